@@ -1,0 +1,34 @@
+#include "app/liftora_root.h"
+#include "core/config/app_environment.h"
+#include "core/providers/app_scope.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Liftora"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Liftora"));
+    QGuiApplication::setApplicationDisplayName(liftora::AppEnvironment::appName());
+
+    liftora::AppScope scope;
+    liftora::LiftoraRoot root(&scope);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+        root.attachWindow(window);
+
+    return app.exec();
+}

@@ -1,0 +1,100 @@
+#include "app_environment.h"
+
+#include "build_settings.h"
+
+namespace liftora {
+
+AppFlavor AppEnvironment::current()
+{
+    static const AppFlavor flavor =
+        flavorFromName(QStringLiteral(LIFTORA_FLAVOR_NAME)).value_or(AppFlavor::int_);
+    return flavor;
+}
+
+QString AppEnvironment::authApplicationId() { return QStringLiteral(LIFTORA_AUTH_APPLICATION_ID); }
+
+QString AppEnvironment::appName(AppFlavor flavor)
+{
+    switch (flavor) {
+    case AppFlavor::dev:
+        return QStringLiteral("Liftora Dev");
+    case AppFlavor::int_:
+        return QStringLiteral("Liftora Int");
+    case AppFlavor::local:
+    case AppFlavor::prod:
+        break;
+    }
+    return QStringLiteral("Liftora");
+}
+
+QString AppEnvironment::backendUrl(AppFlavor flavor)
+{
+    switch (flavor) {
+    case AppFlavor::local:
+        return QStringLiteral(LIFTORA_LOCAL_BACKEND_URL);
+    case AppFlavor::dev:
+        return QStringLiteral(LIFTORA_DEV_BACKEND_URL);
+    case AppFlavor::int_:
+        return QStringLiteral(LIFTORA_INT_BACKEND_URL);
+    case AppFlavor::prod:
+        return QStringLiteral(LIFTORA_PROD_BACKEND_URL);
+    }
+    return {};
+}
+
+QString AppEnvironment::fusionAuthUrl(AppFlavor flavor)
+{
+    switch (flavor) {
+    case AppFlavor::local:
+        return QStringLiteral(LIFTORA_LOCAL_AUTH_URL);
+    case AppFlavor::dev:
+        return QStringLiteral(LIFTORA_DEV_AUTH_URL);
+    case AppFlavor::int_:
+        return QStringLiteral(LIFTORA_INT_AUTH_URL);
+    case AppFlavor::prod:
+        return QStringLiteral(LIFTORA_PROD_AUTH_URL);
+    }
+    return {};
+}
+
+bool AppEnvironment::showIndicator(AppFlavor flavor) { return flavor != AppFlavor::prod; }
+
+std::optional<QColor> AppEnvironment::indicatorColor(AppFlavor flavor)
+{
+    switch (flavor) {
+    case AppFlavor::local:
+        return QColor::fromRgba(0xFFEF4444u);
+    case AppFlavor::dev:
+        return QColor::fromRgba(0xFF3B82F6u);
+    case AppFlavor::int_:
+        return QColor::fromRgba(0xFF10B981u);
+    case AppFlavor::prod:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString AppEnvironment::flavorName(AppFlavor flavor)
+{
+    switch (flavor) {
+    case AppFlavor::local:
+        return QStringLiteral("local");
+    case AppFlavor::dev:
+        return QStringLiteral("dev");
+    case AppFlavor::int_:
+        return QStringLiteral("int");
+    case AppFlavor::prod:
+        return QStringLiteral("prod");
+    }
+    return {};
+}
+
+std::optional<AppFlavor> AppEnvironment::flavorFromName(const QString &name)
+{
+    for (AppFlavor f : {AppFlavor::local, AppFlavor::dev, AppFlavor::int_, AppFlavor::prod})
+        if (flavorName(f) == name)
+            return f;
+    return std::nullopt;
+}
+
+} // namespace liftora

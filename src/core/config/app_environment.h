@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+namespace liftora {
+
+// The deployment environments, in index order.
+enum class AppFlavor { local, dev, int_, prod };
+
+// The build's environment: fixed when the program is built, never switched at run time.
+class AppEnvironment {
+public:
+    static AppFlavor current();
+
+    static QString appName() { return appName(current()); }
+    static QString backendUrl() { return backendUrl(current()); }
+    static QString fusionAuthUrl() { return fusionAuthUrl(current()); }
+    static bool showIndicator() { return showIndicator(current()); }
+    static std::optional<QColor> indicatorColor() { return indicatorColor(current()); }
+    static QString authApplicationId();
+
+    // The same values for any flavour, so every row of the table can be checked in one build.
+    static QString appName(AppFlavor flavor);
+    static QString backendUrl(AppFlavor flavor);
+    static QString fusionAuthUrl(AppFlavor flavor);
+    static bool showIndicator(AppFlavor flavor);
+    static std::optional<QColor> indicatorColor(AppFlavor flavor);
+
+    static QString flavorName(AppFlavor flavor);
+    static std::optional<AppFlavor> flavorFromName(const QString &name);
+};
+
+} // namespace liftora

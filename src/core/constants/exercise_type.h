@@ -1,0 +1,26 @@
+#pragma once
+
+#include "enum_codes.h"
+
+#include "../l10n/app_localizations.h"
+
+namespace liftora {
+
+// How an exercise is measured; stored in exercises.type.
+enum class ExerciseType { reps, timer, stopwatch, distance };
+
+inline constexpr std::array<EnumCode<ExerciseType>, 4> kExerciseTypeCodes{{
+    {ExerciseType::reps, "reps"},
+    {ExerciseType::timer, "timer"},
+    {ExerciseType::stopwatch, "stopwatch"},
+    {ExerciseType::distance, "distance"},
+}};
+
+inline QString code(ExerciseType t) { return QString::fromLatin1(codeOf(kExerciseTypeCodes, t)); }
+inline ExerciseType exerciseTypeFromCode(const QString &text)
+{
+    return parseCode(kExerciseTypeCodes, text, ExerciseType::reps);
+}
+QString localizedName(ExerciseType type, const AppLocalizations &l10n);
+
+} // namespace liftora

@@ -1,0 +1,303 @@
+#pragma once
+
+#include "errors.h"
+#include "records.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace liftora::db {
+
+using SqlValue = std::variant<std::nullptr_t, qint64, double, QString>;
+using TableMask = std::uint32_t;
+
+// Bit of a table in a TableMask, by its position in allTables().
+TableMask tableBit(const char *tableName);
+template <typename R> TableMask tableBit() { return tableBit(R::spec().name); }
+
+// The one SQLite connection. Lives on the store worker thread and is only touched there.
+// Opens (and creates or migrates) the file at its first use.
+class Connection {
+public:
+    explicit Connection(QString path);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    SQLite::Database &db();
+    const QString &path() const { return m_path; }
+
+    // A prepared statement from the cache, reset and with its bindings cleared.
+    SQLite::Statement &statement(const std::string &sql);
+    void bind(SQLite::Statement &stmt, int index, const SqlValue &value);
+
+    // Runs a statement that returns no rows; returns the number of rows it changed.
+    int execute(const std::string &sql, const std::vector<SqlValue> &binds = {});
+
+    // Tables whose rows changed since the last call (committed or in the open transaction).
+    TableMask takeChangedTables();
+
+    // Rows of R matching `tail` (a WHERE/ORDER BY clause), read in column order.
+    template <typename R>
+    QList<R> select(const std::string &tail, const std::vector<SqlValue> &binds = {});
+
+    template <typename C> void insert(const C &record);
+    template <typename C> bool replace(const C &record);
+    template <typename C>
+    int partialWrite(const C &record, const std::string &where, const std::vector<SqlValue> &binds);
+
+    // Runs `fn` inside one transaction. Writes made before a failure are kept (committed), as
+    // the store's multi-statement operations promise; the error is then passed on.
+    template <typename F> auto keepingTransaction(F &&fn) -> decltype(fn());
+
+    enum class Mode { Insert, Replace, Partial };
+    template <typename C> static void validate(const C &record, Mode mode);
+
+private:
+    void open();
+    void migrate(int fromVersion);
+    void createTables();
+    void backupBeforeMigration(int fromVersion);
+    static void updateHook(void *self, int op, const char *database, const char *table,
+                           long long rowid);
+    static void rollbackHook(void *self);
+    void commitOrKeep();
+
+    QString m_path;
+    std::unique_ptr<SQLite::Database> m_db;
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
+    TableMask m_changed = 0;
+    TableMask m_changedInTransaction = 0;
+    bool m_inTransaction = false;
+};
+
+// ---- conversions between fields and SQL values ----
+
+inline SqlValue toSql(const QString &v) { return v; }
+inline SqlValue toSql(qint64 v) { return v; }
+inline SqlValue toSql(double v) { return v; }
+inline SqlValue toSql(bool v) { return qint64(v ? 1 : 0); }
+inline SqlValue toSql(const QDateTime &v) { return toUnixSeconds(v); }
+template <typename T> SqlValue toSql(const std::optional<T> &v)
+{
+    return v ? toSql(*v) : SqlValue(nullptr);
+}
+
+void readColumn(const SQLite::Column &c, QString &out);
+void readColumn(const SQLite::Column &c, qint64 &out);
+void readColumn(const SQLite::Column &c, double &out);
+void readColumn(const SQLite::Column &c, bool &out);
+void readColumn(const SQLite::Column &c, QDateTime &out);
+template <typename T> void readColumn(const SQLite::Column &c, std::optional<T> &out)
+{
+    if (c.isNull()) {
+        out.reset();
+    } else {
+        T value{};
+        readColumn(c, value);
+        out = std::move(value);
+    }
+}
+
+namespace detail {
+struct StatementReset {
+    SQLite::Statement &stmt;
+    ~StatementReset()
+    {
+        try {
+            stmt.reset();
+        } catch (...) {
+        }
+    }
+};
+
+inline QString quoted(const char *name) { return QLatin1Char('"') + QLatin1String(name) + QLatin1Char('"'); }
+
+template <typename T> bool checkSlot(const ColumnSpec &col, const Value<T> &slot,
+                                     Connection::Mode mode, QList<InvalidColumn> &failures)
+{
+    const QString field = QString::fromLatin1(col.field);
+    if (!slot.isPresent()) {
+        if (mode != Connection::Mode::Partial && col.isRequired()) {
+            failures.append({field, reasons::required});
+            return false;
+        }
+        return true;
+    }
+    if (slot.isNull()) {
+        if (!col.nullable) {
+            failures.append({field, reasons::notNullable});
+            return false;
+        }
+        return true;
+    }
+    if constexpr (std::is_same_v<T, QString>) {
+        if (col.maxLength > 0) {
+            const qsizetype length = slot.value().size(); // UTF-16 code units
+            if (length < 1) {
+                failures.append({field, reasons::tooShort});
+                return false;
+            }
+            if (length > col.maxLength) {
+                failures.append({field, reasons::tooLong(col.maxLength)});
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+template <typename T> SqlValue slotToSql(const Value<T> &slot)
+{
+    return slot.hasValue() ? toSql(slot.value()) : SqlValue(nullptr);
+}
+} // namespace detail
+
+template <typename C> void Connection::validate(const C &record, Mode mode)
+{
+    const auto &columns = C::spec().columns;
+    QList<InvalidColumn> failures;
+    record.forEachSlot([&](std::size_t i, const auto &slot) {
+        detail::checkSlot(columns[i], slot, mode, failures);
+    });
+    if (!failures.isEmpty())
+        throw InvalidDataException(QString::fromLatin1(C::spec().name), std::move(failures));
+}
+
+template <typename R>
+QList<R> Connection::select(const std::string &tail, const std::vector<SqlValue> &binds)
+{
+    const TableSpec &spec = R::spec();
+    SQLite::Statement &stmt = statement("SELECT " + spec.selectColumnsSql() + " FROM \"" +
+                                        spec.name + "\" " + tail);
+    detail::StatementReset guard{stmt};
+    for (std::size_t i = 0; i < binds.size(); ++i)
+        bind(stmt, int(i) + 1, binds[i]);
+    QList<R> rows;
+    while (stmt.executeStep()) {
+        R row;
+        row.forEachField([&](std::size_t i, auto &field) { readColumn(stmt.getColumn(int(i)), field); });
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+template <typename C> void Connection::insert(const C &record)
+{
+    validate(record, Mode::Insert);
+    const TableSpec &spec = C::spec();
+    std::string columns;
+    std::string placeholders;
+    std::vector<SqlValue> values;
+    record.forEachSlot([&](std::size_t i, const auto &slot) {
+        if (!slot.isPresent())
+            return;
+        if (!columns.empty()) {
+            columns += ", ";
+            placeholders += ", ";
+        }
+        columns += std::string("\"") + spec.columns[i].name + "\"";
+        placeholders += "?";
+        values.push_back(detail::slotToSql(slot));
+    });
+    const std::string table = std::string("\"") + spec.name + "\"";
+    if (values.empty())
+        execute("INSERT INTO " + table + " DEFAULT VALUES");
+    else
+        execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")", values);
+}
+
+template <typename C> bool Connection::replace(const C &record)
+{
+    validate(record, Mode::Replace);
+    const TableSpec &spec = C::spec();
+    std::string sets;
+    std::vector<SqlValue> values;
+    SqlValue id;
+    record.forEachSlot([&](std::size_t i, const auto &slot) {
+        const ColumnSpec &col = spec.columns[i];
+        const std::string name = col.name;
+        if (name == "id") {
+            id = detail::slotToSql(slot);
+            return;
+        }
+        std::string assignment;
+        if (slot.isPresent()) {
+            assignment = "\"" + name + "\" = ?";
+            values.push_back(detail::slotToSql(slot));
+        } else if (col.hasDefault() && name != "created_at") {
+            // A replace writes the whole row: absent columns take their defaults. The creation
+            // time is the one exception: an edit keeps when the row was first made.
+            assignment = "\"" + name + "\" = (" + col.defaultSql + ")";
+        } else {
+            return;
+        }
+        if (!sets.empty())
+            sets += ", ";
+        sets += assignment;
+    });
+    if (sets.empty())
+        return false;
+    values.push_back(id);
+    return execute(std::string("UPDATE \"") + spec.name + "\" SET " + sets + " WHERE \"id\" = ?",
+                   values) > 0;
+}
+
+template <typename C>
+int Connection::partialWrite(const C &record, const std::string &where,
+                             const std::vector<SqlValue> &binds)
+{
+    validate(record, Mode::Partial);
+    const TableSpec &spec = C::spec();
+    std::string sets;
+    std::vector<SqlValue> values;
+    record.forEachSlot([&](std::size_t i, const auto &slot) {
+        if (!slot.isPresent())
+            return;
+        if (!sets.empty())
+            sets += ", ";
+        sets += std::string("\"") + spec.columns[i].name + "\" = ?";
+        values.push_back(detail::slotToSql(slot));
+    });
+    if (sets.empty())
+        return 0;
+    values.insert(values.end(), binds.begin(), binds.end());
+    return execute(std::string("UPDATE \"") + spec.name + "\" SET " + sets + " WHERE " + where,
+                   values);
+}
+
+template <typename F> auto Connection::keepingTransaction(F &&fn) -> decltype(fn())
+{
+    if (m_inTransaction)
+        return fn();
+    db().exec("BEGIN IMMEDIATE");
+    m_inTransaction = true;
+    try {
+        if constexpr (std::is_void_v<decltype(fn())>) {
+            fn();
+            m_inTransaction = false;
+            db().exec("COMMIT");
+        } else {
+            auto result = fn();
+            m_inTransaction = false;
+            db().exec("COMMIT");
+            return result;
+        }
+    } catch (...) {
+        m_inTransaction = false;
+        commitOrKeep();
+        throw;
+    }
+}
+
+} // namespace liftora::db

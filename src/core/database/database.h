@@ -1,0 +1,201 @@
+#pragma once
+
+#include "connection.h"
+#include "records.h"
+#include "store_call.h"
+#include "store_worker.h"
+#include "watch.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace liftora::db {
+
+// The one local store. Every request runs on the store worker; results come back to the
+// thread that owns this object (the UI thread), in the order the requests were issued.
+class AppDatabase : public QObject {
+    Q_OBJECT
+public:
+    // The database file "liftora.sqlite" in the user's documents folder.
+    static QString defaultFilePath();
+
+    explicit AppDatabase(QString filePath, QObject *parent = nullptr);
+    ~AppDatabase() override;
+
+    const QString &filePath() const { return m_filePath; }
+    int schemaVersion() const { return kSchemaVersion; }
+
+    // One accessor per table.
+    static const TableSpec &phases() { return Phase::spec(); }
+    static const TableSpec &exerciseTags() { return ExerciseTag::spec(); }
+    static const TableSpec &exercises() { return Exercise::spec(); }
+    static const TableSpec &exerciseTagAssignments() { return ExerciseTagAssignment::spec(); }
+    static const TableSpec &exercisePhaseConfigs() { return ExercisePhaseConfig::spec(); }
+    static const TableSpec &exercisePhaseSets() { return ExercisePhaseSet::spec(); }
+    static const TableSpec &workoutPlans() { return WorkoutPlan::spec(); }
+    static const TableSpec &workoutPlanExercises() { return WorkoutPlanExercise::spec(); }
+    static const TableSpec &workoutSessions() { return WorkoutSession::spec(); }
+    static const TableSpec &workoutSets() { return WorkoutSet::spec(); }
+
+    // Queues `job` on the worker; the returned call is awaited from a coroutine.
+    template <typename T> StoreCall<T> call(std::function<T(Connection &)> job);
+    StoreCall<bool> callVoid(std::function<void(Connection &)> job);
+
+    // Queues `job`; `done` runs on this object's thread unless `context` is gone by then.
+    template <typename T>
+    void submit(std::function<T(Connection &)> job, QObject *context,
+                std::function<void(std::optional<T>, std::exception_ptr)> done);
+
+    template <typename T>
+    std::unique_ptr<Watch<T>> watch(TableMask tables, std::function<T(Connection &)> query)
+    {
+        return std::make_unique<Watch<T>>(this, tables, std::move(query));
+    }
+
+    // ---- exercises, tags and assignments ----
+    QCoro::Task<QList<Exercise>> getAllExercises();
+    std::unique_ptr<Watch<QList<Exercise>>> watchAllExercises();
+    QCoro::Task<std::optional<Exercise>> getExerciseById(QString id);
+    QCoro::Task<QString> insertExercise(ExercisesCompanion record);
+    QCoro::Task<bool> updateExercise(ExercisesCompanion record);
+    QCoro::Task<int> softDeleteExercise(QString id);
+
+    QCoro::Task<QList<ExerciseTag>> getAllTags();
+    std::unique_ptr<Watch<QList<ExerciseTag>>> watchAllTags();
+    QCoro::Task<QString> insertTag(ExerciseTagsCompanion record);
+    QCoro::Task<bool> updateTag(ExerciseTagsCompanion record);
+    QCoro::Task<int> softDeleteTag(QString id);
+
+    QCoro::Task<QList<ExerciseTag>> getTagsForExercise(QString exerciseId);
+    std::unique_ptr<Watch<QList<ExerciseTag>>> watchTagsForExercise(QString exerciseId);
+    QCoro::Task<void> setTagsForExercise(QString exerciseId, QStringList tagIds);
+
+    // ---- phases, configurations and sets ----
+    QCoro::Task<QList<Phase>> getAllPhases();
+    std::unique_ptr<Watch<QList<Phase>>> watchAllPhases();
+    QCoro::Task<std::optional<Phase>> getPhaseById(QString id);
+    QCoro::Task<QString> insertPhase(PhasesCompanion record);
+    QCoro::Task<bool> updatePhase(PhasesCompanion record);
+    QCoro::Task<void> softDeletePhase(QString id);
+
+    QCoro::Task<QString> insertPhaseConfig(ExercisePhaseConfigsCompanion record);
+    QCoro::Task<std::optional<ExercisePhaseConfig>> getPhaseConfig(QString exerciseId,
+                                                                   QString phaseId);
+    QCoro::Task<void> createPhaseConfigsForExercise(QString exerciseId);
+    QCoro::Task<void> createPhaseConfigsForPhase(QString phaseId);
+
+    QCoro::Task<QList<ExercisePhaseSet>> getSetsForPhaseConfig(QString configId);
+    std::unique_ptr<Watch<QList<ExercisePhaseSet>>> watchSetsForPhaseConfig(QString configId);
+    QCoro::Task<QString> insertPhaseSet(ExercisePhaseSetsCompanion record);
+    QCoro::Task<bool> updatePhaseSet(ExercisePhaseSetsCompanion record);
+    QCoro::Task<int> softDeletePhaseSet(QString id);
+    QCoro::Task<void> reorderPhaseSets(QStringList setIds);
+    QCoro::Task<void> replaceSetsFromPhaseConfig(QString sourceConfigId, QString targetConfigId);
+
+Q_SIGNALS:
+    // After a request whose statements changed rows of these tables (a TableMask).
+    void tablesChanged(quint32 tables);
+
+private:
+    void finish(std::function<void()> resume, TableMask changed);
+
+    QString m_filePath;
+    std::unique_ptr<StoreWorker> m_worker;
+};
+
+// A new random identifier: a UUID version 4, 36 lower-case characters with hyphens.
+QString newId();
+
+// ---- template implementations ----
+
+template <typename T>
+void AppDatabase::submit(std::function<T(Connection &)> job, QObject *context,
+                         std::function<void(std::optional<T>, std::exception_ptr)> done)
+{
+    QPointer<QObject> guard(context);
+    QPointer<AppDatabase> self(this);
+    m_worker->post([self, guard, job = std::move(job), done = std::move(done)](Connection &c) mutable {
+        std::optional<T> value;
+        std::exception_ptr error;
+        try {
+            value.emplace(job(c));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const TableMask changed = c.takeChangedTables();
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, guard, done = std::move(done), value = std::move(value), error, changed]() mutable {
+                self->finish(
+                    [&] {
+                        if (guard)
+                            done(std::move(value), error);
+                    },
+                    changed);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+template <typename T> StoreCall<T> AppDatabase::call(std::function<T(Connection &)> job)
+{
+    auto state = std::make_shared<StoreResult<T>>();
+    submit<T>(std::move(job), this, [state](std::optional<T> value, std::exception_ptr error) {
+        state->value = std::move(value);
+        state->error = error;
+        state->done = true;
+        if (state->waiter)
+            std::exchange(state->waiter, {}).resume();
+    });
+    return StoreCall<T>(state);
+}
+
+template <typename T>
+Watch<T>::Watch(AppDatabase *db, TableMask tables, Query query)
+    : m_db(db), m_tables(tables), m_query(std::move(query))
+{
+    QObject::connect(db, &AppDatabase::tablesChanged, this, [this](quint32 changed) {
+        if (changed & m_tables)
+            refresh();
+    });
+    refresh();
+}
+
+template <typename T> void Watch<T>::refresh()
+{
+    if (m_inFlight) {
+        // One request at a time; the newest state is read once the running one answers.
+        m_dirty = true;
+        return;
+    }
+    m_inFlight = true;
+    m_db->template submit<T>(m_query, this, [this](std::optional<T> value, std::exception_ptr error) {
+        deliver(std::move(value), error);
+    });
+}
+
+template <typename T> void Watch<T>::deliver(std::optional<T> value, std::exception_ptr error)
+{
+    m_inFlight = false;
+    if (error) {
+        m_error = describeException(error);
+        Q_EMIT failed(m_error);
+    } else {
+        m_value = std::move(value);
+        m_hasValue = true;
+        m_error.clear();
+        ++m_deliveries;
+        Q_EMIT updated();
+    }
+    if (std::exchange(m_dirty, false))
+        refresh();
+}
+
+} // namespace liftora::db

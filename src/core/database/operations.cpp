@@ -1,0 +1,261 @@
+#include "operations.h"
+
+#include "database.h"
+
+#include <QDateTime>
+
+namespace liftora::db::ops {
+
+namespace {
+const std::string kLive = "WHERE \"is_deleted\" = 0 ";
+const std::string kIdMatches = "\"id\" = ?";
+const std::string kById = "WHERE " + kIdMatches;
+
+template <typename C> C softDeleteRecord()
+{
+    C record;
+    record.isSynced = false;
+    record.isDeleted = true;
+    return record;
+}
+
+template <typename C> QString insertWithNewId(Connection &c, C record)
+{
+    const QString id = newId();
+    record.id = id;
+    c.insert(record);
+    return id;
+}
+
+template <typename C> bool replaceAsEdit(Connection &c, C record)
+{
+    record.updatedAt = fromUnixSeconds(nowSeconds());
+    record.isSynced = false;
+    return c.replace(record);
+}
+
+template <typename R> std::optional<R> byId(Connection &c, const QString &id)
+{
+    auto rows = c.select<R>(kById, {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+void copySetInto(Connection &c, const ExercisePhaseSet &set, const QString &targetConfigId)
+{
+    ExercisePhaseSetsCompanion copy = companions::phaseSet(
+        newId(), targetConfigId, set.setNumber, set.setType, set.targetReps, set.targetSeconds,
+        set.targetDistance, set.intensity, set.notes);
+    c.insert(copy);
+}
+} // namespace
+
+qint64 nowSeconds() { return toUnixSeconds(QDateTime::currentDateTime()); }
+
+// ---- exercises ----
+
+QList<Exercise> allExercises(Connection &c)
+{
+    return c.select<Exercise>(kLive + "ORDER BY \"name\" ASC");
+}
+
+std::optional<Exercise> exerciseById(Connection &c, const QString &id)
+{
+    return byId<Exercise>(c, id);
+}
+
+QString insertExercise(Connection &c, ExercisesCompanion record)
+{
+    return insertWithNewId(c, std::move(record));
+}
+
+bool updateExercise(Connection &c, ExercisesCompanion record)
+{
+    return replaceAsEdit(c, std::move(record));
+}
+
+int softDeleteExercise(Connection &c, const QString &id)
+{
+    return c.partialWrite(softDeleteRecord<ExercisesCompanion>(), kIdMatches, {id});
+}
+
+// ---- tags ----
+
+QList<ExerciseTag> allTags(Connection &c)
+{
+    return c.select<ExerciseTag>(kLive + "ORDER BY \"name\" ASC");
+}
+
+QString insertTag(Connection &c, ExerciseTagsCompanion record)
+{
+    return insertWithNewId(c, std::move(record));
+}
+
+bool updateTag(Connection &c, ExerciseTagsCompanion record)
+{
+    return replaceAsEdit(c, std::move(record));
+}
+
+int softDeleteTag(Connection &c, const QString &id)
+{
+    return c.partialWrite(softDeleteRecord<ExerciseTagsCompanion>(), kIdMatches, {id});
+}
+
+// ---- assignments ----
+
+QList<ExerciseTag> tagsForExercise(Connection &c, const QString &exerciseId)
+{
+    const auto assignments =
+        c.select<ExerciseTagAssignment>("WHERE \"exercise_id\" = ?", {exerciseId});
+    if (assignments.isEmpty())
+        return {};
+    std::string placeholders;
+    std::vector<SqlValue> binds;
+    for (const auto &a : assignments) {
+        placeholders += placeholders.empty() ? "?" : ", ?";
+        binds.emplace_back(a.tagId);
+    }
+    // IN (...) returns a tag assigned twice only once, in the store's own order.
+    return c.select<ExerciseTag>("WHERE \"id\" IN (" + placeholders + ") AND \"is_deleted\" = 0",
+                                 binds);
+}
+
+void setTagsForExercise(Connection &c, const QString &exerciseId, const QStringList &tagIds)
+{
+    c.keepingTransaction([&] {
+        c.execute("DELETE FROM \"exercise_tag_assignments\" WHERE \"exercise_id\" = ?",
+                  {exerciseId});
+        for (const QString &tagId : tagIds)
+            c.insert(companions::tagAssignment(newId(), exerciseId, tagId));
+    });
+}
+
+// ---- phases ----
+
+QList<Phase> allPhases(Connection &c)
+{
+    return c.select<Phase>(kLive + "ORDER BY \"order_index\" ASC");
+}
+
+std::optional<Phase> phaseById(Connection &c, const QString &id) { return byId<Phase>(c, id); }
+
+QString insertPhase(Connection &c, PhasesCompanion record)
+{
+    return insertWithNewId(c, std::move(record));
+}
+
+bool updatePhase(Connection &c, PhasesCompanion record)
+{
+    return replaceAsEdit(c, std::move(record));
+}
+
+void softDeletePhase(Connection &c, const QString &id)
+{
+    const QList<Phase> live = allPhases(c);
+    if (live.size() < 2)
+        throw Exception(QStringLiteral("Cannot delete the last phase"));
+    c.partialWrite(softDeleteRecord<PhasesCompanion>(), kIdMatches, {id});
+}
+
+// ---- configurations ----
+
+QString insertPhaseConfig(Connection &c, ExercisePhaseConfigsCompanion record)
+{
+    return insertWithNewId(c, std::move(record));
+}
+
+std::optional<ExercisePhaseConfig> phaseConfig(Connection &c, const QString &exerciseId,
+                                               const QString &phaseId)
+{
+    const auto rows = c.select<ExercisePhaseConfig>(
+        "WHERE \"exercise_id\" = ? AND \"phase_id\" = ? AND \"is_deleted\" = 0",
+        {exerciseId, phaseId});
+    if (rows.size() > 1)
+        throw Exception(QStringLiteral("Found %1 live configurations of exercise %2 in phase %3; "
+                                       "expected at most one")
+                            .arg(rows.size())
+                            .arg(exerciseId, phaseId));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+void createPhaseConfigsForExercise(Connection &c, const QString &exerciseId)
+{
+    c.keepingTransaction([&] {
+        for (const Phase &phase : allPhases(c))
+            c.insert(companions::phaseConfig(newId(), exerciseId, phase.id));
+    });
+}
+
+void createPhaseConfigsForPhase(Connection &c, const QString &phaseId)
+{
+    c.keepingTransaction([&] {
+        const QList<Exercise> exercises = allExercises(c);
+        const QList<Phase> phases = allPhases(c);
+        if (phases.isEmpty())
+            throw Exception(QStringLiteral("There is no live phase to copy the sets from"));
+        const QString sourcePhaseId = phases.first().id;
+        for (const Exercise &exercise : exercises) {
+            const QString configId = newId();
+            c.insert(companions::phaseConfig(configId, exercise.id, phaseId));
+            const auto source = phaseConfig(c, exercise.id, sourcePhaseId);
+            if (!source)
+                continue;
+            for (const ExercisePhaseSet &set : setsForPhaseConfig(c, source->id))
+                copySetInto(c, set, configId);
+        }
+    });
+}
+
+// ---- sets ----
+
+QList<ExercisePhaseSet> setsForPhaseConfig(Connection &c, const QString &configId)
+{
+    return c.select<ExercisePhaseSet>(
+        "WHERE \"exercise_phase_config_id\" = ? AND \"is_deleted\" = 0 ORDER BY \"set_number\" ASC",
+        {configId});
+}
+
+QString insertPhaseSet(Connection &c, ExercisePhaseSetsCompanion record)
+{
+    return insertWithNewId(c, std::move(record));
+}
+
+bool updatePhaseSet(Connection &c, ExercisePhaseSetsCompanion record)
+{
+    return replaceAsEdit(c, std::move(record));
+}
+
+int softDeletePhaseSet(Connection &c, const QString &id)
+{
+    return c.partialWrite(softDeleteRecord<ExercisePhaseSetsCompanion>(), kIdMatches, {id});
+}
+
+void reorderPhaseSets(Connection &c, const QStringList &setIds)
+{
+    c.keepingTransaction([&] {
+        const QDateTime now = fromUnixSeconds(nowSeconds());
+        for (qsizetype i = 0; i < setIds.size(); ++i) {
+            ExercisePhaseSetsCompanion record;
+            record.setNumber = qint64(i + 1);
+            record.updatedAt = now;
+            record.isSynced = false;
+            c.partialWrite(record, kIdMatches, {setIds[i]});
+        }
+    });
+}
+
+void replaceSetsFromPhaseConfig(Connection &c, const QString &sourceConfigId,
+                                const QString &targetConfigId)
+{
+    c.keepingTransaction([&] {
+        for (const ExercisePhaseSet &old : setsForPhaseConfig(c, targetConfigId))
+            softDeletePhaseSet(c, old.id);
+        for (const ExercisePhaseSet &set : setsForPhaseConfig(c, sourceConfigId))
+            copySetInto(c, set, targetConfigId);
+    });
+}
+
+} // namespace liftora::db::ops

@@ -1,0 +1,48 @@
+#pragma once
+
+// The store's operations as they run on the worker, shared by one-shot requests, observed
+// queries and the benchmarks.
+
+#include "connection.h"
+
+#include <QStringList>
+
+namespace liftora::db::ops {
+
+qint64 nowSeconds();
+
+QList<Exercise> allExercises(Connection &c);
+std::optional<Exercise> exerciseById(Connection &c, const QString &id);
+QString insertExercise(Connection &c, ExercisesCompanion record);
+bool updateExercise(Connection &c, ExercisesCompanion record);
+int softDeleteExercise(Connection &c, const QString &id);
+
+QList<ExerciseTag> allTags(Connection &c);
+QString insertTag(Connection &c, ExerciseTagsCompanion record);
+bool updateTag(Connection &c, ExerciseTagsCompanion record);
+int softDeleteTag(Connection &c, const QString &id);
+
+QList<ExerciseTag> tagsForExercise(Connection &c, const QString &exerciseId);
+void setTagsForExercise(Connection &c, const QString &exerciseId, const QStringList &tagIds);
+
+QList<Phase> allPhases(Connection &c);
+std::optional<Phase> phaseById(Connection &c, const QString &id);
+QString insertPhase(Connection &c, PhasesCompanion record);
+bool updatePhase(Connection &c, PhasesCompanion record);
+void softDeletePhase(Connection &c, const QString &id);
+
+QString insertPhaseConfig(Connection &c, ExercisePhaseConfigsCompanion record);
+std::optional<ExercisePhaseConfig> phaseConfig(Connection &c, const QString &exerciseId,
+                                               const QString &phaseId);
+void createPhaseConfigsForExercise(Connection &c, const QString &exerciseId);
+void createPhaseConfigsForPhase(Connection &c, const QString &phaseId);
+
+QList<ExercisePhaseSet> setsForPhaseConfig(Connection &c, const QString &configId);
+QString insertPhaseSet(Connection &c, ExercisePhaseSetsCompanion record);
+bool updatePhaseSet(Connection &c, ExercisePhaseSetsCompanion record);
+int softDeletePhaseSet(Connection &c, const QString &id);
+void reorderPhaseSets(Connection &c, const QStringList &setIds);
+void replaceSetsFromPhaseConfig(Connection &c, const QString &sourceConfigId,
+                                const QString &targetConfigId);
+
+} // namespace liftora::db::ops

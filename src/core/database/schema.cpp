@@ -1,0 +1,79 @@
+#include "schema.h"
+
+#include <cmath>
+
+namespace liftora::db {
+
+namespace {
+const char *sqlType(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Text:
+        return "TEXT";
+    case ColumnKind::Real:
+        return "REAL";
+    case ColumnKind::Integer:
+    case ColumnKind::Flag:
+    case ColumnKind::Timestamp:
+        return "INTEGER";
+    }
+    return "TEXT";
+}
+
+std::string quoted(const char *name) { return std::string("\"") + name + "\""; }
+} // namespace
+
+std::string TableSpec::createSql() const
+{
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + quoted(name) + " (";
+    for (const ColumnSpec &c : columns) {
+        sql += quoted(c.name) + " " + sqlType(c.kind) + (c.nullable ? " NULL" : " NOT NULL");
+        if (c.defaultSql) {
+            const std::string def = c.defaultSql;
+            // Expressions must be parenthesised in a DEFAULT clause; literals need not be.
+            const bool isExpression = def.find('(') != std::string::npos;
+            sql += " DEFAULT " + (isExpression ? "(" + def + ")" : def);
+        }
+        if (c.kind == ColumnKind::Flag)
+            sql += std::string(" CHECK (") + quoted(c.name) + " IN (0, 1))";
+        if (c.references)
+            sql += std::string(" REFERENCES ") + c.references;
+        sql += ", ";
+    }
+    sql += "PRIMARY KEY (\"id\"));";
+    return sql;
+}
+
+std::string TableSpec::selectColumnsSql() const
+{
+    std::string out;
+    for (const ColumnSpec &c : columns) {
+        if (!out.empty())
+            out += ", ";
+        out += quoted(c.name);
+    }
+    return out;
+}
+
+std::span<const char *const> indexStatements()
+{
+    static const char *const statements[] = {
+        "CREATE INDEX IF NOT EXISTS \"idx_exercise_phase_configs_exercise_phase\" "
+        "ON \"exercise_phase_configs\" (\"exercise_id\", \"phase_id\");",
+        "CREATE INDEX IF NOT EXISTS \"idx_exercise_phase_sets_config\" "
+        "ON \"exercise_phase_sets\" (\"exercise_phase_config_id\", \"set_number\");",
+        "CREATE INDEX IF NOT EXISTS \"idx_exercise_tag_assignments_exercise\" "
+        "ON \"exercise_tag_assignments\" (\"exercise_id\");",
+    };
+    return statements;
+}
+
+qint64 toUnixSeconds(const QDateTime &time)
+{
+    const qint64 ms = time.toMSecsSinceEpoch();
+    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
+
+QDateTime fromUnixSeconds(qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds); }
+
+} // namespace liftora::db

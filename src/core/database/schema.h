@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace liftora::db {
+
+inline constexpr int kSchemaVersion = 4;
+
+enum class ColumnKind { Text, Integer, Real, Flag, Timestamp };
+
+struct ColumnSpec {
+    const char *field;
+    const char *name;
+    ColumnKind kind;
+    bool nullable;
+    const char *defaultSql; // nullptr: no default
+    int maxLength;          // 0: no length rule; otherwise text of 1..maxLength UTF-16 code units
+    const char *references; // nullptr: none
+
+    bool hasDefault() const { return defaultSql != nullptr; }
+    // Required in an insert or replace: no null allowed and nothing to fall back on.
+    bool isRequired() const { return !nullable && !hasDefault(); }
+};
+
+struct TableSpec {
+    const char *name;
+    std::span<const ColumnSpec> columns;
+
+    std::string createSql() const;
+    std::string selectColumnsSql() const; // "id", "name", ... in column order
+};
+
+// The ten tables in creation (and drop) order.
+std::span<const TableSpec *const> allTables();
+
+// Secondary, non-unique indexes for the lookups the screens make often. They change no result.
+std::span<const char *const> indexStatements();
+
+template <ColumnKind K> struct ColumnType;
+template <> struct ColumnType<ColumnKind::Text> { using type = QString; };
+template <> struct ColumnType<ColumnKind::Integer> { using type = qint64; };
+template <> struct ColumnType<ColumnKind::Real> { using type = double; };
+template <> struct ColumnType<ColumnKind::Flag> { using type = bool; };
+template <> struct ColumnType<ColumnKind::Timestamp> { using type = QDateTime; };
+
+template <ColumnKind K, bool Nullable>
+using FieldType = std::conditional_t<Nullable, std::optional<typename ColumnType<K>::type>,
+                                     typename ColumnType<K>::type>;
+
+// Stored timestamps are whole Unix seconds, cut towards minus infinity.
+qint64 toUnixSeconds(const QDateTime &time);
+QDateTime fromUnixSeconds(qint64 seconds);
+
+} // namespace liftora::db

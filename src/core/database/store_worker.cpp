@@ -1,0 +1,45 @@
+#include "store_worker.h"
+
+namespace liftora::db {
+
+StoreWorker::StoreWorker(QString path)
+    : m_connection(std::move(path)), m_thread([this] { loop(); })
+{
+}
+
+StoreWorker::~StoreWorker()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+void StoreWorker::post(Job job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void StoreWorker::loop()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        job(m_connection); // jobs catch their own errors
+    }
+}
+
+} // namespace liftora::db

@@ -1,0 +1,54 @@
+#include "test_support.h"
+
+#include "core/common/exception.h"
+
+#include <QCoreApplication>
+
+namespace liftora::test {
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+namespace {
+QCoro::Task<void> captureVoid(QCoro::Task<void> task, std::exception_ptr *error, bool *done)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+}
+} // namespace
+
+void await(QCoro::Task<void> task, int timeoutMs)
+{
+    std::exception_ptr error;
+    bool done = false;
+    auto runner = captureVoid(std::move(task), &error, &done);
+    if (!waitUntil([&] { return done; }, timeoutMs))
+        throw std::runtime_error("coroutine did not finish in time");
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QString awaitError(QCoro::Task<void> task, int timeoutMs)
+{
+    try {
+        await(std::move(task), timeoutMs);
+    } catch (...) {
+        return describeException(std::current_exception());
+    }
+    return {};
+}
+
+} // namespace liftora::test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace liftora::test {
+
+// Runs a coroutine to completion on the current event loop, with a time-out. A coroutine that
+// throws gives its exception back here instead of hanging the test.
+template <typename T>
+T await(QCoro::Task<T> task, int timeoutMs = 10000);
+void await(QCoro::Task<void> task, int timeoutMs = 10000);
+
+// The text of the exception a coroutine ended with, or an empty text when it succeeded.
+QString awaitError(QCoro::Task<void> task, int timeoutMs = 10000);
+
+// Waits until `condition` holds, processing events; false on time-out.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
+
+namespace detail {
+template <typename T>
+QCoro::Task<void> capture(QCoro::Task<T> task, std::optional<T> *out, std::exception_ptr *error,
+                          bool *done)
+{
+    try {
+        out->emplace(co_await std::move(task));
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+}
+} // namespace detail
+
+template <typename T> T await(QCoro::Task<T> task, int timeoutMs)
+{
+    std::optional<T> out;
+    std::exception_ptr error;
+    bool done = false;
+    auto runner = detail::capture<T>(std::move(task), &out, &error, &done);
+    if (!waitUntil([&] { return done; }, timeoutMs))
+        throw std::runtime_error("coroutine did not finish in time");
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*out);
+}
+
+} // namespace liftora::test
