@@ -1,0 +1,543 @@
+#include "mcp_bridge_service.h"
+
+#include "mcp_capture_service.h"
+#include "mcp_log.h"
+#include "mcp_session.h"
+
+#include "core/common/exception.h"
+
+#include <QCoreApplication>
+#include <QCoroTimer>
+#include <QFile>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace liftora {
+
+namespace {
+
+const QByteArray kHeadEnd = QByteArrayLiteral("\r\n\r\n");
+const QByteArray kTokenHeader = QByteArrayLiteral("x-liftora-mcp-token");
+const char *const kDeadlineName = "mcpHeadDeadline";
+
+// The request line and headers of an HTTP request; header names lower-cased.
+struct RequestHead {
+    bool valid = false;
+    QByteArray method;
+    QByteArray path;
+    QByteArray version;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+
+    std::optional<QByteArray> header(const QByteArray &name) const
+    {
+        for (const auto &[key, value] : headers) {
+            if (key == name)
+                return value;
+        }
+        return std::nullopt;
+    }
+
+    bool headerHasToken(const QByteArray &name, const QByteArray &token) const
+    {
+        const std::optional<QByteArray> value = header(name);
+        if (!value)
+            return false;
+        for (const QByteArray &part : value->split(',')) {
+            if (part.trimmed().toLower() == token)
+                return true;
+        }
+        return false;
+    }
+};
+
+RequestHead parseHead(const QByteArray &head)
+{
+    RequestHead result;
+    const QList<QByteArray> lines = head.split('\n');
+    if (lines.isEmpty())
+        return result;
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() != 3 || requestLine[1].isEmpty())
+        return result;
+    result.method = requestLine[0];
+    // The query is not part of the path.
+    const QByteArray target = requestLine[1];
+    const qsizetype query = target.indexOf('?');
+    result.path = query < 0 ? target : target.left(query);
+    result.version = requestLine[2];
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty())
+            continue;
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            return result;
+        result.headers.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
+    }
+    result.valid = true;
+    return result;
+}
+
+// Compares without stopping at the first difference, so the time taken tells nothing about
+// how much of a guessed token was right. (The token's length is public: always 64.)
+bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    volatile unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference = difference | static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+bool isWebSocketUpgrade(const RequestHead &head)
+{
+    return head.method == "GET" && head.version == "HTTP/1.1"
+           && head.headerHasToken("upgrade", "websocket")
+           && head.headerHasToken("connection", "upgrade")
+           && !head.header("host").value_or(QByteArray()).isEmpty()
+           && !head.header("sec-websocket-key").value_or(QByteArray()).isEmpty()
+           && !head.header("sec-websocket-version").value_or(QByteArray()).isEmpty();
+}
+
+QByteArray statusLine(int status)
+{
+    switch (status) {
+    case 400:
+        return QByteArrayLiteral("400 Bad Request");
+    case 401:
+        return QByteArrayLiteral("401 Unauthorized");
+    case 404:
+        return QByteArrayLiteral("404 Not Found");
+    case 431:
+        return QByteArrayLiteral("431 Request Header Fields Too Large");
+    default:
+        return QByteArray::number(status);
+    }
+}
+
+QString dumpJson(const McpJson &json)
+{
+    return QString::fromStdString(json.dump(-1, ' ', false, McpJson::error_handler_t::replace));
+}
+
+// "id" and "method": absent or null is the empty text, text is itself, anything else is none.
+std::optional<QString> readText(const McpJson &request, const char *key)
+{
+    const auto it = request.find(key);
+    if (it == request.end() || it->is_null())
+        return QString();
+    if (!it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+} // namespace
+
+McpBridgeService::McpBridgeService(McpBridgeEntries entries, QObject *parent)
+    : McpBridgeService(entries, Options{}, parent)
+{
+}
+
+McpBridgeService::McpBridgeService(McpBridgeEntries entries, Options options, QObject *parent)
+    : QObject(parent), m_registry(entries.registry), m_connected(entries.connected),
+      m_executingAction(entries.executingAction), m_currentRoute(entries.currentRoute),
+      m_subRoute(entries.subRoute), m_focusedContext(entries.focusedContext),
+      m_capture(entries.capture), m_options(options),
+      m_webSockets(new QWebSocketServer(QStringLiteral("Liftora"), QWebSocketServer::NonSecureMode,
+                                        this))
+{
+    connect(m_webSockets, &QWebSocketServer::newConnection, this,
+            &McpBridgeService::acceptWebSockets);
+    connect(m_webSockets, &QWebSocketServer::serverError, this,
+            [this](QWebSocketProtocol::CloseCode) {
+                qCWarning(lcMcp).noquote()
+                    << QStringLiteral("[mcp] upgrade failed: ") + m_webSockets->errorString();
+            });
+}
+
+McpBridgeService::~McpBridgeService()
+{
+    dropClients();
+    const bool wasListening = m_server;
+    forgetServer();
+    if (wasListening && !m_sessionFilePath.isEmpty() && sessionFileIsOurs())
+        McpSession::clearNow(m_sessionFilePath);
+    // Upgraded connections are gone; what is left (handshakes in flight) goes with the server.
+    delete m_webSockets;
+}
+
+bool McpBridgeService::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+quint16 McpBridgeService::port() const
+{
+    return m_server ? m_server->serverPort() : 0;
+}
+
+QCoro::Task<void> McpBridgeService::start()
+{
+    if (m_server)
+        co_return;
+    QPointer self(this);
+    // Set before the first suspension, so a second start meanwhile does nothing.
+    QPointer<QTcpServer> server = new QTcpServer(this);
+    m_server = server;
+    try {
+        if (!server->listen(QHostAddress::LocalHost, 0))
+            throw Exception(server->errorString());
+        m_token = McpSession::generateToken();
+
+        QString path = co_await McpSession::resolveSessionFilePath();
+        if (!self || m_server != server)
+            co_return; // disposed meanwhile
+        m_sessionFilePath = path;
+
+        McpSession session;
+        session.port = server->serverPort();
+        session.token = m_token;
+        session.pid = QCoreApplication::applicationPid();
+        auto write = session.writeTo(path);
+        co_await std::move(write);
+        if (!self || m_server != server)
+            co_return;
+        m_sessionContent = session.toFileContent();
+
+        qCInfo(lcMcp).noquote() << QStringLiteral("[mcp] bridge listening on ws://127.0.0.1:%1/mcp "
+                                                  "(handshake at %2)")
+                                       .arg(session.port)
+                                       .arg(path);
+        connect(server, &QTcpServer::newConnection, this, &McpBridgeService::acceptConnections);
+        connect(server, &QTcpServer::acceptError, this, [this, server](QAbstractSocket::SocketError) {
+            qCWarning(lcMcp).noquote()
+                << QStringLiteral("[mcp] server error: ") + (server ? server->errorString() : QString());
+        });
+        acceptConnections();
+    } catch (...) {
+        const QString error = describeException(std::current_exception());
+        if (!self)
+            co_return;
+        qCWarning(lcMcp).noquote() << QStringLiteral("[mcp] failed to start bridge: ") + error;
+        if (m_server == server) {
+            forgetServer();
+            m_token.clear();
+        }
+    }
+}
+
+QCoro::Task<void> McpBridgeService::dispose()
+{
+    QPointer self(this);
+    const QList<QPointer<QWebSocket>> snapshot(m_clients.begin(), m_clients.end());
+    for (const QPointer<QWebSocket> &client : snapshot) {
+        if (!client || client->state() == QAbstractSocket::UnconnectedState)
+            continue;
+        // Wakes up when the client has gone (or vanished), at the latest after the time-out.
+        QTimer wake;
+        wake.setSingleShot(true);
+        connect(client, &QWebSocket::disconnected, &wake, [&wake] { wake.start(0); });
+        connect(client, &QObject::destroyed, &wake, [&wake] { wake.start(0); });
+        wake.start(m_options.closeTimeout);
+        client->close();
+        co_await wake;
+        if (!self)
+            co_return;
+    }
+    dropClients();
+    forgetServer();
+    m_token.clear();
+    if (!m_sessionFilePath.isEmpty() && sessionFileIsOurs()) {
+        auto clear = McpSession::clear(m_sessionFilePath);
+        co_await std::move(clear);
+    }
+}
+
+void McpBridgeService::dropClients()
+{
+    const QList<QWebSocket *> clients = std::exchange(m_clients, {});
+    for (QWebSocket *client : clients) {
+        disconnect(client, nullptr, this, nullptr);
+        client->abort();
+        client->deleteLater();
+    }
+    if (!clients.isEmpty() && m_connected)
+        m_connected->setValue(false);
+}
+
+void McpBridgeService::forgetServer()
+{
+    QTcpServer *server = m_server.data();
+    m_server = nullptr;
+    if (!server)
+        return;
+    disconnect(server, nullptr, this, nullptr);
+    server->close();
+    // Connections still sending their request head are its children and go with it.
+    delete server;
+}
+
+bool McpBridgeService::sessionFileIsOurs() const
+{
+    // A later start of another instance writes its own session there; that one stays.
+    QFile file(m_sessionFilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return !m_sessionContent.isEmpty() && file.readAll() == m_sessionContent;
+}
+
+void McpBridgeService::acceptConnections()
+{
+    while (m_server && m_server->hasPendingConnections()) {
+        if (QTcpSocket *socket = m_server->nextPendingConnection())
+            watchHead(socket);
+    }
+}
+
+void McpBridgeService::watchHead(QTcpSocket *socket)
+{
+    auto *deadline = new QTimer(socket);
+    deadline->setObjectName(QLatin1String(kDeadlineName));
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [socket] { socket->abort(); });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspectHead(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [socket] { socket->deleteLater(); });
+    deadline->start(m_options.headTimeout);
+    if (socket->bytesAvailable() > 0)
+        inspectHead(socket);
+}
+
+void McpBridgeService::inspectHead(QTcpSocket *socket)
+{
+    // Peeked, not read: the WebSocket server reads the same head again for the handshake.
+    const QByteArray buffered = socket->peek(m_options.maxHeadBytes);
+    const qsizetype end = buffered.indexOf(kHeadEnd);
+    if (end < 0) {
+        if (buffered.size() >= m_options.maxHeadBytes)
+            answerAndClose(socket, 431);
+        return;
+    }
+
+    const RequestHead head = parseHead(buffered.left(end));
+    if (!head.valid) {
+        answerAndClose(socket, 400);
+        return;
+    }
+    if (head.path != "/mcp") {
+        answerAndClose(socket, 404);
+        return;
+    }
+    const std::optional<QByteArray> token = head.header(kTokenHeader);
+    if (!token || m_token.isEmpty() || !constantTimeEquals(*token, m_token.toLatin1())) {
+        qCWarning(lcMcp).noquote() << QStringLiteral("[mcp] rejected unauthenticated connection");
+        answerAndClose(socket, 401);
+        return;
+    }
+    if (!isWebSocketUpgrade(head)) {
+        answerAndClose(socket, 400);
+        return;
+    }
+
+    disconnect(socket, nullptr, this, nullptr);
+    delete socket->findChild<QTimer *>(QLatin1String(kDeadlineName));
+    // The upgraded connection must outlive the listening server, which owns it so far.
+    socket->setParent(m_webSockets);
+    m_webSockets->handleConnection(socket);
+}
+
+void McpBridgeService::answerAndClose(QTcpSocket *socket, int status)
+{
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    socket->write(QByteArrayLiteral("HTTP/1.1 ") + statusLine(status)
+                  + QByteArrayLiteral("\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+    socket->disconnectFromHost();
+}
+
+void McpBridgeService::acceptWebSockets()
+{
+    while (m_webSockets->hasPendingConnections()) {
+        QWebSocket *client = m_webSockets->nextPendingConnection();
+        if (!client)
+            continue;
+        if (!m_server) {
+            // Stopped while the handshake ran.
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
+        addClient(client);
+    }
+}
+
+void McpBridgeService::addClient(QWebSocket *client)
+{
+    client->setParent(this);
+    client->setMaxAllowedIncomingMessageSize(quint64(m_options.maxMessageBytes));
+    client->setMaxAllowedIncomingFrameSize(quint64(m_options.maxMessageBytes));
+    m_clients.append(client);
+    if (m_connected)
+        m_connected->setValue(true);
+    qCInfo(lcMcp).noquote()
+        << QStringLiteral("[mcp] client connected (%1 total)").arg(m_clients.size());
+
+    QPointer<QWebSocket> guarded(client);
+    connect(client, &QWebSocket::textMessageReceived, this, [this, guarded](const QString &text) {
+        handleMessage(guarded, text); // runs on; answers when done
+    });
+    connect(client, &QWebSocket::disconnected, this, [this, client] { clientGone(client); });
+    connect(client, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            [this, client](QAbstractSocket::SocketError) {
+                if (!m_clients.contains(client))
+                    return;
+                qCWarning(lcMcp).noquote()
+                    << QStringLiteral("[mcp] socket error: ") + client->errorString();
+                clientGone(client);
+            });
+}
+
+void McpBridgeService::clientGone(QWebSocket *client)
+{
+    if (!m_clients.removeOne(client))
+        return;
+    disconnect(client, nullptr, this, nullptr);
+    client->deleteLater();
+    if (m_clients.isEmpty() && m_connected)
+        m_connected->setValue(false);
+    qCInfo(lcMcp).noquote()
+        << QStringLiteral("[mcp] client disconnected (%1 remaining)").arg(m_clients.size());
+}
+
+QCoro::Task<void> McpBridgeService::handleMessage(QPointer<QWebSocket> client, QString text)
+{
+    QPointer self(this);
+    McpJson request;
+    try {
+        request = McpJson::parse(text.toStdString());
+    } catch (const std::exception &e) {
+        qCWarning(lcMcp).noquote()
+            << QStringLiteral("[mcp] malformed request: ") + QString::fromUtf8(e.what());
+        co_return;
+    }
+    if (!request.is_object()) {
+        qCWarning(lcMcp).noquote()
+            << QStringLiteral("[mcp] malformed request: the request is not a JSON object");
+        co_return;
+    }
+    const std::optional<QString> id = readText(request, "id");
+    const std::optional<QString> method = readText(request, "method");
+    if (!id || !method)
+        co_return;
+    McpJson params = request.contains("params") ? request["params"] : McpJson();
+
+    McpJson answer = McpJson::object();
+    answer["id"] = toMcpJson(*id);
+    try {
+        auto task = dispatch(*method, std::move(params));
+        McpJson result = co_await std::move(task);
+        answer["ok"] = true;
+        answer["result"] = std::move(result);
+    } catch (...) {
+        const QString error = describeException(std::current_exception());
+        qCWarning(lcMcp).noquote()
+            << QStringLiteral("[mcp] handler for %1 threw: %2").arg(*method, error);
+        answer["ok"] = false;
+        answer["error"] = toMcpJson(error);
+    }
+    if (!self || !client || !m_clients.contains(client.data()))
+        co_return;
+    client->sendTextMessage(dumpJson(answer));
+}
+
+QCoro::Task<McpJson> McpBridgeService::dispatch(QString method, McpJson params)
+{
+    if (method == QLatin1String("get_app_state"))
+        co_return appState();
+    if (method == QLatin1String("capture_screen")) {
+        auto task = handleCaptureScreen();
+        co_return co_await std::move(task);
+    }
+    if (method == QLatin1String("get_focused_context"))
+        co_return (m_focusedContext ? m_focusedContext->value() : McpFocusedContext{}).toJson();
+    if (method == QLatin1String("run_action")) {
+        auto task = handleRunAction(std::move(params));
+        co_return co_await std::move(task);
+    }
+    throw Exception(QStringLiteral("Unknown method: ") + method);
+}
+
+McpJson McpBridgeService::appState() const
+{
+    static const McpActionRegistry emptyRegistry;
+    return mcpAppStateJson(m_registry ? *m_registry : emptyRegistry,
+                           m_connected && m_connected->value(),
+                           m_executingAction ? m_executingAction->value() : std::nullopt,
+                           m_currentRoute ? m_currentRoute->value() : std::nullopt,
+                           m_subRoute ? m_subRoute->value() : std::nullopt);
+}
+
+QCoro::Task<McpJson> McpBridgeService::handleCaptureScreen()
+{
+    QPointer self(this);
+    std::optional<QByteArray> png;
+    if (m_capture) {
+        auto task = m_capture->captureAsPng();
+        png = co_await std::move(task);
+    }
+    if (!png)
+        throw Exception(
+            QStringLiteral("Capture boundary is not mounted yet. Is the app shell visible?"));
+    McpJson result = McpJson::object();
+    result["mime_type"] = "image/png";
+    result["png_base64"] = png->toBase64().toStdString();
+    result["byte_count"] = png->size();
+    co_return result;
+}
+
+QCoro::Task<McpJson> McpBridgeService::handleRunAction(McpJson params)
+{
+    QPointer self(this);
+    if (!params.is_object())
+        throw Exception(QStringLiteral("run_action requires an object parameter."));
+    const auto actionId = params.find("action_id");
+    if (actionId == params.end() || !actionId->is_string() || actionId->get<std::string>().empty())
+        throw Exception(QStringLiteral("run_action requires a non-empty \"action_id\" string."));
+    const auto inner = params.find("params");
+    if (inner != params.end() && !inner->is_null() && !inner->is_object())
+        throw Exception(QStringLiteral("run_action \"params\" must be an object or omitted."));
+
+    const QString id = QString::fromStdString(actionId->get<std::string>());
+    McpJson actionParams =
+        inner != params.end() && inner->is_object() ? *inner : McpJson::object();
+    std::optional<McpAction> action = m_registry ? m_registry->find(id) : std::nullopt;
+    if (!action || !action->handler)
+        throw Exception(QStringLiteral("Unknown action \"%1\". Call get_app_state to discover "
+                                       "what is available on the current screen.")
+                            .arg(id));
+
+    QPointer<McpExecutingActionEntry> executing = m_executingAction;
+    if (executing)
+        executing->setValue(McpExecution{*action, actionParams});
+    McpJson result;
+    try {
+        auto task = action->handler(actionParams);
+        result = co_await std::move(task);
+    } catch (...) {
+        if (executing)
+            executing->setValue(std::nullopt);
+        throw;
+    }
+    if (executing)
+        executing->setValue(std::nullopt);
+
+    McpJson answer = McpJson::object();
+    answer["action_id"] = toMcpJson(id);
+    answer["result"] = result.is_null() ? McpJson::object() : std::move(result);
+    co_return answer;
+}
+
+} // namespace liftora
