@@ -2,26 +2,23 @@ import QtQuick
 import Liftora
 
 // Stands in for the home screen until the navigation shell exists.
-Rectangle {
+Item {
     objectName: "homePlaceholder"
-    color: "#F8FAFC"
 
     Column {
         anchors.centerIn: parent
-        spacing: 8
+        spacing: 12
 
-        Text {
+        Icon {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: AppEnvironment.appName
-            font.pixelSize: 28
-            font.weight: Font.DemiBold
-            color: "#1E293B"
+            symbol: "fitness_center"
+            size: 48
+            color: Theme.primary
         }
-        Text {
+        AppText {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Training planner"
-            font.pixelSize: 14
-            color: "#64748B"
+            role: "displaySmall"
+            text: AppEnvironment.appName
         }
     }
 }

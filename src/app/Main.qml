@@ -14,7 +14,11 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     title: AppEnvironment.appName
-    color: "#F8FAFC"
+    color: Theme.pageBackground
+
+    Behavior on color {
+        ColorAnimation { duration: Theme.animationDuration }
+    }
 
     ColumnLayout {
         anchors.fill: parent

@@ -1,5 +1,6 @@
 #include "liftora_root.h"
 
+#include "core/l10n/language_controller.h"
 #include "core/providers/app_scope.h"
 
 #include <QQuickWindow>
@@ -8,7 +9,11 @@ namespace liftora {
 
 LiftoraRoot::LiftoraRoot(AppScope *scope, QObject *parent) : QObject(parent), m_scope(scope)
 {
-    // Reading the entry starts the seeding; nothing waits for it and nothing shows it.
+    // Reading the entries starts their loading: the stored theme and language apply as soon
+    // as they arrive. The seeding runs unseen; nothing waits for it.
+    m_scope->themeProvider();
+    m_scope->localeProvider();
+    m_scope->languageController();
     m_scope->databaseInitializerProvider();
 }
 

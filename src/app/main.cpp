@@ -1,5 +1,7 @@
 #include "app/liftora_root.h"
 #include "core/config/app_environment.h"
+#include "core/design/theme_qml.h"
+#include "core/l10n/language_controller.h"
 #include "core/providers/app_scope.h"
 
 #include <QGuiApplication>
@@ -15,12 +17,17 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Liftora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Liftora"));
     QGuiApplication::setApplicationDisplayName(liftora::AppEnvironment::appName());
+    liftora::ThemeQml::loadIconFont();
 
     liftora::AppScope scope;
     liftora::LiftoraRoot root(&scope);
 
     QQmlApplicationEngine engine;
+    scope.attachToEngine(&engine);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Texts bound in QML follow a change of language at once.
+    QObject::connect(scope.languageController(), &liftora::LanguageController::languageChanged,
+                     &engine, &QQmlEngine::retranslate);
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

@@ -1,10 +1,22 @@
 #include "test_support.h"
 
 #include "core/common/exception.h"
+#include "core/providers/app_scope.h"
+
+#include <QDir>
 
 #include <QCoreApplication>
 
 namespace liftora::test {
+
+std::unique_ptr<AppScope> makeScope(const ScopeFolder &where)
+{
+    AppScope::Options options;
+    options.databasePath = QDir(where.folder).filePath(QStringLiteral("liftora.sqlite"));
+    options.preferencesPath = QDir(where.folder).filePath(QStringLiteral("preferences.ini"));
+    options.systemLanguages = where.systemLanguages;
+    return std::make_unique<AppScope>(options);
+}
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {

@@ -4,9 +4,15 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <memory>
+
 #include <exception>
 #include <functional>
 #include <optional>
+
+namespace liftora {
+class AppScope;
+}
 
 namespace liftora::test {
 
@@ -18,6 +24,14 @@ void await(QCoro::Task<void> task, int timeoutMs = 10000);
 
 // The text of the exception a coroutine ended with, or an empty text when it succeeded.
 QString awaitError(QCoro::Task<void> task, int timeoutMs = 10000);
+
+// Options for an AppScope whose store and preferences live in `folder`, with English as the
+// system's language unless given.
+struct ScopeFolder {
+    QString folder;
+    QStringList systemLanguages{QStringLiteral("en-US")};
+};
+std::unique_ptr<AppScope> makeScope(const ScopeFolder &where);
 
 // Waits until `condition` holds, processing events; false on time-out.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);

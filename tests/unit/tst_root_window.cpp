@@ -38,9 +38,11 @@ void TestRootWindow::initTestCase()
 
 void TestRootWindow::frameAndTitle()
 {
-    AppScope scope(AppScope::Options{m_dir.filePath("root.sqlite")});
+    auto scopeHolder = test::makeScope({m_dir.path()});
+    AppScope &scope = *scopeHolder;
     LiftoraRoot root(&scope);
     QQmlApplicationEngine engine;
+    scope.attachToEngine(&engine);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
     QCOMPARE(engine.rootObjects().size(), 1);

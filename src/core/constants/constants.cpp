@@ -3,23 +3,21 @@
 #include "intensity_unit.h"
 #include "tag_color.h"
 
+#include <QtGlobal>
+
 namespace liftora {
 
 QString localizedName(ExerciseType type, const AppLocalizations &l10n)
 {
     switch (type) {
     case ExerciseType::reps:
-        return l10n.pick(QStringLiteral("Wiederholungen"), QStringLiteral("Repetitions"),
-                         QStringLiteral("Répétitions"));
+        return l10n.translate("ExerciseType", QT_TRANSLATE_NOOP("ExerciseType", "Repetitions"));
     case ExerciseType::timer:
-        return l10n.pick(QStringLiteral("Timer"), QStringLiteral("Timer"),
-                         QStringLiteral("Minuteur"));
+        return l10n.translate("ExerciseType", QT_TRANSLATE_NOOP("ExerciseType", "Timer"));
     case ExerciseType::stopwatch:
-        return l10n.pick(QStringLiteral("Stoppuhr"), QStringLiteral("Stopwatch"),
-                         QStringLiteral("Chronomètre"));
+        return l10n.translate("ExerciseType", QT_TRANSLATE_NOOP("ExerciseType", "Stopwatch"));
     case ExerciseType::distance:
-        return l10n.pick(QStringLiteral("Distanz"), QStringLiteral("Distance"),
-                         QStringLiteral("Distance"));
+        return l10n.translate("ExerciseType", QT_TRANSLATE_NOOP("ExerciseType", "Distance"));
     }
     return {};
 }
@@ -28,20 +26,15 @@ QString localizedName(LoadUnit unit, const AppLocalizations &l10n)
 {
     switch (unit) {
     case LoadUnit::none:
-        return l10n.pick(QStringLiteral("Körpergewicht"), QStringLiteral("Bodyweight"),
-                         QStringLiteral("Poids du corps"));
+        return l10n.translate("LoadUnit", QT_TRANSLATE_NOOP("LoadUnit", "Bodyweight"));
     case LoadUnit::weight:
-        return l10n.pick(QStringLiteral("Gewicht"), QStringLiteral("Weight"),
-                         QStringLiteral("Poids"));
+        return l10n.translate("LoadUnit", QT_TRANSLATE_NOOP("LoadUnit", "Weight"));
     case LoadUnit::percent:
-        return l10n.pick(QStringLiteral("Prozent"), QStringLiteral("Percent"),
-                         QStringLiteral("Pourcentage"));
+        return l10n.translate("LoadUnit", QT_TRANSLATE_NOOP("LoadUnit", "Percent"));
     case LoadUnit::level:
-        return l10n.pick(QStringLiteral("Stufe"), QStringLiteral("Level"),
-                         QStringLiteral("Niveau"));
+        return l10n.translate("LoadUnit", QT_TRANSLATE_NOOP("LoadUnit", "Level"));
     case LoadUnit::color:
-        return l10n.pick(QStringLiteral("Bandfarbe"), QStringLiteral("Band Color"),
-                         QStringLiteral("Couleur de bande"));
+        return l10n.translate("LoadUnit", QT_TRANSLATE_NOOP("LoadUnit", "Band Color"));
     }
     return {};
 }

@@ -1,9 +1,22 @@
 #include "app_scope.h"
 
+#include "preferences_store.h"
+#include "workout_settings.h"
+
 #include "../database/database.h"
 #include "../database/database_initializer.h"
+#include "../l10n/language_controller.h"
+#include "../l10n/locale_notifier.h"
+#include "../theme/theme_notifier.h"
+
+#include <QLocale>
+#include <QVariant>
 
 namespace liftora {
+
+namespace {
+const char *const kEngineProperty = "_liftora_scope";
+}
 
 AppScope::AppScope(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
 {
@@ -11,7 +24,12 @@ AppScope::AppScope(Options options, QObject *parent) : QObject(parent), m_option
 
 AppScope::~AppScope()
 {
-    // Users of the store go first; the store then finishes its queued writes.
+    // Users of the store and the preferences go first; the store then finishes queued writes.
+    m_language.reset();
+    m_workoutSettings.reset();
+    m_locale.reset();
+    m_theme.reset();
+    m_preferences.reset();
     m_databaseInitializer.reset();
     m_database.reset();
 }
@@ -33,6 +51,61 @@ db::DatabaseInitializer *AppScope::databaseInitializerProvider()
         m_databaseInitializer->start();
     }
     return m_databaseInitializer.get();
+}
+
+PreferencesStore *AppScope::preferencesStore()
+{
+    if (!m_preferences)
+        m_preferences = std::make_unique<SettingsPreferencesStore>(m_options.preferencesPath);
+    return m_preferences.get();
+}
+
+ThemeNotifier *AppScope::themeProvider()
+{
+    if (!m_theme)
+        m_theme = std::make_unique<ThemeNotifier>(preferencesStore());
+    return m_theme.get();
+}
+
+LocaleNotifier *AppScope::localeProvider()
+{
+    if (!m_locale)
+        m_locale = std::make_unique<LocaleNotifier>(preferencesStore());
+    return m_locale.get();
+}
+
+WorkoutSettingsNotifier *AppScope::workoutSettingsProvider()
+{
+    if (!m_workoutSettings)
+        m_workoutSettings = std::make_unique<WorkoutSettingsNotifier>(preferencesStore());
+    return m_workoutSettings.get();
+}
+
+void AppScope::invalidateWorkoutSettingsProvider()
+{
+    // Readers hold the notifier, so it stays and reloads instead of being replaced.
+    if (m_workoutSettings)
+        m_workoutSettings->reload();
+}
+
+LanguageController *AppScope::languageController()
+{
+    if (!m_language) {
+        QStringList system = m_options.systemLanguages.value_or(QLocale::system().uiLanguages());
+        m_language = std::make_unique<LanguageController>(localeProvider(), std::move(system));
+    }
+    return m_language.get();
+}
+
+AppScope *AppScope::fromEngine(QObject *engine)
+{
+    return engine ? qobject_cast<AppScope *>(engine->property(kEngineProperty).value<QObject *>())
+                  : nullptr;
+}
+
+void AppScope::attachToEngine(QObject *engine)
+{
+    engine->setProperty(kEngineProperty, QVariant::fromValue<QObject *>(this));
 }
 
 } // namespace liftora

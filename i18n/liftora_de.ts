@@ -1,0 +1,57 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>AiControlBanner</name>
+    <message>
+        <source>AI assistant is connected and can read this screen</source>
+        <translation>KI-Assistent ist verbunden und kann diesen Bildschirm lesen</translation>
+    </message>
+    <message>
+        <source>AI is running: </source>
+        <translation>KI führt aus: </translation>
+    </message>
+</context>
+<context>
+    <name>ExerciseType</name>
+    <message>
+        <source>Repetitions</source>
+        <translation>Wiederholungen</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>Stopwatch</source>
+        <translation>Stoppuhr</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Distanz</translation>
+    </message>
+</context>
+<context>
+    <name>LoadUnit</name>
+    <message>
+        <source>Bodyweight</source>
+        <translation>Körpergewicht</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Gewicht</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Prozent</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Stufe</translation>
+    </message>
+    <message>
+        <source>Band Color</source>
+        <translation>Bandfarbe</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "app_theme.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace liftora {
+
+class ThemeNotifier;
+
+// The current theme for QML: follows the stored theme mode (the system's mode while it loads
+// or after it failed to load).
+class ThemeQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
+
+    Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    Q_PROPERTY(QString mode READ mode NOTIFY changed)
+    Q_PROPERTY(int animationDuration READ animationDuration CONSTANT)
+    Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+#define LIFTORA_THEME_COLOR(name) \
+    Q_PROPERTY(QColor name READ name NOTIFY changed)
+    LIFTORA_THEME_COLOR(primary)
+    LIFTORA_THEME_COLOR(onPrimary)
+    LIFTORA_THEME_COLOR(secondary)
+    LIFTORA_THEME_COLOR(onSecondary)
+    LIFTORA_THEME_COLOR(error)
+    LIFTORA_THEME_COLOR(onError)
+    LIFTORA_THEME_COLOR(surface)
+    LIFTORA_THEME_COLOR(onSurface)
+    LIFTORA_THEME_COLOR(background)
+    LIFTORA_THEME_COLOR(onBackground)
+    LIFTORA_THEME_COLOR(pageBackground)
+    LIFTORA_THEME_COLOR(appBarForeground)
+    LIFTORA_THEME_COLOR(cardFill)
+    LIFTORA_THEME_COLOR(cardBorder)
+    LIFTORA_THEME_COLOR(bottomNavFill)
+    LIFTORA_THEME_COLOR(bottomNavSelected)
+    LIFTORA_THEME_COLOR(bottomNavUnselected)
+    LIFTORA_THEME_COLOR(railFill)
+    LIFTORA_THEME_COLOR(railUnselected)
+    LIFTORA_THEME_COLOR(railSelected)
+    LIFTORA_THEME_COLOR(railIndicator)
+    LIFTORA_THEME_COLOR(drawerFill)
+    LIFTORA_THEME_COLOR(inputFill)
+    LIFTORA_THEME_COLOR(inputLabel)
+    LIFTORA_THEME_COLOR(inputHint)
+    LIFTORA_THEME_COLOR(inputBorder)
+    LIFTORA_THEME_COLOR(inputFocusedBorder)
+    LIFTORA_THEME_COLOR(inputErrorBorder)
+    LIFTORA_THEME_COLOR(raisedButtonFill)
+    LIFTORA_THEME_COLOR(raisedButtonText)
+    LIFTORA_THEME_COLOR(outlinedButton)
+    LIFTORA_THEME_COLOR(textButton)
+    LIFTORA_THEME_COLOR(fabFill)
+    LIFTORA_THEME_COLOR(fabSymbol)
+    LIFTORA_THEME_COLOR(divider)
+    LIFTORA_THEME_COLOR(symbol)
+    LIFTORA_THEME_COLOR(textMain)
+    LIFTORA_THEME_COLOR(textMuted)
+#undef LIFTORA_THEME_COLOR
+
+public:
+    // Not default-constructible, so QML creates it through create() with the engine's scope.
+    explicit ThemeQml(ThemeNotifier *notifier, QObject *parent = nullptr);
+    static ThemeQml *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    const ThemeData &data() const { return dark() ? AppTheme::dark() : AppTheme::light(); }
+    bool dark() const;
+    QString mode() const;
+    int animationDuration() const { return 200; }
+    static QString iconFontFamily();
+    // Registers the embedded symbol font once per process.
+    static void loadIconFont();
+
+    // {size, weight, letterSpacing, lineHeight, color} of a text-style role such as "bodyMedium".
+    Q_INVOKABLE QVariantMap textStyle(const QString &role) const;
+    // [{color, x, y, blur}, ...] of a shadow set such as "cardDark".
+    Q_INVOKABLE QVariantList shadows(const QString &set) const;
+
+#define LIFTORA_THEME_GETTER(name) \
+    QColor name() const { return data().name; }
+    LIFTORA_THEME_GETTER(primary)
+    LIFTORA_THEME_GETTER(onPrimary)
+    LIFTORA_THEME_GETTER(secondary)
+    LIFTORA_THEME_GETTER(onSecondary)
+    LIFTORA_THEME_GETTER(error)
+    LIFTORA_THEME_GETTER(onError)
+    LIFTORA_THEME_GETTER(surface)
+    LIFTORA_THEME_GETTER(onSurface)
+    LIFTORA_THEME_GETTER(background)
+    LIFTORA_THEME_GETTER(onBackground)
+    LIFTORA_THEME_GETTER(pageBackground)
+    LIFTORA_THEME_GETTER(appBarForeground)
+    LIFTORA_THEME_GETTER(cardFill)
+    LIFTORA_THEME_GETTER(cardBorder)
+    LIFTORA_THEME_GETTER(bottomNavFill)
+    LIFTORA_THEME_GETTER(bottomNavSelected)
+    LIFTORA_THEME_GETTER(bottomNavUnselected)
+    LIFTORA_THEME_GETTER(railFill)
+    LIFTORA_THEME_GETTER(railUnselected)
+    LIFTORA_THEME_GETTER(railSelected)
+    LIFTORA_THEME_GETTER(railIndicator)
+    LIFTORA_THEME_GETTER(drawerFill)
+    LIFTORA_THEME_GETTER(inputFill)
+    LIFTORA_THEME_GETTER(inputLabel)
+    LIFTORA_THEME_GETTER(inputHint)
+    LIFTORA_THEME_GETTER(inputBorder)
+    LIFTORA_THEME_GETTER(inputFocusedBorder)
+    LIFTORA_THEME_GETTER(inputErrorBorder)
+    LIFTORA_THEME_GETTER(raisedButtonFill)
+    LIFTORA_THEME_GETTER(raisedButtonText)
+    LIFTORA_THEME_GETTER(outlinedButton)
+    LIFTORA_THEME_GETTER(textButton)
+    LIFTORA_THEME_GETTER(fabFill)
+    LIFTORA_THEME_GETTER(fabSymbol)
+    LIFTORA_THEME_GETTER(divider)
+    LIFTORA_THEME_GETTER(symbol)
+    LIFTORA_THEME_GETTER(textMain)
+    LIFTORA_THEME_GETTER(textMuted)
+#undef LIFTORA_THEME_GETTER
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QPointer<ThemeNotifier> m_notifier;
+};
+
+} // namespace liftora

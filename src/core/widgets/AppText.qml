@@ -1,0 +1,15 @@
+import QtQuick
+import Liftora
+
+// Text in one of the theme's fifteen text-style roles.
+Text {
+    property string role: "bodyMedium"
+    readonly property var style: Theme.textStyle(role)
+
+    font.pixelSize: style.size
+    font.weight: style.weight
+    font.letterSpacing: style.letterSpacing
+    lineHeightMode: Text.ProportionalHeight
+    lineHeight: style.lineHeight
+    color: style.color
+}

@@ -1,0 +1,196 @@
+// Language resolution, picking a text per catalogue, and the completeness of the catalogues.
+#include "core/constants/exercise_type.h"
+#include "core/constants/intensity_unit.h"
+#include "core/l10n/app_localizations.h"
+#include "core/l10n/language_controller.h"
+#include "core/l10n/locale_notifier.h"
+#include "core/providers/preferences_store.h"
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace liftora;
+
+namespace {
+struct Message {
+    QString context;
+    QString source;
+    QString comment;
+    QString translation;
+    bool unfinished = false;
+};
+
+QList<Message> readTs(const QString &path)
+{
+    QList<Message> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    QXmlStreamReader xml(&file);
+    QString context;
+    Message current;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const auto name = xml.name();
+        if (name == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (name == QLatin1String("message")) {
+            current = Message{context, {}, {}, {}, false};
+        } else if (name == QLatin1String("source")) {
+            current.source = xml.readElementText();
+        } else if (name == QLatin1String("comment")) {
+            current.comment = xml.readElementText();
+        } else if (name == QLatin1String("translation")) {
+            current.unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
+            current.translation = xml.readElementText();
+            out << current;
+        }
+    }
+    return out;
+}
+
+QString key(const Message &m) { return m.context + "|" + m.source + "|" + m.comment; }
+} // namespace
+
+class TestLocalization : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void resolve_data();
+    void resolve();
+    void controllerFollowsTheStoredLanguage();
+    void pickingRule();
+    void catalogueOfUnknownCode();
+    void isSupported_data();
+    void isSupported();
+    void cataloguesAreComplete();
+    void everySourceTextIsInTheCatalogues();
+};
+
+void TestLocalization::resolve_data()
+{
+    QTest::addColumn<QString>("stored"); // "-": none stored
+    QTest::addColumn<QStringList>("system");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Austrian German system") << "-" << QStringList{"de-AT"} << "de";
+    QTest::newRow("Canadian French system") << "-" << QStringList{"fr-CA", "en-CA"} << "fr";
+    QTest::newRow("Spanish system") << "-" << QStringList{"es-ES"} << "de";
+    QTest::newRow("Spanish then English") << "-" << QStringList{"es-ES", "en-GB"} << "en";
+    QTest::newRow("no system languages") << "-" << QStringList{} << "de";
+    QTest::newRow("stored beats system") << "fr" << QStringList{"en-US"} << "fr";
+    QTest::newRow("stored es shows German") << "es" << QStringList{"en-US"} << "de";
+}
+
+void TestLocalization::resolve()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, system);
+    QFETCH(QString, expected);
+    const std::optional<QString> s = stored == "-" ? std::nullopt : std::optional(stored);
+    QCOMPARE(LanguageController::resolve(s, system), expected);
+}
+
+void TestLocalization::controllerFollowsTheStoredLanguage()
+{
+    QTemporaryDir dir;
+    SettingsPreferencesStore store(dir.filePath("p.ini"));
+    LocaleNotifier locale(&store);
+    LanguageController controller(&locale, {"en-US"});
+    // The system decides while the preference loads.
+    QCOMPARE(controller.language(), QStringLiteral("en"));
+    QCOMPARE(QCoreApplication::translate("ExerciseType", "Repetitions"), QStringLiteral("Repetitions"));
+    QVERIFY(test::waitUntil([&] { return locale.value().hasData(); }));
+
+    test::await(locale.setLocale("de"));
+    QCOMPARE(controller.language(), QStringLiteral("de"));
+    // Texts computed in C++ change at once through the installed catalogue.
+    QCOMPARE(QCoreApplication::translate("ExerciseType", "Repetitions"), QStringLiteral("Wiederholungen"));
+    test::await(locale.setLocale("fr"));
+    QCOMPARE(QCoreApplication::translate("LoadUnit", "Band Color"), QStringLiteral("Couleur de bande"));
+    QCOMPARE(controller.localizations().language(), AppLocalizations::Language::Fr);
+}
+
+void TestLocalization::pickingRule()
+{
+    const AppLocalizations de(AppLocalizations::Language::De);
+    const AppLocalizations en(AppLocalizations::Language::En);
+    const AppLocalizations fr(AppLocalizations::Language::Fr);
+    const QString pDe = "Phasen", pEn = "Phases", pFr = "Phases";
+    QCOMPARE(de.pick(pDe, pEn, pFr), QStringLiteral("Phasen"));
+    QCOMPARE(en.pick(pDe, pEn, pFr), QStringLiteral("Phases"));
+    QCOMPARE(fr.pick(pDe, pEn, pFr), QStringLiteral("Phases"));
+    // The same rule through the catalogues.
+    QCOMPARE(localizedName(ExerciseType::stopwatch, de), QStringLiteral("Stoppuhr"));
+    QCOMPARE(localizedName(ExerciseType::stopwatch, en), QStringLiteral("Stopwatch"));
+    QCOMPARE(localizedName(ExerciseType::stopwatch, fr), QStringLiteral("Chronomètre"));
+}
+
+void TestLocalization::catalogueOfUnknownCode()
+{
+    QCOMPARE(AppLocalizations::forLanguageCode("es").language(), AppLocalizations::Language::En);
+    QCOMPARE(AppLocalizations::forLanguageCode("de").localeName(), QStringLiteral("de"));
+}
+
+void TestLocalization::isSupported_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("supported");
+    QTest::newRow("de") << "de" << true;
+    QTest::newRow("fr") << "fr" << true;
+    QTest::newRow("es") << "es" << false;
+    QTest::newRow("iw") << "iw" << false;
+}
+
+void TestLocalization::isSupported()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, supported);
+    QCOMPARE(AppLocalizations::isSupported(code), supported);
+}
+
+void TestLocalization::cataloguesAreComplete()
+{
+    const auto de = readTs(QStringLiteral(LIFTORA_I18N_DIR "/liftora_de.ts"));
+    const auto fr = readTs(QStringLiteral(LIFTORA_I18N_DIR "/liftora_fr.ts"));
+    QVERIFY(!de.isEmpty());
+    QSet<QString> deKeys, frKeys;
+    for (const Message &m : de) {
+        QVERIFY2(!m.unfinished && !m.translation.isEmpty(), qPrintable("German: " + key(m)));
+        deKeys << key(m);
+    }
+    for (const Message &m : fr) {
+        QVERIFY2(!m.unfinished && !m.translation.isEmpty(), qPrintable("French: " + key(m)));
+        frKeys << key(m);
+    }
+    QCOMPARE(deKeys, frKeys);
+}
+
+void TestLocalization::everySourceTextIsInTheCatalogues()
+{
+    QTemporaryDir dir;
+    const QString scanned = dir.filePath("scan.ts");
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(LIFTORA_LUPDATE),
+                  {"-silent", "-no-obsolete", "-locations", "none", QStringLiteral(LIFTORA_SOURCE_DIR),
+                   "-ts", scanned});
+    QVERIFY(lupdate.waitForFinished(120000));
+    QCOMPARE(lupdate.exitCode(), 0);
+    QSet<QString> known;
+    for (const Message &m : readTs(QStringLiteral(LIFTORA_I18N_DIR "/liftora_de.ts")))
+        known << key(m);
+    QStringList missing;
+    for (const Message &m : readTs(scanned))
+        if (!known.contains(key(m)))
+            missing << key(m);
+    QVERIFY2(missing.isEmpty(), qPrintable("Not in the catalogues: " + missing.join("; ")));
+}
+
+QTEST_GUILESS_MAIN(TestLocalization)
+#include "tst_localization.moc"

@@ -1,0 +1,88 @@
+// Theme tokens, and the window following the stored theme mode.
+#include "app/liftora_root.h"
+#include "core/design/app_theme.h"
+#include "core/design/theme_qml.h"
+#include "core/providers/app_scope.h"
+#include "core/theme/theme_notifier.h"
+#include "test_support.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
+
+using namespace liftora;
+
+class TestTheme : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textColoursPerTheme();
+    void inputBorders();
+    void textStyleTable();
+    void shadows();
+    void windowFollowsTheStoredMode();
+};
+
+void TestTheme::textColoursPerTheme()
+{
+    QCOMPARE(AppTheme::light().textStyle(TextRole::bodyMedium).color, QColor::fromRgba(0xFF64748B));
+    QCOMPARE(AppTheme::light().textStyle(TextRole::titleMedium).color, QColor::fromRgba(0xFF1E293B));
+    QCOMPARE(AppTheme::dark().textStyle(TextRole::bodyMedium).color, QColor::fromRgba(0xFF94A3B8));
+    QCOMPARE(AppTheme::dark().textStyle(TextRole::titleMedium).color, QColor(Qt::white));
+}
+
+void TestTheme::inputBorders()
+{
+    for (const ThemeData *t : {&AppTheme::light(), &AppTheme::dark()}) {
+        QCOMPARE(t->inputFocusedBorder, t->primary);
+        QCOMPARE(t->inputErrorBorder, QColor::fromRgba(0xFFEF4444));
+    }
+    QCOMPARE(ThemeData::focusedBorderWidth, 2.0);
+    QCOMPARE(ThemeData::borderWidth, 1.0);
+}
+
+void TestTheme::textStyleTable()
+{
+    const auto &s = AppTheme::dark().textStyles;
+    QCOMPARE(s[0].size, 48);
+    QCOMPARE(s[0].weight, 700);
+    QCOMPARE(s[0].letterSpacing, -1.5);
+    QCOMPARE(s[std::size_t(TextRole::headlineMedium)].letterSpacing, -0.25);
+    QCOMPARE(s[std::size_t(TextRole::labelSmall)].size, 10);
+    QCOMPARE(textRoleName(TextRole::labelSmall), QStringLiteral("labelSmall"));
+    QCOMPARE(textRoleFromName("bodySmall"), std::optional(TextRole::bodySmall));
+}
+
+void TestTheme::shadows()
+{
+    const auto hover = AppShadows::cardLightHover();
+    QCOMPARE(hover.size(), std::size_t(2));
+    // Both hover sets use the dark theme's accent, in either theme.
+    QCOMPARE(hover[1].color.rgb(), QColor::fromRgba(0xFF00D9FF).rgb());
+    QCOMPARE(qRound(hover[1].color.alphaF() * 100), 8);
+    QCOMPARE(AppShadows::buttonPrimary()[0].blur, 16.0);
+}
+
+void TestTheme::windowFollowsTheStoredMode()
+{
+    QTemporaryDir dir;
+    auto scope = test::makeScope({dir.path()});
+    LiftoraRoot root(scope.get());
+    QQmlApplicationEngine engine;
+    scope->attachToEngine(&engine);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(window->color(), QColor::fromRgba(0xFFF8FAFC));
+    test::await(scope->themeProvider()->setThemeMode(ThemeMode::dark));
+    // Animated over 200 ms, then the dark page background.
+    QTRY_COMPARE_WITH_TIMEOUT(window->color(), QColor::fromRgba(0xFF0A0E1A), 2000);
+}
+
+QTEST_MAIN(TestTheme)
+#include "tst_theme.moc"
