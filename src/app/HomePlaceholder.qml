@@ -17,6 +17,7 @@ Item {
         }
         AppText {
             anchors.horizontalCenter: parent.horizontalCenter
+            objectName: "homeTitle"
             role: "displaySmall"
             text: AppEnvironment.appName
         }

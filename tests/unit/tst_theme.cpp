@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +83,10 @@ void TestTheme::windowFollowsTheStoredMode()
     test::await(scope->themeProvider()->setThemeMode(ThemeMode::dark));
     // Animated over 200 ms, then the dark page background.
     QTRY_COMPARE_WITH_TIMEOUT(window->color(), QColor::fromRgba(0xFF0A0E1A), 2000);
+    // Text styles follow too: the title turns to the dark theme's main text colour.
+    auto *title = window->findChild<QObject *>("homeTitle");
+    QVERIFY(title);
+    QTRY_COMPARE_WITH_TIMEOUT(title->property("color").value<QColor>(), QColor(Qt::white), 2000);
 }
 
 QTEST_MAIN(TestTheme)

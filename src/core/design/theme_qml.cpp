@@ -63,9 +63,10 @@ void ThemeQml::loadIconFont()
 
 QString ThemeQml::iconFontFamily() { return QStringLiteral("Material Icons"); }
 
-QVariantMap ThemeQml::textStyle(const QString &role) const
+QVariantMap ThemeQml::textStyle(const QString &role, bool darkTheme) const
 {
-    const TextStyle &s = data().textStyle(textRoleFromName(role).value_or(TextRole::bodyMedium));
+    const ThemeData &theme = darkTheme ? AppTheme::dark() : AppTheme::light();
+    const TextStyle &s = theme.textStyle(textRoleFromName(role).value_or(TextRole::bodyMedium));
     return {{"size", s.size},
             {"weight", s.weight},
             {"letterSpacing", s.letterSpacing},

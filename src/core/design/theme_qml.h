@@ -82,8 +82,9 @@ public:
     // Registers the embedded symbol font once per process.
     static void loadIconFont();
 
-    // {size, weight, letterSpacing, lineHeight, color} of a text-style role such as "bodyMedium".
-    Q_INVOKABLE QVariantMap textStyle(const QString &role) const;
+    // {size, weight, letterSpacing, lineHeight, color} of a text-style role such as "bodyMedium"
+    // in the dark or light theme. QML passes Theme.dark, so bindings follow a theme change.
+    Q_INVOKABLE QVariantMap textStyle(const QString &role, bool dark) const;
     // [{color, x, y, blur}, ...] of a shadow set such as "cardDark".
     Q_INVOKABLE QVariantList shadows(const QString &set) const;
 

@@ -4,7 +4,7 @@ import Liftora
 // Text in one of the theme's fifteen text-style roles.
 Text {
     property string role: "bodyMedium"
-    readonly property var style: Theme.textStyle(role)
+    readonly property var style: Theme.textStyle(role, Theme.dark)
 
     font.pixelSize: style.size
     font.weight: style.weight
@@ -12,4 +12,8 @@ Text {
     lineHeightMode: Text.ProportionalHeight
     lineHeight: style.lineHeight
     color: style.color
+
+    Behavior on color {
+        ColorAnimation { duration: Theme.animationDuration }
+    }
 }
