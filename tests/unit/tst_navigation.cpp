@@ -1,0 +1,162 @@
+// The page stack, dialogs awaited from coroutines, and timed notices.
+#include "core/navigation/dialog_host.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/notice_host.h"
+#include "test_support.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace liftora;
+
+namespace {
+class RefusingPage : public QObject, public ClosablePage {
+public:
+    int requests = 0;
+    bool allow = false;
+    bool requestClose() override
+    {
+        ++requests;
+        return allow;
+    }
+};
+
+QCoro::Task<void> confirmInto(DialogHost *host, QString title, std::optional<bool> *out)
+{
+    DialogRequest request;
+    request.title = title;
+    request.confirmLabel = QStringLiteral("Delete");
+    request.cancelLabel = QStringLiteral("Cancel");
+    *out = co_await host->confirm(request);
+}
+} // namespace
+
+class TestNavigation : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pushAndPop();
+    void pageMayRefuseToClose();
+    void popToFirstAsksNobody();
+    void confirmAnswers_data();
+    void confirmAnswers();
+    void dismissAllAnswersEveryDialog();
+    void noticeGoesAwayByItself();
+    void noticesQueue();
+};
+
+void TestNavigation::pushAndPop()
+{
+    Navigator nav;
+    QSignalSpy pushed(&nav, &Navigator::pushed);
+    QSignalSpy popped(&nav, &Navigator::popped);
+    QCOMPARE(nav.depth(), 1);
+    nav.push("exercise_form", QUrl("qrc:/form.qml"), {{"exerciseId", "e1"}});
+    QCOMPARE(nav.depth(), 2);
+    QCOMPARE(pushed.count(), 1);
+    QCOMPARE(pushed.at(0).at(2).toMap().value("exerciseId").toString(), QStringLiteral("e1"));
+    nav.requestPop();
+    QCOMPARE(nav.depth(), 1);
+    QCOMPARE(popped.count(), 1);
+    nav.pop(); // nothing above the home page: no effect
+    QCOMPARE(popped.count(), 1);
+}
+
+void TestNavigation::pageMayRefuseToClose()
+{
+    Navigator nav;
+    RefusingPage page;
+    nav.push("exercise_form", QUrl("qrc:/form.qml"));
+    nav.attachState(2, &page);
+    nav.requestPop();
+    QCOMPARE(page.requests, 1);
+    QCOMPARE(nav.depth(), 2);
+    // The page saves, then closes itself.
+    nav.pop();
+    QCOMPARE(nav.depth(), 1);
+}
+
+void TestNavigation::popToFirstAsksNobody()
+{
+    Navigator nav;
+    RefusingPage page;
+    QSignalSpy popped(&nav, &Navigator::popped);
+    nav.push("a", QUrl("qrc:/a.qml"));
+    nav.push("b", QUrl("qrc:/b.qml"));
+    nav.attachState(3, &page);
+    nav.popToFirst();
+    QCOMPARE(page.requests, 0);
+    QCOMPARE(nav.depth(), 1);
+    QCOMPARE(popped.at(0).at(0).toInt(), 2);
+}
+
+void TestNavigation::confirmAnswers_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("confirm") << "true" << true;
+    QTest::newRow("cancel") << "false" << false;
+    QTest::newRow("dismiss") << "dismiss" << false;
+}
+
+void TestNavigation::confirmAnswers()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, expected);
+    DialogHost host;
+    std::optional<bool> answer;
+    auto task = confirmInto(&host, "Delete?", &answer);
+    QVERIFY(host.isOpen());
+    QCOMPARE(host.current().value("title").toString(), QStringLiteral("Delete?"));
+    QCOMPARE(host.current().value("kind").toString(), QStringLiteral("confirm"));
+    QVERIFY(!answer.has_value());
+    if (action == "dismiss")
+        host.dismiss();
+    else
+        host.answer(action == "true");
+    QVERIFY(answer.has_value());
+    QCOMPARE(*answer, expected);
+    QVERIFY(!host.isOpen());
+}
+
+void TestNavigation::dismissAllAnswersEveryDialog()
+{
+    DialogHost host;
+    std::optional<bool> first, second;
+    auto a = confirmInto(&host, "first", &first);
+    auto b = confirmInto(&host, "second", &second);
+    QCOMPARE(host.current().value("title").toString(), QStringLiteral("second"));
+    host.dismissAll();
+    QCOMPARE(first, std::optional(false));
+    QCOMPARE(second, std::optional(false));
+    QVERIFY(!host.isOpen());
+}
+
+void TestNavigation::noticeGoesAwayByItself()
+{
+    NoticeHost notices(50);
+    notices.success("Saved");
+    QVERIFY(notices.isVisible());
+    QCOMPARE(notices.kind(), QStringLiteral("success"));
+    QCOMPARE(notices.message(), QStringLiteral("Saved"));
+    QElapsedTimer shown;
+    shown.start();
+    QVERIFY(test::waitUntil([&] { return !notices.isVisible(); }, 2000));
+    QVERIFY(shown.elapsed() >= 45);
+}
+
+void TestNavigation::noticesQueue()
+{
+    NoticeHost notices(60000);
+    notices.success("one");
+    notices.warning("two");
+    QCOMPARE(notices.message(), QStringLiteral("one"));
+    notices.dismiss(); // swiped away
+    QCOMPARE(notices.message(), QStringLiteral("two"));
+    QCOMPARE(notices.kind(), QStringLiteral("warning"));
+    notices.dismiss();
+    QVERIFY(!notices.isVisible());
+}
+
+QTEST_GUILESS_MAIN(TestNavigation)
+#include "tst_navigation.moc"
