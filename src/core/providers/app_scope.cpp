@@ -7,6 +7,9 @@
 #include "../database/database_initializer.h"
 #include "../l10n/language_controller.h"
 #include "../l10n/locale_notifier.h"
+#include "../navigation/dialog_host.h"
+#include "../navigation/navigator.h"
+#include "../navigation/notice_host.h"
 #include "../theme/theme_notifier.h"
 
 #include <QLocale>
@@ -25,6 +28,9 @@ AppScope::AppScope(Options options, QObject *parent) : QObject(parent), m_option
 AppScope::~AppScope()
 {
     // Users of the store and the preferences go first; the store then finishes queued writes.
+    m_noticeHost.reset();
+    m_dialogHost.reset();
+    m_navigator.reset();
     m_language.reset();
     m_workoutSettings.reset();
     m_locale.reset();
@@ -95,6 +101,27 @@ LanguageController *AppScope::languageController()
         m_language = std::make_unique<LanguageController>(localeProvider(), std::move(system));
     }
     return m_language.get();
+}
+
+Navigator *AppScope::navigator()
+{
+    if (!m_navigator)
+        m_navigator = std::make_unique<Navigator>();
+    return m_navigator.get();
+}
+
+DialogHost *AppScope::dialogHost()
+{
+    if (!m_dialogHost)
+        m_dialogHost = std::make_unique<DialogHost>();
+    return m_dialogHost.get();
+}
+
+NoticeHost *AppScope::noticeHost()
+{
+    if (!m_noticeHost)
+        m_noticeHost = std::make_unique<NoticeHost>();
+    return m_noticeHost.get();
 }
 
 AppScope *AppScope::fromEngine(QObject *engine)

@@ -19,6 +19,9 @@ class ThemeNotifier;
 class LocaleNotifier;
 class WorkoutSettingsNotifier;
 class LanguageController;
+class Navigator;
+class DialogHost;
+class NoticeHost;
 
 // The application-wide container of long-lived objects, one per process, created in main().
 // Each entry is created the first time it is read and lives until the scope goes away.
@@ -48,6 +51,11 @@ public:
     // The window's resolved language and its translators.
     LanguageController *languageController();
 
+    // The window's page stack, its modal dialogs and its floating notices.
+    Navigator *navigator();
+    DialogHost *dialogHost();
+    NoticeHost *noticeHost();
+
     // The scope a QML engine's singletons read from (set by whoever creates the engine).
     static AppScope *fromEngine(QObject *engine);
     void attachToEngine(QObject *engine);
@@ -61,6 +69,9 @@ private:
     std::unique_ptr<LocaleNotifier> m_locale;
     std::unique_ptr<WorkoutSettingsNotifier> m_workoutSettings;
     std::unique_ptr<LanguageController> m_language;
+    std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<DialogHost> m_dialogHost;
+    std::unique_ptr<NoticeHost> m_noticeHost;
 };
 
 } // namespace liftora
