@@ -64,6 +64,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void captureShowsContentOnly();
+    void pngKeepsEveryPixel_data();
+    void pngKeepsEveryPixel();
     void noImageWithoutVisibleContent_data();
     void noImageWithoutVisibleContent();
     void banner_data();
@@ -164,6 +166,31 @@ void TestMcpCapture::captureShowsContentOnly()
     QCOMPARE(image.pixelColor(0, 0).name(), QStringLiteral("#336699"));
     QCOMPARE(image.pixelColor(400, 0).name(), QStringLiteral("#336699"));
     QCOMPARE(image.pixelColor(5, 595).name(), QStringLiteral("#ff0000"));
+}
+
+void TestMcpCapture::pngKeepsEveryPixel_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("opaque") << int(QImage::Format_RGB32);
+    QTest::newRow("translucent") << int(QImage::Format_ARGB32);
+    QTest::newRow("premultiplied") << int(QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("other format") << int(QImage::Format_RGB16);
+}
+
+void TestMcpCapture::pngKeepsEveryPixel()
+{
+    QFETCH(int, format);
+    QImage image(37, 11, QImage::Format(format));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, QColor::fromRgb(x * 7, y * 23, (x * y) % 256, 255 - x * 5));
+    }
+    const std::optional<QByteArray> png = McpCaptureService::encodePng(image);
+    QVERIFY(png);
+    const QImage decoded = QImage::fromData(*png, "PNG");
+    QCOMPARE(decoded.size(), image.size());
+    QCOMPARE(decoded.hasAlphaChannel(), image.hasAlphaChannel());
+    QCOMPARE(decoded.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestMcpCapture::noImageWithoutVisibleContent_data()

@@ -40,7 +40,8 @@ public:
     // rendering or encoding failed.
     QCoro::Task<std::optional<QByteArray>> captureAsPng();
 
-    // The PNG encoding used for captures, exposed for the benchmark.
+    // The PNG of an image: 8-bit RGB, or RGBA when the image has an alpha channel; rows
+    // unfiltered and deflated at the fastest level, for speed over size.
     static std::optional<QByteArray> encodePng(const QImage &image);
 };
 
