@@ -29,6 +29,12 @@ ApplicationWindow {
             objectName: "bannerSlot"
             Layout.fillWidth: true
             Layout.preferredHeight: childrenRect.height
+
+            AiControlBanner {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                dark: Theme.dark
+            }
         }
 
         Item {
@@ -46,5 +52,10 @@ ApplicationWindow {
         EnvironmentIndicator {
             Layout.fillWidth: true
         }
+    }
+
+    // A screen capture shows the content area only: neither the banner nor the strip.
+    McpCaptureBoundary {
+        target: contentArea
     }
 }

@@ -1,6 +1,7 @@
 #include "liftora_root.h"
 
 #include "core/l10n/language_controller.h"
+#include "core/mcp/mcp_bridge_service.h"
 #include "core/providers/app_scope.h"
 
 #include <QQuickWindow>
@@ -34,6 +35,8 @@ void LiftoraRoot::afterFirstFrame()
     if (m_firstFrameShown)
         return;
     m_firstFrameShown = true;
+    // Started, not awaited: a failure is logged and leaves the bridge stopped.
+    m_scope->mcpBridgeServiceProvider()->start();
     Q_EMIT firstFrameDone();
 }
 

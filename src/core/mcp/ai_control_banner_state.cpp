@@ -2,6 +2,11 @@
 
 #include "mcp_log.h"
 
+#include "core/l10n/language_controller.h"
+#include "core/providers/app_scope.h"
+
+#include <QQmlEngine>
+
 namespace liftora {
 
 AiControlBannerState::AiControlBannerState(QObject *parent) : QObject(parent) {}
@@ -29,7 +34,20 @@ void AiControlBannerState::setLocalizations(AppLocalizations localizations)
     refresh();
 }
 
-void AiControlBannerState::componentComplete() {}
+void AiControlBannerState::componentComplete()
+{
+    if (m_connected || m_executing)
+        return; // attached by whoever created it
+    // In the window: follow the application's entries and its language.
+    AppScope *scope = AppScope::fromEngine(qmlEngine(this));
+    if (!scope)
+        return;
+    LanguageController *language = scope->languageController();
+    m_localizations = language->localizations();
+    connect(language, &LanguageController::languageChanged, this,
+            [this, language] { setLocalizations(language->localizations()); });
+    attach(scope->mcpConnectedProvider(), scope->mcpExecutingActionProvider());
+}
 
 void AiControlBannerState::refresh()
 {

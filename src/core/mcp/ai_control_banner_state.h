@@ -12,7 +12,8 @@
 namespace liftora {
 
 // What the assistant banner shows: whether an assistant is connected and, while the bridge
-// runs an action, that action's label in the window's language.
+// runs an action, that action's label in the window's language. Created by the banner, it
+// follows the entries of the scope attached to its QML engine, unless attached by hand.
 class AiControlBannerState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT

@@ -7,6 +7,10 @@
 #include "../database/database_initializer.h"
 #include "../l10n/language_controller.h"
 #include "../l10n/locale_notifier.h"
+#include "../mcp/mcp_action.h"
+#include "../mcp/mcp_app_state.h"
+#include "../mcp/mcp_bridge_service.h"
+#include "../mcp/mcp_capture_service.h"
 #include "../navigation/dialog_host.h"
 #include "../navigation/navigator.h"
 #include "../navigation/notice_host.h"
@@ -27,6 +31,8 @@ AppScope::AppScope(Options options, QObject *parent) : QObject(parent), m_option
 
 AppScope::~AppScope()
 {
+    // The bridge first: it drops its clients and removes its session file.
+    m_mcpBridgeService.reset();
     // Users of the store and the preferences go first; the store then finishes queued writes.
     m_noticeHost.reset();
     m_dialogHost.reset();
@@ -122,6 +128,66 @@ NoticeHost *AppScope::noticeHost()
     if (!m_noticeHost)
         m_noticeHost = std::make_unique<NoticeHost>();
     return m_noticeHost.get();
+}
+
+McpBridgeService *AppScope::mcpBridgeServiceProvider()
+{
+    if (!m_mcpBridgeService) {
+        m_mcpBridgeService = std::make_unique<McpBridgeService>(McpBridgeEntries{
+            mcpActionRegistryProvider(), mcpConnectedProvider(), mcpExecutingActionProvider(),
+            mcpCurrentRouteProvider(), mcpSubRouteProvider(), mcpFocusedContextProvider(),
+            mcpCaptureServiceProvider()});
+    }
+    return m_mcpBridgeService.get();
+}
+
+McpActionRegistry *AppScope::mcpActionRegistryProvider()
+{
+    if (!m_mcpActionRegistry)
+        m_mcpActionRegistry = std::make_unique<McpActionRegistry>();
+    return m_mcpActionRegistry.get();
+}
+
+McpEntry<bool> *AppScope::mcpConnectedProvider()
+{
+    if (!m_mcpConnected)
+        m_mcpConnected = std::make_unique<McpConnectedEntry>(false);
+    return m_mcpConnected.get();
+}
+
+McpEntry<std::optional<McpExecution>> *AppScope::mcpExecutingActionProvider()
+{
+    if (!m_mcpExecutingAction)
+        m_mcpExecutingAction = std::make_unique<McpExecutingActionEntry>();
+    return m_mcpExecutingAction.get();
+}
+
+McpEntry<std::optional<McpAppState>> *AppScope::mcpCurrentRouteProvider()
+{
+    if (!m_mcpCurrentRoute)
+        m_mcpCurrentRoute = std::make_unique<McpRouteEntry>();
+    return m_mcpCurrentRoute.get();
+}
+
+McpEntry<std::optional<McpAppState>> *AppScope::mcpSubRouteProvider()
+{
+    if (!m_mcpSubRoute)
+        m_mcpSubRoute = std::make_unique<McpRouteEntry>();
+    return m_mcpSubRoute.get();
+}
+
+McpEntry<McpFocusedContext> *AppScope::mcpFocusedContextProvider()
+{
+    if (!m_mcpFocusedContext)
+        m_mcpFocusedContext = std::make_unique<McpFocusedContextEntry>();
+    return m_mcpFocusedContext.get();
+}
+
+McpCaptureService *AppScope::mcpCaptureServiceProvider()
+{
+    if (!m_mcpCaptureService)
+        m_mcpCaptureService = std::make_unique<McpCaptureService>();
+    return m_mcpCaptureService.get();
 }
 
 AppScope *AppScope::fromEngine(QObject *engine)

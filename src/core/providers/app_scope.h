@@ -22,6 +22,13 @@ class LanguageController;
 class Navigator;
 class DialogHost;
 class NoticeHost;
+class McpActionRegistry;
+class McpBridgeService;
+class McpCaptureService;
+template <typename T> class McpEntry;
+struct McpExecution;
+struct McpAppState;
+struct McpFocusedContext;
 
 // The application-wide container of long-lived objects, one per process, created in main().
 // Each entry is created the first time it is read and lives until the scope goes away.
@@ -56,6 +63,19 @@ public:
     DialogHost *dialogHost();
     NoticeHost *noticeHost();
 
+    // The assistant bridge and what it reports: the registered screen actions, whether an
+    // assistant is connected, the action it runs, the shell's route and a pushed screen's
+    // sub-route, the focused context and the content-area capture. The bridge is started after
+    // the first frame; it stops and removes its session file when the scope goes away.
+    McpBridgeService *mcpBridgeServiceProvider();
+    McpActionRegistry *mcpActionRegistryProvider();
+    McpEntry<bool> *mcpConnectedProvider();
+    McpEntry<std::optional<McpExecution>> *mcpExecutingActionProvider();
+    McpEntry<std::optional<McpAppState>> *mcpCurrentRouteProvider();
+    McpEntry<std::optional<McpAppState>> *mcpSubRouteProvider();
+    McpEntry<McpFocusedContext> *mcpFocusedContextProvider();
+    McpCaptureService *mcpCaptureServiceProvider();
+
     // The scope a QML engine's singletons read from (set by whoever creates the engine).
     static AppScope *fromEngine(QObject *engine);
     void attachToEngine(QObject *engine);
@@ -72,6 +92,14 @@ private:
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<DialogHost> m_dialogHost;
     std::unique_ptr<NoticeHost> m_noticeHost;
+    std::unique_ptr<McpActionRegistry> m_mcpActionRegistry;
+    std::unique_ptr<McpEntry<bool>> m_mcpConnected;
+    std::unique_ptr<McpEntry<std::optional<McpExecution>>> m_mcpExecutingAction;
+    std::unique_ptr<McpEntry<std::optional<McpAppState>>> m_mcpCurrentRoute;
+    std::unique_ptr<McpEntry<std::optional<McpAppState>>> m_mcpSubRoute;
+    std::unique_ptr<McpEntry<McpFocusedContext>> m_mcpFocusedContext;
+    std::unique_ptr<McpCaptureService> m_mcpCaptureService;
+    std::unique_ptr<McpBridgeService> m_mcpBridgeService;
 };
 
 } // namespace liftora
