@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import Liftora
+
+// A square symbol-only button with a tooltip. Unlike AppButton it never dims: without an action
+// it merely ignores taps.
+Item {
+    id: button
+    objectName: "appIconButton"
+
+    // The Material symbol name.
+    property string icon
+    // "primary", "secondary", "outline", "ghost", "danger", "dangerOutline", or the index 0..5.
+    property var variant: "ghost"
+    // "small", "medium", "large", or the index 0..2.
+    property var size: "medium"
+    // Shown while the pointer rests on the button; "" shows none.
+    property string tooltip
+    // Whether the button has an action: false ignores taps.
+    property bool actionEnabled: true
+
+    readonly property bool hovered: mouse.containsMouse
+    readonly property int sizeIndex: ButtonStyle.sizeIndex(size)
+    readonly property int side: [32, 40, 48][sizeIndex]
+    readonly property int symbolSize: [16, 20, 24][sizeIndex]
+
+    signal clicked()
+
+    implicitWidth: side
+    implicitHeight: side
+
+    Accessible.role: Accessible.Button
+    Accessible.name: tooltip !== "" ? tooltip : icon
+    Accessible.focusable: true
+    Accessible.onPressAction: button.tap()
+
+    function tap() {
+        if (actionEnabled && enabled)
+            clicked()
+    }
+
+    Rectangle {
+        id: box
+        objectName: "appIconButtonBox"
+        anchors.fill: parent
+        radius: 8
+        color: ButtonStyle.fill(button.variant, button.hovered, Theme.dark)
+        border.width: ButtonStyle.hasBorder(button.variant) ? 1.5 : 0
+        border.color: ButtonStyle.border(button.variant, button.hovered, Theme.dark)
+
+        Behavior on color {
+            ColorAnimation { duration: 150 }
+        }
+        Behavior on border.color {
+            ColorAnimation { duration: 150 }
+        }
+    }
+
+    Icon {
+        id: symbol
+        objectName: "appIconButtonSymbol"
+        anchors.centerIn: parent
+        width: button.symbolSize
+        height: button.symbolSize
+        symbol: button.icon
+        size: button.symbolSize
+        color: ButtonStyle.iconForeground(button.variant, button.hovered, Theme.dark)
+
+        Behavior on color {
+            ColorAnimation { duration: 150 }
+        }
+    }
+
+    MouseArea {
+        id: mouse
+        objectName: "appIconButtonMouseArea"
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.tap()
+        // The button itself is the accessible element.
+        Accessible.name: button.Accessible.name
+        Accessible.ignored: true
+    }
+
+    ToolTip {
+        id: tip
+        objectName: "appIconButtonTooltip"
+        visible: button.hovered && button.tooltip !== ""
+        text: button.tooltip
+        delay: 300
+        // Below the button, centred, in the manner of desktop tooltips.
+        x: (button.width - width) / 2
+        y: button.height + 4
+        padding: 0
+        leftPadding: 8
+        rightPadding: 8
+        topPadding: 4
+        bottomPadding: 4
+        contentItem: Text {
+            text: tip.text
+            font.pixelSize: 12
+            color: Theme.dark ? "#0A0E1A" : "#FFFFFF"
+        }
+        background: Rectangle {
+            radius: 4
+            color: Theme.dark ? "#E6FFFFFF" : "#E6334155"
+        }
+    }
+}

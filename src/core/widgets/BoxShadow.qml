@@ -1,0 +1,53 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+
+// Shadows behind a rounded box, drawn without shader effects (Qt 6.4 has no MultiEffect and the
+// software renderer draws none): each shadow is a stack of faint rounded rectangles of growing
+// size. The sizes are spread like a Gaussian around the box's edge, so the number of layers over
+// a point, and with it the shadow's strength, falls off as a blurred edge does. Fill the box with
+// it and put it below the box.
+Item {
+    id: root
+    // [{color, x, y, blur, spread}, ...] as Theme.shadows() gives them; spread may be left out.
+    property var shadows: []
+    property real radius: 0
+
+    readonly property var layers: {
+        const out = []
+        for (const s of shadows) {
+            const spread = s.spread !== undefined ? s.spread : 0
+            // A blur radius b is close to a Gaussian of deviation b / 2.
+            const sigma = s.blur / 2
+            const steps = Math.max(4, Math.min(16, Math.round(s.blur)))
+            // Each layer's alpha is chosen so that all layers together give the shadow's alpha.
+            const alpha = 1 - Math.pow(1 - s.color.a, 1 / steps)
+            for (let i = 0; i < steps; ++i) {
+                const p = (i + 0.5) / steps
+                // Inverse of the normal distribution, in its logistic approximation.
+                const z = Math.log(p / (1 - p)) / 1.702
+                out.push({
+                    color: Qt.rgba(s.color.r, s.color.g, s.color.b, alpha),
+                    x: s.x,
+                    y: s.y,
+                    grow: spread + sigma * z
+                })
+            }
+        }
+        return out
+    }
+
+    Repeater {
+        // Nothing is created while the shadow is faded out.
+        model: root.opacity > 0 ? root.layers : []
+
+        Rectangle {
+            required property var modelData
+            x: modelData.x - modelData.grow
+            y: modelData.y - modelData.grow
+            width: Math.max(0, root.width + 2 * modelData.grow)
+            height: Math.max(0, root.height + 2 * modelData.grow)
+            radius: Math.max(0, Math.min(root.radius + modelData.grow, width / 2, height / 2))
+            color: modelData.color
+        }
+    }
+}

@@ -1,0 +1,14 @@
+# The shared controls: buttons, cards, notices, the colour picker, and their drawing helpers.
+list(APPEND LIFTORA_UI_QML
+  core/widgets/ButtonStyle.qml
+  core/widgets/BoxShadow.qml
+  core/widgets/ProgressRing.qml
+  core/widgets/AppButton.qml
+  core/widgets/AppIconButton.qml
+  core/widgets/AppCard.qml
+  core/widgets/AppSnackBar.qml
+  core/widgets/ColorPicker.qml
+  core/widgets/SettingsCard.qml
+)
+set_source_files_properties(core/widgets/ButtonStyle.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+list(APPEND LIFTORA_UI_SOURCES core/widgets/tag_colors_qml.h)
