@@ -231,7 +231,9 @@ void DatabaseInitializerTest::providerRunsTheInitializer()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Seeding the store failed")));
     }
 
-    AppScope scope(AppScope::Options{path});
+    AppScope::Options options;
+    options.databasePath = path;
+    AppScope scope(options);
     DatabaseInitializer *initializer = scope.databaseInitializerProvider();
     QVERIFY(initializer);
     QCOMPARE(scope.databaseInitializerProvider(), initializer); // created once per scope

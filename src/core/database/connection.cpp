@@ -5,7 +5,6 @@
 #include <QLoggingCategory>
 
 #include <SQLiteCpp/Transaction.h>
-#include <sqlite3.h>
 
 #include <cstring>
 
@@ -48,7 +47,8 @@ void Connection::open()
     std::unique_ptr<SQLite::Database> db;
     try {
         db = std::make_unique<SQLite::Database>(m_path.toStdString(),
-                                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+                                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
+                                                    SQLite::OPEN_NOMUTEX);
         db->setBusyTimeout(5000);
         const int version = db->execAndGet("PRAGMA user_version").getInt();
         if (version > kSchemaVersion) {
@@ -114,42 +114,77 @@ void Connection::backupBeforeMigration(int fromVersion)
     qCInfo(lcStore) << "Saved a copy of the old database before recreating it:" << target;
 }
 
-SQLite::Statement &Connection::statement(const std::string &sql)
+void Connection::Finalizer::operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
+
+detail::StatementReset::~StatementReset() { sqlite3_reset(stmt); }
+
+void Connection::fail(int code)
+{
+    const char *message = m_db ? sqlite3_errmsg(m_db->getHandle()) : sqlite3_errstr(code);
+    throw Exception(QString::fromUtf8(message));
+}
+
+sqlite3_stmt *Connection::statement(const std::string &sql)
 {
     SQLite::Database &database = db();
     auto it = m_statements.find(sql);
-    if (it == m_statements.end())
-        it = m_statements.emplace(sql, std::make_unique<SQLite::Statement>(database, sql)).first;
-    SQLite::Statement &stmt = *it->second;
-    stmt.reset();
-    stmt.clearBindings();
+    if (it == m_statements.end()) {
+        sqlite3_stmt *stmt = nullptr;
+        const int rc = sqlite3_prepare_v3(database.getHandle(), sql.c_str(), int(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            fail(rc);
+        }
+        it = m_statements.emplace(sql, std::unique_ptr<sqlite3_stmt, Finalizer>(stmt)).first;
+    }
+    sqlite3_stmt *stmt = it->second.get();
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
     return stmt;
 }
 
-void Connection::bind(SQLite::Statement &stmt, int index, const SqlValue &value)
+void Connection::bind(sqlite3_stmt *stmt, int index, const SqlValue &value)
 {
-    std::visit(
+    const int rc = std::visit(
         [&](const auto &v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::nullptr_t>)
-                stmt.bind(index);
-            else if constexpr (std::is_same_v<T, qint64>)
-                stmt.bind(index, static_cast<int64_t>(v));
-            else if constexpr (std::is_same_v<T, double>)
-                stmt.bind(index, v);
-            else
-                stmt.bind(index, v.toStdString());
+            if constexpr (std::is_same_v<T, std::nullptr_t>) {
+                return sqlite3_bind_null(stmt, index);
+            } else if constexpr (std::is_same_v<T, qint64>) {
+                return sqlite3_bind_int64(stmt, index, sqlite3_int64(v));
+            } else if constexpr (std::is_same_v<T, double>) {
+                return sqlite3_bind_double(stmt, index, v);
+            } else {
+                const QByteArray utf8 = v.toUtf8();
+                return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()),
+                                         SQLITE_TRANSIENT);
+            }
         },
         value);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+bool stepRow(Connection &c, sqlite3_stmt *stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    c.fail(rc);
 }
 
 int Connection::execute(const std::string &sql, const std::vector<SqlValue> &binds)
 {
-    SQLite::Statement &stmt = statement(sql);
+    sqlite3_stmt *stmt = statement(sql);
     detail::StatementReset guard{stmt};
     for (std::size_t i = 0; i < binds.size(); ++i)
         bind(stmt, int(i) + 1, binds[i]);
-    return stmt.exec();
+    while (stepRow(*this, stmt)) {
+    }
+    return sqlite3_changes(m_db->getHandle());
 }
 
 TableMask Connection::takeChangedTables()
@@ -187,13 +222,18 @@ void Connection::commitOrKeep()
     }
 }
 
-void readColumn(const SQLite::Column &c, QString &out)
+void readColumn(sqlite3_stmt *stmt, int column, QString &out)
 {
-    out = QString::fromUtf8(static_cast<const char *>(c.getBlob()), c.getBytes());
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    out = QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
 }
-void readColumn(const SQLite::Column &c, qint64 &out) { out = c.getInt64(); }
-void readColumn(const SQLite::Column &c, double &out) { out = c.getDouble(); }
-void readColumn(const SQLite::Column &c, bool &out) { out = c.getInt() != 0; }
-void readColumn(const SQLite::Column &c, QDateTime &out) { out = fromUnixSeconds(c.getInt64()); }
+void readColumn(sqlite3_stmt *stmt, int column, qint64 &out) { out = sqlite3_column_int64(stmt, column); }
+void readColumn(sqlite3_stmt *stmt, int column, double &out) { out = sqlite3_column_double(stmt, column); }
+void readColumn(sqlite3_stmt *stmt, int column, bool &out) { out = sqlite3_column_int64(stmt, column) != 0; }
+void readColumn(sqlite3_stmt *stmt, int column, QDateTime &out)
+{
+    out = fromUnixSeconds(sqlite3_column_int64(stmt, column));
+}
+bool columnIsNull(sqlite3_stmt *stmt, int column) { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
 
 } // namespace liftora::db

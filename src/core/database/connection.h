@@ -6,6 +6,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <sqlite3.h>
+
 #include <QList>
 #include <QString>
 
@@ -37,9 +39,12 @@ public:
     SQLite::Database &db();
     const QString &path() const { return m_path; }
 
-    // A prepared statement from the cache, reset and with its bindings cleared.
-    SQLite::Statement &statement(const std::string &sql);
-    void bind(SQLite::Statement &stmt, int index, const SqlValue &value);
+    // A prepared statement from the cache, reset and with its bindings cleared. Raw SQLite
+    // handles: reading thousands of rows must not pay for a wrapper object per column.
+    sqlite3_stmt *statement(const std::string &sql);
+    void bind(sqlite3_stmt *stmt, int index, const SqlValue &value);
+    // Throws the connection's current error as an Exception.
+    [[noreturn]] void fail(int code);
 
     // Runs a statement that returns no rows; returns the number of rows it changed.
     int execute(const std::string &sql, const std::vector<SqlValue> &binds = {});
@@ -75,7 +80,10 @@ private:
 
     QString m_path;
     std::unique_ptr<SQLite::Database> m_db;
-    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
+    struct Finalizer {
+        void operator()(sqlite3_stmt *stmt) const;
+    };
+    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalizer>> m_statements;
     TableMask m_changed = 0;
     TableMask m_changedInTransaction = 0;
     bool m_inTransaction = false;
@@ -93,32 +101,31 @@ template <typename T> SqlValue toSql(const std::optional<T> &v)
     return v ? toSql(*v) : SqlValue(nullptr);
 }
 
-void readColumn(const SQLite::Column &c, QString &out);
-void readColumn(const SQLite::Column &c, qint64 &out);
-void readColumn(const SQLite::Column &c, double &out);
-void readColumn(const SQLite::Column &c, bool &out);
-void readColumn(const SQLite::Column &c, QDateTime &out);
-template <typename T> void readColumn(const SQLite::Column &c, std::optional<T> &out)
+void readColumn(sqlite3_stmt *stmt, int column, QString &out);
+void readColumn(sqlite3_stmt *stmt, int column, qint64 &out);
+void readColumn(sqlite3_stmt *stmt, int column, double &out);
+void readColumn(sqlite3_stmt *stmt, int column, bool &out);
+void readColumn(sqlite3_stmt *stmt, int column, QDateTime &out);
+bool columnIsNull(sqlite3_stmt *stmt, int column);
+template <typename T> void readColumn(sqlite3_stmt *stmt, int column, std::optional<T> &out)
 {
-    if (c.isNull()) {
+    if (columnIsNull(stmt, column)) {
         out.reset();
     } else {
         T value{};
-        readColumn(c, value);
+        readColumn(stmt, column, value);
         out = std::move(value);
     }
 }
 
+// Steps a statement: true for a row, false when done; throws on an error.
+bool stepRow(Connection &c, sqlite3_stmt *stmt);
+
 namespace detail {
+// Resets a cached statement when its use ends, so it holds no read snapshot open.
 struct StatementReset {
-    SQLite::Statement &stmt;
-    ~StatementReset()
-    {
-        try {
-            stmt.reset();
-        } catch (...) {
-        }
-    }
+    sqlite3_stmt *stmt;
+    ~StatementReset();
 };
 
 inline QString quoted(const char *name) { return QLatin1Char('"') + QLatin1String(name) + QLatin1Char('"'); }
@@ -178,16 +185,15 @@ template <typename R>
 QList<R> Connection::select(const std::string &tail, const std::vector<SqlValue> &binds)
 {
     const TableSpec &spec = R::spec();
-    SQLite::Statement &stmt = statement("SELECT " + spec.selectColumnsSql() + " FROM \"" +
-                                        spec.name + "\" " + tail);
+    sqlite3_stmt *stmt = statement("SELECT " + spec.selectColumnsSql() + " FROM \"" + spec.name +
+                                   "\" " + tail);
     detail::StatementReset guard{stmt};
     for (std::size_t i = 0; i < binds.size(); ++i)
         bind(stmt, int(i) + 1, binds[i]);
     QList<R> rows;
-    while (stmt.executeStep()) {
-        R row;
-        row.forEachField([&](std::size_t i, auto &field) { readColumn(stmt.getColumn(int(i)), field); });
-        rows.append(std::move(row));
+    while (stepRow(*this, stmt)) {
+        R &row = rows.emplace_back();
+        row.forEachField([&](std::size_t i, auto &field) { readColumn(stmt, int(i), field); });
     }
     return rows;
 }

@@ -51,7 +51,7 @@ void copySetInto(Connection &c, const ExercisePhaseSet &set, const QString &targ
 }
 } // namespace
 
-qint64 nowSeconds() { return toUnixSeconds(QDateTime::currentDateTime()); }
+qint64 nowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
 
 // ---- exercises ----
 

@@ -41,7 +41,7 @@ QString fieldToText(double v) { return QString::number(v, 'g', 17); }
 QString fieldToText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 QString fieldToText(const QDateTime &v)
 {
-    return v.isValid() ? v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+    return v.isValid() ? v.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
                        : QStringLiteral("null");
 }
 

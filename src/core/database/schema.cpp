@@ -74,6 +74,7 @@ qint64 toUnixSeconds(const QDateTime &time)
     return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
 }
 
-QDateTime fromUnixSeconds(qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds); }
+// Kept in UTC: the same instant as local time, without a time-zone lookup for every value read.
+QDateTime fromUnixSeconds(qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC); }
 
 } // namespace liftora::db

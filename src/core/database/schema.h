@@ -55,7 +55,8 @@ template <ColumnKind K, bool Nullable>
 using FieldType = std::conditional_t<Nullable, std::optional<typename ColumnType<K>::type>,
                                      typename ColumnType<K>::type>;
 
-// Stored timestamps are whole Unix seconds, cut towards minus infinity.
+// Stored timestamps are whole Unix seconds, cut towards minus infinity. Records hold them as
+// instants in UTC; convert with toLocalTime() to show them.
 qint64 toUnixSeconds(const QDateTime &time);
 QDateTime fromUnixSeconds(qint64 seconds);
 

@@ -1,5 +1,7 @@
 #include "store_worker.h"
 
+#include <chrono>
+
 namespace liftora::db {
 
 StoreWorker::StoreWorker(QString path)
@@ -28,7 +30,19 @@ void StoreWorker::post(Job job)
 
 void StoreWorker::loop()
 {
+    using Clock = std::chrono::steady_clock;
     for (;;) {
+        // Requests come in bursts (a screen reads, then writes, then reads again): stay awake
+        // for a moment after each one rather than paying a thread wake-up for every request.
+        const auto spinUntil = Clock::now() + std::chrono::microseconds(200);
+        while (Clock::now() < spinUntil) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stopping || !m_queue.empty())
+                    break;
+            }
+            std::this_thread::yield();
+        }
         Job job;
         {
             std::unique_lock lock(m_mutex);
