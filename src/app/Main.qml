@@ -44,8 +44,33 @@ ApplicationWindow {
             Layout.fillHeight: true
             clip: true
 
-            HomePlaceholder {
+            StackView {
+                id: stack
+                objectName: "pageStack"
                 anchors.fill: parent
+                focus: true
+                initialItem: AppShell { }
+
+                // Mirrors the navigator's page stack.
+                Connections {
+                    target: WindowHosts.navigator
+                    function onPushed(name, view, properties) {
+                        const page = stack.push(view, properties)
+                        if (page && page.screenState)
+                            WindowHosts.navigator.attachState(stack.depth, page.screenState)
+                    }
+                    function onPopped(count) {
+                        for (let i = 0; i < count && stack.depth > 1; ++i)
+                            stack.pop(count > 1 ? StackView.Immediate : StackView.PopTransition)
+                    }
+                }
+                Keys.onEscapePressed: WindowHosts.navigator.requestPop()
+                Keys.onBackPressed: WindowHosts.navigator.requestPop()
+            }
+
+            WindowOverlays {
+                anchors.fill: parent
+                z: 10
             }
         }
 

@@ -3,3 +3,9 @@ list(APPEND LIFTORA_CORE_SOURCES
   core/navigation/dialog_host.h core/navigation/dialog_host.cpp
   core/navigation/notice_host.h core/navigation/notice_host.cpp
 )
+# Screen states are created by QML views.
+list(APPEND LIFTORA_UI_SOURCES
+  core/navigation/screen_state.h core/navigation/screen_state.cpp
+  core/navigation/window_hosts_qml.h core/navigation/window_hosts_qml.cpp
+)
+list(APPEND LIFTORA_UI_INCLUDE_DIRS core/navigation)

@@ -11,6 +11,11 @@ Text {
     font.letterSpacing: style.letterSpacing
     lineHeightMode: Text.ProportionalHeight
     lineHeight: style.lineHeight
+    // Qt adds a line's extra height below the glyphs; split it above and below instead, so text
+    // sits centred in its line box as designed.
+    readonly property real halfLeading: Math.round(font.pixelSize * (style.lineHeight - 1) / 2)
+    topPadding: halfLeading
+    bottomPadding: -halfLeading
     color: style.color
 
     Behavior on color {

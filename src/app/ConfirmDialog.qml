@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Layouts
+import Liftora
+
+// A yes/no question: title, message, the cancel button first, then the confirm button.
+AppCard {
+    id: dialog
+    objectName: "confirmDialog"
+    property var request: ({})
+    signal answered(bool yes)
+
+    width: Math.min(440, parent ? parent.width - 48 : 440)
+    enableHover: false
+    padding: 24
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 16
+
+        AppText {
+            objectName: "confirmDialogTitle"
+            Layout.fillWidth: true
+            text: dialog.request.title || ""
+            role: "headlineSmall"
+            wrapMode: Text.Wrap
+        }
+        AppText {
+            objectName: "confirmDialogMessage"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: dialog.request.message || ""
+            role: "bodyMedium"
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 8
+            AppButton {
+                objectName: "confirmDialogCancel"
+                label: dialog.request.cancelLabel || ""
+                variant: "ghost"
+                size: "medium"
+                Accessible.name: label
+                onClicked: dialog.answered(false)
+            }
+            AppButton {
+                objectName: "confirmDialogConfirm"
+                label: dialog.request.confirmLabel || ""
+                variant: dialog.request.destructive ? "danger" : "primary"
+                size: "medium"
+                Accessible.name: label
+                onClicked: dialog.answered(true)
+            }
+        }
+    }
+}

@@ -1,0 +1,153 @@
+#include "app_shell_state.h"
+
+#include "core/common/exception.h"
+#include "core/l10n/language_controller.h"
+#include "core/mcp/mcp_app_state.h"
+#include "core/navigation/dialog_host.h"
+#include "core/navigation/navigator.h"
+#include "core/providers/app_scope.h"
+
+#include <QCoreApplication>
+
+namespace liftora {
+
+namespace {
+// The route titles; their German and French forms live in the catalogues.
+const char *const kTitles[] = {
+    QT_TRANSLATE_NOOP("AppShell", "Workout"),  QT_TRANSLATE_NOOP("AppShell", "Exercises"),
+    QT_TRANSLATE_NOOP("AppShell", "Routines"), QT_TRANSLATE_NOOP("AppShell", "Workout Plans"),
+    QT_TRANSLATE_NOOP("AppShell", "Profile"),  QT_TRANSLATE_NOOP("AppShell", "Settings"),
+};
+
+QString routeTitleFor(const QString &route, const AppLocalizations &l10n)
+{
+    const qsizetype index = AppShellState::routeIds().indexOf(route);
+    return index < 0 ? route : l10n.translate("AppShell", kTitles[index]);
+}
+
+QString routeList() { return AppShellState::routeIds().join(QStringLiteral(", ")); }
+
+QCoro::Task<McpJson> runNavigate(QPointer<AppShellState> shell, McpJson params)
+{
+    const auto it = params.find("route");
+    if (it == params.end() || !it->is_string())
+        throw Exception(QStringLiteral("app.navigate requires a \"route\" string parameter (one of: %1).")
+                            .arg(routeList()));
+    const QString route = QString::fromStdString(it->get<std::string>());
+    const qsizetype index = AppShellState::routeIds().indexOf(route);
+    if (index < 0)
+        throw Exception(QStringLiteral("Unknown route \"%1\". Must be one of: %2.").arg(route, routeList()));
+    if (shell && shell->scope()) {
+        // Everything stacked above the shell goes, without saving pending edits.
+        shell->scope()->dialogHost()->dismissAll();
+        shell->scope()->navigator()->popToFirst();
+        shell->navigate(int(index));
+    }
+    McpJson result = McpJson::object();
+    result["route"] = route.toStdString();
+    co_return result;
+}
+} // namespace
+
+AppShellState::AppShellState(QObject *parent) : ScreenState(parent) {}
+
+AppShellState::~AppShellState() = default;
+
+const QStringList &AppShellState::routeIds()
+{
+    static const QStringList ids{"workout", "exercises", "routines", "plans", "profile", "settings"};
+    return ids;
+}
+
+QString AppShellState::layoutForWidth(double width)
+{
+    if (width < 900)
+        return QStringLiteral("narrow");
+    if (width < 1200)
+        return QStringLiteral("collapsed");
+    return QStringLiteral("expanded");
+}
+
+QStringList AppShellState::titles() const
+{
+    const AppLocalizations l10n = scope() ? scope()->languageController()->localizations()
+                                          : AppLocalizations(AppLocalizations::Language::En);
+    QStringList out;
+    for (const QString &id : routeIds())
+        out << routeTitleFor(id, l10n);
+    return out;
+}
+
+void AppShellState::start()
+{
+    connect(scope()->languageController(), &LanguageController::languageChanged, this, [this] {
+        Q_EMIT titlesChanged();
+        scheduleRouteReport();
+    });
+    m_actions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
+    m_actions->setActions(buildActions());
+    Q_EMIT titlesChanged();
+    scheduleRouteReport();
+}
+
+const QList<McpAction> &AppShellState::actions() const
+{
+    static const QList<McpAction> none;
+    return m_actions ? m_actions->actions() : none;
+}
+
+void AppShellState::navigate(int index)
+{
+    if (index < 0 || index >= routeIds().size())
+        return;
+    if (index != m_currentIndex) {
+        m_currentIndex = index;
+        Q_EMIT currentIndexChanged();
+        Q_EMIT titlesChanged();
+    }
+    scheduleRouteReport();
+}
+
+void AppShellState::scheduleRouteReport()
+{
+    // After the frame that shows the change, and only while the shell still exists.
+    if (m_reportQueued)
+        return;
+    m_reportQueued = true;
+    QMetaObject::invokeMethod(this, &AppShellState::reportRoute, Qt::QueuedConnection);
+}
+
+void AppShellState::reportRoute()
+{
+    m_reportQueued = false;
+    if (scope())
+        scope()->mcpCurrentRouteProvider()->setValue(McpAppState{routeId(), title()});
+}
+
+QList<McpAction> AppShellState::buildActions()
+{
+    McpAction navigateAction;
+    navigateAction.id = QStringLiteral("app.navigate");
+    navigateAction.description = QStringLiteral(
+        "Navigate the user to one of the top-level screens. Requires a \"route\" string parameter "
+        "matching one of the available route ids (see params_schema.route.enum). Returns the new "
+        "route id under \"route\".");
+    navigateAction.paramsSchema["route"] = McpAction::param(
+        QStringLiteral("string"), true,
+        QStringLiteral("The target top-level route to switch to. Must be one of the ids listed in the enum."),
+        routeIds());
+    navigateAction.label = [](const AppLocalizations &l10n, const McpJson &params) {
+        const auto it = params.find("route");
+        if (it != params.end() && it->is_string()) {
+            const QString route = QString::fromStdString(it->get<std::string>());
+            return l10n.translate("AppShell", QT_TRANSLATE_NOOP("AppShell", "Navigate to ")) +
+                   routeTitleFor(route, l10n);
+        }
+        return l10n.translate("AppShell", QT_TRANSLATE_NOOP("AppShell", "Navigate"));
+    };
+    QPointer<AppShellState> self(this);
+    navigateAction.handler = [self](McpJson params) { return runNavigate(self, std::move(params)); };
+    return {navigateAction};
+}
+
+} // namespace liftora

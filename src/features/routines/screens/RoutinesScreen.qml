@@ -1,0 +1,11 @@
+import QtQuick
+import Liftora
+
+Item {
+    objectName: "routinesScreen"
+    AppText {
+        anchors.centerIn: parent
+        text: qsTr("No routines yet")
+        role: "titleMedium"
+    }
+}

@@ -1,0 +1,1 @@
+liftora_add_unit_test(tst_app_shell liftora_ui liftora_uiplugin Qt6::Quick)
