@@ -146,15 +146,16 @@ void AppDatabase::submit(std::function<T(Connection &)> job, QObject *context,
 
 template <typename T> StoreCall<T> AppDatabase::call(std::function<T(Connection &)> job)
 {
-    auto state = std::make_shared<StoreResult<T>>();
-    submit<T>(std::move(job), this, [state](std::optional<T> value, std::exception_ptr error) {
-        state->value = std::move(value);
-        state->error = error;
-        state->done = true;
-        if (state->waiter)
-            std::exchange(state->waiter, {}).resume();
-    });
-    return StoreCall<T>(state);
+    Pending<T> pending;
+    StoreCall<T> awaiter(pending.awaiter());
+    submit<T>(std::move(job), this,
+              [pending](std::optional<T> value, std::exception_ptr error) mutable {
+                  if (error)
+                      pending.reject(error);
+                  else
+                      pending.resolve(std::move(*value));
+              });
+    return awaiter;
 }
 
 template <typename T>

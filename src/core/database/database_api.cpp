@@ -7,7 +7,11 @@ namespace liftora::db {
 // The public operations are plain functions that hand back a task: no argument of theirs is
 // ever held in a coroutine frame, which g++ 12 mishandles for temporaries passed by value.
 namespace {
-template <typename T> QCoro::Task<T> awaited(StoreCall<T> call) { co_return co_await call; }
+template <typename Awaiter>
+auto awaited(Awaiter call) -> QCoro::Task<std::decay_t<decltype(call.await_resume())>>
+{
+    co_return co_await call;
+}
 QCoro::Task<void> awaitedVoid(StoreCall<bool> call) { co_await call; }
 } // namespace
 
