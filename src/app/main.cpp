@@ -1,4 +1,5 @@
 #include "app/liftora_root.h"
+#include "app/quit_on_signal.h"
 #include "core/config/app_environment.h"
 #include "core/design/theme_qml.h"
 #include "core/l10n/language_controller.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Liftora"));
     QGuiApplication::setApplicationDisplayName(liftora::AppEnvironment::appName());
     liftora::ThemeQml::loadIconFont();
+    quitOnTerminationSignals();
 
     liftora::AppScope scope;
     liftora::LiftoraRoot root(&scope);
