@@ -184,8 +184,8 @@ template <typename C> void Connection::validate(const C &record, Mode mode)
 template <typename R>
 QList<R> Connection::select(const std::string &tail, const std::vector<SqlValue> &binds)
 {
-    const TableSpec &spec = R::spec();
-    sqlite3_stmt *stmt = statement("SELECT " + spec.selectColumnsSql() + " FROM \"" + spec.name +
+    const TableSpec &tableSpec = R::spec();
+    sqlite3_stmt *stmt = statement("SELECT " + tableSpec.selectColumnsSql() + " FROM \"" + tableSpec.name +
                                    "\" " + tail);
     detail::StatementReset guard{stmt};
     for (std::size_t i = 0; i < binds.size(); ++i)
@@ -201,7 +201,7 @@ QList<R> Connection::select(const std::string &tail, const std::vector<SqlValue>
 template <typename C> void Connection::insert(const C &record)
 {
     validate(record, Mode::Insert);
-    const TableSpec &spec = C::spec();
+    const TableSpec &tableSpec = C::spec();
     std::string columns;
     std::string placeholders;
     std::vector<SqlValue> values;
@@ -212,11 +212,11 @@ template <typename C> void Connection::insert(const C &record)
             columns += ", ";
             placeholders += ", ";
         }
-        columns += std::string("\"") + spec.columns[i].name + "\"";
+        columns += std::string("\"") + tableSpec.columns[i].name + "\"";
         placeholders += "?";
         values.push_back(detail::slotToSql(slot));
     });
-    const std::string table = std::string("\"") + spec.name + "\"";
+    const std::string table = std::string("\"") + tableSpec.name + "\"";
     if (values.empty())
         execute("INSERT INTO " + table + " DEFAULT VALUES");
     else
@@ -226,12 +226,12 @@ template <typename C> void Connection::insert(const C &record)
 template <typename C> bool Connection::replace(const C &record)
 {
     validate(record, Mode::Replace);
-    const TableSpec &spec = C::spec();
+    const TableSpec &tableSpec = C::spec();
     std::string sets;
     std::vector<SqlValue> values;
     SqlValue id;
     record.forEachSlot([&](std::size_t i, const auto &slot) {
-        const ColumnSpec &col = spec.columns[i];
+        const ColumnSpec &col = tableSpec.columns[i];
         const std::string name = col.name;
         if (name == "id") {
             id = detail::slotToSql(slot);
@@ -255,7 +255,7 @@ template <typename C> bool Connection::replace(const C &record)
     if (sets.empty())
         return false;
     values.push_back(id);
-    return execute(std::string("UPDATE \"") + spec.name + "\" SET " + sets + " WHERE \"id\" = ?",
+    return execute(std::string("UPDATE \"") + tableSpec.name + "\" SET " + sets + " WHERE \"id\" = ?",
                    values) > 0;
 }
 
@@ -264,7 +264,7 @@ int Connection::partialWrite(const C &record, const std::string &where,
                              const std::vector<SqlValue> &binds)
 {
     validate(record, Mode::Partial);
-    const TableSpec &spec = C::spec();
+    const TableSpec &tableSpec = C::spec();
     std::string sets;
     std::vector<SqlValue> values;
     record.forEachSlot([&](std::size_t i, const auto &slot) {
@@ -272,13 +272,13 @@ int Connection::partialWrite(const C &record, const std::string &where,
             return;
         if (!sets.empty())
             sets += ", ";
-        sets += std::string("\"") + spec.columns[i].name + "\" = ?";
+        sets += std::string("\"") + tableSpec.columns[i].name + "\" = ?";
         values.push_back(detail::slotToSql(slot));
     });
     if (sets.empty())
         return 0;
     values.insert(values.end(), binds.begin(), binds.end());
-    return execute(std::string("UPDATE \"") + spec.name + "\" SET " + sets + " WHERE " + where,
+    return execute(std::string("UPDATE \"") + tableSpec.name + "\" SET " + sets + " WHERE " + where,
                    values);
 }
 
