@@ -13,6 +13,7 @@ std::unique_ptr<AppScope> makeScope(const ScopeFolder &where)
 {
     AppScope::Options options;
     options.databasePath = QDir(where.folder).filePath(QStringLiteral("liftora.sqlite"));
+    options.documentsFolder = where.folder;
     options.preferencesPath = QDir(where.folder).filePath(QStringLiteral("preferences.ini"));
     options.systemLanguages = where.systemLanguages;
     return std::make_unique<AppScope>(options);

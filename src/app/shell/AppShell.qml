@@ -22,7 +22,7 @@ Item {
     ]
     readonly property var screens: [
         "qrc:/qt/qml/Liftora/features/workout/screens/WorkoutScreen.qml",
-        "qrc:/qt/qml/Liftora/app/shell/RoutePlaceholder.qml",
+        "qrc:/qt/qml/Liftora/features/exercises/screens/ExercisesScreen.qml",
         "qrc:/qt/qml/Liftora/features/routines/screens/RoutinesScreen.qml",
         "qrc:/qt/qml/Liftora/features/plans/screens/PlansScreen.qml",
         "qrc:/qt/qml/Liftora/app/shell/RoutePlaceholder.qml",

@@ -14,16 +14,36 @@
 #include "../navigation/dialog_host.h"
 #include "../navigation/navigator.h"
 #include "../navigation/notice_host.h"
+#include "../services/photo_service.h"
 #include "../theme/theme_notifier.h"
 
 #include <QLocale>
+#include <QPointer>
+#include <QUrl>
+#include <QStandardPaths>
 #include <QVariant>
 
 namespace liftora {
 
 namespace {
 const char *const kEngineProperty = "_liftora_scope";
+
+// The system's file-open dialog, shown by the window on the store's behalf.
+QCoro::Task<QString> pickImageFile(QPointer<DialogHost> host)
+{
+    if (!host)
+        co_return QString();
+    DialogRequest request;
+    request.kind = QStringLiteral("photo_picker");
+    request.data.insert(QStringLiteral("view"),
+                        QUrl(QStringLiteral("qrc:/qt/qml/Liftora/core/services/PhotoPickerDialog.qml")));
+    const QVariant answer = co_await host->show(request);
+    if (answer.userType() == QMetaType::QUrl)
+        co_return answer.toUrl().toLocalFile();
+    const QString text = answer.toString();
+    co_return text.startsWith(QLatin1String("file:")) ? QUrl(text).toLocalFile() : text;
 }
+} // namespace
 
 AppScope::AppScope(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
 {
@@ -37,6 +57,7 @@ AppScope::~AppScope()
     m_noticeHost.reset();
     m_dialogHost.reset();
     m_navigator.reset();
+    m_photoService.reset();
     m_language.reset();
     m_workoutSettings.reset();
     m_locale.reset();
@@ -70,6 +91,20 @@ PreferencesStore *AppScope::preferencesStore()
     if (!m_preferences)
         m_preferences = std::make_unique<SettingsPreferencesStore>(m_options.preferencesPath);
     return m_preferences.get();
+}
+
+PhotoService *AppScope::photoServiceProvider()
+{
+    if (!m_photoService) {
+        const QString folder =
+            m_options.documentsFolder.isEmpty()
+                ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                : m_options.documentsFolder;
+        m_photoService = std::make_unique<PhotoService>(folder);
+        QPointer<DialogHost> host(dialogHost());
+        m_photoService->setFilePicker([host] { return pickImageFile(host); });
+    }
+    return m_photoService.get();
 }
 
 ThemeNotifier *AppScope::themeProvider()

@@ -25,6 +25,7 @@ class NoticeHost;
 class McpActionRegistry;
 class McpBridgeService;
 class McpCaptureService;
+class PhotoService;
 template <typename T> class McpEntry;
 struct McpExecution;
 struct McpAppState;
@@ -37,6 +38,7 @@ class AppScope : public QObject {
 public:
     struct Options {
         QString databasePath;    // empty: "liftora.sqlite" in the documents folder
+        QString documentsFolder; // empty: the user's documents folder (photos go below it)
         QString preferencesPath; // empty: the system's preferences store
         // The system's preferred languages; unset: the operating system's.
         std::optional<QStringList> systemLanguages;
@@ -58,6 +60,8 @@ public:
     // The window's resolved language and its translators.
     LanguageController *languageController();
 
+    // Picks exercise photos and copies them into the documents folder.
+    PhotoService *photoServiceProvider();
     // The window's page stack, its modal dialogs and its floating notices.
     Navigator *navigator();
     DialogHost *dialogHost();
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<LocaleNotifier> m_locale;
     std::unique_ptr<WorkoutSettingsNotifier> m_workoutSettings;
     std::unique_ptr<LanguageController> m_language;
+    std::unique_ptr<PhotoService> m_photoService;
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<DialogHost> m_dialogHost;
     std::unique_ptr<NoticeHost> m_noticeHost;

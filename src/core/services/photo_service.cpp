@@ -1,0 +1,72 @@
+#include "photo_service.h"
+
+#include "../common/exception.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace liftora {
+
+namespace {
+struct CopyResult {
+    QString path;
+    QString error;
+};
+
+// Runs on a pool thread: the copy of a large picture must not stall the window.
+CopyResult copyInto(const QString &folder, const QString &source)
+{
+    if (!QDir().mkpath(folder))
+        return {{}, QStringLiteral("Cannot create the photo folder %1").arg(folder)};
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                         PhotoService::extensionOf(QFileInfo(source).fileName());
+    const QString target = QDir(folder).filePath(name);
+    QFile file(source);
+    if (!file.copy(target))
+        return {{}, QStringLiteral("Cannot copy the photo: %1").arg(file.errorString())};
+    return {target, {}};
+}
+} // namespace
+
+PhotoService::PhotoService(QString documentsFolder, QObject *parent)
+    : QObject(parent), m_documentsFolder(std::move(documentsFolder))
+{
+}
+
+QString PhotoService::photoFolder() const
+{
+    return QDir(m_documentsFolder).filePath(QStringLiteral("exercise_photos"));
+}
+
+QString PhotoService::extensionOf(const QString &fileName)
+{
+    // A leading dot starts a hidden file's name, not an extension.
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot > 0 ? fileName.mid(dot) : QString();
+}
+
+QCoro::Task<std::optional<QString>> PhotoService::pickPhoto()
+{
+    if (!m_picker)
+        co_return std::nullopt;
+    const QString picked = co_await m_picker();
+    if (picked.isEmpty())
+        co_return std::nullopt;
+    QString copy = co_await importPhoto(picked);
+    co_return copy;
+}
+
+QCoro::Task<QString> PhotoService::importPhoto(QString source)
+{
+    const QString folder = photoFolder();
+    const CopyResult result = co_await QtConcurrent::run(copyInto, folder, source);
+    if (!result.error.isEmpty())
+        throw Exception(result.error);
+    co_return result.path;
+}
+
+} // namespace liftora

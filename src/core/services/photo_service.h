@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace liftora {
+
+// Exercise photos: the user picks an image file, and a copy of it goes into "exercise_photos"
+// in the documents folder, so the exercise keeps its photo when the original moves.
+class PhotoService : public QObject {
+    Q_OBJECT
+public:
+    // Shows the system's file-open dialog for one image file; an empty text when cancelled.
+    using FilePicker = std::function<QCoro::Task<QString>()>;
+
+    explicit PhotoService(QString documentsFolder, QObject *parent = nullptr);
+
+    void setFilePicker(FilePicker picker) { m_picker = std::move(picker); }
+    QString photoFolder() const;
+
+    // The path of the copy, or nothing when the user picked nothing. Throws when the copy fails.
+    QCoro::Task<std::optional<QString>> pickPhoto();
+
+    // Copies `source` into the photo folder under a new UUID plus the source's extension as it
+    // is written (dot included; none gives a bare UUID) and returns the copy's path.
+    QCoro::Task<QString> importPhoto(QString source);
+
+    // The extension of a file name as written, dot included; empty when it has none.
+    static QString extensionOf(const QString &fileName);
+
+private:
+    QString m_documentsFolder;
+    FilePicker m_picker;
+};
+
+} // namespace liftora

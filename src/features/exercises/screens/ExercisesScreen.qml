@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import Liftora
+
+// The exercises route: a live, virtualised list of cards with a floating add button.
+Item {
+    id: screen
+    objectName: "exercisesScreen"
+    property alias screenState: exercisesState
+
+    ExercisesScreenState {
+        id: exercisesState
+    }
+
+    BusyIndicator {
+        objectName: "exercisesLoading"
+        anchors.centerIn: parent
+        running: exercisesState.status === "loading"
+        visible: running
+    }
+
+    AppText {
+        objectName: "exercisesError"
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 32)
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        visible: exercisesState.status === "error"
+        text: qsTr("Error") + ": " + exercisesState.errorText
+    }
+
+    Column {
+        objectName: "exercisesEmpty"
+        anchors.centerIn: parent
+        spacing: 16
+        visible: exercisesState.status === "empty"
+
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            symbol: "fitness_center"
+            size: 64
+            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.5)
+        }
+        AppText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("No exercises yet")
+            role: "bodyLarge"
+        }
+        AppButton {
+            objectName: "emptyAddButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: qsTr("Add Exercise")
+            icon: "add"
+            variant: "primary"
+            size: "medium"
+            onClicked: exercisesState.openExerciseForm(-1)
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "exercisesList"
+        anchors.fill: parent
+        visible: exercisesState.status === "list"
+        model: exercisesState.model
+        topMargin: 16
+        bottomMargin: 16 + 56 + 16 // the last card clears the add button
+        leftMargin: 16
+        rightMargin: 16
+        spacing: 0
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        reuseItems: false
+        ScrollBar.vertical: ScrollBar { }
+
+        delegate: ExerciseCard {
+            required property int index
+            required property string exerciseId
+            required property string name
+            required property string typeName
+            required property string typeSymbol
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            cardExerciseId: exerciseId
+            title: name
+            subtitle: typeName
+            symbol: typeSymbol
+            onOpen: exercisesState.openExerciseForm(index)
+            onDeleteRequested: exercisesState.confirmDelete(index)
+        }
+    }
+
+    // Round floating add button at the lower right.
+    Rectangle {
+        id: fab
+        objectName: "addExerciseButton"
+        width: 56
+        height: 56
+        radius: 28
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        color: fabMouse.containsMouse ? Qt.lighter(Theme.fabFill, 1.08) : Theme.fabFill
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Add Exercise")
+        Accessible.onPressAction: exercisesState.openExerciseForm(-1)
+
+        BoxShadow {
+            anchors.fill: parent
+            radius: 28
+            z: -1
+            shadows: [{color: Qt.rgba(0, 0, 0, 0.3), x: 0, y: 4, blur: 8}]
+        }
+        Icon {
+            anchors.centerIn: parent
+            symbol: "add"
+            color: Theme.fabSymbol
+        }
+        MouseArea {
+            id: fabMouse
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: exercisesState.openExerciseForm(-1)
+        }
+    }
+}

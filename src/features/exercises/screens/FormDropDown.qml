@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Liftora
+
+// An outlined drop-down field with a label above the chosen value.
+ComboBox {
+    id: box
+    property string label
+    implicitHeight: 56
+    leftPadding: 12
+    rightPadding: 36
+    topPadding: 8
+    bottomPadding: 8
+    Accessible.name: label
+
+    contentItem: Column {
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0
+        AppText {
+            text: box.label
+            role: "bodySmall"
+            color: box.activeFocus ? Theme.inputFocusedBorder : Theme.inputLabel
+        }
+        AppText {
+            width: box.availableWidth
+            text: box.displayText
+            role: "bodyLarge"
+            elide: Text.ElideRight
+        }
+    }
+    indicator: Icon {
+        x: box.width - width - 8
+        anchors.verticalCenter: box.verticalCenter
+        symbol: "arrow_drop_down"
+        color: Theme.symbol
+    }
+    background: Rectangle {
+        radius: 12
+        color: "transparent"
+        border.width: box.activeFocus ? 2 : 1
+        border.color: box.activeFocus ? Theme.inputFocusedBorder : Theme.inputBorder
+    }
+    delegate: ItemDelegate {
+        required property int index
+        required property string modelData
+        width: box.width
+        highlighted: box.highlightedIndex === index
+        contentItem: AppText {
+            text: modelData
+            role: "bodyLarge"
+        }
+        background: Rectangle {
+            color: highlighted ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.15) : "transparent"
+        }
+    }
+    popup.background: Rectangle {
+        radius: 8
+        color: Theme.dark ? "#162032" : "white"
+        border.color: Theme.cardBorder
+    }
+}

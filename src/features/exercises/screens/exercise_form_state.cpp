@@ -1,0 +1,531 @@
+#include "exercise_form_state.h"
+
+#include "core/common/exception.h"
+#include "core/constants/tag_color.h"
+#include "core/database/database.h"
+#include "core/database/errors.h"
+#include "core/l10n/language_controller.h"
+#include "core/mcp/mcp_app_state.h"
+#include "core/navigation/dialog_host.h"
+#include "core/navigation/notice_host.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/workout_settings.h"
+#include "core/services/photo_service.h"
+
+#include <QColor>
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace liftora {
+
+namespace {
+Q_LOGGING_CATEGORY(lcForm, "liftora.exercises")
+
+constexpr QRgb kUnknownTagGrey = 0xFF64748B;
+constexpr QRgb kUnknownPhaseCyan = 0xFF00D9FF;
+
+QColor colorOr(std::optional<qint64> stored, QRgb fallback)
+{
+    const std::optional<TagColor> tagColor = tagColorFromValue(stored);
+    return tagColor ? color(*tagColor) : QColor::fromRgba(fallback);
+}
+
+AppLocalizations localizationsOf(const ExerciseFormState *form)
+{
+    return form->scope() ? form->scope()->languageController()->localizations()
+                         : AppLocalizations(AppLocalizations::Language::En);
+}
+
+QCoro::Task<void> runAddSet(QPointer<ExerciseFormState> form, QString setType)
+{
+    const QString exerciseId = form->exerciseId();
+    const QString phaseId = form->selectedPhaseId();
+    if (exerciseId.isEmpty() || phaseId.isEmpty())
+        co_return;
+    db::AppDatabase *db = form->scope()->databaseProvider();
+    const std::optional<db::ExercisePhaseConfig> config = co_await getOrCreatePhaseConfig(db, exerciseId, phaseId);
+    if (!config)
+        co_return;
+    const QList<db::ExercisePhaseSet> sets = co_await db->getSetsForPhaseConfig(config->id);
+    co_await db->insertPhaseSet(db::companions::phaseSet({}, config->id, sets.size() + 1, setType));
+}
+
+QCoro::Task<void> runCopySets(QPointer<ExerciseFormState> form)
+{
+    const QString exerciseId = form->exerciseId();
+    const QString phaseId = form->selectedPhaseId();
+    if (exerciseId.isEmpty() || phaseId.isEmpty())
+        co_return;
+    db::AppDatabase *db = form->scope()->databaseProvider();
+    const std::optional<db::ExercisePhaseConfig> config = co_await db->getPhaseConfig(exerciseId, phaseId);
+    if (!config)
+        co_return;
+    const QList<db::ExercisePhaseSet> sets = co_await db->getSetsForPhaseConfig(config->id);
+    if (sets.isEmpty() || !form)
+        co_return;
+    form->setClipboard(config->id, phaseId);
+    form->scope()->noticeHost()->success(localizationsOf(form).translate(
+        "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Sets copied")));
+}
+
+QCoro::Task<void> runPasteSets(QPointer<ExerciseFormState> form)
+{
+    const QString exerciseId = form->exerciseId();
+    const QString phaseId = form->selectedPhaseId();
+    const QString copiedConfigId = form->copiedConfigId();
+    if (exerciseId.isEmpty() || phaseId.isEmpty() || copiedConfigId.isEmpty())
+        co_return;
+    AppScope *scope = form->scope();
+    db::AppDatabase *db = scope->databaseProvider();
+    const std::optional<db::ExercisePhaseConfig> target = co_await getOrCreatePhaseConfig(db, exerciseId, phaseId);
+    if (!target || target->id == copiedConfigId)
+        co_return;
+    const QList<db::ExercisePhaseSet> existing = co_await db->getSetsForPhaseConfig(target->id);
+    if (!existing.isEmpty()) {
+        if (!form)
+            co_return;
+        const AppLocalizations l10n = localizationsOf(form);
+        DialogRequest request;
+        request.title = l10n.translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Confirm"));
+        request.message = l10n.translate(
+            "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Replace existing sets with copied sets?"));
+        request.cancelLabel = l10n.translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Cancel"));
+        request.confirmLabel = request.title;
+        if (!co_await scope->dialogHost()->confirm(request))
+            co_return;
+    }
+    co_await db->replaceSetsFromPhaseConfig(copiedConfigId, target->id);
+    if (form)
+        scope->noticeHost()->success(localizationsOf(form).translate(
+            "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Sets pasted")));
+}
+
+QCoro::Task<void> runSelectPhoto(QPointer<ExerciseFormState> form)
+{
+    PhotoService *photos = form->scope()->photoServiceProvider();
+    try {
+        const std::optional<QString> path = co_await photos->pickPhoto();
+        if (path && form)
+            form->setImagePath(*path);
+    } catch (const Exception &e) {
+        // The photo stays as it was.
+        qCWarning(lcForm) << "Photo not taken:" << e.message();
+    }
+}
+
+QCoro::Task<void> closeAfterSave(QPointer<ExerciseFormState> form)
+{
+    try {
+        co_await form->saveOnExit();
+    } catch (const std::exception &) {
+        // The form stays open with its edits; the name field says why.
+        co_return;
+    }
+    if (form)
+        form->close();
+}
+
+} // namespace
+
+// ---- background work applied only while the form is shown ----
+
+QCoro::Task<void> createNewExercise(QPointer<ExerciseFormState> form)
+{
+    const QString defaultName =
+        localizationsOf(form).translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "New"));
+    db::AppDatabase *db = form->scope()->databaseProvider();
+    try {
+        db::ExercisesCompanion record;
+        record.name = defaultName;
+        const QString id = co_await db->insertExercise(record);
+        co_await db->createPhaseConfigsForExercise(id);
+        if (form)
+            form->applyExerciseId(id, defaultName);
+    } catch (const std::exception &e) {
+        // Without the row the sets section never shows and leaving writes nothing.
+        qCWarning(lcForm) << "New exercise not created:" << e.what();
+    }
+}
+
+QCoro::Task<void> loadTags(QPointer<ExerciseFormState> form, QString exerciseId)
+{
+    db::AppDatabase *db = form->scope()->databaseProvider();
+    try {
+        const QList<db::ExerciseTag> tags = co_await db->getTagsForExercise(exerciseId);
+        if (!form)
+            co_return;
+        QStringList ids;
+        for (const db::ExerciseTag &tag : tags)
+            ids << tag.id;
+        form->m_selectedTagIds = ids;
+        Q_EMIT form->tagsChanged();
+    } catch (const std::exception &e) {
+        qCWarning(lcForm) << "Tags of the exercise not loaded:" << e.what();
+    }
+}
+
+QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
+{
+    const QString id = form->exerciseId();
+    if (id.isEmpty())
+        co_return;
+    db::ExercisesCompanion record;
+    record.id = id;
+    record.name = form->name();
+    record.description = form->description().isEmpty() ? db::Value<QString>::null()
+                                                         : db::Value<QString>(form->description());
+    record.type = form->typeCode();
+    record.intensityUnit = form->loadUnitCode();
+    record.imagePath = form->imagePath().isEmpty() ? db::Value<QString>::null()
+                                                     : db::Value<QString>(form->imagePath());
+    record.isImageSynced = false;
+    const QStringList tagIds = form->selectedTagIds();
+    db::AppDatabase *db = form->scope()->databaseProvider();
+    try {
+        co_await db->updateExercise(record);
+    } catch (const db::InvalidDataException &e) {
+        if (form) {
+            const QString reason = e.reasonFor(QStringLiteral("name"));
+            if (form->name().isEmpty())
+                form->setNameError(localizationsOf(form).translate(
+                    "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Name is required")));
+            else if (!reason.isEmpty())
+                form->setNameError(reason);
+        }
+        throw;
+    }
+    if (form)
+        form->setNameError({});
+    co_await db->setTagsForExercise(id, tagIds);
+}
+
+QCoro::Task<std::optional<db::ExercisePhaseConfig>> getOrCreatePhaseConfig(db::AppDatabase *db, QString exerciseId,
+                                                                           QString phaseId)
+{
+    std::optional<db::ExercisePhaseConfig> config = co_await db->getPhaseConfig(exerciseId, phaseId);
+    if (config)
+        co_return config;
+    co_await db->insertPhaseConfig(db::companions::phaseConfig({}, exerciseId, phaseId));
+    co_return co_await db->getPhaseConfig(exerciseId, phaseId);
+}
+
+// ---- the state ----
+
+ExerciseFormState::ExerciseFormState(QObject *parent) : ScreenState(parent) {}
+
+ExerciseFormState::~ExerciseFormState()
+{
+    // The bridge reports the shell's route again.
+    if (scope())
+        scope()->mcpSubRouteProvider()->setValue(std::nullopt);
+}
+
+QVariant ExerciseFormState::exercise() const
+{
+    return m_exercise ? QVariant::fromValue(*m_exercise) : QVariant();
+}
+
+void ExerciseFormState::setExercise(const QVariant &exercise)
+{
+    if (exercise.canConvert<db::Exercise>() && exercise.metaType() == QMetaType::fromType<db::Exercise>())
+        setExercise(exercise.value<db::Exercise>());
+}
+
+void ExerciseFormState::setExercise(const db::Exercise &exercise)
+{
+    if (scope())
+        return; // only before the form starts
+    m_exercise = exercise;
+    m_exerciseId = exercise.id;
+    m_name = exercise.name;
+    m_description = exercise.description.value_or(QString());
+    m_selectedType = exerciseTypeFromCode(exercise.type);
+    m_selectedLoadUnit = loadUnitFromCode(exercise.intensityUnit);
+    m_imagePath = exercise.imagePath.value_or(QString());
+    m_initialized = true;
+    Q_EMIT exerciseChanged();
+}
+
+void ExerciseFormState::start()
+{
+    AppScope *s = scope();
+    connect(s->languageController(), &LanguageController::languageChanged, this,
+            &ExerciseFormState::languageChanged);
+    Q_EMIT languageChanged(); // the names were English until the scope was known
+    QPointer<ExerciseFormState> self(this);
+    if (m_exercise)
+        loadTags(self, m_exercise->id);
+
+    db::AppDatabase *db = s->databaseProvider();
+    m_tagsWatch = db->watchAllTags();
+    connect(m_tagsWatch.get(), &db::WatchBase::updated, this, &ExerciseFormState::tagsChanged);
+    m_phasesWatch = db->watchAllPhases();
+    connect(m_phasesWatch.get(), &db::WatchBase::updated, this, [this] {
+        Q_EMIT phasesChanged();
+        maybeSelectDefaultPhase();
+    });
+    connect(s->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this,
+            &ExerciseFormState::maybeSelectDefaultPhase);
+
+    m_actions = std::make_unique<McpActions>(s->mcpActionRegistryProvider());
+    m_actions->setActions(buildExerciseFormActions(this));
+
+    // After the first frame: the bridge reports this screen.
+    QMetaObject::invokeMethod(this, &ExerciseFormState::reportRoute, Qt::QueuedConnection);
+    if (!m_initialized && !m_exercise) {
+        m_initialized = true;
+        createNewExercise(self);
+    }
+}
+
+void ExerciseFormState::reportRoute()
+{
+    scope()->mcpSubRouteProvider()->setValue(
+        McpAppState{QStringLiteral("exercise_form"), QStringLiteral("Exercise Form")});
+}
+
+void ExerciseFormState::applyExerciseId(const QString &id, const QString &defaultName)
+{
+    m_exerciseId = id;
+    setName(defaultName);
+    Q_EMIT exerciseIdChanged();
+    maybeSelectDefaultPhase();
+}
+
+const QList<McpAction> &ExerciseFormState::actions() const
+{
+    static const QList<McpAction> none;
+    return m_actions ? m_actions->actions() : none;
+}
+
+void ExerciseFormState::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    Q_EMIT nameChanged();
+    setNameError({});
+}
+
+void ExerciseFormState::setDescription(const QString &description)
+{
+    if (description == m_description)
+        return;
+    m_description = description;
+    Q_EMIT descriptionChanged();
+}
+
+void ExerciseFormState::setNameError(const QString &error)
+{
+    if (error == m_nameError)
+        return;
+    m_nameError = error;
+    Q_EMIT nameErrorChanged();
+}
+
+void ExerciseFormState::setSelectedType(ExerciseType type)
+{
+    if (type == m_selectedType)
+        return;
+    m_selectedType = type;
+    Q_EMIT typeChanged();
+}
+
+void ExerciseFormState::setTypeIndex(int index)
+{
+    if (index >= 0 && index < int(kExerciseTypeCodes.size()))
+        setSelectedType(kExerciseTypeCodes[std::size_t(index)].member);
+}
+
+void ExerciseFormState::setSelectedLoadUnit(LoadUnit unit)
+{
+    if (unit == m_selectedLoadUnit)
+        return;
+    m_selectedLoadUnit = unit;
+    Q_EMIT loadUnitChanged();
+}
+
+void ExerciseFormState::setLoadUnitIndex(int index)
+{
+    if (index >= 0 && index < int(kLoadUnitCodes.size()))
+        setSelectedLoadUnit(kLoadUnitCodes[std::size_t(index)].member);
+}
+
+QStringList ExerciseFormState::typeNames() const
+{
+    const AppLocalizations l10n = localizationsOf(this);
+    QStringList names;
+    for (const auto &entry : kExerciseTypeCodes)
+        names << localizedName(entry.member, l10n);
+    return names;
+}
+
+QStringList ExerciseFormState::loadUnitNames() const
+{
+    const AppLocalizations l10n = localizationsOf(this);
+    QStringList names;
+    for (const auto &entry : kLoadUnitCodes)
+        names << localizedName(entry.member, l10n);
+    return names;
+}
+
+bool ExerciseFormState::toggleTag(const QString &tagId)
+{
+    const bool selected = !m_selectedTagIds.removeOne(tagId);
+    if (selected)
+        m_selectedTagIds << tagId;
+    Q_EMIT tagsChanged();
+    return selected;
+}
+
+QVariantList ExerciseFormState::tags() const
+{
+    QVariantList out;
+    if (!m_tagsWatch || !m_tagsWatch->hasValue())
+        return out;
+    for (const db::ExerciseTag &tag : m_tagsWatch->value())
+        out << QVariantMap{{QStringLiteral("id"), tag.id},
+                           {QStringLiteral("name"), tag.name},
+                           {QStringLiteral("color"), colorOr(tag.color, kUnknownTagGrey)},
+                           {QStringLiteral("selected"), m_selectedTagIds.contains(tag.id)}};
+    return out;
+}
+
+QVariantList ExerciseFormState::phases() const
+{
+    QVariantList out;
+    if (!m_phasesWatch || !m_phasesWatch->hasValue())
+        return out;
+    for (const db::Phase &phase : m_phasesWatch->value())
+        out << QVariantMap{{QStringLiteral("id"), phase.id},
+                           {QStringLiteral("name"), phase.name},
+                           {QStringLiteral("color"), colorOr(phase.color, kUnknownPhaseCyan)}};
+    return out;
+}
+
+void ExerciseFormState::selectPhase(const QString &phaseId)
+{
+    if (phaseId == m_selectedPhaseId)
+        return;
+    m_selectedPhaseId = phaseId;
+    Q_EMIT selectedPhaseChanged();
+    Q_EMIT clipboardChanged();
+}
+
+void ExerciseFormState::maybeSelectDefaultPhase()
+{
+    // The phase chips show only once the exercise is known; the choice waits for the settings.
+    if (m_exerciseId.isEmpty() || !m_selectedPhaseId.isEmpty() || m_defaultPhaseQueued)
+        return;
+    if (!m_phasesWatch || !m_phasesWatch->hasValue() || m_phasesWatch->value().isEmpty())
+        return;
+    const auto &settings = scope()->workoutSettingsProvider()->value();
+    if (settings.isLoading())
+        return;
+    m_defaultPhaseQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_defaultPhaseQueued = false;
+            if (!m_selectedPhaseId.isEmpty() || !m_phasesWatch->hasValue() || m_phasesWatch->value().isEmpty())
+                return;
+            const QList<db::Phase> &phases = m_phasesWatch->value();
+            const QString active = scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
+            QString chosen = phases.first().id;
+            for (const db::Phase &phase : phases)
+                if (!active.isEmpty() && phase.id == active)
+                    chosen = phase.id;
+            selectPhase(chosen);
+        },
+        Qt::QueuedConnection);
+}
+
+void ExerciseFormState::setImagePath(const QString &path)
+{
+    if (path == m_imagePath)
+        return;
+    m_imagePath = path;
+    Q_EMIT imagePathChanged();
+}
+
+QUrl ExerciseFormState::imageUrl() const
+{
+    return m_imagePath.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_imagePath);
+}
+
+void ExerciseFormState::setClipboard(const QString &configId, const QString &fromPhaseId)
+{
+    m_copiedConfigId = configId;
+    m_copiedFromPhaseId = fromPhaseId;
+    Q_EMIT clipboardChanged();
+}
+
+bool ExerciseFormState::copyEnabled() const
+{
+    return m_copiedConfigId.isEmpty() || m_selectedPhaseId != m_copiedFromPhaseId;
+}
+
+bool ExerciseFormState::pasteEnabled() const
+{
+    return !m_copiedConfigId.isEmpty() && m_selectedPhaseId != m_copiedFromPhaseId;
+}
+
+void ExerciseFormState::addSet(const QString &setTypeCode)
+{
+    if (scope())
+        runAddSet(QPointer<ExerciseFormState>(this), setTypeCode);
+}
+
+void ExerciseFormState::copySets()
+{
+    if (scope())
+        runCopySets(QPointer<ExerciseFormState>(this));
+}
+
+void ExerciseFormState::pasteSets()
+{
+    if (scope())
+        runPasteSets(QPointer<ExerciseFormState>(this));
+}
+
+void ExerciseFormState::selectPhoto()
+{
+    if (scope())
+        runSelectPhoto(QPointer<ExerciseFormState>(this));
+}
+
+QCoro::Task<void> ExerciseFormState::saveOnExit()
+{
+    return saveExercise(QPointer<ExerciseFormState>(this));
+}
+
+void ExerciseFormState::close()
+{
+    if (!scope())
+        return;
+    Navigator *navigator = scope()->navigator();
+    const auto &pages = navigator->pushedPages();
+    if (!pages.isEmpty() && pages.last().state == this)
+        navigator->pop();
+}
+
+bool ExerciseFormState::requestClose()
+{
+    if (!m_saving) {
+        m_saving = true;
+        QPointer<ExerciseFormState> self(this);
+        [](QPointer<ExerciseFormState> form) -> QCoro::Task<void> {
+            co_await closeAfterSave(form);
+            if (form)
+                form->m_saving = false;
+        }(self);
+    }
+    return false;
+}
+
+void ExerciseFormState::scrollToSets()
+{
+    Q_EMIT scrollToSetsRequested();
+}
+
+} // namespace liftora

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "core/constants/exercise_type.h"
+#include "core/constants/intensity_unit.h"
+#include "core/database/records.h"
+#include "core/database/watch.h"
+#include "core/mcp/mcp_actions.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/screen_state.h"
+
+#include <QCoroTask>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(liftora::db::Exercise)
+
+namespace liftora {
+
+// The form that creates or edits one exercise. A new exercise is stored as soon as the form
+// opens; sets are written the moment they change; the exercise row itself (name, description,
+// type, load unit, photo, tags) only when the user leaves through the back button or the
+// assistant saves. The sixteen `exercise_form.*` assistant actions act on this state.
+class ExerciseFormState : public ScreenState, public ClosablePage {
+    Q_OBJECT
+    QML_ELEMENT
+    // The exercise to edit (a db::Exercise), or nothing for a new one. Set before the form starts.
+    Q_PROPERTY(QVariant exercise READ exercise WRITE setExercise NOTIFY exerciseChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
+    // Why the last save refused the name; empty when it did not.
+    Q_PROPERTY(QString nameError READ nameError NOTIFY nameErrorChanged)
+    Q_PROPERTY(int typeIndex READ typeIndex WRITE setTypeIndex NOTIFY typeChanged)
+    Q_PROPERTY(QString typeCode READ typeCode NOTIFY typeChanged)
+    Q_PROPERTY(int loadUnitIndex READ loadUnitIndex WRITE setLoadUnitIndex NOTIFY loadUnitChanged)
+    Q_PROPERTY(QString loadUnitCode READ loadUnitCode NOTIFY loadUnitChanged)
+    Q_PROPERTY(QStringList typeNames READ typeNames NOTIFY languageChanged)
+    Q_PROPERTY(QStringList loadUnitNames READ loadUnitNames NOTIFY languageChanged)
+    Q_PROPERTY(QString exerciseId READ exerciseId NOTIFY exerciseIdChanged)
+    Q_PROPERTY(bool isEditing READ isEditing NOTIFY exerciseIdChanged)
+    // [{id, name, color, selected}] in list order.
+    Q_PROPERTY(QVariantList tags READ tags NOTIFY tagsChanged)
+    // [{id, name, color}] in list order.
+    Q_PROPERTY(QVariantList phases READ phases NOTIFY phasesChanged)
+    Q_PROPERTY(QString selectedPhaseId READ selectedPhaseId NOTIFY selectedPhaseChanged)
+    Q_PROPERTY(bool copyEnabled READ copyEnabled NOTIFY clipboardChanged)
+    Q_PROPERTY(bool pasteEnabled READ pasteEnabled NOTIFY clipboardChanged)
+    Q_PROPERTY(QString imagePath READ imagePath NOTIFY imagePathChanged)
+    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY imagePathChanged)
+public:
+    explicit ExerciseFormState(QObject *parent = nullptr);
+    ~ExerciseFormState() override;
+
+    QVariant exercise() const;
+    void setExercise(const QVariant &exercise);
+    void setExercise(const db::Exercise &exercise);
+
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    QString description() const { return m_description; }
+    void setDescription(const QString &description);
+    QString nameError() const { return m_nameError; }
+
+    ExerciseType selectedType() const { return m_selectedType; }
+    void setSelectedType(ExerciseType type);
+    int typeIndex() const { return int(m_selectedType); }
+    void setTypeIndex(int index);
+    QString typeCode() const { return code(m_selectedType); }
+    LoadUnit selectedLoadUnit() const { return m_selectedLoadUnit; }
+    void setSelectedLoadUnit(LoadUnit unit);
+    int loadUnitIndex() const { return int(m_selectedLoadUnit); }
+    void setLoadUnitIndex(int index);
+    QString loadUnitCode() const { return code(m_selectedLoadUnit); }
+    QStringList typeNames() const;
+    QStringList loadUnitNames() const;
+
+    QString exerciseId() const { return m_exerciseId; }
+    bool isEditing() const { return m_exercise.has_value() || !m_exerciseId.isEmpty(); }
+    const QStringList &selectedTagIds() const { return m_selectedTagIds; }
+    // Appends the id when it is not chosen, else removes it; true when it is chosen afterwards.
+    Q_INVOKABLE bool toggleTag(const QString &tagId);
+    QVariantList tags() const;
+    QVariantList phases() const;
+    QString selectedPhaseId() const { return m_selectedPhaseId; }
+    Q_INVOKABLE void selectPhase(const QString &phaseId);
+    QString imagePath() const { return m_imagePath; }
+    void setImagePath(const QString &path);
+    QUrl imageUrl() const;
+
+    // The clipboard: a phase configuration by id and the phase that was selected when copying.
+    QString copiedConfigId() const { return m_copiedConfigId; }
+    QString copiedFromPhaseId() const { return m_copiedFromPhaseId; }
+    void setClipboard(const QString &configId, const QString &fromPhaseId);
+    bool copyEnabled() const;
+    bool pasteEnabled() const;
+
+    // The set buttons, copy, paste and the photo box.
+    Q_INVOKABLE void addSet(const QString &setTypeCode);
+    Q_INVOKABLE void copySets();
+    Q_INVOKABLE void pasteSets();
+    Q_INVOKABLE void selectPhoto();
+
+    // Writes the exercise row and its tags. Fails (and shows why under the name field) when the
+    // store refuses the row.
+    QCoro::Task<void> saveOnExit();
+    // Closes this page without saving, if it is the top page.
+    void close();
+    // Back button: refuses, saves, then closes; stays open when the save fails.
+    bool requestClose() override;
+    // Asks the view to scroll to the sets after the next frame.
+    void scrollToSets();
+
+    const QList<McpAction> &actions() const;
+
+Q_SIGNALS:
+    void exerciseChanged();
+    void nameChanged();
+    void descriptionChanged();
+    void nameErrorChanged();
+    void typeChanged();
+    void loadUnitChanged();
+    void languageChanged();
+    void exerciseIdChanged();
+    void tagsChanged();
+    void phasesChanged();
+    void selectedPhaseChanged();
+    void clipboardChanged();
+    void imagePathChanged();
+    void scrollToSetsRequested();
+
+protected:
+    void start() override;
+
+private:
+    friend QCoro::Task<void> createNewExercise(QPointer<ExerciseFormState>);
+    friend QCoro::Task<void> loadTags(QPointer<ExerciseFormState>, QString);
+    friend QCoro::Task<void> saveExercise(QPointer<ExerciseFormState>);
+    void setNameError(const QString &error);
+    void maybeSelectDefaultPhase();
+    void applyExerciseId(const QString &id, const QString &defaultName);
+    void reportRoute();
+
+    std::optional<db::Exercise> m_exercise;
+    QString m_name;
+    QString m_description;
+    QString m_nameError;
+    ExerciseType m_selectedType = ExerciseType::reps;
+    LoadUnit m_selectedLoadUnit = LoadUnit::none;
+    QStringList m_selectedTagIds;
+    QString m_selectedPhaseId;
+    QString m_exerciseId;
+    bool m_initialized = false;
+    QString m_copiedConfigId;
+    QString m_copiedFromPhaseId;
+    QString m_imagePath;
+    bool m_saving = false;
+    bool m_defaultPhaseQueued = false;
+    std::unique_ptr<db::Watch<QList<db::ExerciseTag>>> m_tagsWatch;
+    std::unique_ptr<db::Watch<QList<db::Phase>>> m_phasesWatch;
+    std::unique_ptr<McpActions> m_actions;
+};
+
+// The configuration of an exercise in a phase, inserted when it is missing; nothing when it
+// still cannot be found.
+QCoro::Task<std::optional<db::ExercisePhaseConfig>> getOrCreatePhaseConfig(db::AppDatabase *db, QString exerciseId,
+                                                                           QString phaseId);
+
+// The sixteen assistant actions of the form.
+QList<McpAction> buildExerciseFormActions(ExerciseFormState *form);
+
+} // namespace liftora

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/database/records.h"
+#include "core/l10n/app_localizations.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+namespace liftora {
+
+// The exercise list as a view model. Each new query result is applied as differences (rows
+// removed, moved, inserted, changed) rather than a reset, so a view keeps its scroll position
+// and the delegates on screen (with their tag queries) survive a write.
+class ExerciseListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { IdRole = Qt::UserRole + 1, NameRole, TypeCodeRole, TypeNameRole, TypeSymbolRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<db::Exercise> &rows() const { return m_rows; }
+    void apply(const QList<db::Exercise> &next);
+    void setLocalizations(const AppLocalizations &l10n);
+
+    // The symbol of an exercise type code: reps (and any unknown code) a dumbbell, timer a filled
+    // timer, stopwatch an outlined timer, distance a running person.
+    static QString symbolFor(const QString &typeCode);
+
+private:
+    QList<db::Exercise> m_rows;
+    AppLocalizations m_l10n{AppLocalizations::Language::En};
+};
+
+} // namespace liftora
