@@ -324,10 +324,18 @@ QCoro::Task<McpJson> updateSet(Form form, db::AppDatabase *db, McpJson params)
     const McpJson *notesValue = find(params, "notes");
     const std::optional<QString> notes = notesValue ? optionalText(notesValue) : set.notes;
 
-    co_await db->updatePhaseSet(db::companions::phaseSet(
-        set.id, set.exercisePhaseConfigId, set.setNumber, setType, whole("target_reps", set.targetReps),
-        whole("target_seconds", set.targetSeconds), dec("target_distance", set.targetDistance),
-        dec("intensity", set.intensity), notes));
+    // Every field is given, so a cleared value is written as NULL rather than left alone.
+    db::ExercisePhaseSetsCompanion record;
+    record.id = set.id;
+    record.exercisePhaseConfigId = set.exercisePhaseConfigId;
+    record.setNumber = set.setNumber;
+    record.setType = setType;
+    record.targetReps = db::Value<qint64>(whole("target_reps", set.targetReps));
+    record.targetSeconds = db::Value<qint64>(whole("target_seconds", set.targetSeconds));
+    record.targetDistance = db::Value<double>(dec("target_distance", set.targetDistance));
+    record.intensity = db::Value<double>(dec("intensity", set.intensity));
+    record.notes = db::Value<QString>(notes);
+    co_await db->updatePhaseSet(record);
     scrollToSets(form);
     McpJson result = McpJson::object();
     result["set_id"] = set.id.toStdString();

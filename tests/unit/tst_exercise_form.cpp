@@ -1,0 +1,587 @@
+// The exercise form with a real store: opening, the default phase, saving and leaving, copy and
+// paste, and the sixteen assistant actions with their results and messages.
+#include "features/exercises/screens/exercise_form_state.h"
+
+#include "core/common/exception.h"
+#include "core/database/database.h"
+#include "core/navigation/dialog_host.h"
+#include "core/navigation/navigator.h"
+#include "core/mcp/mcp_app_state.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/workout_settings.h"
+#include "core/services/photo_service.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace liftora;
+using db::ExercisePhaseSet;
+
+namespace {
+const QString kInvalidName = QStringLiteral("Invalid data for exercises: name: ");
+
+QStringList numbersAndIds(const QList<ExercisePhaseSet> &sets)
+{
+    QStringList out;
+    for (const ExercisePhaseSet &s : sets)
+        out << QString::number(s.setNumber) + u':' + s.notes.value_or(QString());
+    return out;
+}
+QCoro::Task<int> dropConfigs(db::AppDatabase *db)
+{
+    co_return co_await db->call<int>(
+        [](db::Connection &c) { return c.execute("DELETE FROM exercise_phase_configs"); });
+}
+} // namespace
+
+class TestExerciseForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void newExerciseIsStoredOnOpen();
+    void defaultPhase_data();
+    void defaultPhase();
+    void fieldActions_data();
+    void fieldActions();
+    void addSetBeforeTheFormIsReady();
+    void addAndUpdateSets();
+    void deletedSetsKeepTheirNumbers();
+    void insertSet_data();
+    void insertSet();
+    void reorderSets_data();
+    void reorderSets();
+    void copyAndPasteThroughActions();
+    void copyAndPasteButtons();
+    void saveWritesTheFormAndClosesIt();
+    void emptyOrLongNameKeepsTheFormOpen();
+    void editingLoadsTagsAndReplacesThem();
+    void discardKeepsTheNewRow();
+    void photos();
+
+private:
+    ExerciseFormState *openForm(const std::optional<db::Exercise> &exercise = std::nullopt);
+    McpJson run(const QString &id, McpJson params = McpJson::object());
+    QString runError(const QString &id, McpJson params = McpJson::object());
+    QList<ExercisePhaseSet> setsOf(const QString &phaseId);
+    QList<ExercisePhaseSet> addSets(int count);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppScope> m_scope;
+    db::AppDatabase *m_db = nullptr;
+    QString m_phaseA, m_phaseB;
+    QString m_tagLegs, m_tagCore;
+    std::unique_ptr<ExerciseFormState> m_form;
+};
+
+void TestExerciseForm::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_scope = test::makeScope({m_dir->path()});
+    m_db = m_scope->databaseProvider();
+    m_phaseA = test::await(m_db->insertPhase(db::companions::phase({}, QStringLiteral("Standard"), {}, 0)));
+    m_phaseB = test::await(m_db->insertPhase(db::companions::phase({}, QStringLiteral("Kraft"), 0xFF8B5CF6, 1)));
+    m_tagLegs = test::await(m_db->insertTag(db::companions::tag({}, QStringLiteral("Legs"), 0xFF10B981)));
+    m_tagCore = test::await(m_db->insertTag(db::companions::tag({}, QStringLiteral("Core"), 12345)));
+}
+
+void TestExerciseForm::cleanup()
+{
+    m_form.reset();
+    m_scope.reset();
+}
+
+ExerciseFormState *TestExerciseForm::openForm(const std::optional<db::Exercise> &exercise)
+{
+    m_form = std::make_unique<ExerciseFormState>();
+    if (exercise)
+        m_form->setExercise(*exercise);
+    Navigator *navigator = m_scope->navigator();
+    navigator->push(QStringLiteral("exercise_form"), QUrl());
+    navigator->attachState(navigator->depth(), m_form.get());
+    m_form->attach(m_scope.get());
+    return m_form.get();
+}
+
+McpJson TestExerciseForm::run(const QString &id, McpJson params)
+{
+    for (const McpAction &action : m_form->actions())
+        if (action.id == id)
+            return test::await(action.handler(std::move(params)));
+    qFatal("no action %s", qPrintable(id));
+}
+
+QString TestExerciseForm::runError(const QString &id, McpJson params)
+{
+    try {
+        run(id, std::move(params));
+    } catch (const Exception &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+QList<ExercisePhaseSet> TestExerciseForm::setsOf(const QString &phaseId)
+{
+    const auto config = test::await(m_db->getPhaseConfig(m_form->exerciseId(), phaseId));
+    return config ? test::await(m_db->getSetsForPhaseConfig(config->id)) : QList<ExercisePhaseSet>();
+}
+
+// A ready new form with `count` working sets whose notes name them "s1", "s2", ...
+QList<ExercisePhaseSet> TestExerciseForm::addSets(int count)
+{
+    openForm();
+    if (!test::waitUntil([&] { return !m_form->selectedPhaseId().isEmpty(); }))
+        qFatal("form not ready");
+    for (int i = 1; i <= count; ++i)
+        run(QStringLiteral("exercise_form.add_set"),
+            {{"set_type", "working"}, {"notes", QStringLiteral("s%1").arg(i).toStdString()}});
+    return setsOf(m_form->selectedPhaseId());
+}
+
+void TestExerciseForm::newExerciseIsStoredOnOpen()
+{
+    openForm();
+    QVERIFY(!m_form->isEditing());
+    QVERIFY(test::waitUntil([&] { return !m_form->exerciseId().isEmpty(); }));
+    QVERIFY(m_form->isEditing());
+    QCOMPARE(m_form->name(), QStringLiteral("New"));
+    QCOMPARE(m_scope->mcpSubRouteProvider()->value()->route, QStringLiteral("exercise_form"));
+
+    // Back at once: saved as it is, and closed.
+    QVERIFY(!m_form->requestClose());
+    QVERIFY(test::waitUntil([&] { return m_scope->navigator()->depth() == 1; }));
+    const auto row = test::await(m_db->getExerciseById(m_form->exerciseId()));
+    QVERIFY(row);
+    QCOMPARE(row->name, QStringLiteral("New"));
+    QCOMPARE(row->type, QStringLiteral("reps"));
+    QCOMPARE(row->intensityUnit, QStringLiteral("none"));
+    QCOMPARE(row->description, std::nullopt);
+    QVERIFY(test::await(m_db->getPhaseConfig(row->id, m_phaseA)));
+    QVERIFY(test::await(m_db->getPhaseConfig(row->id, m_phaseB)));
+    QVERIFY(setsOf(m_phaseA).isEmpty());
+
+    m_form.reset();
+    QCOMPARE(m_scope->mcpSubRouteProvider()->value(), std::nullopt);
+}
+
+void TestExerciseForm::defaultPhase_data()
+{
+    QTest::addColumn<QString>("active");
+    QTest::addColumn<bool>("expectSecond");
+    QTest::newRow("active phase listed") << QStringLiteral("B") << true;
+    QTest::newRow("stale id") << QStringLiteral("gone") << false;
+    QTest::newRow("none chosen") << QString() << false;
+}
+
+void TestExerciseForm::defaultPhase()
+{
+    QFETCH(QString, active);
+    QFETCH(bool, expectSecond);
+    WorkoutSettingsNotifier *settings = m_scope->workoutSettingsProvider();
+    if (!active.isEmpty())
+        test::await(settings->setActivePhaseId(active == u"B" ? m_phaseB : active));
+    openForm();
+    QVERIFY(test::waitUntil([&] { return !m_form->selectedPhaseId().isEmpty(); }));
+    QCOMPARE(m_form->selectedPhaseId(), expectSecond ? m_phaseB : m_phaseA);
+}
+
+void TestExerciseForm::fieldActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<QString>("expected"); // the result as JSON, or "!" and the failure
+
+    QTest::newRow("name trimmed") << "set_name" << R"({"name":"  Squat "})" << R"({"name":"Squat"})";
+    QTest::newRow("name 300 characters") << "set_name" << QStringLiteral(R"({"name":"%1"})").arg(QString(300, u'x'))
+                                         << QStringLiteral(R"({"name":"%1"})").arg(QString(300, u'x'));
+    QTest::newRow("name blank") << "set_name" << R"({"name":"   "})"
+                                << R"(!exercise_form.set_name requires a non-empty "name".)";
+    QTest::newRow("name a number") << "set_name" << R"({"name":3})"
+                                   << R"(!exercise_form.set_name requires a non-empty "name".)";
+    QTest::newRow("description kept as given") << "set_description" << R"({"description":" a "})"
+                                               << R"({"description":" a "})";
+    QTest::newRow("description missing") << "set_description" << "{}"
+                                         << R"(!exercise_form.set_description requires a "description" string.)";
+    QTest::newRow("type") << "set_type" << R"({"type":"distance"})" << R"({"type":"distance"})";
+    QTest::newRow("type is case-sensitive") << "set_type" << R"({"type":"Reps"})"
+                                            << R"(!Invalid type "Reps". Must be one of: reps, timer, stopwatch, distance.)";
+    QTest::newRow("type missing") << "set_type" << "{}" << R"(!exercise_form.set_type requires a "type" string.)";
+    QTest::newRow("unit") << "set_intensity_unit" << R"({"unit":"weight"})" << R"({"unit":"weight"})";
+    QTest::newRow("unit unknown") << "set_intensity_unit" << R"({"unit":"kg"})"
+                                  << R"(!Invalid unit "kg". Must be one of: none, weight, percent, level, color.)";
+    QTest::newRow("unit a number") << "set_intensity_unit" << R"({"unit":1})"
+                                   << R"(!exercise_form.set_intensity_unit requires a "unit" string.)";
+    QTest::newRow("photo blank") << "set_photo" << R"({"path":" "})"
+                                 << R"(!exercise_form.set_photo requires a non-empty "path" string.)";
+    QTest::newRow("photo missing file") << "set_photo" << R"({"path":" /no/such/file.png "})"
+                                        << "!File not found: /no/such/file.png";
+    QTest::newRow("tag by any case") << "toggle_tag" << R"({"tag_name":" LEGS "})"
+                                     << R"({"tag_id":"<legs>","tag_name":"Legs","selected":true})";
+    QTest::newRow("tag unknown") << "toggle_tag" << R"({"tag_name":"Arms "})"
+                                 << R"(!No tag named "Arms ". Available: Core, Legs.)";
+    QTest::newRow("tag blank") << "toggle_tag" << R"({"tag_name":""})"
+                               << R"(!exercise_form.toggle_tag requires a non-empty "tag_name".)";
+    QTest::newRow("phase by any case") << "select_phase" << R"({"phase_name":"kraft"})"
+                                       << R"({"phase_id":"<kraft>","phase_name":"Kraft"})";
+    QTest::newRow("phase unknown") << "select_phase" << R"({"phase_name":"Deload"})"
+                                   << R"(!No phase named "Deload". Available: Standard, Kraft.)";
+    QTest::newRow("phase not text") << "select_phase" << R"({"phase_name":null})"
+                                    << R"(!exercise_form.select_phase requires a non-empty "phase_name".)";
+}
+
+void TestExerciseForm::fieldActions()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, params);
+    QFETCH(QString, expected);
+    openForm();
+    const McpJson p = McpJson::parse(params.toStdString());
+    const QString id = QStringLiteral("exercise_form.") + action;
+    if (expected.startsWith(u'!')) {
+        QCOMPARE(runError(id, p), expected.mid(1));
+        QCOMPARE(m_form->selectedTagIds(), QStringList());
+        return;
+    }
+    expected.replace(QStringLiteral("<legs>"), m_tagLegs).replace(QStringLiteral("<kraft>"), m_phaseB);
+    QCOMPARE(QString::fromStdString(run(id, p).dump()), expected);
+    // The change lives in the form only.
+    if (action == u"set_name")
+        QCOMPARE(m_form->name(), QString::fromStdString(McpJson::parse(expected.toStdString())["name"]));
+    if (action == u"toggle_tag") {
+        QCOMPARE(m_form->selectedTagIds(), QStringList{m_tagLegs});
+        QCOMPARE(QString::fromStdString(run(id, p).dump()),
+                 QStringLiteral(R"({"tag_id":"%1","tag_name":"Legs","selected":false})").arg(m_tagLegs));
+    }
+    if (action == u"select_phase")
+        QCOMPARE(m_form->selectedPhaseId(), m_phaseB);
+}
+
+void TestExerciseForm::addSetBeforeTheFormIsReady()
+{
+    openForm();
+    QCOMPARE(runError(QStringLiteral("exercise_form.add_set"), {{"set_type", "working"}}),
+             QStringLiteral("No exercise or phase selected. Create/open an exercise first."));
+    QCOMPARE(runError(QStringLiteral("exercise_form.add_set"), {{"set_type", "warmup"}}),
+             QStringLiteral(R"(Invalid set_type "warmup". Must be "working" or "rest".)"));
+}
+
+void TestExerciseForm::addAndUpdateSets()
+{
+    addSets(0);
+    const McpJson added = run(QStringLiteral("exercise_form.add_set"),
+                              {{"set_type", "working"}, {"target_reps", 10.7}, {"target_seconds", "30"},
+                               {"intensity", 42.5}, {"notes", "heavy"}});
+    QVERIFY(added["set_number"] == 1);
+    QVERIFY(added["set_type"] == "working");
+    ExercisePhaseSet set = setsOf(m_phaseA).first();
+    QCOMPARE(QString::fromStdString(added["set_id"]), set.id);
+    QCOMPARE(set.targetReps, std::optional<qint64>(10)); // cut toward zero
+    QCOMPARE(set.targetSeconds, std::nullopt);            // text is not a number
+    QCOMPARE(set.intensity, std::optional<double>(42.5));
+    QCOMPARE(set.isSynced, false);
+
+    // Only the number: the stored values are written back.
+    run(QStringLiteral("exercise_form.update_set"), {{"set_number", 1}});
+    ExercisePhaseSet same = setsOf(m_phaseA).first();
+    QCOMPARE(same.targetReps, set.targetReps);
+    QCOMPARE(same.intensity, set.intensity);
+    QCOMPARE(same.notes, set.notes);
+    QCOMPARE(same.setType, set.setType);
+
+    // Null clears; a non-text type keeps the stored one; a bad type text fails.
+    const McpJson updated = run(QStringLiteral("exercise_form.update_set"),
+                                {{"set_number", 1.9}, {"target_reps", nullptr}, {"set_type", 5}, {"notes", 7}});
+    QCOMPARE(QString::fromStdString(updated.dump()), QStringLiteral(R"({"set_id":"%1","set_number":1})").arg(set.id));
+    set = setsOf(m_phaseA).first();
+    QCOMPARE(set.targetReps, std::nullopt);
+    QCOMPARE(set.notes, std::nullopt);
+    QCOMPARE(set.setType, QStringLiteral("working"));
+    QCOMPARE(runError(QStringLiteral("exercise_form.update_set"), {{"set_number", 1}, {"set_type", "Rest"}}),
+             QStringLiteral(R"(Invalid set_type "Rest". Must be "working" or "rest".)"));
+    QCOMPARE(runError(QStringLiteral("exercise_form.update_set"), {{"set_number", "1"}}),
+             QStringLiteral(R"(exercise_form.update_set requires a "set_number" int.)"));
+}
+
+void TestExerciseForm::deletedSetsKeepTheirNumbers()
+{
+    const QList<ExercisePhaseSet> sets = addSets(3);
+    const McpJson deleted = run(QStringLiteral("exercise_form.delete_set"), {{"set_number", 2}});
+    QCOMPARE(QString::fromStdString(deleted.dump()), QStringLiteral(R"({"set_id":"%1","set_number":2})").arg(sets[1].id));
+    QCOMPARE(numbersAndIds(setsOf(m_phaseA)), (QStringList{"1:s1", "3:s3"}));
+    QCOMPARE(runError(QStringLiteral("exercise_form.update_set"), {{"set_number", 2}}),
+             QStringLiteral("Set #2 not found. Available: 1, 3."));
+    QCOMPARE(runError(QStringLiteral("exercise_form.delete_set"), {{"set_number", 2}}),
+             QStringLiteral("Set #2 not found."));
+    // Positions, not numbers: the two remaining sets are at 1 and 2.
+    run(QStringLiteral("exercise_form.reorder_sets"), {{"from_position", 2}, {"to_position", 1}});
+    QCOMPARE(numbersAndIds(setsOf(m_phaseA)), (QStringList{"1:s3", "2:s1"}));
+    // A phase without a configuration row.
+    test::await(dropConfigs(m_db));
+    QCOMPARE(runError(QStringLiteral("exercise_form.delete_set"), {{"set_number", 1}}),
+             QStringLiteral("No phase config found."));
+}
+
+void TestExerciseForm::insertSet_data()
+{
+    QTest::addColumn<McpJson>("position");
+    QTest::addColumn<QStringList>("order"); // or the failure as the only entry
+    QTest::newRow("at the front") << McpJson(1) << QStringList{"1:new", "2:s1", "3:s2", "4:s3"};
+    QTest::newRow("in the middle") << McpJson(2.6) << QStringList{"1:s1", "2:new", "3:s2", "4:s3"};
+    QTest::newRow("at the end") << McpJson(4) << QStringList{"1:s1", "2:s2", "3:s3", "4:new"};
+    QTest::newRow("past the end") << McpJson(5) << QStringList{"Position 5 out of range. Valid: 1–4."};
+    QTest::newRow("zero") << McpJson(0) << QStringList{"Position 0 out of range. Valid: 1–4."};
+    QTest::newRow("text") << McpJson("1") << QStringList{R"(exercise_form.insert_set requires a "position" int.)"};
+}
+
+void TestExerciseForm::insertSet()
+{
+    QFETCH(McpJson, position);
+    QFETCH(QStringList, order);
+    addSets(3);
+    McpJson params = {{"position", position}, {"set_type", "rest"}, {"notes", "new"}};
+    if (order.size() == 1) {
+        QCOMPARE(runError(QStringLiteral("exercise_form.insert_set"), params), order.first());
+        QCOMPARE(numbersAndIds(setsOf(m_phaseA)), (QStringList{"1:s1", "2:s2", "3:s3"}));
+        return;
+    }
+    const McpJson result = run(QStringLiteral("exercise_form.insert_set"), params);
+    QVERIFY(result["set_type"] == "rest");
+    QCOMPARE(numbersAndIds(setsOf(m_phaseA)), order);
+}
+
+void TestExerciseForm::reorderSets_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("order"); // or the failure as the only entry
+    QTest::newRow("first to last") << 1 << 3 << QStringList{"1:s2", "2:s3", "3:s1"};
+    QTest::newRow("last to first") << 3 << 1 << QStringList{"1:s3", "2:s1", "3:s2"};
+    QTest::newRow("in place") << 2 << 2 << QStringList{"1:s1", "2:s2", "3:s3"};
+    QTest::newRow("from out of range") << 4 << 1 << QStringList{"from_position 4 out of range (1–3)."};
+    QTest::newRow("to out of range") << 1 << 0 << QStringList{"to_position 0 out of range (1–3)."};
+}
+
+void TestExerciseForm::reorderSets()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, order);
+    addSets(3);
+    const McpJson params = {{"from_position", from}, {"to_position", to}};
+    if (order.size() == 1) {
+        QCOMPARE(runError(QStringLiteral("exercise_form.reorder_sets"), params), order.first());
+        return;
+    }
+    const QDateTime before = setsOf(m_phaseA).first().updatedAt;
+    QCOMPARE(QString::fromStdString(run(QStringLiteral("exercise_form.reorder_sets"), params).dump()),
+             QStringLiteral(R"({"from":%1,"to":%2})").arg(from).arg(to));
+    QCOMPARE(numbersAndIds(setsOf(m_phaseA)), order);
+    if (from == to)
+        QCOMPARE(setsOf(m_phaseA).first().updatedAt, before);
+    QCOMPARE(runError(QStringLiteral("exercise_form.reorder_sets"), {{"from_position", 1}}),
+             QStringLiteral(R"(exercise_form.reorder_sets requires "from_position" and "to_position" ints.)"));
+}
+
+void TestExerciseForm::copyAndPasteThroughActions()
+{
+    addSets(0);
+    QCOMPARE(runError(QStringLiteral("exercise_form.copy_sets")), QStringLiteral("No sets to copy."));
+    QCOMPARE(runError(QStringLiteral("exercise_form.paste_sets")), QStringLiteral("Nothing copied. Call copy_sets first."));
+    run(QStringLiteral("exercise_form.add_set"), {{"set_type", "working"}, {"notes", "a"}});
+    run(QStringLiteral("exercise_form.add_set"), {{"set_type", "rest"}, {"notes", "b"}});
+    QCOMPARE(QString::fromStdString(run(QStringLiteral("exercise_form.copy_sets")).dump()),
+             QStringLiteral(R"({"copied_set_count":2,"from_phase_id":"%1"})").arg(m_phaseA));
+    QCOMPARE(runError(QStringLiteral("exercise_form.paste_sets")),
+             QStringLiteral("Cannot paste into the same phase. Select a different phase."));
+
+    // The target has sets of its own: replaced without asking. Edits to the source after
+    // copying are what gets pasted.
+    m_form->selectPhase(m_phaseB);
+    run(QStringLiteral("exercise_form.add_set"), {{"set_type", "working"}, {"notes", "old"}});
+    m_form->selectPhase(m_phaseA);
+    run(QStringLiteral("exercise_form.update_set"), {{"set_number", 2}, {"notes", "b2"}});
+    m_form->selectPhase(m_phaseB);
+    QCOMPARE(QString::fromStdString(run(QStringLiteral("exercise_form.paste_sets")).dump()),
+             QStringLiteral(R"({"target_phase_id":"%1"})").arg(m_phaseB));
+    QVERIFY(!m_scope->dialogHost()->isOpen());
+    QCOMPARE(numbersAndIds(setsOf(m_phaseB)), (QStringList{"1:a", "2:b2"}));
+    QVERIFY(setsOf(m_phaseB).first().id != setsOf(m_phaseA).first().id);
+    QCOMPARE(m_form->copiedFromPhaseId(), m_phaseA); // the clipboard stays
+}
+
+void TestExerciseForm::copyAndPasteButtons()
+{
+    addSets(0);
+    QVERIFY(m_form->copyEnabled());
+    QVERIFY(!m_form->pasteEnabled());
+    m_form->copySets(); // no sets: nothing happens
+    QVERIFY(!test::waitUntil([&] { return m_form->pasteEnabled(); }, 300));
+
+    addSets(2); // a new form with two sets in its first phase
+    m_form->copySets();
+    QVERIFY(test::waitUntil([&] { return !m_form->copiedConfigId().isEmpty(); }));
+    QVERIFY(!m_form->copyEnabled());
+    QVERIFY(!m_form->pasteEnabled());
+    m_form->selectPhase(m_phaseB);
+    QVERIFY(m_form->copyEnabled());
+    QVERIFY(m_form->pasteEnabled());
+
+    // Into an empty phase: no question.
+    m_form->pasteSets();
+    QVERIFY(test::waitUntil([&] { return setsOf(m_phaseB).size() == 2; }));
+    QVERIFY(!m_scope->dialogHost()->isOpen());
+
+    // Into a phase with sets: asked first; Cancel changes nothing, Confirm replaces.
+    run(QStringLiteral("exercise_form.add_set"), {{"set_type", "working"}, {"notes", "extra"}});
+    m_form->pasteSets();
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+    QCOMPARE(m_scope->dialogHost()->current().value("message").toString(),
+             QStringLiteral("Replace existing sets with copied sets?"));
+    m_scope->dialogHost()->answer(false);
+    QVERIFY(!test::waitUntil([&] { return setsOf(m_phaseB).size() != 3; }, 300));
+    m_form->pasteSets();
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+    m_scope->dialogHost()->answer(true);
+    QVERIFY(test::waitUntil([&] { return setsOf(m_phaseB).size() == 2; }));
+    m_form->selectPhase(m_phaseA);
+    QVERIFY(!m_form->copyEnabled());
+    QVERIFY(!m_form->pasteEnabled());
+}
+
+void TestExerciseForm::saveWritesTheFormAndClosesIt()
+{
+    addSets(0);
+    m_form->setName(QStringLiteral("  Lunge"));
+    m_form->setDescription(QStringLiteral("slow"));
+    run(QStringLiteral("exercise_form.set_type"), {{"type", "timer"}});
+    run(QStringLiteral("exercise_form.set_intensity_unit"), {{"unit", "percent"}});
+    run(QStringLiteral("exercise_form.toggle_tag"), {{"tag_name", "core"}});
+    run(QStringLiteral("exercise_form.toggle_tag"), {{"tag_name", "legs"}});
+    m_form->setDescription(QString());
+    QVERIFY(run(QStringLiteral("exercise_form.save")).is_null());
+    QCOMPARE(m_scope->navigator()->depth(), 1);
+
+    const auto row = test::await(m_db->getExerciseById(m_form->exerciseId()));
+    QCOMPARE(row->name, QStringLiteral("  Lunge")); // as typed
+    QCOMPARE(row->description, std::nullopt);
+    QCOMPARE(row->type, QStringLiteral("timer"));
+    QCOMPARE(row->intensityUnit, QStringLiteral("percent"));
+    QCOMPARE(row->isImageSynced, false);
+    QCOMPARE(row->isSynced, false);
+    QList<QString> tagIds;
+    for (const auto &tag : test::await(m_db->getTagsForExercise(row->id)))
+        tagIds << tag.id;
+    QCOMPARE(QSet<QString>(tagIds.begin(), tagIds.end()), (QSet<QString>{m_tagCore, m_tagLegs}));
+}
+
+void TestExerciseForm::emptyOrLongNameKeepsTheFormOpen()
+{
+    addSets(0);
+    // A long name is accepted by the action and refused by the store on save.
+    run(QStringLiteral("exercise_form.set_name"), {{"name", std::string(300, 'x')}});
+    QCOMPARE(runError(QStringLiteral("exercise_form.save")), kInvalidName + "Must at most be 100 characters long.");
+    QCOMPARE(m_scope->navigator()->depth(), 2);
+    QCOMPARE(m_form->name().size(), 300);
+    QCOMPARE(m_form->nameError(), QStringLiteral("Must at most be 100 characters long."));
+
+    // An empty name by the back button: stays open with the message, writes nothing.
+    m_form->setName(QString());
+    QVERIFY(m_form->nameError().isEmpty());
+    QVERIFY(!m_form->requestClose());
+    QVERIFY(test::waitUntil([&] { return !m_form->nameError().isEmpty(); }));
+    QCOMPARE(m_form->nameError(), QStringLiteral("Name is required"));
+    QCOMPARE(m_scope->navigator()->depth(), 2);
+    QCOMPARE(test::await(m_db->getExerciseById(m_form->exerciseId()))->name, QStringLiteral("New"));
+
+    // Typing a name and pressing back again saves and closes.
+    m_form->setName(QStringLiteral("Row"));
+    QVERIFY(m_form->nameError().isEmpty());
+    QVERIFY(!m_form->requestClose());
+    QVERIFY(test::waitUntil([&] { return m_scope->navigator()->depth() == 1; }));
+    QCOMPARE(test::await(m_db->getExerciseById(m_form->exerciseId()))->name, QStringLiteral("Row"));
+}
+
+void TestExerciseForm::editingLoadsTagsAndReplacesThem()
+{
+    db::ExercisesCompanion record;
+    record.name = QStringLiteral("Plank");
+    record.type = QStringLiteral("no-such-type");
+    record.intensityUnit = QStringLiteral("level");
+    record.description = QStringLiteral("hold");
+    const QString id = test::await(m_db->insertExercise(record));
+    test::await(m_db->setTagsForExercise(id, {m_tagLegs, m_tagCore}));
+    const db::Exercise exercise = *test::await(m_db->getExerciseById(id));
+
+    openForm(exercise);
+    QVERIFY(m_form->isEditing());
+    QCOMPARE(m_form->exerciseId(), id);
+    QCOMPARE(m_form->description(), QStringLiteral("hold"));
+    QCOMPARE(m_form->selectedType(), ExerciseType::reps);
+    QCOMPARE(m_form->selectedLoadUnit(), LoadUnit::level);
+    QVERIFY(test::waitUntil([&] { return m_form->selectedTagIds().size() == 2; }));
+    m_form->toggleTag(m_tagLegs);
+    test::await(m_form->saveOnExit());
+    const auto tags = test::await(m_db->getTagsForExercise(id));
+    QCOMPARE(tags.size(), 1);
+    QCOMPARE(tags.first().id, m_tagCore);
+    QCOMPARE(test::await(m_db->getAllExercises()).size(), 1); // no new row for an edit
+}
+
+void TestExerciseForm::discardKeepsTheNewRow()
+{
+    addSets(1);
+    run(QStringLiteral("exercise_form.set_name"), {{"name", "Unsaved"}});
+    QVERIFY(run(QStringLiteral("exercise_form.discard")).is_null());
+    QCOMPARE(m_scope->navigator()->depth(), 1);
+    const auto rows = test::await(m_db->getAllExercises());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().name, QStringLiteral("New"));
+    QCOMPARE(setsOf(m_phaseA).size(), 1);
+}
+
+void TestExerciseForm::photos()
+{
+    QCOMPARE(PhotoService::extensionOf(QStringLiteral("me.JPG")), QStringLiteral(".JPG"));
+    QCOMPARE(PhotoService::extensionOf(QStringLiteral("a.tar.gz")), QStringLiteral(".gz"));
+    QCOMPARE(PhotoService::extensionOf(QStringLiteral("noext")), QString());
+    QCOMPARE(PhotoService::extensionOf(QStringLiteral(".hidden")), QString());
+
+    const QString source = m_dir->filePath(QStringLiteral("pic.png"));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not really a png");
+    file.close();
+
+    PhotoService *photos = m_scope->photoServiceProvider();
+    QString picked = source;
+    photos->setFilePicker([&picked]() -> QCoro::Task<QString> { co_return picked; });
+    openForm();
+    m_form->selectPhoto();
+    QVERIFY(test::waitUntil([&] { return !m_form->imagePath().isEmpty(); }));
+    const QFileInfo copy(m_form->imagePath());
+    QCOMPARE(copy.dir().path(), QDir(m_dir->path()).filePath(QStringLiteral("exercise_photos")));
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f-]{36}\\.png$")).match(copy.fileName()).hasMatch());
+    QVERIFY(QFile::exists(source)); // the original stays
+
+    // Cancelled, or a file that cannot be copied: the photo stays as it was.
+    const QString before = m_form->imagePath();
+    picked.clear();
+    m_form->selectPhoto();
+    picked = m_dir->filePath(QStringLiteral("gone.png"));
+    m_form->selectPhoto();
+    QTest::qWait(0);
+    QVERIFY(!test::waitUntil([&] { return m_form->imagePath() != before; }, 300));
+
+    // The assistant's photo is used where it is.
+    QCOMPARE(QString::fromStdString(run(QStringLiteral("exercise_form.set_photo"), {{"path", source.toStdString()}}).dump()),
+             QStringLiteral(R"({"path":"%1"})").arg(source));
+    QCOMPARE(m_form->imagePath(), source);
+}
+
+QTEST_MAIN(TestExerciseForm)
+#include "tst_exercise_form.moc"
