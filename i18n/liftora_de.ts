@@ -55,6 +55,178 @@
         </message>
     </context>
     <context>
+        <name>ExerciseCard</name>
+        <message>
+            <source>Delete</source>
+            <translation>Löschen</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExerciseForm</name>
+        <message>
+            <source>New</source>
+            <translation>Neu</translation>
+        </message>
+        <message>
+            <source>Sets copied</source>
+            <translation>Sätze kopiert</translation>
+        </message>
+        <message>
+            <source>Sets pasted</source>
+            <translation>Sätze eingefügt</translation>
+        </message>
+        <message>
+            <source>Confirm</source>
+            <translation>Bestätigen</translation>
+        </message>
+        <message>
+            <source>Replace existing sets with copied sets?</source>
+            <translation>Vorhandene Sätze durch kopierte ersetzen?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Name is required</source>
+            <translation>Name ist erforderlich</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExerciseFormActions</name>
+        <message>
+            <source>Set exercise name</source>
+            <translation>Übungsname setzen</translation>
+        </message>
+        <message>
+            <source>Set description</source>
+            <translation>Beschreibung setzen</translation>
+        </message>
+        <message>
+            <source>Set exercise type</source>
+            <translation>Übungstyp setzen</translation>
+        </message>
+        <message>
+            <source>Set intensity unit</source>
+            <translation>Intensitätseinheit setzen</translation>
+        </message>
+        <message>
+            <source>Set exercise photo</source>
+            <translation>Foto setzen</translation>
+        </message>
+        <message>
+            <source>Toggle tag</source>
+            <translation>Tag umschalten</translation>
+        </message>
+        <message>
+            <source>Select phase</source>
+            <translation>Phase auswählen</translation>
+        </message>
+        <message>
+            <source>Add set</source>
+            <translation>Satz hinzufügen</translation>
+        </message>
+        <message>
+            <source>Update set</source>
+            <translation>Satz aktualisieren</translation>
+        </message>
+        <message>
+            <source>Delete set</source>
+            <translation>Satz löschen</translation>
+        </message>
+        <message>
+            <source>Copy sets</source>
+            <translation>Sätze kopieren</translation>
+        </message>
+        <message>
+            <source>Paste sets</source>
+            <translation>Sätze einfügen</translation>
+        </message>
+        <message>
+            <source>Save and close</source>
+            <translation>Speichern und schließen</translation>
+        </message>
+        <message>
+            <source>Discard changes</source>
+            <translation>Änderungen verwerfen</translation>
+        </message>
+        <message>
+            <source>Insert set</source>
+            <translation>Satz einfügen</translation>
+        </message>
+        <message>
+            <source>Reorder sets</source>
+            <translation>Sätze umsortieren</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExerciseFormScreen</name>
+        <message>
+            <source>Back</source>
+            <translation>Zurück</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Bearbeiten</translation>
+        </message>
+        <message>
+            <source>Add Exercise</source>
+            <translation>Übung hinzufügen</translation>
+        </message>
+        <message>
+            <source>Photo</source>
+            <translation>Foto</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Description</source>
+            <translation>Beschreibung</translation>
+        </message>
+        <message>
+            <source>Type</source>
+            <translation>Typ</translation>
+        </message>
+        <message>
+            <source>Load</source>
+            <translation>Belastung</translation>
+        </message>
+        <message>
+            <source>Tags</source>
+            <translation>Tags</translation>
+        </message>
+        <message>
+            <source>No tags selected</source>
+            <translation>Keine Tags ausgewählt</translation>
+        </message>
+        <message>
+            <source>Sets</source>
+            <translation>Sätze</translation>
+        </message>
+        <message>
+            <source>New Set</source>
+            <translation>Neuer Satz</translation>
+        </message>
+        <message>
+            <source>Working</source>
+            <translation>Arbeitssatz</translation>
+        </message>
+        <message>
+            <source>Rest</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>Copy sets</source>
+            <translation>Sätze kopieren</translation>
+        </message>
+        <message>
+            <source>Paste sets</source>
+            <translation>Sätze einfügen</translation>
+        </message>
+    </context>
+    <context>
         <name>ExerciseType</name>
         <message>
             <source>Repetitions</source>
@@ -71,6 +243,45 @@
         <message>
             <source>Distance</source>
             <translation>Distanz</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExercisesScreen</name>
+        <message>
+            <source>Delete</source>
+            <translation>Löschen</translation>
+        </message>
+        <message>
+            <source>Really delete this exercise?</source>
+            <translation>Diese Übung wirklich löschen?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Create new exercise</source>
+            <translation>Neue Übung erstellen</translation>
+        </message>
+        <message>
+            <source>Edit exercise</source>
+            <translation>Übung bearbeiten</translation>
+        </message>
+        <message>
+            <source>Delete exercise</source>
+            <translation>Übung löschen</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Fehler</translation>
+        </message>
+        <message>
+            <source>No exercises yet</source>
+            <translation>Noch keine Übungen</translation>
+        </message>
+        <message>
+            <source>Add Exercise</source>
+            <translation>Übung hinzufügen</translation>
         </message>
     </context>
     <context>
@@ -94,6 +305,17 @@
         <message>
             <source>Band Color</source>
             <translation>Bandfarbe</translation>
+        </message>
+    </context>
+    <context>
+        <name>PhotoPickerDialog</name>
+        <message>
+            <source>Choose a photo</source>
+            <translation>Foto auswählen</translation>
+        </message>
+        <message>
+            <source>Images</source>
+            <translation>Bilder</translation>
         </message>
     </context>
     <context>

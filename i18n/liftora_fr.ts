@@ -55,6 +55,178 @@
         </message>
     </context>
     <context>
+        <name>ExerciseCard</name>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExerciseForm</name>
+        <message>
+            <source>New</source>
+            <translation>Nouveau</translation>
+        </message>
+        <message>
+            <source>Sets copied</source>
+            <translation>Séries copiées</translation>
+        </message>
+        <message>
+            <source>Sets pasted</source>
+            <translation>Séries collées</translation>
+        </message>
+        <message>
+            <source>Confirm</source>
+            <translation>Confirmer</translation>
+        </message>
+        <message>
+            <source>Replace existing sets with copied sets?</source>
+            <translation>Remplacer les séries existantes par les séries copiées?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Name is required</source>
+            <translation>Le nom est obligatoire</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExerciseFormActions</name>
+        <message>
+            <source>Set exercise name</source>
+            <translation>Définir le nom de l'exercice</translation>
+        </message>
+        <message>
+            <source>Set description</source>
+            <translation>Définir la description</translation>
+        </message>
+        <message>
+            <source>Set exercise type</source>
+            <translation>Définir le type d'exercice</translation>
+        </message>
+        <message>
+            <source>Set intensity unit</source>
+            <translation>Définir l'unité d'intensité</translation>
+        </message>
+        <message>
+            <source>Set exercise photo</source>
+            <translation>Définir la photo</translation>
+        </message>
+        <message>
+            <source>Toggle tag</source>
+            <translation>Basculer le tag</translation>
+        </message>
+        <message>
+            <source>Select phase</source>
+            <translation>Sélectionner la phase</translation>
+        </message>
+        <message>
+            <source>Add set</source>
+            <translation>Ajouter une série</translation>
+        </message>
+        <message>
+            <source>Update set</source>
+            <translation>Mettre à jour la série</translation>
+        </message>
+        <message>
+            <source>Delete set</source>
+            <translation>Supprimer la série</translation>
+        </message>
+        <message>
+            <source>Copy sets</source>
+            <translation>Copier les séries</translation>
+        </message>
+        <message>
+            <source>Paste sets</source>
+            <translation>Coller les séries</translation>
+        </message>
+        <message>
+            <source>Save and close</source>
+            <translation>Enregistrer et fermer</translation>
+        </message>
+        <message>
+            <source>Discard changes</source>
+            <translation>Annuler les modifications</translation>
+        </message>
+        <message>
+            <source>Insert set</source>
+            <translation>Insérer une série</translation>
+        </message>
+        <message>
+            <source>Reorder sets</source>
+            <translation>Réordonner les séries</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExerciseFormScreen</name>
+        <message>
+            <source>Back</source>
+            <translation>Retour</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Modifier</translation>
+        </message>
+        <message>
+            <source>Add Exercise</source>
+            <translation>Ajouter un exercice</translation>
+        </message>
+        <message>
+            <source>Photo</source>
+            <translation>Photo</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Nom</translation>
+        </message>
+        <message>
+            <source>Description</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>Type</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>Load</source>
+            <translation>Charge</translation>
+        </message>
+        <message>
+            <source>Tags</source>
+            <translation>Tags</translation>
+        </message>
+        <message>
+            <source>No tags selected</source>
+            <translation>Aucun tag sélectionné</translation>
+        </message>
+        <message>
+            <source>Sets</source>
+            <translation>Séries</translation>
+        </message>
+        <message>
+            <source>New Set</source>
+            <translation>Nouvelle série</translation>
+        </message>
+        <message>
+            <source>Working</source>
+            <translation>Série de travail</translation>
+        </message>
+        <message>
+            <source>Rest</source>
+            <translation>Repos</translation>
+        </message>
+        <message>
+            <source>Copy sets</source>
+            <translation>Copier les séries</translation>
+        </message>
+        <message>
+            <source>Paste sets</source>
+            <translation>Coller les séries</translation>
+        </message>
+    </context>
+    <context>
         <name>ExerciseType</name>
         <message>
             <source>Repetitions</source>
@@ -71,6 +243,45 @@
         <message>
             <source>Distance</source>
             <translation>Distance</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExercisesScreen</name>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>Really delete this exercise?</source>
+            <translation>Vraiment supprimer cet exercice?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Create new exercise</source>
+            <translation>Créer un nouvel exercice</translation>
+        </message>
+        <message>
+            <source>Edit exercise</source>
+            <translation>Modifier l'exercice</translation>
+        </message>
+        <message>
+            <source>Delete exercise</source>
+            <translation>Supprimer l'exercice</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Erreur</translation>
+        </message>
+        <message>
+            <source>No exercises yet</source>
+            <translation>Pas encore d'exercices</translation>
+        </message>
+        <message>
+            <source>Add Exercise</source>
+            <translation>Ajouter un exercice</translation>
         </message>
     </context>
     <context>
@@ -94,6 +305,17 @@
         <message>
             <source>Band Color</source>
             <translation>Couleur de bande</translation>
+        </message>
+    </context>
+    <context>
+        <name>PhotoPickerDialog</name>
+        <message>
+            <source>Choose a photo</source>
+            <translation>Choisir une photo</translation>
+        </message>
+        <message>
+            <source>Images</source>
+            <translation>Images</translation>
         </message>
     </context>
     <context>
