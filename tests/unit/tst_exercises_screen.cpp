@@ -114,6 +114,8 @@ void TestExercisesScreen::modelAppliesDifferences_data()
     QTest::newRow("remove runs") << "a b c d e" << "a d";
     QTest::newRow("change one") << "a b c" << "a b* c";
     QTest::newRow("rename moves") << "a b c" << "b c a*";
+    QTest::newRow("rename moves to the front") << "a b c d e" << "d* a b c e";
+    QTest::newRow("two swap, one added, one gone") << "a b c d e" << "a d c b f";
     QTest::newRow("everything at once") << "a b c d" << "e d* b x";
     QTest::newRow("emptied") << "a b" << "";
 }

@@ -31,6 +31,10 @@ public:
     static QString symbolFor(const QString &typeCode);
 
 private:
+    void updateRow(qsizetype row, const db::Exercise &value);
+    // Brings rows [offset, offset + length) to `next`.
+    void applyWindow(qsizetype offset, qsizetype length, const QList<db::Exercise> &next);
+
     QList<db::Exercise> m_rows;
     AppLocalizations m_l10n{AppLocalizations::Language::En};
 };
