@@ -44,6 +44,12 @@ ApplicationWindow {
             Layout.fillHeight: true
             clip: true
 
+            // The page colour belongs to the content, so a capture shows what the user sees.
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.pageBackground
+            }
+
             StackView {
                 id: stack
                 objectName: "pageStack"

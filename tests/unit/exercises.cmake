@@ -1,2 +1,2 @@
 liftora_add_unit_test(tst_exercises_screen liftora_ui)
-liftora_add_unit_test(tst_exercise_form liftora_ui)
+liftora_add_unit_test(tst_exercise_form liftora_ui liftora_uiplugin Qt6::Quick)

@@ -12,11 +12,19 @@
 #include "core/services/photo_service.h"
 #include "test_support.h"
 
+#include "features/exercises/screens/exercises_screen_state.h"
+
 #include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 
 using namespace liftora;
 using db::ExercisePhaseSet;
@@ -62,6 +70,7 @@ private Q_SLOTS:
     void editingLoadsTagsAndReplacesThem();
     void discardKeepsTheNewRow();
     void photos();
+    void viewShowsTheExerciseAndSavesOnBack();
 
 private:
     ExerciseFormState *openForm(const std::optional<db::Exercise> &exercise = std::nullopt);
@@ -581,6 +590,67 @@ void TestExerciseForm::photos()
     QCOMPARE(QString::fromStdString(run(QStringLiteral("exercise_form.set_photo"), {{"path", source.toStdString()}}).dump()),
              QStringLiteral(R"({"path":"%1"})").arg(source));
     QCOMPARE(m_form->imagePath(), source);
+}
+
+void TestExerciseForm::viewShowsTheExerciseAndSavesOnBack()
+{
+    db::ExercisesCompanion record;
+    record.name = QStringLiteral("Plank");
+    record.type = QStringLiteral("timer");
+    const QString id = test::await(m_db->insertExercise(record));
+    const db::Exercise exercise = *test::await(m_db->getExerciseById(id));
+
+    // The window's page stack, as the root window mirrors the navigator.
+    QQmlApplicationEngine engine;
+    m_scope->attachToEngine(&engine);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.loadData(QByteArrayLiteral(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Liftora
+        Window {
+            visible: true; width: 800; height: 700
+            StackView {
+                id: stack
+                anchors.fill: parent
+                initialItem: Item {}
+                Connections {
+                    target: WindowHosts.navigator
+                    function onPushed(name, view, properties) {
+                        const page = stack.push(view, properties, StackView.Immediate)
+                        WindowHosts.navigator.attachState(stack.depth, page.screenState)
+                    }
+                    function onPopped(count) { stack.pop(StackView.Immediate) }
+                }
+            }
+        })"));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Navigator *navigator = m_scope->navigator();
+    navigator->push(QStringLiteral("exercise_form"), ExercisesScreenState::formView(),
+                    {{QStringLiteral("exercise"), QVariant::fromValue(exercise)}});
+
+    auto find = [&](const char *name) { return window->findChild<QQuickItem *>(QLatin1String(name)); };
+    QTRY_VERIFY(find("formTitle"));
+    QTRY_COMPARE(find("formTitle")->property("text").toString(), QStringLiteral("Edit"));
+    QQuickItem *nameField = find("nameField");
+    QVERIFY(nameField);
+    QQuickItem *nameInput = nameField->findChild<QQuickItem *>(QStringLiteral("fieldInput"));
+    QCOMPARE(nameInput->property("text").toString(), QStringLiteral("Plank"));
+    QTRY_VERIFY(find("setsSection")->isVisible());
+    QTRY_VERIFY(!find("setsEditor")->property("phaseId").toString().isEmpty());
+    QCOMPARE(find("setsEditor")->property("exerciseType").toString(), QStringLiteral("timer"));
+
+    // Typing goes into the form; back saves and closes.
+    nameInput->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_End);
+    for (const char c : std::string(" hold"))
+        QTest::keyClick(window, c);
+    QTRY_COMPARE(nameInput->property("text").toString(), QStringLiteral("Plank hold"));
+    navigator->requestPop();
+    QTRY_COMPARE(navigator->depth(), 1);
+    QCOMPARE(test::await(m_db->getExerciseById(id))->name, QStringLiteral("Plank hold"));
 }
 
 QTEST_MAIN(TestExerciseForm)

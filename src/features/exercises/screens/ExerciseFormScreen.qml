@@ -10,6 +10,12 @@ Item {
     property var exercise
     property alias screenState: formState
 
+    // Opaque, so the list below does not show through while the page slides in.
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.pageBackground
+    }
+
     ExerciseFormState {
         id: formState
         exercise: page.exercise
@@ -107,8 +113,6 @@ Item {
                                 source: formState.imageUrl
                                 fillMode: Image.PreserveAspectCrop
                                 asynchronous: true
-                                sourceSize.width: 300
-                                sourceSize.height: 300
                                 visible: false
                             }
                             // The picture clipped to corners of 12, cropped to fill the box.
@@ -117,10 +121,13 @@ Item {
                                 objectName: "photoCanvas"
                                 anchors.fill: parent
                                 visible: photo.status === Image.Ready
+                                readonly property url url: formState.imageUrl
+                                onUrlChanged: if (url.toString() !== "") loadImage(url)
+                                onImageLoaded: requestPaint()
                                 onPaint: {
                                     const ctx = getContext("2d")
                                     ctx.reset()
-                                    if (photo.status !== Image.Ready || photo.implicitWidth <= 0 || photo.implicitHeight <= 0)
+                                    if (!isImageLoaded(url) || photo.implicitWidth <= 0 || photo.implicitHeight <= 0)
                                         return
                                     ctx.beginPath()
                                     ctx.roundedRect(0, 0, width, height, 12, 12)
@@ -128,7 +135,7 @@ Item {
                                     const scale = Math.max(width / photo.implicitWidth, height / photo.implicitHeight)
                                     const w = photo.implicitWidth * scale
                                     const h = photo.implicitHeight * scale
-                                    ctx.drawImage(photo, (width - w) / 2, (height - h) / 2, w, h)
+                                    ctx.drawImage(url, (width - w) / 2, (height - h) / 2, w, h)
                                 }
                                 Connections {
                                     target: photo

@@ -244,6 +244,12 @@ void ExerciseFormState::setExercise(const db::Exercise &exercise)
     m_imagePath = exercise.imagePath.value_or(QString());
     m_initialized = true;
     Q_EMIT exerciseChanged();
+    Q_EMIT exerciseIdChanged();
+    Q_EMIT nameChanged();
+    Q_EMIT descriptionChanged();
+    Q_EMIT typeChanged();
+    Q_EMIT loadUnitChanged();
+    Q_EMIT imagePathChanged();
 }
 
 void ExerciseFormState::start()
