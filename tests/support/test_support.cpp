@@ -14,6 +14,8 @@ std::unique_ptr<AppScope> makeScope(const ScopeFolder &where)
     AppScope::Options options;
     options.databasePath = QDir(where.folder).filePath(QStringLiteral("liftora.sqlite"));
     options.documentsFolder = where.folder;
+    options.appDataFolder = QDir(where.folder).filePath(QStringLiteral("appdata"));
+    options.tokensInFileOnly = true;
     options.preferencesPath = QDir(where.folder).filePath(QStringLiteral("preferences.ini"));
     options.systemLanguages = where.systemLanguages;
     return std::make_unique<AppScope>(options);

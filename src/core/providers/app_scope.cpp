@@ -14,10 +14,16 @@
 #include "../navigation/dialog_host.h"
 #include "../navigation/navigator.h"
 #include "../navigation/notice_host.h"
+#include "../auth/auth_service.h"
+#include "../auth/token_storage.h"
+#include "../config/app_environment.h"
+#include "../net/http_client.h"
 #include "../services/photo_service.h"
+#include "../sync/api_client.h"
 #include "../theme/theme_notifier.h"
 
 #include <QLocale>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QUrl>
 #include <QStandardPaths>
@@ -45,6 +51,8 @@ QCoro::Task<QString> pickImageFile(QPointer<DialogHost> host)
 }
 } // namespace
 
+AppScope::AppScope(QObject *parent) : AppScope(Options(), parent) {}
+
 AppScope::AppScope(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
 {
 }
@@ -53,6 +61,12 @@ AppScope::~AppScope()
 {
     // The bridge first: it drops its clients and removes its session file.
     m_mcpBridgeService.reset();
+    // Network users before the network access.
+    m_apiClient.reset();
+    m_authService.reset();
+    m_authTokenStorage.reset();
+    m_fusionAuthClient.reset();
+    m_network.reset();
     // Users of the store and the preferences go first; the store then finishes queued writes.
     m_noticeHost.reset();
     m_dialogHost.reset();
@@ -91,6 +105,66 @@ PreferencesStore *AppScope::preferencesStore()
     if (!m_preferences)
         m_preferences = std::make_unique<SettingsPreferencesStore>(m_options.preferencesPath);
     return m_preferences.get();
+}
+
+QNetworkAccessManager *AppScope::networkAccessManager()
+{
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    return m_network.get();
+}
+
+const FusionAuthConfig &AppScope::fusionAuthConfigProvider()
+{
+    if (!m_fusionAuthConfig)
+        m_fusionAuthConfig = std::make_unique<FusionAuthConfig>(FusionAuthConfig{
+            AppEnvironment::fusionAuthUrl(), AppEnvironment::authApplicationId(), AppEnvironment::backendUrl(), 8765});
+    return *m_fusionAuthConfig;
+}
+
+HttpClient *AppScope::fusionAuthClientProvider()
+{
+    if (!m_fusionAuthClient)
+        m_fusionAuthClient = std::make_unique<HttpClient>(
+            networkAccessManager(), HttpClient::Options{QUrl(fusionAuthConfigProvider().baseUrl), 10000, 10000, {}});
+    return m_fusionAuthClient.get();
+}
+
+AuthTokenStorage *AppScope::authTokenStorageProvider()
+{
+    if (!m_authTokenStorage) {
+        const QString folder = m_options.appDataFolder.isEmpty()
+                                   ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                                   : m_options.appDataFolder;
+        std::unique_ptr<SecretStore> secrets = std::make_unique<FileSecretStore>(folder);
+        if (!m_options.tokensInFileOnly)
+            secrets = std::make_unique<KeychainSecretStore>(QStringLiteral("Liftora"), std::move(secrets));
+        m_authTokenStorage = std::make_unique<AuthTokenStorage>(std::move(secrets), preferencesStore());
+    }
+    return m_authTokenStorage.get();
+}
+
+AuthService *AppScope::authServiceProvider()
+{
+    if (!m_authService)
+        m_authService = std::make_unique<AuthService>(fusionAuthClientProvider(), fusionAuthConfigProvider(),
+                                                      authTokenStorageProvider(), databaseProvider());
+    return m_authService.get();
+}
+
+const SyncConfig &AppScope::syncConfigProvider()
+{
+    if (!m_syncConfig)
+        m_syncConfig = std::make_unique<SyncConfig>(SyncConfig{AppEnvironment::backendUrl()});
+    return *m_syncConfig;
+}
+
+ApiClient *AppScope::apiClientProvider()
+{
+    if (!m_apiClient)
+        m_apiClient = std::make_unique<ApiClient>(networkAccessManager(), syncConfigProvider(),
+                                                  [this] { return authServiceProvider(); });
+    return m_apiClient.get();
 }
 
 PhotoService *AppScope::photoServiceProvider()

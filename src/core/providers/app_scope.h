@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <memory>
+
+class QNetworkAccessManager;
 #include <optional>
 
 namespace liftora {
@@ -26,6 +28,12 @@ class McpActionRegistry;
 class McpBridgeService;
 class McpCaptureService;
 class PhotoService;
+class HttpClient;
+class AuthTokenStorage;
+class AuthService;
+class ApiClient;
+struct FusionAuthConfig;
+struct SyncConfig;
 template <typename T> class McpEntry;
 struct McpExecution;
 struct McpAppState;
@@ -39,12 +47,17 @@ public:
     struct Options {
         QString databasePath;    // empty: "liftora.sqlite" in the documents folder
         QString documentsFolder; // empty: the user's documents folder (photos go below it)
+        // Where the owner-only token file goes when no credential store answers; empty: the
+        // per-user application-data folder.
+        QString appDataFolder;
+        bool tokensInFileOnly = false; // true: never ask the credential store (tests)
         QString preferencesPath; // empty: the system's preferences store
         // The system's preferred languages; unset: the operating system's.
         std::optional<QStringList> systemLanguages;
     };
 
-    explicit AppScope(Options options = {}, QObject *parent = nullptr);
+    explicit AppScope(QObject *parent = nullptr);
+    explicit AppScope(Options options, QObject *parent = nullptr);
     ~AppScope() override;
 
     db::AppDatabase *databaseProvider();
@@ -59,6 +72,17 @@ public:
     void invalidateWorkoutSettingsProvider();
     // The window's resolved language and its translators.
     LanguageController *languageController();
+
+    // The process's one network access; the identity server's client (10-second time-outs, no
+    // interceptor); the signed-in user's tokens and the authentication state.
+    QNetworkAccessManager *networkAccessManager();
+    const FusionAuthConfig &fusionAuthConfigProvider();
+    HttpClient *fusionAuthClientProvider();
+    AuthTokenStorage *authTokenStorageProvider();
+    AuthService *authServiceProvider();
+    // The backend's address and durations, and its client with the bearer-token interceptor.
+    const SyncConfig &syncConfigProvider();
+    ApiClient *apiClientProvider();
 
     // Picks exercise photos and copies them into the documents folder.
     PhotoService *photoServiceProvider();
@@ -94,6 +118,13 @@ private:
     std::unique_ptr<WorkoutSettingsNotifier> m_workoutSettings;
     std::unique_ptr<LanguageController> m_language;
     std::unique_ptr<PhotoService> m_photoService;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<FusionAuthConfig> m_fusionAuthConfig;
+    std::unique_ptr<HttpClient> m_fusionAuthClient;
+    std::unique_ptr<AuthTokenStorage> m_authTokenStorage;
+    std::unique_ptr<AuthService> m_authService;
+    std::unique_ptr<SyncConfig> m_syncConfig;
+    std::unique_ptr<ApiClient> m_apiClient;
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<DialogHost> m_dialogHost;
     std::unique_ptr<NoticeHost> m_noticeHost;

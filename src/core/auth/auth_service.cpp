@@ -1,0 +1,206 @@
+#include "auth_service.h"
+
+#include "jwt_utils.h"
+#include "token_storage.h"
+
+#include "../common/exception.h"
+#include "../net/http_client.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QUrlQuery>
+
+#include <cmath>
+
+namespace liftora {
+
+namespace {
+Q_LOGGING_CATEGORY(lcAuthService, "liftora.auth")
+
+const QString kConfirmEmail = QStringLiteral("Bitte bestätige deine Email und melde dich erneut an");
+const QString kSessionExpired = QStringLiteral("Session abgelaufen, bitte neu einloggen");
+
+bool emailVerified(const AuthTokens &tokens)
+{
+    const QJsonValue claim = decodeJwtPayloadUnsafe(tokens.accessToken).value(QStringLiteral("email_verified"));
+    return claim.isBool() && claim.toBool();
+}
+
+QJsonObject bodyObject(const HttpException &failure)
+{
+    if (!failure.response())
+        return {};
+    const QJsonValue json = failure.response()->json();
+    return json.isObject() ? json.toObject() : QJsonObject();
+}
+} // namespace
+
+QString failureMessage(const HttpException &failure, const QString &fallback)
+{
+    const QJsonObject body = bodyObject(failure);
+    if (body.value(QStringLiteral("error_description")).isString())
+        return body.value(QStringLiteral("error_description")).toString();
+    if (body.value(QStringLiteral("error")).isString())
+        return body.value(QStringLiteral("error")).toString();
+    if (failure.isConnectionFailure())
+        return QStringLiteral("Keine Verbindung zum Server");
+    return fallback;
+}
+
+QString errorText(const std::exception &error)
+{
+    if (const auto *e = dynamic_cast<const Exception *>(&error))
+        return e->toDisplayString();
+    return QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
+}
+
+AuthService::AuthService(HttpClient *client, FusionAuthConfig config, AuthTokenStorage *storage,
+                         db::AppDatabase *database, QObject *parent)
+    : QObject(parent), m_client(client), m_config(std::move(config)), m_storage(storage), m_database(database)
+{
+}
+
+AuthService::~AuthService() = default;
+
+void AuthService::setState(AuthState state)
+{
+    const AuthState previous = m_state;
+    m_state = std::move(state);
+    m_claims = m_state.isAuthenticated() ? decodeJwtPayloadUnsafe(m_state.tokens.accessToken) : QJsonObject();
+    Q_EMIT stateChanged(previous, m_state);
+}
+
+AuthTokens AuthService::readTokenResponse(const QJsonValue &json)
+{
+    const QJsonObject o = json.toObject();
+    const QJsonValue expires = o.value(QStringLiteral("expires_in"));
+    const QJsonValue access = o.value(QStringLiteral("access_token"));
+    const QJsonValue refresh = o.value(QStringLiteral("refresh_token"));
+    if (!json.isObject() || !expires.isDouble() || !access.isString() || !refresh.isString())
+        throw Exception(QStringLiteral("The token response lacks expires_in, access_token or refresh_token"));
+    const qint64 seconds = qint64(std::trunc(expires.toDouble()));
+    return AuthTokens{access.toString(), refresh.toString(), QDateTime::currentDateTime().addSecs(seconds)};
+}
+
+QCoro::Task<void> AuthService::restoreFromStorage()
+{
+    std::optional<AuthTokens> tokens;
+    try {
+        tokens = co_await m_storage->read();
+    } catch (const std::exception &e) {
+        // Storage that cannot be read counts as no session.
+        qCWarning(lcAuthService) << "Stored session not readable:" << e.what();
+    }
+    if (!tokens)
+        setState(AuthState::unauthenticated());
+    else if (emailVerified(*tokens))
+        setState(AuthState::authenticated(*tokens));
+    else
+        setState(AuthState::unauthenticated(kConfirmEmail));
+}
+
+QCoro::Task<bool> AuthService::tryRefresh()
+{
+    if (!m_state.isAuthenticated())
+        co_return false;
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+    form.addQueryItem(QStringLiteral("client_id"), m_config.clientId);
+    form.addQueryItem(QStringLiteral("refresh_token"), m_state.tokens.refreshToken);
+    HttpResponse response;
+    try {
+        response = co_await m_client->postForm(QStringLiteral("/oauth2/token"), form);
+    } catch (const HttpException &failure) {
+        if (failure.status() == 400 || failure.status() == 401) {
+            // Fall through to sign out below (no co_await in a handler).
+            response.status = -1;
+        } else {
+            qCInfo(lcAuthService) << "Token refresh not possible now:" << failure.message();
+            co_return false;
+        }
+    }
+    if (response.status == -1) {
+        co_await m_storage->clear();
+        setState(AuthState::unauthenticated(kSessionExpired));
+        co_return false;
+    }
+    const AuthTokens tokens = readTokenResponse(response.json());
+    co_await m_storage->write(tokens);
+    setState(AuthState::authenticated(tokens));
+    co_return true;
+}
+
+QCoro::Task<void> AuthService::loginWithPassword(QString email, QString password)
+{
+    setState(AuthState::authenticating());
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("password"));
+    form.addQueryItem(QStringLiteral("client_id"), m_config.clientId);
+    form.addQueryItem(QStringLiteral("username"), email);
+    form.addQueryItem(QStringLiteral("password"), password);
+    form.addQueryItem(QStringLiteral("scope"), QStringLiteral("offline_access"));
+    std::optional<QString> failed;
+    try {
+        const HttpResponse response = co_await m_client->postForm(QStringLiteral("/oauth2/token"), form);
+        const AuthTokens tokens = readTokenResponse(response.json());
+        if (!emailVerified(tokens)) {
+            setState(AuthState::awaitingEmailVerification(email, password));
+            co_return;
+        }
+        co_await m_storage->write(tokens);
+        setState(AuthState::authenticated(tokens));
+        co_return;
+    } catch (const HttpException &failure) {
+        failed = failureMessage(failure, QStringLiteral("Login fehlgeschlagen"));
+    } catch (const std::exception &error) {
+        failed = QStringLiteral("Unerwarteter Fehler: ") + errorText(error);
+    }
+    setState(AuthState::unauthenticated(failed));
+}
+
+QCoro::Task<std::optional<QString>> AuthService::registerWithPassword(QString email, QString password)
+{
+    setState(AuthState::authenticating());
+    QString message;
+    try {
+        HttpRequest request = m_client->request("POST", QStringLiteral("/api/auth/register"));
+        request.baseUrl = QUrl(m_config.backendUrl);
+        request.setHeader("Content-Type", "application/json");
+        QJsonObject body;
+        body.insert(QStringLiteral("email"), email);
+        body.insert(QStringLiteral("password"), password);
+        request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        co_await m_client->send(std::move(request));
+        setState(AuthState::awaitingEmailVerification(email, password));
+        co_return std::nullopt;
+    } catch (const HttpException &failure) {
+        const QJsonObject answer = bodyObject(failure);
+        if (answer.value(QStringLiteral("detail")).isString())
+            message = answer.value(QStringLiteral("detail")).toString();
+        else if (answer.value(QStringLiteral("message")).isString())
+            message = answer.value(QStringLiteral("message")).toString();
+        else
+            message = failureMessage(failure, QStringLiteral("Registrierung fehlgeschlagen"));
+    } catch (const std::exception &error) {
+        message = QStringLiteral("Unerwarteter Fehler: ") + errorText(error);
+    }
+    setState(AuthState::unauthenticated(message));
+    co_return message;
+}
+
+QCoro::Task<void> AuthService::retryAfterVerification()
+{
+    if (m_state.kind != AuthState::Kind::AwaitingEmailVerification)
+        co_return;
+    const QString email = m_state.email;
+    const QString password = m_state.password;
+    co_await loginWithPassword(email, password);
+}
+
+void AuthService::cancelWaitingForVerification()
+{
+    setState(AuthState::unauthenticated());
+}
+
+} // namespace liftora

@@ -1,0 +1,209 @@
+#include "token_storage.h"
+
+#include "../common/exception.h"
+#include "../providers/preferences_store.h"
+
+#include <QCoroSignal>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <qt6keychain/keychain.h>
+
+namespace liftora {
+
+namespace {
+Q_LOGGING_CATEGORY(lcAuth, "liftora.auth")
+
+constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr auto kOwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// Runs one keychain job to its end or its time-out. Throws when the store cannot be used.
+QCoro::Task<QKeychain::Error> runJob(QKeychain::Job *job, int timeoutMs, QString *text)
+{
+    job->setAutoDelete(false);
+    std::unique_ptr<QKeychain::Job> owned(job);
+    job->start();
+    const auto finished = co_await qCoro(job, &QKeychain::Job::finished, std::chrono::milliseconds(timeoutMs));
+    if (!finished)
+        throw Exception(QStringLiteral("The credential store did not answer in time"));
+    if (text)
+        if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job))
+            *text = read->textData();
+    co_return job->error();
+}
+
+bool unusable(QKeychain::Error error)
+{
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented ||
+           error == QKeychain::AccessDenied || error == QKeychain::AccessDeniedByUser ||
+           error == QKeychain::OtherError;
+}
+} // namespace
+
+// ---- owner-only files ----
+
+FileSecretStore::FileSecretStore(QString folder) : m_folder(std::move(folder)) {}
+
+QString FileSecretStore::pathFor(const QString &key) const
+{
+    return QDir(m_folder).filePath(key + QStringLiteral(".secret"));
+}
+
+QCoro::Task<std::optional<QString>> FileSecretStore::read(QString key)
+{
+    QFile file(pathFor(key));
+    if (!file.exists())
+        co_return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
+    co_return QString::fromUtf8(file.readAll());
+}
+
+QCoro::Task<void> FileSecretStore::write(QString key, QString value)
+{
+    if (!QDir().mkpath(m_folder))
+        throw Exception(QStringLiteral("Cannot create %1").arg(m_folder));
+    QFile::setPermissions(m_folder, kOwnerOnlyFolder);
+    QSaveFile file(pathFor(key));
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    // The temporary file gets the owner-only mode before any secret is written to it.
+    if (!file.setPermissions(kOwnerOnly))
+        throw Exception(QStringLiteral("Cannot protect %1").arg(file.fileName()));
+    file.write(value.toUtf8());
+    if (!file.commit())
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    co_return;
+}
+
+QCoro::Task<void> FileSecretStore::remove(QString key)
+{
+    QFile::remove(pathFor(key));
+    co_return;
+}
+
+// ---- the system's credential store ----
+
+KeychainSecretStore::KeychainSecretStore(QString service, std::unique_ptr<SecretStore> fallback, int timeoutMs)
+    : m_service(std::move(service)), m_fallback(std::move(fallback)), m_timeoutMs(timeoutMs)
+{
+#if defined(Q_OS_LINUX)
+    // The Secret Service lives on the session bus; without one there is nothing to ask.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        m_useFallback = true;
+#endif
+}
+
+KeychainSecretStore::~KeychainSecretStore() = default;
+
+QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)
+{
+    if (!m_useFallback) {
+        auto *job = new QKeychain::ReadPasswordJob(m_service);
+        job->setKey(key);
+        QString text;
+        try {
+            const QKeychain::Error error = co_await runJob(job, m_timeoutMs, &text);
+            if (error == QKeychain::NoError)
+                co_return text;
+            if (error == QKeychain::EntryNotFound) {
+                // An earlier run may have had to use the file.
+                co_return co_await m_fallback->read(key);
+            }
+            if (!unusable(error))
+                throw Exception(QStringLiteral("The credential store refused to read"));
+        } catch (const Exception &e) {
+            qCWarning(lcAuth) << "Credential store not usable, using the protected file:" << e.message();
+        }
+        m_useFallback = true;
+    }
+    co_return co_await m_fallback->read(key);
+}
+
+QCoro::Task<void> KeychainSecretStore::write(QString key, QString value)
+{
+    if (!m_useFallback) {
+        auto *job = new QKeychain::WritePasswordJob(m_service);
+        job->setKey(key);
+        job->setTextData(value);
+        bool written = false;
+        try {
+            written = co_await runJob(job, m_timeoutMs, nullptr) == QKeychain::NoError;
+        } catch (const Exception &e) {
+            qCWarning(lcAuth) << "Credential store not usable, using the protected file:" << e.message();
+        }
+        if (written) {
+            co_await m_fallback->remove(key); // no stale copy beside the store
+            co_return;
+        }
+        m_useFallback = true;
+    }
+    co_await m_fallback->write(key, value);
+}
+
+QCoro::Task<void> KeychainSecretStore::remove(QString key)
+{
+    if (!m_useFallback) {
+        auto *job = new QKeychain::DeletePasswordJob(m_service);
+        job->setKey(key);
+        try {
+            co_await runJob(job, m_timeoutMs, nullptr);
+        } catch (const Exception &e) {
+            qCWarning(lcAuth) << "Credential store not usable:" << e.message();
+            m_useFallback = true;
+        }
+    }
+    co_await m_fallback->remove(key);
+}
+
+// ---- the tokens ----
+
+AuthTokenStorage::AuthTokenStorage(std::unique_ptr<SecretStore> secrets, PreferencesStore *preferences, QObject *parent)
+    : QObject(parent), m_secrets(std::move(secrets)), m_preferences(preferences)
+{
+}
+
+AuthTokenStorage::~AuthTokenStorage() = default;
+
+QCoro::Task<std::optional<AuthTokens>> AuthTokenStorage::read()
+{
+    std::optional<QString> text = co_await m_secrets->read(kKey);
+    if (!text && m_preferences) {
+        // Moved once from the preferences into protected storage.
+        text = m_preferences->get(kKey);
+        if (text) {
+            co_await m_secrets->write(kKey, *text);
+            m_preferences->remove(kKey);
+        }
+    }
+    if (!text)
+        co_return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    std::optional<AuthTokens> tokens =
+        error.error == QJsonParseError::NoError && doc.isObject() ? AuthTokens::fromJson(doc.object()) : std::nullopt;
+    if (!tokens) {
+        qCWarning(lcAuth) << "Stored session unreadable; removed";
+        co_await clear();
+    }
+    co_return tokens;
+}
+
+QCoro::Task<void> AuthTokenStorage::write(AuthTokens tokens)
+{
+    const QString text = QString::fromUtf8(QJsonDocument(tokens.toJson()).toJson(QJsonDocument::Compact));
+    co_await m_secrets->write(kKey, text);
+}
+
+QCoro::Task<void> AuthTokenStorage::clear()
+{
+    co_await m_secrets->remove(kKey);
+    if (m_preferences)
+        m_preferences->remove(kKey);
+}
+
+} // namespace liftora

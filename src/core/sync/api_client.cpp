@@ -1,0 +1,50 @@
+#include "api_client.h"
+
+#include "../auth/auth_service.h"
+
+namespace liftora {
+
+namespace {
+QCoro::Task<HttpResponse> refreshAndRepeat(std::function<AuthService *()> authService, QNetworkAccessManager *network,
+                                           HttpException failure)
+{
+    AuthService *auth = authService();
+    const bool canRefresh = failure.response() && failure.status() == 401 &&
+                            !failure.request().extra.value(QStringLiteral("retriedAfterRefresh")).toBool() && auth &&
+                            auth->state().isAuthenticated();
+    if (!canRefresh)
+        throw failure;
+    if (!co_await auth->tryRefresh() || !auth->state().isAuthenticated())
+        throw failure;
+    HttpRequest repeat = failure.request();
+    repeat.setHeader("Authorization", "Bearer " + auth->state().tokens.accessToken.toUtf8());
+    repeat.extra.insert(QStringLiteral("retriedAfterRefresh"), true);
+    co_return co_await HttpClient::sendPlain(network, std::move(repeat));
+}
+} // namespace
+
+AuthInterceptor::AuthInterceptor(std::function<AuthService *()> authService) : m_authService(std::move(authService)) {}
+
+void AuthInterceptor::onRequest(HttpRequest &request)
+{
+    AuthService *auth = m_authService();
+    if (auth && auth->state().isAuthenticated())
+        request.setHeader("Authorization", "Bearer " + auth->state().tokens.accessToken.toUtf8());
+}
+
+QCoro::Task<HttpResponse> AuthInterceptor::onError(HttpException failure)
+{
+    return refreshAndRepeat(m_authService, m_network, std::move(failure));
+}
+
+ApiClient::ApiClient(QNetworkAccessManager *network, SyncConfig config, std::function<AuthService *()> authService)
+    : m_http(network, HttpClient::Options{QUrl(config.baseUrl), int(config.requestTimeout.count()),
+                                          int(config.requestTimeout.count()),
+                                          {{"Content-Type", "application/json"}}})
+{
+    auto interceptor = std::make_shared<AuthInterceptor>(std::move(authService));
+    interceptor->m_network = network;
+    m_http.setInterceptor(std::move(interceptor));
+}
+
+} // namespace liftora

@@ -1,0 +1,1 @@
+liftora_add_unit_test(tst_auth)
