@@ -55,7 +55,7 @@ ApplicationWindow {
                 objectName: "pageStack"
                 anchors.fill: parent
                 focus: true
-                initialItem: AppShell { }
+                initialItem: AuthGate { }
 
                 // Mirrors the navigator's page stack.
                 Connections {

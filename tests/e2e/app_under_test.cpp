@@ -1,5 +1,7 @@
 #include "app_under_test.h"
 
+#include <QDateTime>
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -160,6 +162,9 @@ bool AppUnderTest::prepareFolders()
         return fail(QStringLiteral("cannot write user-dirs.dirs"));
     userDirs.close();
 
+    if (m_options.signedIn && !writeSession())
+        return fail(QStringLiteral("cannot write the stored session"));
+
     if (!m_options.preferences.isEmpty()) {
         QSettings settings(preferencesPath(), QSettings::IniFormat);
         for (auto it = m_options.preferences.cbegin(); it != m_options.preferences.cend(); ++it)
@@ -169,6 +174,25 @@ bool AppUnderTest::prepareFolders()
             return fail(QStringLiteral("cannot write the preferences to ") + preferencesPath());
     }
     return true;
+}
+
+bool AppUnderTest::writeSession() const
+{
+    const auto part = [](const QByteArray &b) {
+        return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    };
+    const QByteArray token = part(R"({"alg":"none"})") + '.' +
+                             part(R"({"sub":"e2e-user","email":"e2e@liftora.test","email_verified":true})") + ".e2e";
+    const QByteArray stored = R"({"accessToken":")" + token + R"(","refreshToken":"e2e-refresh","accessTokenExpiresAt":")" +
+                              QDateTime::currentDateTime().addSecs(3600).toString(Qt::ISODateWithMs).toUtf8() + "\"}";
+    // The app's per-user data folder under XDG_DATA_HOME: organisation and application "Liftora".
+    const QString folder = QDir(m_root->path()).filePath(QStringLiteral("data/Liftora/Liftora"));
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile file(QDir(folder).filePath(QStringLiteral("auth_tokens_v1.secret")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(stored) != stored.size())
+        return false;
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QStringList AppUnderTest::environment() const

@@ -36,6 +36,9 @@ struct AppOptions {
     // Extra variables, set last (an empty value removes the variable).
     QMap<QString, QString> environment{};
     QStringList arguments{};
+    // Starts signed in: a stored session (a token whose e-mail is confirmed) is put where the app
+    // keeps it when no credential store answers. False: the app starts at its sign-in screen.
+    bool signedIn = true;
     // Until the bridge accepts the connection.
     int startTimeoutMs = 30000;
 };
@@ -160,6 +163,7 @@ Q_SIGNALS:
 private:
     bool fail(const QString &reason);
     bool prepareFolders();
+    bool writeSession() const;
     QStringList environment() const;
     bool connectBridge(int timeoutMs);
     void closeBridge();

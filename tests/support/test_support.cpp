@@ -1,7 +1,9 @@
 #include "test_support.h"
 
 #include "core/common/exception.h"
+#include "core/auth/token_storage.h"
 #include "core/providers/app_scope.h"
+#include "fake_http_server.h"
 
 #include <QDir>
 
@@ -19,6 +21,13 @@ std::unique_ptr<AppScope> makeScope(const ScopeFolder &where)
     options.preferencesPath = QDir(where.folder).filePath(QStringLiteral("preferences.ini"));
     options.systemLanguages = where.systemLanguages;
     return std::make_unique<AppScope>(options);
+}
+
+void storeSignedInSession(AppScope *scope)
+{
+    const QString token = fakeJwt(R"({"sub":"test-user","email":"test@liftora.test","email_verified":true})");
+    await(scope->authTokenStorageProvider()->write(
+        AuthTokens{token, QStringLiteral("test-refresh"), QDateTime::currentDateTime().addSecs(3600)}));
 }
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)

@@ -32,6 +32,8 @@ struct ScopeFolder {
     QStringList systemLanguages{QStringLiteral("en-US")};
 };
 std::unique_ptr<AppScope> makeScope(const ScopeFolder &where);
+// Stores a session whose e-mail is confirmed, so the window restores it and shows the shell.
+void storeSignedInSession(AppScope *scope);
 
 // Waits until `condition` holds, processing events; false on time-out.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);

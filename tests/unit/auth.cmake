@@ -1,1 +1,2 @@
 liftora_add_unit_test(tst_auth)
+liftora_add_unit_test(tst_login_screen liftora_ui liftora_uiplugin Qt6::Quick)

@@ -50,7 +50,7 @@ private Q_SLOTS:
     void restore();
     void interceptor_data();
     void interceptor();
-    void concurrentUnauthorisedRequestsEachRefresh();
+    void concurrentUnauthorisedRequestsShareOneRefresh();
     void refreshWhileSignedOutSendsNothing();
     void passwordSignIn_data();
     void passwordSignIn();
@@ -252,20 +252,20 @@ void TestAuth::interceptor()
         QCOMPARE(m_auth->state().message.value_or(QString()), QStringLiteral("Session abgelaufen, bitte neu einloggen"));
 }
 
-void TestAuth::concurrentUnauthorisedRequestsEachRefresh()
+void TestAuth::concurrentUnauthorisedRequestsShareOneRefresh()
 {
     signIn();
-    for (int i = 0; i < 2; ++i) {
-        m_server->enqueue("/api/auth/me", 401, "{}");
-        m_server->enqueue("/oauth2/token", 200, tokenAnswer(kVerified, "refresh-" + QByteArray::number(i)));
-    }
+    m_server->enqueue("/api/auth/me", 401, "{}");
+    m_server->enqueue("/api/auth/me", 401, "{}");
+    m_server->enqueue("/oauth2/token", 200, tokenAnswer(kVerified, "refresh-1"));
     m_server->enqueue("/api/auth/me", 200, "{}");
     m_server->enqueue("/api/auth/me", 200, "{}");
     auto first = m_api->get(QStringLiteral("/api/auth/me"));
     auto second = m_api->get(QStringLiteral("/api/auth/me"));
     QCOMPARE(test::await(std::move(first)).status, 200);
     QCOMPARE(test::await(std::move(second)).status, 200);
-    QCOMPARE(m_server->requestsTo("/oauth2/token").size(), 2);
+    QCOMPARE(m_server->requestsTo("/oauth2/token").size(), 1);
+    QCOMPARE(m_server->requestsTo("/api/auth/me").size(), 4);
     QVERIFY(m_auth->state().isAuthenticated());
 }
 

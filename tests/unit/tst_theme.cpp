@@ -71,6 +71,7 @@ void TestTheme::windowFollowsTheStoredMode()
 {
     QTemporaryDir dir;
     auto scope = test::makeScope({dir.path()});
+    test::storeSignedInSession(scope.get());
     LiftoraRoot root(scope.get());
     QQmlApplicationEngine engine;
     scope->attachToEngine(&engine);
@@ -84,8 +85,8 @@ void TestTheme::windowFollowsTheStoredMode()
     // Animated over 200 ms, then the dark page background.
     QTRY_COMPARE_WITH_TIMEOUT(window->color(), QColor::fromRgba(0xFF0A0E1A), 2000);
     // Text styles follow too: the title turns to the dark theme's main text colour.
+    QTRY_VERIFY(window->findChild<QObject *>("appBarTitle"));
     auto *title = window->findChild<QObject *>("appBarTitle");
-    QVERIFY(title);
     QTRY_COMPARE_WITH_TIMEOUT(title->property("color").value<QColor>(), QColor(Qt::white), 2000);
 }
 

@@ -6,6 +6,7 @@
 #include "../common/exception.h"
 #include "../net/http_client.h"
 
+#include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -104,6 +105,28 @@ QCoro::Task<bool> AuthService::tryRefresh()
 {
     if (!m_state.isAuthenticated())
         co_return false;
+    // Callers that find a refresh under way share its outcome: the identity server rotates
+    // refresh tokens, so a second request with the same token would end the session.
+    if (m_refreshing) {
+        const auto renewed = co_await qCoro(this, &AuthService::refreshFinished);
+        co_return renewed && m_state.isAuthenticated();
+    }
+    m_refreshing = true;
+    bool renewed = false;
+    try {
+        renewed = co_await refreshOnce();
+    } catch (...) {
+        m_refreshing = false;
+        Q_EMIT refreshFinished(false);
+        throw;
+    }
+    m_refreshing = false;
+    Q_EMIT refreshFinished(renewed);
+    co_return renewed;
+}
+
+QCoro::Task<bool> AuthService::refreshOnce()
+{
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
     form.addQueryItem(QStringLiteral("client_id"), m_config.clientId);

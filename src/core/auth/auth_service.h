@@ -56,14 +56,18 @@ public:
 Q_SIGNALS:
     // Every change, with the previous and the new value.
     void stateChanged(const liftora::AuthState &previous, const liftora::AuthState &next);
+    void refreshFinished(bool renewed);
 
 private:
+    QCoro::Task<bool> refreshOnce();
+
     HttpClient *m_client;
     FusionAuthConfig m_config;
     AuthTokenStorage *m_storage;
     db::AppDatabase *m_database;
     AuthState m_state;
     QJsonObject m_claims;
+    bool m_refreshing = false;
 };
 
 } // namespace liftora

@@ -1,0 +1,84 @@
+import QtQuick
+import Liftora
+
+// The password-reset dialog: asks for the address, then confirms that a link was sent.
+Rectangle {
+    id: dialog
+    objectName: "forgotPasswordDialog"
+    property var request
+    signal answered(var value)
+
+    width: Math.min(440, parent ? parent.width - 32 : 440)
+    height: content.height + 48
+    radius: 16
+    color: Theme.dark ? "#162032" : "white"
+    border.color: Theme.cardBorder
+
+    ForgotPasswordState {
+        id: resetState
+        Component.onCompleted: email = dialog.request && dialog.request.data ? dialog.request.data.email : ""
+    }
+
+    Column {
+        id: content
+        x: 24
+        y: 24
+        width: parent.width - 48
+        spacing: 16
+
+        AppText {
+            text: resetState.sent ? "Mail versendet" : "Passwort zurücksetzen"
+            role: "headlineSmall"
+        }
+        AppText {
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: resetState.sent
+                  ? "Falls ein Account mit dieser Email existiert, haben wir eine Anleitung zum Zurücksetzen deines Passworts versendet.\n\nKlicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier wieder ein."
+                  : "Gib deine Email-Adresse ein. Wir schicken dir einen Link mit dem du ein neues Passwort setzen kannst."
+        }
+        LoginTextField {
+            id: emailField
+            objectName: "resetEmailField"
+            visible: !resetState.sent
+            width: parent.width
+            label: "Email"
+            symbol: "mail_outline"
+            text: resetState.email
+            errorText: resetState.emailError
+            enabled: !resetState.submitting
+            input.onTextEdited: resetState.email = input.text
+            onAccepted: resetState.submit()
+            Component.onCompleted: input.forceActiveFocus()
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+            AppButton {
+                objectName: "resetCancelButton"
+                visible: !resetState.sent
+                label: "Abbrechen"
+                variant: "ghost"
+                actionEnabled: !resetState.submitting
+                onClicked: dialog.answered(false)
+            }
+            AppButton {
+                objectName: "resetSubmitButton"
+                visible: !resetState.sent
+                label: "Link anfordern"
+                icon: "send"
+                variant: "primary"
+                size: "medium"
+                isLoading: resetState.submitting
+                onClicked: resetState.submit()
+            }
+            AppButton {
+                objectName: "resetOkButton"
+                visible: resetState.sent
+                label: "OK"
+                variant: "primary"
+                onClicked: dialog.answered(true)
+            }
+        }
+    }
+}

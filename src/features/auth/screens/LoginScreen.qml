@@ -1,0 +1,301 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Liftora
+
+// Sign-in and registration, and the verification view while a new account waits for its
+// e-mail confirmation. These screens speak German only.
+Item {
+    id: screen
+    objectName: "loginScreen"
+    property alias screenState: loginState
+
+    LoginScreenState {
+        id: loginState
+    }
+
+    function submit() {
+        loginState.email = emailField.text
+        loginState.password = passwordField.text
+        loginState.confirmation = confirmationField.text
+        loginState.submit()
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, (loginState.awaitingVerification ? verification : form).height + 48)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { }
+
+        // ---- the sign-in form ----
+        Column {
+            id: form
+            objectName: "loginForm"
+            visible: !loginState.awaitingVerification
+            width: Math.min(420, parent.width) - 48
+            x: (parent.width - width) / 2
+            y: Math.max(24, (screen.height - height) / 2)
+            spacing: 0
+
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                symbol: "fitness_center"
+                size: 64
+                color: Theme.primary
+            }
+            Item { width: 1; height: 16 }
+            AppText {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "Liftora"
+                role: "headlineLarge"
+            }
+            Item { width: 1; height: 4 }
+            AppText {
+                objectName: "loginSubtitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: loginState.registerMode ? "Erstelle einen neuen Account" : "Bitte melde dich an"
+                role: "bodyMedium"
+            }
+            Item { width: 1; height: 32 }
+            LoginTextField {
+                id: emailField
+                objectName: "emailField"
+                width: parent.width
+                label: "Email"
+                symbol: "mail_outline"
+                errorText: loginState.emailError
+                enabled: !loginState.busy
+                text: loginState.email
+                input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                input.onTextEdited: loginState.email = input.text
+                onAccepted: passwordField.input.forceActiveFocus()
+            }
+            Item { width: 1; height: 16 }
+            LoginTextField {
+                id: passwordField
+                objectName: "passwordField"
+                width: parent.width
+                label: "Passwort"
+                symbol: "lock_outline"
+                secret: loginState.passwordsHidden
+                trailingSymbol: loginState.passwordsHidden ? "visibility" : "visibility_off"
+                errorText: loginState.passwordError
+                enabled: !loginState.busy
+                text: loginState.password
+                input.onTextEdited: loginState.password = input.text
+                onTrailingClicked: loginState.togglePasswordsHidden()
+                onAccepted: if (!loginState.registerMode) screen.submit()
+            }
+            Item { width: 1; height: 16; visible: loginState.registerMode }
+            LoginTextField {
+                id: confirmationField
+                objectName: "confirmationField"
+                visible: loginState.registerMode
+                width: parent.width
+                label: "Passwort bestätigen"
+                symbol: "lock_outline"
+                secret: loginState.passwordsHidden
+                errorText: loginState.confirmationError
+                enabled: !loginState.busy
+                text: loginState.confirmation
+                input.onTextEdited: loginState.confirmation = input.text
+                onAccepted: screen.submit()
+            }
+            Item {
+                width: parent.width
+                height: forgot.height
+                visible: !loginState.registerMode
+                AppButton {
+                    id: forgot
+                    objectName: "forgotPasswordButton"
+                    anchors.right: parent.right
+                    label: "Passwort vergessen?"
+                    variant: "ghost"
+                    size: "small"
+                    actionEnabled: !loginState.busy
+                    onClicked: {
+                        loginState.email = emailField.text
+                        loginState.openForgotPassword()
+                    }
+                }
+            }
+            Item { width: 1; height: 16; visible: loginState.message !== "" }
+            Rectangle {
+                objectName: "loginMessage"
+                visible: loginState.message !== ""
+                width: parent.width
+                height: messageRow.height + 16
+                radius: 8
+                color: Qt.rgba(Theme.error.r, Theme.error.g, Theme.error.b, Theme.dark ? 0.25 : 0.12)
+                Row {
+                    id: messageRow
+                    x: 8
+                    y: 8
+                    spacing: 8
+                    Icon {
+                        symbol: "error_outline"
+                        size: 20
+                        color: Theme.error
+                    }
+                    AppText {
+                        width: parent.parent.width - 16 - 28
+                        wrapMode: Text.Wrap
+                        text: loginState.message
+                        color: Theme.dark ? "#FECACA" : "#991B1B"
+                    }
+                }
+            }
+            Item { width: 1; height: 24 }
+            AppButton {
+                objectName: "submitButton"
+                width: parent.width
+                fullWidth: true
+                variant: "primary"
+                size: "large"
+                label: loginState.registerMode ? "Registrieren" : "Einloggen"
+                icon: loginState.registerMode ? "person_add" : "login"
+                isLoading: loginState.busy
+                onClicked: screen.submit()
+            }
+            Item { width: 1; height: 16 }
+            AppButton {
+                objectName: "switchModeButton"
+                width: parent.width
+                fullWidth: true
+                variant: "ghost"
+                size: "small"
+                label: loginState.registerMode ? "Hast du schon einen Account? Einloggen" : "Noch kein Account? Registrieren"
+                actionEnabled: !loginState.busy
+                onClicked: {
+                    confirmationField.text = ""
+                    loginState.switchMode()
+                }
+            }
+            Item { width: 1; height: 16 }
+            Row {
+                width: parent.width
+                Rectangle { width: (parent.width - orText.width) / 2; height: 1; color: Theme.divider; anchors.verticalCenter: parent.verticalCenter }
+                AppText {
+                    id: orText
+                    text: "oder"
+                    role: "bodySmall"
+                    leftPadding: 16
+                    rightPadding: 16
+                }
+                Rectangle { width: (parent.width - orText.width) / 2; height: 1; color: Theme.divider; anchors.verticalCenter: parent.verticalCenter }
+            }
+            Item { width: 1; height: 24 }
+            AppButton {
+                objectName: "googleButton"
+                width: parent.width
+                fullWidth: true
+                variant: "outline"
+                size: "medium"
+                label: "Mit Google anmelden"
+                icon: "g_translate"
+                isLoading: loginState.busy
+                // The browser sign-in comes with its own change.
+                actionEnabled: false
+            }
+            Item { width: 1; height: 8 }
+            AppButton {
+                id: appleButton
+                objectName: "appleButton"
+                width: parent.width
+                fullWidth: true
+                variant: "outline"
+                size: "medium"
+                label: "Mit Apple anmelden"
+                icon: "phone_iphone"
+                actionEnabled: false
+                ToolTip.visible: appleButton.hovered
+                ToolTip.text: "Bald verfügbar — braucht Apple Developer Program"
+            }
+        }
+
+        // ---- the verification view ----
+        Column {
+            id: verification
+            objectName: "verificationView"
+            visible: loginState.awaitingVerification
+            width: Math.min(420, parent.width) - 48
+            x: (parent.width - width) / 2
+            y: Math.max(24, (screen.height - height) / 2)
+            spacing: 0
+
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                symbol: "mark_email_unread"
+                size: 64
+                color: Theme.primary
+            }
+            Item { width: 1; height: 16 }
+            AppText { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: "Bestätige deine Email"; role: "headlineLarge"; wrapMode: Text.Wrap }
+            Item { width: 1; height: 8 }
+            AppText { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: "Wir haben einen Bestätigungslink an"; role: "bodyMedium" }
+            Item { width: 1; height: 4 }
+            AppText {
+                objectName: "verificationEmail"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: loginState.awaitingEmail
+                role: "titleMedium"
+                font.weight: Font.Bold
+                wrapMode: Text.WrapAnywhere
+            }
+            Item { width: 1; height: 4 }
+            AppText { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: "geschickt. Klicke den Link und dann auf \"Erneut prüfen\"."; role: "bodyMedium" }
+            Item { width: 1; height: 16 }
+            Rectangle {
+                width: parent.width
+                height: devRow.height + 16
+                radius: 8
+                color: Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, 0.15)
+                Row {
+                    id: devRow
+                    x: 8
+                    y: 8
+                    spacing: 8
+                    Icon { symbol: "science"; size: 18; color: Theme.secondary }
+                    AppText { text: "DEV: MailHog UI auf " + loginState.mailhogUrl; role: "bodySmall" }
+                }
+            }
+            Item { width: 1; height: 24 }
+            AppButton {
+                objectName: "retryButton"
+                width: parent.width
+                fullWidth: true
+                variant: "primary"
+                size: "large"
+                label: "Erneut prüfen"
+                icon: "refresh"
+                onClicked: loginState.retryAfterVerification()
+            }
+            Item { width: 1; height: 8 }
+            AppButton {
+                objectName: "resendButton"
+                width: parent.width
+                fullWidth: true
+                variant: "outline"
+                size: "medium"
+                label: loginState.resending ? "Wird gesendet…" : "Bestätigungs-Mail nochmal senden"
+                icon: "mail_outline"
+                isLoading: loginState.resending
+                onClicked: loginState.resendVerification()
+            }
+            Item { width: 1; height: 8 }
+            AppButton {
+                objectName: "backToLoginButton"
+                width: parent.width
+                fullWidth: true
+                variant: "ghost"
+                size: "small"
+                label: "Zurück zum Login"
+                onClicked: loginState.backToLogin()
+            }
+        }
+    }
+}
