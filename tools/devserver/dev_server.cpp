@@ -88,7 +88,8 @@ bool DevServer::start(QString *error)
     _tokens = std::make_unique<AccessTokens>(*_signer, _options.clientId,
                                              _options.accessTokenLifetime);
     if (_options.testControls)
-        _controls = std::make_unique<TestControls>();
+        _controls = std::make_unique<TestControls>(
+            [this](std::optional<qint64> at) { _store->holdSyncClock(at); });
     _outbox = std::make_unique<OutboxService>(*_store, _options);
     _identity = std::make_unique<IdentityService>(*_store, *_tokens, _options);
     _backend = std::make_unique<BackendService>(*_store, *_tokens, *_outbox, _options);

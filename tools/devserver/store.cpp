@@ -405,7 +405,8 @@ qint64 Store::advanceClock(ClockStep step)
 {
     SQLite::Statement read(*_db, "SELECT value FROM meta WHERE key = 'clock'");
     const qint64 last = read.executeStep() ? read.getColumn(0).getInt64() : 0;
-    const qint64 stamp = std::max(nowMs(), step == ClockStep::change ? last + 1 : last);
+    const qint64 wall = _heldClock.value_or(nowMs());
+    const qint64 stamp = std::max(wall, step == ClockStep::change ? last + 1 : last);
     SQLite::Statement write(*_db, "INSERT INTO meta (key, value) VALUES ('clock', ?) "
                                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
     write.bind(1, static_cast<int64_t>(stamp));

@@ -118,12 +118,17 @@ public:
     PullResult pullRows(const QString &userId, std::optional<qint64> since,
                         const QStringList &kindOrder);
 
+    // Test control: the wall clock that sync stamps follow, held at `at` (nothing: the real
+    // one), so tests can write within one millisecond or turn the clock back.
+    void holdSyncClock(std::optional<qint64> at) { _heldClock = at; }
+
 private:
     // A change's stamp is above the last stamp or position; a pull's position is at least the
     // last one. Both follow the wall clock when it is ahead.
     enum class ClockStep { change, position };
     qint64 advanceClock(ClockStep step);
     std::unique_ptr<SQLite::Database> _db;
+    std::optional<qint64> _heldClock;
 };
 
 } // namespace liftora::devserver

@@ -1,5 +1,7 @@
 #include "test_controls.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <array>
 
@@ -75,7 +77,29 @@ HttpResponse TestControls::handle(const HttpRequest &request)
         }
         return HttpResponse::json(405, {{"detail", "Use GET or DELETE."}});
     }
+    if (request.path == u"/_devserver/sync-clock") {
+        if (request.method == "PUT")
+            return setSyncClock(request);
+        return HttpResponse::json(405, {{"detail", "Use PUT."}});
+    }
     return HttpResponse::json(404, {{"detail", "Not found"}});
+}
+
+HttpResponse TestControls::setSyncClock(const HttpRequest &request)
+{
+    bool ok = false;
+    const Json body = parseJsonBody(request.body, &ok);
+    const Json at = ok && body.is_object() ? body.value("at", Json(0)) : Json(0);
+    if (at.is_null()) {
+        _holdSyncClock(std::nullopt);
+        return HttpResponse::json(200, {{"at", nullptr}});
+    }
+    const QDateTime time = QDateTime::fromString(textOf(at), Qt::ISODateWithMs);
+    if (!at.is_string() || !time.isValid())
+        return badRule(QStringLiteral("Send {\"at\": an ISO 8601 date-time, or null for the "
+                                      "real clock}."));
+    _holdSyncClock(time.toMSecsSinceEpoch());
+    return HttpResponse::json(200, {{"at", toStd(isoUtcMs(time.toMSecsSinceEpoch()))}});
 }
 
 HttpResponse TestControls::addFault(const HttpRequest &request)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace liftora::devserver {
@@ -30,7 +31,10 @@ struct Fault {
 // reached under "/_devserver/" on every listener.
 class TestControls {
 public:
-    // Handles "/_devserver/faults" and "/_devserver/requests".
+    using HoldClock = std::function<void(std::optional<qint64>)>;
+    explicit TestControls(HoldClock holdSyncClock) : _holdSyncClock(std::move(holdSyncClock)) {}
+
+    // Handles "/_devserver/faults", "/_devserver/requests" and "/_devserver/sync-clock".
     HttpResponse handle(const HttpRequest &request);
 
     // The fault for this request, if one is armed; counts it down.
@@ -44,7 +48,9 @@ public:
 
 private:
     HttpResponse addFault(const HttpRequest &request);
+    HttpResponse setSyncClock(const HttpRequest &request);
 
+    HoldClock _holdSyncClock;
     QList<Fault> _faults;
     int _nextId = 1;
     std::deque<Json> _requests;
