@@ -237,12 +237,18 @@ void HttpListener::send(QHttpServerResponder &responder, QTcpSocket *socket,
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
 
+    // Qt HttpServer 6.4 keeps every connection open; a client that asked to close waits for it.
+    const bool close = request.header("Connection").toLower().contains("close");
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(status));
     for (const auto &[name, value] : body.headers)
         responder.writeHeader(name, value);
     responder.writeHeader("Content-Length", QByteArray::number(body.body.size()));
+    if (close)
+        responder.writeHeader("Connection", "close");
     // A HEAD answer names the length of the body it leaves out.
     responder.writeBody(request.method == "HEAD" ? QByteArray() : body.body);
+    if (close)
+        socket->disconnectFromHost(); // after what is written has gone out
 }
 
 } // namespace liftora::devserver
