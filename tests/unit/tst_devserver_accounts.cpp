@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -295,6 +296,31 @@ private slots:
             {{"Content-Type", "application/json"}});
         QCOMPARE(answer.status, 400);
         QVERIFY(!answer.object().value(QStringLiteral("detail")).toString().isEmpty());
+    }
+
+    void listenersAnswerExpectContinueAndClose()
+    {
+        // What curl does for large bodies: the head first, the body after "100 Continue".
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(m_server.backendUrl().port()));
+        QVERIFY(socket.waitForConnected(5000));
+        const QByteArray body = "{\"email\": \"x@example.test\"}";
+        socket.write("POST /api/auth/forgot-password HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                     "Content-Type: application/json\r\nExpect: 100-continue\r\n"
+                     "Connection: close\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\n\r\n");
+        QByteArray received;
+        while (!received.contains("\r\n\r\n") && socket.waitForReadyRead(5000))
+            received += socket.readAll();
+        QVERIFY2(received.startsWith("HTTP/1.1 100 Continue\r\n\r\n"), received.constData());
+        socket.write(body);
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+            received += socket.readAll();
+        received += socket.readAll();
+        QVERIFY2(received.contains("HTTP/1.1 202"), received.constData());
+        // Asked to close, the server closed.
+        QVERIFY(socket.state() == QAbstractSocket::UnconnectedState
+                || socket.waitForDisconnected(5000));
     }
 
     void controlsNeedTheirFlag()

@@ -38,15 +38,16 @@ DevServer::~DevServer()
 bool DevServer::prepareDataDir(QString *error)
 {
     QDir dir(_options.dataDir);
-    if (!dir.exists() && !QDir().mkpath(_options.dataDir)) {
-        *error = QStringLiteral("cannot create the data folder %1").arg(_options.dataDir);
-        return false;
-    }
-    // It holds password hashes and the signing key: the owner's only.
-    if (!QFile::setPermissions(_options.dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                     | QFileDevice::ExeOwner)) {
-        *error = QStringLiteral("cannot make the data folder %1 owner-only").arg(_options.dataDir);
-        return false;
+    if (!dir.exists()) {
+        // It will hold password hashes and the signing key: the owner's only. A folder that
+        // exists already is left as it is (it may be anyone's); the files are owner-only.
+        if (!QDir().mkpath(_options.dataDir)
+            || !QFile::setPermissions(_options.dataDir, QFileDevice::ReadOwner
+                                                            | QFileDevice::WriteOwner
+                                                            | QFileDevice::ExeOwner)) {
+            *error = QStringLiteral("cannot create the data folder %1").arg(_options.dataDir);
+            return false;
+        }
     }
     if (_options.reset) {
         // Only our own files, never whatever else the folder holds.

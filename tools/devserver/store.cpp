@@ -153,6 +153,14 @@ Store::Store(const QString &file)
                                          .arg(file, dbFile.errorString())
                                          .toStdString());
         dbFile.close();
+    } else if (dbFile.permissions()
+               & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                  | QFileDevice::WriteOther)) {
+        qWarning("devserver: the database %s was readable by others; narrowing it to the owner",
+                 qPrintable(file));
+        if (!dbFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw std::runtime_error(
+                QStringLiteral("cannot narrow the permissions of %1").arg(file).toStdString());
     }
     _db = std::make_unique<SQLite::Database>(file.toStdString(),
                                              SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
