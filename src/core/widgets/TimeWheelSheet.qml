@@ -14,7 +14,7 @@ Item {
     property var request: ({})
     signal answered(var value)
 
-    readonly property var data: request && request.data ? request.data : ({})
+    readonly property var options: request && request.data ? request.data : ({})
     readonly property int minutes: minuteWheel.currentIndex
     readonly property int seconds: secondWheel.currentIndex
 
@@ -28,10 +28,11 @@ Item {
     function confirm() { sheet.answered(minuteWheel.currentIndex * 60 + secondWheel.currentIndex) }
 
     onRequestChanged: {
-        if (sheet.data.minutes !== undefined)
-            minuteWheel.currentIndex = sheet.data.minutes
-        if (sheet.data.seconds !== undefined)
-            secondWheel.currentIndex = sheet.data.seconds
+        const o = sheet.request && sheet.request.data ? sheet.request.data : null
+        if (o && o.minutes !== undefined)
+            minuteWheel.currentIndex = o.minutes
+        if (o && o.seconds !== undefined)
+            secondWheel.currentIndex = o.seconds
     }
 
     // Taps on the sheet stay on it.
@@ -89,7 +90,7 @@ Item {
                 Text {
                     id: okText
                     anchors.centerIn: parent
-                    text: sheet.data.okLabel || "OK"
+                    text: sheet.options.okLabel || "OK"
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                     font.letterSpacing: 0.5
@@ -116,63 +117,7 @@ Item {
             width: parent.width
             height: parent.height - 48 - 1
 
-            component Wheel: Column {
-                id: wheelColumn
-                property string caption
-                property string wheelName
-                property bool padded: false
-                property alias currentIndex: list.currentIndex
-                topPadding: 8
-
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: wheelColumn.caption
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
-                    color: Theme.textMuted
-                }
-                Item { width: 1; height: 4 }
-
-                ListView {
-                    id: list
-                    objectName: wheelColumn.wheelName
-                    width: parent.width
-                    height: wheelColumn.height - wheelColumn.topPadding - 4 - 17
-                    clip: true
-                    model: 60
-                    // The current item sits in the middle band; the wheel snaps to whole items.
-                    highlightRangeMode: ListView.StrictlyEnforceRange
-                    preferredHighlightBegin: (height - 40) / 2
-                    preferredHighlightEnd: (height + 40) / 2
-                    highlightMoveDuration: 0
-                    snapMode: ListView.SnapToItem
-                    boundsBehavior: Flickable.StopAtBounds
-                    Accessible.role: Accessible.List
-                    Accessible.name: wheelColumn.caption
-
-                    highlight: Rectangle {
-                        width: list.width - 32
-                        x: 16
-                        height: 40
-                        radius: 8
-                        color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
-                    }
-
-                    delegate: Text {
-                        required property int index
-                        width: list.width
-                        height: 40
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        text: wheelColumn.padded && index < 10 ? "0" + index : String(index)
-                        font.pixelSize: 22
-                        color: Theme.textMain
-                        opacity: index === list.currentIndex ? 1 : 0.45
-                    }
-                }
-            }
-
-            Wheel {
+            TimeWheel {
                 id: minuteWheel
                 width: (wheels.width - colon.width) / 2
                 height: wheels.height
@@ -193,7 +138,7 @@ Item {
                 color: Theme.textMain
             }
 
-            Wheel {
+            TimeWheel {
                 id: secondWheel
                 width: (wheels.width - colon.width) / 2
                 height: wheels.height

@@ -19,5 +19,6 @@ list(APPEND LIFTORA_UI_SOURCES core/widgets/value_inputs_qml.h core/widgets/valu
 list(APPEND LIFTORA_UI_QML
   core/widgets/InlineValueInput.qml
   core/widgets/TimeWheelInput.qml
+  core/widgets/TimeWheel.qml
   core/widgets/TimeWheelSheet.qml
 )

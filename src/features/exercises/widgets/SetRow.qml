@@ -83,13 +83,13 @@ Item {
         width: 4
         height: parent.height
         clip: true
-        readonly property bool top: row.roundTop || row.lifted
-        readonly property bool bottom: row.roundBottom || row.lifted
+        readonly property bool roundsTop: row.roundTop || row.lifted
+        readonly property bool roundsBottom: row.roundBottom || row.lifted
         readonly property real cornerRadius: row.lifted ? 12 : 11
         Rectangle {
             width: 4 + 2 * bar.cornerRadius
-            y: bar.top ? 0 : -2 * bar.cornerRadius
-            height: bar.height + (bar.top ? 0 : 2 * bar.cornerRadius) + (bar.bottom ? 0 : 2 * bar.cornerRadius)
+            y: bar.roundsTop ? 0 : -2 * bar.cornerRadius
+            height: bar.height + (bar.roundsTop ? 0 : 2 * bar.cornerRadius) + (bar.roundsBottom ? 0 : 2 * bar.cornerRadius)
             radius: bar.cornerRadius
             color: rowState.typeColor
         }
