@@ -331,6 +331,14 @@ void TestSetsEditorView::typingAndSwiping()
     QVERIFY(waitUntil([&] { return m_store->stored()[0].targetReps == std::optional<qint64>(12); }));
     QTest::keyClick(m_window, Qt::Key_X);
     QVERIFY(waitUntil([&] { return !m_store->stored()[0].targetReps; }));
+    // A swipe up on the typed "12x" (not a number, so 0) writes 1 into the same field.
+    const QPointF r = centerOf(reps);
+    QTest::mousePress(m_window, Qt::LeftButton, {}, pt(r));
+    QTest::mouseMove(m_window, pt(r - QPointF(0, 15)));
+    QTest::mouseMove(m_window, pt(r - QPointF(0, 30)));
+    QTest::mouseRelease(m_window, Qt::LeftButton, {}, pt(r - QPointF(0, 30)));
+    QCOMPARE(findItem(reps, "inlineValueField")->property("text").toString(), QStringLiteral("1"));
+    QVERIFY(waitUntil([&] { return m_store->stored()[0].targetReps == std::optional<qint64>(1); }));
 
     // A quick swipe up over the second row's load field adds 0.5.
     QQuickItem *load = inRow(1, "setLoadInput");
