@@ -333,6 +333,52 @@
         </message>
     </context>
     <context>
+        <name>SetRow</name>
+        <message>
+            <source>Reps</source>
+            <translation>Wdh</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>Zeit</translation>
+        </message>
+        <message>
+            <source>Distance</source>
+            <translation>Distanz</translation>
+        </message>
+        <message>
+            <source>Weight</source>
+            <translation>Gewicht</translation>
+        </message>
+        <message>
+            <source>Percent</source>
+            <translation>Prozent</translation>
+        </message>
+        <message>
+            <source>Level</source>
+            <translation>Stufe</translation>
+        </message>
+        <message>
+            <source>Band</source>
+            <translation>Band</translation>
+        </message>
+        <message>
+            <source>Move set</source>
+            <translation>Satz verschieben</translation>
+        </message>
+    </context>
+    <context>
+        <name>SetsForPhase</name>
+        <message>
+            <source>No sets configured</source>
+            <translation>Keine Sätze konfiguriert</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Löschen</translation>
+        </message>
+    </context>
+    <context>
         <name>WorkoutScreen</name>
         <message>
             <source>No workout active</source>

@@ -333,6 +333,52 @@
         </message>
     </context>
     <context>
+        <name>SetRow</name>
+        <message>
+            <source>Reps</source>
+            <translation>Rép</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>Temps</translation>
+        </message>
+        <message>
+            <source>Distance</source>
+            <translation>Distance</translation>
+        </message>
+        <message>
+            <source>Weight</source>
+            <translation>Poids</translation>
+        </message>
+        <message>
+            <source>Percent</source>
+            <translation>Pourcent</translation>
+        </message>
+        <message>
+            <source>Level</source>
+            <translation>Niveau</translation>
+        </message>
+        <message>
+            <source>Band</source>
+            <translation>Bande</translation>
+        </message>
+        <message>
+            <source>Move set</source>
+            <translation>Déplacer la série</translation>
+        </message>
+    </context>
+    <context>
+        <name>SetsForPhase</name>
+        <message>
+            <source>No sets configured</source>
+            <translation>Aucune série configurée</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+    </context>
+    <context>
         <name>WorkoutScreen</name>
         <message>
             <source>No workout active</source>

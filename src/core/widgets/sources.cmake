@@ -12,3 +12,13 @@ list(APPEND LIFTORA_UI_QML
 )
 set_source_files_properties(core/widgets/ButtonStyle.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 list(APPEND LIFTORA_UI_SOURCES core/widgets/tag_colors_qml.h)
+# The inline value and time wheel inputs: number and time formats and swipe steps (headless),
+# the QML helpers and the time picker sheet.
+list(APPEND LIFTORA_CORE_SOURCES core/widgets/value_input_logic.h core/widgets/value_input_logic.cpp)
+list(APPEND LIFTORA_UI_SOURCES core/widgets/value_inputs_qml.h core/widgets/value_inputs_qml.cpp)
+list(APPEND LIFTORA_UI_QML
+  core/widgets/InlineValueInput.qml
+  core/widgets/TimeWheelInput.qml
+  core/widgets/TimeWheel.qml
+  core/widgets/TimeWheelSheet.qml
+)

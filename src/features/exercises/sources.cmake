@@ -15,7 +15,6 @@ list(APPEND LIFTORA_UI_QML
   features/exercises/screens/FormTextField.qml
   features/exercises/screens/FormDropDown.qml
   features/exercises/widgets/AddSetButton.qml
-  features/exercises/widgets/SetsForPhase.qml
   core/services/PhotoPickerDialog.qml
 )
 list(APPEND LIFTORA_UI_INCLUDE_DIRS features/exercises/screens)

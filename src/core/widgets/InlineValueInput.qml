@@ -1,0 +1,155 @@
+import QtQuick
+import Liftora
+
+// A number edited in place: the label in capital letters above a small field, an optional
+// suffix beside it. Every change of the text, typed or swiped, is reported through edited();
+// the owner stores the text and saves. A quick vertical swipe over the control steps the value
+// up or down (by 0.5 in decimal fields, else 1), never below 0.
+Item {
+    id: root
+    objectName: "inlineValueInput"
+
+    property string label
+    // The field's text; the owner keeps it (it is not reset by typing).
+    property string text
+    property string suffix
+    property bool isDecimal: false
+    readonly property alias field: field
+
+    signal edited(string text)
+
+    readonly property color labelColor: Theme.dark ? "#64748B" : "#94A3B8"
+    readonly property color strongColor: Theme.dark ? "#FFFFFF" : "#1E293B"
+    readonly property color hintColor: Theme.dark ? "#475569" : "#CBD5E1"
+    readonly property color lineColor: Theme.dark ? Qt.rgba(0x2D / 255, 0x3A / 255, 0x4F / 255, 0.5) : "#E2E8F0"
+
+    implicitWidth: content.implicitWidth + 16
+    implicitHeight: content.implicitHeight + 8
+
+    Accessible.role: Accessible.EditableText
+    Accessible.name: label
+
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: 4
+
+        Column {
+            id: labelAndField
+            spacing: 2
+
+            Text {
+                objectName: "inlineValueLabel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.label.toUpperCase()
+                font.pixelSize: 10
+                font.weight: Font.Medium
+                font.letterSpacing: 0.8
+                color: root.labelColor
+            }
+
+            Item {
+                id: box
+                width: 60
+                height: 28
+                anchors.horizontalCenter: parent.horizontalCenter
+
+                TextInput {
+                    id: field
+                    objectName: "inlineValueField"
+                    anchors.fill: parent
+                    leftPadding: 4
+                    rightPadding: 4
+                    topPadding: 2
+                    bottomPadding: 2
+                    horizontalAlignment: TextInput.AlignHCenter
+                    verticalAlignment: TextInput.AlignVCenter
+                    font.pixelSize: 20
+                    font.bold: true
+                    color: root.strongColor
+                    selectionColor: Theme.primary
+                    selectedTextColor: Theme.dark ? "#0A0E1A" : "#FFFFFF"
+                    clip: true
+                    // A hint for on-screen keyboards; typing is not filtered.
+                    inputMethodHints: root.isDecimal ? Qt.ImhFormattedNumbersOnly : Qt.ImhDigitsOnly
+                    text: root.text
+                    onTextEdited: root.edited(text)
+                    Accessible.name: root.label
+                }
+
+                Text {
+                    objectName: "inlineValueHint"
+                    anchors.fill: parent
+                    visible: field.text.length === 0
+                    text: "0"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: 20
+                    font.bold: true
+                    color: root.hintColor
+                }
+
+                Rectangle {
+                    objectName: "inlineValueUnderline"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: field.activeFocus ? 2 : 1
+                    color: field.activeFocus ? Theme.primary : root.lineColor
+                }
+            }
+        }
+
+        Text {
+            objectName: "inlineValueSuffix"
+            visible: root.suffix.length > 0
+            // Bottom-aligned with the field, 4 above its bottom.
+            y: labelAndField.height - height - 4
+            text: root.suffix
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            color: root.labelColor
+        }
+    }
+
+    // Vertical swipes change the value; a click focuses the field where it was clicked. The page
+    // around does not take the drag over.
+    MouseArea {
+        id: gestures
+        objectName: "inlineValueGestures"
+        anchors.fill: parent
+        preventStealing: true
+        cursorShape: Qt.IBeamCursor
+        property real pressY: 0
+        property bool swiping: false
+
+        SwipeTracker { id: tracker }
+
+        onPressed: mouse => {
+            pressY = mouse.y
+            swiping = false
+            tracker.press(mouse.y)
+        }
+        onPositionChanged: mouse => {
+            tracker.move(mouse.y)
+            if (!swiping && Math.abs(mouse.y - pressY) > 2)
+                swiping = true
+        }
+        onReleased: mouse => {
+            const velocity = tracker.release(mouse.y)
+            if (swiping) {
+                const next = ValueInputs.swiped(field.text, velocity, root.isDecimal)
+                if (next !== undefined)
+                    root.edited(next)
+                return
+            }
+            field.forceActiveFocus()
+            const at = mapToItem(field, mouse.x, mouse.y)
+            field.cursorPosition = field.positionAt(at.x, at.y)
+        }
+        onDoubleClicked: {
+            field.forceActiveFocus()
+            field.selectAll()
+        }
+    }
+}

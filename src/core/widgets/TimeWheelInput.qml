@@ -1,0 +1,81 @@
+import QtQuick
+import Liftora
+
+// A time shown as m:ss under its label in capital letters; a tap opens the minute and second
+// wheels in a sheet at the bottom of the window, and "OK" there reports the picked time.
+Item {
+    id: root
+    objectName: "timeWheelInput"
+
+    property string label
+    // The stored seconds, or null.
+    property var seconds: null
+
+    signal picked(int seconds)
+
+    readonly property color labelColor: Theme.dark ? "#64748B" : "#94A3B8"
+    readonly property bool hasTime: seconds !== null && seconds !== undefined && seconds >= 1
+
+    implicitWidth: column.implicitWidth + 16
+    implicitHeight: column.implicitHeight + 8
+
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: root.open()
+
+    function open() { picker.showPicker(root.label, root.seconds) }
+
+    TimePickerState {
+        id: picker
+        onPicked: seconds => root.picked(seconds)
+    }
+
+    Column {
+        id: column
+        anchors.centerIn: parent
+        spacing: 2
+
+        Text {
+            objectName: "timeWheelLabel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.label.toUpperCase()
+            font.pixelSize: 10
+            font.weight: Font.Medium
+            font.letterSpacing: 0.8
+            color: root.labelColor
+        }
+
+        Item {
+            width: 80
+            height: 28
+            anchors.horizontalCenter: parent.horizontalCenter
+
+            Text {
+                objectName: "timeWheelValue"
+                anchors.fill: parent
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: ValueInputs.formatTime(root.seconds)
+                font.pixelSize: 20
+                font.bold: true
+                color: root.hasTime ? (Theme.dark ? "#FFFFFF" : "#1E293B")
+                                    : (Theme.dark ? "#475569" : "#CBD5E1")
+            }
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: Theme.dark ? Qt.rgba(0x2D / 255, 0x3A / 255, 0x4F / 255, 0.5) : "#E2E8F0"
+            }
+        }
+    }
+
+    MouseArea {
+        objectName: "timeWheelTapArea"
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.open()
+    }
+}

@@ -1,0 +1,204 @@
+#include "sets_editor_logic.h"
+
+#include "core/widgets/value_input_logic.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace liftora::sets_editor {
+
+RowKind rowKind(SetType setType, ExerciseType exerciseType)
+{
+    if (setType == SetType::rest)
+        return RowKind::restTime;
+    switch (exerciseType) {
+    case ExerciseType::timer:
+    case ExerciseType::stopwatch:
+        return RowKind::workingTime;
+    case ExerciseType::distance:
+        return RowKind::workingDistance;
+    case ExerciseType::reps:
+        break;
+    }
+    return RowKind::workingReps;
+}
+
+QString primaryLabel(RowKind kind, const AppLocalizations &l10n)
+{
+    switch (kind) {
+    case RowKind::workingReps:
+        return l10n.translate("SetRow", QT_TRANSLATE_NOOP("SetRow", "Reps"));
+    case RowKind::workingDistance:
+        return l10n.translate("SetRow", QT_TRANSLATE_NOOP("SetRow", "Distance"));
+    case RowKind::restTime:
+    case RowKind::workingTime:
+        break;
+    }
+    return l10n.translate("SetRow", QT_TRANSLATE_NOOP("SetRow", "Time"));
+}
+
+QString loadLabel(LoadUnit unit, const AppLocalizations &l10n)
+{
+    switch (unit) {
+    case LoadUnit::weight:
+        return l10n.translate("SetRow", QT_TRANSLATE_NOOP("SetRow", "Weight"));
+    case LoadUnit::percent:
+        return l10n.translate("SetRow", QT_TRANSLATE_NOOP("SetRow", "Percent"));
+    case LoadUnit::level:
+        return l10n.translate("SetRow", QT_TRANSLATE_NOOP("SetRow", "Level"));
+    case LoadUnit::color:
+        return l10n.translate("SetRow", QT_TRANSLATE_NOOP("SetRow", "Band"));
+    case LoadUnit::none:
+        break;
+    }
+    return {};
+}
+
+QString loadSuffix(LoadUnit unit)
+{
+    switch (unit) {
+    case LoadUnit::weight:
+        return QStringLiteral("kg");
+    case LoadUnit::percent:
+        return QStringLiteral("%");
+    case LoadUnit::none:
+    case LoadUnit::level:
+    case LoadUnit::color:
+        break;
+    }
+    return {};
+}
+
+void initFieldTexts(const db::ExercisePhaseSet &set, ExerciseType exerciseType, QString &primary,
+                    QString &intensity)
+{
+    switch (rowKind(setTypeFromCode(set.setType), exerciseType)) {
+    case RowKind::workingReps:
+        primary = set.targetReps ? QString::number(*set.targetReps) : QString();
+        break;
+    case RowKind::workingDistance:
+        primary = set.targetDistance ? formatNumericValue(*set.targetDistance) : QString();
+        break;
+    case RowKind::restTime:
+    case RowKind::workingTime:
+        break;
+    }
+    intensity = set.intensity ? formatNumericValue(*set.intensity) : QString();
+}
+
+namespace {
+// The slots every editor write carries; notes stay absent.
+db::ExercisePhaseSetsCompanion baseRecord(const db::ExercisePhaseSet &set)
+{
+    db::ExercisePhaseSetsCompanion c;
+    c.id = set.id;
+    c.exercisePhaseConfigId = set.exercisePhaseConfigId;
+    c.setNumber = set.setNumber;
+    c.setType = set.setType;
+    return c;
+}
+} // namespace
+
+db::ExercisePhaseSetsCompanion savedSet(const db::ExercisePhaseSet &set, ExerciseType exerciseType,
+                                        const QString &primaryText, const QString &intensityText)
+{
+    db::ExercisePhaseSetsCompanion c = baseRecord(set);
+    std::optional<qint64> reps;
+    std::optional<qint64> seconds;
+    std::optional<double> distance;
+    switch (rowKind(setTypeFromCode(set.setType), exerciseType)) {
+    case RowKind::restTime:
+    case RowKind::workingTime:
+        seconds = set.targetSeconds;
+        break;
+    case RowKind::workingReps:
+        reps = parseWholeNumber(primaryText);
+        break;
+    case RowKind::workingDistance:
+        distance = parseDecimal(primaryText);
+        break;
+    }
+    c.targetReps = reps;
+    c.targetSeconds = seconds;
+    c.targetDistance = distance;
+    c.intensity = parseDecimal(intensityText);
+    return c;
+}
+
+db::ExercisePhaseSetsCompanion savedTime(const db::ExercisePhaseSet &set, qint64 seconds)
+{
+    db::ExercisePhaseSetsCompanion c = baseRecord(set);
+    c.targetReps = set.targetReps;
+    c.targetSeconds = std::optional<qint64>(seconds);
+    c.targetDistance = set.targetDistance;
+    c.intensity = set.intensity;
+    return c;
+}
+
+std::optional<QList<db::ExercisePhaseSet>> reordered(const QList<db::ExercisePhaseSet> &shown,
+                                                     int oldIndex, int dropIndex)
+{
+    const int newIndex = newIndexFor(oldIndex, dropIndex);
+    if (newIndex == oldIndex || oldIndex < 0 || oldIndex >= shown.size() || newIndex < 0 ||
+        newIndex >= shown.size())
+        return std::nullopt;
+    QList<db::ExercisePhaseSet> copy = shown;
+    copy.move(oldIndex, newIndex);
+    // The numbers the reorder is about to write, so that an edit made before the store answers
+    // does not write a set's old number back over the new one.
+    for (qsizetype i = 0; i < copy.size(); ++i)
+        copy[i].setNumber = i + 1;
+    return copy;
+}
+
+QStringList idsOf(const QList<db::ExercisePhaseSet> &sets)
+{
+    QStringList ids;
+    ids.reserve(sets.size());
+    for (const auto &set : sets)
+        ids << set.id;
+    return ids;
+}
+
+bool sameIds(const QList<db::ExercisePhaseSet> &a, const QList<db::ExercisePhaseSet> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].id != b[i].id)
+            return false;
+    return true;
+}
+
+int slotAt(double centerY, double pitch, int count)
+{
+    if (count <= 0 || pitch <= 0)
+        return 0;
+    return std::clamp(int(std::floor(centerY / pitch)), 0, count - 1);
+}
+
+bool isOverZone(const std::optional<QRectF> &zone, QPointF p)
+{
+    if (!zone)
+        return false;
+    return zone->left() <= p.x() && p.x() <= zone->left() + zone->width() && zone->top() <= p.y() &&
+           p.y() <= zone->top() + zone->height();
+}
+
+int autoScrollStep(double y, double windowHeight)
+{
+    if (y > windowHeight - kAutoScrollBand)
+        return kAutoScrollStep;
+    if (y < kAutoScrollBand)
+        return -kAutoScrollStep;
+    return 0;
+}
+
+double scrolledContentY(double contentY, int step, double minY, double maxY)
+{
+    return std::clamp(contentY + step, minY, std::max(minY, maxY));
+}
+
+} // namespace liftora::sets_editor

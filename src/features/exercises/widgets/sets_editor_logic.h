@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/constants/exercise_type.h"
+#include "core/constants/intensity_unit.h"
+#include "core/constants/set_type.h"
+#include "core/database/records.h"
+#include "core/l10n/app_localizations.h"
+
+#include <QList>
+#include <QStringList>
+#include <QPointF>
+#include <QRectF>
+#include <QRgb>
+
+#include <optional>
+
+// What the sets editor decides, apart from its views: the kind of each row, its labels, the
+// records it writes, and the arithmetic of dragging (drop index, delete zone, auto-scroll).
+namespace liftora::sets_editor {
+
+// ---- rows ----
+
+// What a row's primary input edits: a time (rest sets of any exercise, and working sets of
+// timer and stopwatch exercises), repetitions or a distance.
+enum class RowKind { restTime, workingReps, workingTime, workingDistance };
+RowKind rowKind(SetType setType, ExerciseType exerciseType);
+inline bool isTimeRow(RowKind kind) { return kind == RowKind::restTime || kind == RowKind::workingTime; }
+
+inline constexpr QRgb kWorkingColor = 0xFFF59E0B;
+inline constexpr QRgb kRestColor = 0xFF3B82F6;
+inline QRgb typeColor(SetType type) { return type == SetType::rest ? kRestColor : kWorkingColor; }
+
+QString primaryLabel(RowKind kind, const AppLocalizations &l10n);
+// The load input is shown for working sets of exercises that have a load unit.
+inline bool showsLoad(SetType type, LoadUnit unit) { return type == SetType::working && unit != LoadUnit::none; }
+QString loadLabel(LoadUnit unit, const AppLocalizations &l10n);
+// "kg" and "%"; the other units have none. Fixed whatever the unit preferences say.
+QString loadSuffix(LoadUnit unit);
+// Distance rows carry "m" and take decimals.
+inline QString primarySuffix(RowKind kind) { return kind == RowKind::workingDistance ? QStringLiteral("m") : QString(); }
+inline bool primaryIsDecimal(RowKind kind) { return kind == RowKind::workingDistance; }
+
+// The texts a row's fields start with for a set. The primary text is only set for working
+// sets of reps and distance exercises; other rows leave `primary` as it is.
+void initFieldTexts(const db::ExercisePhaseSet &set, ExerciseType exerciseType, QString &primary,
+                    QString &intensity);
+
+// The whole set as an inline field writes it: targets by row kind, the intensity from its
+// field, notes absent (the stored notes stay).
+db::ExercisePhaseSetsCompanion savedSet(const db::ExercisePhaseSet &set, ExerciseType exerciseType,
+                                        const QString &primaryText, const QString &intensityText);
+// The whole set as the time picker writes it: the row's values with the picked seconds.
+db::ExercisePhaseSetsCompanion savedTime(const db::ExercisePhaseSet &set, qint64 seconds);
+
+// ---- dragging ----
+
+// The position a dragged row takes: the drop index (counted in the list before the row was
+// lifted) less 1 when it lies below the row's old index.
+inline int newIndexFor(int oldIndex, int dropIndex) { return dropIndex > oldIndex ? dropIndex - 1 : dropIndex; }
+// The shown list after a drop, with the numbers the reorder gives the sets; nothing when the
+// row lands in its own place or an index is out of range.
+std::optional<QList<db::ExercisePhaseSet>> reordered(const QList<db::ExercisePhaseSet> &shown,
+                                                     int oldIndex, int dropIndex);
+QStringList idsOf(const QList<db::ExercisePhaseSet> &sets);
+bool sameIds(const QList<db::ExercisePhaseSet> &a, const QList<db::ExercisePhaseSet> &b);
+
+// The slot (0 to count - 1) under the dragged row's centre, with rows `pitch` apart.
+int slotAt(double centerY, double pitch, int count);
+// The drop index the list reports for a row lifted from `oldIndex` and held over `slot`.
+inline int dropIndexForSlot(int oldIndex, int slot) { return slot > oldIndex ? slot + 1 : slot; }
+
+// Whether a window position lies on the delete zone; the zone's edges count as inside, and a
+// zone that has not been laid out is never hit.
+bool isOverZone(const std::optional<QRectF> &zone, QPointF windowPos);
+
+// The auto-scroll step for a pointer at window height y: +8 within 80 of the bottom edge,
+// -8 within 80 of the top, else 0 (stop).
+inline constexpr int kAutoScrollStep = 8;
+inline constexpr double kAutoScrollBand = 80;
+inline constexpr int kAutoScrollIntervalMs = 16;
+int autoScrollStep(double y, double windowHeight);
+// The page position after one tick, held inside its scroll range.
+double scrolledContentY(double contentY, int step, double minY, double maxY);
+
+} // namespace liftora::sets_editor

@@ -1,0 +1,368 @@
+#include "sets_for_phase_state.h"
+
+#include "core/database/database.h"
+#include "core/providers/app_scope.h"
+#include "sets_editor_logic.h"
+
+#include <QLoggingCategory>
+#include <QSet>
+#include <QQuickWindow>
+
+namespace liftora {
+
+Q_LOGGING_CATEGORY(lcSetsEditor, "liftora.sets")
+
+// ---- SetListModel ----
+
+int SetListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_sets.size());
+}
+
+QVariant SetListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_sets.size())
+        return {};
+    const auto &set = m_sets.at(index.row());
+    switch (role) {
+    case SetIdRole:
+        return set.id;
+    case SetTypeRole:
+        return set.setType;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SetListModel::roleNames() const
+{
+    return {{SetIdRole, "setId"}, {SetTypeRole, "setType"}};
+}
+
+void SetListModel::setSets(const QList<db::ExercisePhaseSet> &sets)
+{
+    const int before = count();
+    // Removed sets go first, from the bottom up.
+    QSet<QString> wanted;
+    for (const auto &set : sets)
+        wanted.insert(set.id);
+    for (int i = int(m_sets.size()) - 1; i >= 0; --i) {
+        if (!wanted.contains(m_sets[i].id)) {
+            beginRemoveRows({}, i, i);
+            m_sets.removeAt(i);
+            endRemoveRows();
+        }
+    }
+    // Then each position is made right by moving a kept set up or inserting a new one.
+    for (int i = 0; i < sets.size(); ++i) {
+        if (i < m_sets.size() && m_sets[i].id == sets[i].id) {
+            if (!(m_sets[i] == sets[i])) {
+                m_sets[i] = sets[i];
+                Q_EMIT dataChanged(index(i), index(i));
+            }
+            continue;
+        }
+        int from = -1;
+        for (int j = i + 1; j < m_sets.size(); ++j) {
+            if (m_sets[j].id == sets[i].id) {
+                from = j;
+                break;
+            }
+        }
+        if (from >= 0) {
+            beginMoveRows({}, from, from, {}, i);
+            m_sets.move(from, i);
+            endMoveRows();
+            m_sets[i] = sets[i];
+            Q_EMIT dataChanged(index(i), index(i));
+        } else {
+            beginInsertRows({}, i, i);
+            m_sets.insert(i, sets[i]);
+            endInsertRows();
+        }
+    }
+    if (count() != before)
+        Q_EMIT countChanged();
+}
+
+// ---- SetsForPhaseState ----
+
+struct SetsForPhaseRun {
+    static QCoro::Task<void> lookUp(QPointer<SetsForPhaseState> self, int generation,
+                                    QString exerciseId, QString phaseId)
+    {
+        std::optional<db::ExercisePhaseConfig> config;
+        try {
+            db::AppDatabase *db = self->database();
+            config = co_await db->getPhaseConfig(exerciseId, phaseId);
+        } catch (const std::exception &e) {
+            qCWarning(lcSetsEditor) << "configuration lookup failed:" << e.what();
+        } catch (...) {
+            qCWarning(lcSetsEditor) << "configuration lookup failed";
+        }
+        if (!self || self->m_lookup != generation)
+            co_return;
+        self->applyConfig(std::move(config));
+    }
+
+    static QCoro::Task<void> softDelete(QPointer<db::AppDatabase> db, QString setId)
+    {
+        try {
+            co_await db->softDeletePhaseSet(setId);
+        } catch (...) {
+            qCWarning(lcSetsEditor) << "deleting a set failed";
+        }
+    }
+
+    static QCoro::Task<void> reorder(QPointer<db::AppDatabase> db, QStringList setIds)
+    {
+        try {
+            co_await db->reorderPhaseSets(setIds);
+        } catch (...) {
+            qCWarning(lcSetsEditor) << "reordering the sets failed";
+        }
+    }
+};
+
+SetsForPhaseState::SetsForPhaseState(QObject *parent) : ScreenState(parent) {}
+
+SetsForPhaseState::~SetsForPhaseState()
+{
+    // Going away stops auto-scroll; nothing is told any more.
+    m_autoScrollTimer.reset();
+    m_deleteZoneHovered = false;
+}
+
+db::AppDatabase *SetsForPhaseState::database() const
+{
+    return scope() ? scope()->databaseProvider() : nullptr;
+}
+
+void SetsForPhaseState::setExerciseId(const QString &id)
+{
+    if (id == m_exerciseId)
+        return;
+    m_exerciseId = id;
+    Q_EMIT exerciseIdChanged();
+    lookUpConfig();
+}
+
+void SetsForPhaseState::setPhaseId(const QString &id)
+{
+    if (id == m_phaseId)
+        return;
+    m_phaseId = id;
+    Q_EMIT phaseIdChanged();
+    lookUpConfig();
+}
+
+void SetsForPhaseState::setDeleteZone(QQuickItem *zone)
+{
+    if (zone == m_deleteZone)
+        return;
+    m_deleteZone = zone;
+    Q_EMIT deleteZoneChanged();
+}
+
+void SetsForPhaseState::setScrollFlickable(QQuickItem *flickable)
+{
+    if (flickable == m_scrollFlickable)
+        return;
+    m_scrollFlickable = flickable;
+    Q_EMIT scrollFlickableChanged();
+}
+
+void SetsForPhaseState::start() { lookUpConfig(); }
+
+void SetsForPhaseState::lookUpConfig()
+{
+    if (!scope())
+        return; // started later, with the ids it has by then
+    const int generation = ++m_lookup;
+    m_loading = true;
+    m_config.reset();
+    m_watch.reset();
+    m_emitted.clear();
+    // A drag's order belongs to the configuration it was made in.
+    m_localOrder.reset();
+    updateShown();
+    Q_EMIT configChanged();
+    SetsForPhaseRun::lookUp(QPointer<SetsForPhaseState>(this), generation, m_exerciseId, m_phaseId);
+}
+
+void SetsForPhaseState::applyConfig(std::optional<db::ExercisePhaseConfig> config)
+{
+    m_loading = false;
+    m_config = std::move(config);
+    if (m_config) {
+        m_watch = database()->watchSetsForPhaseConfig(m_config->id);
+        connect(m_watch.get(), &db::WatchBase::updated, this, &SetsForPhaseState::onSetsEmitted);
+        connect(m_watch.get(), &db::WatchBase::failed, this, [](const QString &error) {
+            qCWarning(lcSetsEditor) << "reading the sets failed:" << error;
+        });
+    }
+    Q_EMIT configChanged();
+}
+
+void SetsForPhaseState::onSetsEmitted()
+{
+    m_emitted = m_watch->value();
+    // The drag's order is shown until the store delivers the same order.
+    if (m_localOrder && !m_emitted.isEmpty() && sets_editor::sameIds(*m_localOrder, m_emitted))
+        m_localOrder.reset();
+    updateShown();
+}
+
+void SetsForPhaseState::updateShown()
+{
+    m_model.setSets(m_localOrder ? *m_localOrder : m_emitted);
+    Q_EMIT shownChanged();
+}
+
+std::optional<db::ExercisePhaseSet> SetsForPhaseState::setById(const QString &id) const
+{
+    for (const auto &set : shown())
+        if (set.id == id)
+            return set;
+    return std::nullopt;
+}
+
+// ---- dragging ----
+
+void SetsForPhaseState::startDrag(int index)
+{
+    if (index < 0 || index >= shown().size())
+        return;
+    m_isDragging = true;
+    m_draggingIndex = index;
+    Q_EMIT dragChanged();
+}
+
+bool SetsForPhaseState::isOverDeleteZone(QPointF windowPos) const
+{
+    std::optional<QRectF> zone;
+    if (m_deleteZone && m_deleteZone->window())
+        zone = m_deleteZone->mapRectToScene(
+            QRectF(0, 0, m_deleteZone->width(), m_deleteZone->height()));
+    return sets_editor::isOverZone(zone, windowPos);
+}
+
+void SetsForPhaseState::setDeleteZoneHovered(bool hovered)
+{
+    if (hovered == m_deleteZoneHovered)
+        return;
+    m_deleteZoneHovered = hovered;
+    Q_EMIT deleteZoneHoveredChanged();
+}
+
+void SetsForPhaseState::pointerMoved(double x, double y, double windowHeight)
+{
+    if (!m_isDragging)
+        return;
+    setDeleteZoneHovered(isOverDeleteZone(QPointF(x, y)));
+    handlePointerMove(y, windowHeight);
+}
+
+void SetsForPhaseState::handlePointerMove(double y, double windowHeight)
+{
+    const int step = sets_editor::autoScrollStep(y, windowHeight);
+    if (step == 0)
+        stopAutoScroll();
+    else
+        startAutoScroll(step);
+}
+
+void SetsForPhaseState::startAutoScroll(int step)
+{
+    if (m_autoScrollTimer)
+        return; // the running step is kept
+    m_autoScrollStep = step;
+    m_autoScrollTimer = std::make_unique<QTimer>();
+    m_autoScrollTimer->setInterval(sets_editor::kAutoScrollIntervalMs);
+    connect(m_autoScrollTimer.get(), &QTimer::timeout, this, &SetsForPhaseState::autoScrollTick);
+    m_autoScrollTimer->start();
+    Q_EMIT autoScrollChanged();
+}
+
+void SetsForPhaseState::stopAutoScroll()
+{
+    if (!m_autoScrollTimer)
+        return;
+    m_autoScrollTimer.reset();
+    m_autoScrollStep = 0;
+    Q_EMIT autoScrollChanged();
+}
+
+void SetsForPhaseState::autoScrollTick()
+{
+    QQuickItem *page = m_scrollFlickable;
+    if (!page)
+        return;
+    const double contentY = page->property("contentY").toDouble();
+    const double originY = page->property("originY").toDouble();
+    const double minY = originY - page->property("topMargin").toDouble();
+    const double maxY = originY + page->property("contentHeight").toDouble() +
+                        page->property("bottomMargin").toDouble() - page->height();
+    const double next = sets_editor::scrolledContentY(contentY, m_autoScrollStep, minY, maxY);
+    if (next != contentY)
+        page->setProperty("contentY", next);
+}
+
+void SetsForPhaseState::pointerReleased(double x, double y)
+{
+    stopAutoScroll();
+    if (m_isDragging && m_draggingIndex && *m_draggingIndex < shown().size() &&
+        isOverDeleteZone(QPointF(x, y))) {
+        // Started, not awaited; the other sets keep their numbers.
+        SetsForPhaseRun::softDelete(QPointer<db::AppDatabase>(database()),
+                                    shown().at(*m_draggingIndex).id);
+        m_droppedOnDeleteZone = true;
+    }
+}
+
+void SetsForPhaseState::reorder(int oldIndex, int dropIndex)
+{
+    if (m_droppedOnDeleteZone) {
+        m_droppedOnDeleteZone = false;
+        return;
+    }
+    auto moved = sets_editor::reordered(shown(), oldIndex, dropIndex);
+    if (!moved)
+        return;
+    m_localOrder = std::move(moved);
+    updateShown();
+    SetsForPhaseRun::reorder(QPointer<db::AppDatabase>(database()), sets_editor::idsOf(*m_localOrder));
+}
+
+void SetsForPhaseState::endDrag()
+{
+    stopAutoScroll();
+    setDeleteZoneHovered(false);
+    const bool changed = m_isDragging || m_draggingIndex;
+    m_isDragging = false;
+    m_draggingIndex.reset();
+    m_droppedOnDeleteZone = false;
+    if (changed)
+        Q_EMIT dragChanged();
+}
+
+void SetsForPhaseState::finishDrag(double x, double y, int dropIndex)
+{
+    const int oldIndex = draggingIndex();
+    pointerReleased(x, y);
+    if (oldIndex >= 0)
+        reorder(oldIndex, dropIndex);
+    endDrag();
+}
+
+int SetsForPhaseState::slotAt(double centerY, double pitch, int count)
+{
+    return sets_editor::slotAt(centerY, pitch, count);
+}
+
+int SetsForPhaseState::dropIndexForSlot(int oldIndex, int slot)
+{
+    return sets_editor::dropIndexForSlot(oldIndex, slot);
+}
+
+} // namespace liftora
