@@ -290,6 +290,15 @@ void TestSettingsViews::tagsPageAndDialog()
     tap(item("dialogCancel"));
     QTRY_VERIFY(!m_scope->dialogHost()->isOpen());
 
+    // The delete button asks first; the confirmation closes at once and the tag goes.
+    tap(findItem(item("tagCard_0"), "deleteTagButton"));
+    QQuickItem *question = waitForItem("confirmDialog");
+    QVERIFY(question);
+    QCOMPARE(question->width(), 440.0);
+    QCOMPARE(item("confirmDialogMessage")->property("text").toString(), QStringLiteral("Really delete this tag?"));
+    tap(item("confirmDialogConfirm"));
+    QTRY_COMPARE(test::await(m_scope->databaseProvider()->getAllTags()).size(), 6);
+
     // Deleting every tag leaves the empty state with its own add button.
     auto *tagsState = item("tagsScreen")->property("screenState").value<QObject *>();
     QVERIFY(tagsState);

@@ -10,8 +10,6 @@ Item {
     objectName: "settingsScreen"
 
     property alias screenState: settingsState
-    // Set by the shell; the app bar shows it.
-    property string routeTitle
 
     SettingsScreenState {
         id: settingsState
