@@ -475,7 +475,7 @@ QCoro::Task<void> PhasesScreenState::deletePhaseFromDialog(QString phaseId)
         refused = true;
         qCInfo(lcPhases).noquote() << "phase not deleted:" << describeException(std::current_exception());
     }
-    if (!self)
+    if (!self || !container)
         co_return;
     m_deleting = false;
     if (deleteDialogShown(phaseId))
