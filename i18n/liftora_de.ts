@@ -308,6 +308,98 @@
         </message>
     </context>
     <context>
+        <name>NameColorDialog</name>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Color</source>
+            <translation>Farbe</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Speichern</translation>
+        </message>
+    </context>
+    <context>
+        <name>PageFrame</name>
+        <message>
+            <source>Back</source>
+            <translation>Zurück</translation>
+        </message>
+    </context>
+    <context>
+        <name>PhaseSelectorSheet</name>
+        <message>
+            <source>Active Phase</source>
+            <translation>Aktive Phase</translation>
+        </message>
+    </context>
+    <context>
+        <name>PhasesScreen</name>
+        <message>
+            <source>Cannot delete the last phase</source>
+            <translation>Die letzte Phase kann nicht gelöscht werden</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Bearbeiten</translation>
+        </message>
+        <message>
+            <source>Add Phase</source>
+            <translation>Phase hinzufügen</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Löschen</translation>
+        </message>
+        <message>
+            <source>Really delete this phase?</source>
+            <translation>Diese Phase wirklich löschen?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Create phase</source>
+            <translation>Phase erstellen</translation>
+        </message>
+        <message>
+            <source>Update phase</source>
+            <translation>Phase aktualisieren</translation>
+        </message>
+        <message>
+            <source>Delete phase</source>
+            <translation>Phase löschen</translation>
+        </message>
+        <message>
+            <source>Set active phase</source>
+            <translation>Aktive Phase setzen</translation>
+        </message>
+        <message>
+            <source>List phases</source>
+            <translation>Phasen auflisten</translation>
+        </message>
+        <message>
+            <source>Phases</source>
+            <translation>Phasen</translation>
+        </message>
+        <message>
+            <source>Active</source>
+            <translation>Aktiv</translation>
+        </message>
+        <message>
+            <source>Set as active</source>
+            <translation>Als aktiv setzen</translation>
+        </message>
+    </context>
+    <context>
         <name>PhotoPickerDialog</name>
         <message>
             <source>Choose a photo</source>
@@ -376,6 +468,128 @@
         <message>
             <source>Delete</source>
             <translation>Löschen</translation>
+        </message>
+    </context>
+    <context>
+        <name>SettingsScreen</name>
+        <message>
+            <source>Change theme</source>
+            <translation>Design ändern</translation>
+        </message>
+        <message>
+            <source>Change language</source>
+            <translation>Sprache ändern</translation>
+        </message>
+        <message>
+            <source>Change weight unit</source>
+            <translation>Gewichtseinheit ändern</translation>
+        </message>
+        <message>
+            <source>Set active phase</source>
+            <translation>Aktive Phase setzen</translation>
+        </message>
+        <message>
+            <source>Change distance unit</source>
+            <translation>Distanzeinheit ändern</translation>
+        </message>
+        <message>
+            <source>Open phases</source>
+            <translation>Phasen öffnen</translation>
+        </message>
+        <message>
+            <source>Open tags</source>
+            <translation>Tags öffnen</translation>
+        </message>
+        <message>
+            <source>Theme</source>
+            <translation>Design</translation>
+        </message>
+        <message>
+            <source>System</source>
+            <translation>System</translation>
+        </message>
+        <message>
+            <source>Light</source>
+            <translation>Hell</translation>
+        </message>
+        <message>
+            <source>Dark</source>
+            <translation>Dunkel</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>Sprache</translation>
+        </message>
+        <message>
+            <source>Workout Settings</source>
+            <translation>Trainingseinstellungen</translation>
+        </message>
+        <message>
+            <source>Weight Unit</source>
+            <translation>Gewichtseinheit</translation>
+        </message>
+        <message>
+            <source>Distance Unit</source>
+            <translation>Distanzeinheit</translation>
+        </message>
+        <message>
+            <source>Active Phase</source>
+            <translation>Aktive Phase</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Bearbeiten</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>Einstellungen</translation>
+        </message>
+        <message>
+            <source>Phases</source>
+            <translation>Phasen</translation>
+        </message>
+    </context>
+    <context>
+        <name>TagsScreen</name>
+        <message>
+            <source>Edit</source>
+            <translation>Bearbeiten</translation>
+        </message>
+        <message>
+            <source>Add Tag</source>
+            <translation>Tag hinzufügen</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Löschen</translation>
+        </message>
+        <message>
+            <source>Really delete this tag?</source>
+            <translation>Diesen Tag wirklich löschen?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Create tag</source>
+            <translation>Tag erstellen</translation>
+        </message>
+        <message>
+            <source>Update tag</source>
+            <translation>Tag aktualisieren</translation>
+        </message>
+        <message>
+            <source>Delete tag</source>
+            <translation>Tag löschen</translation>
+        </message>
+        <message>
+            <source>List tags</source>
+            <translation>Tags auflisten</translation>
+        </message>
+        <message>
+            <source>No tags yet</source>
+            <translation>Noch keine Tags</translation>
         </message>
     </context>
     <context>

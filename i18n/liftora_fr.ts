@@ -308,6 +308,98 @@
         </message>
     </context>
     <context>
+        <name>NameColorDialog</name>
+        <message>
+            <source>Name</source>
+            <translation>Nom</translation>
+        </message>
+        <message>
+            <source>Color</source>
+            <translation>Couleur</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Enregistrer</translation>
+        </message>
+    </context>
+    <context>
+        <name>PageFrame</name>
+        <message>
+            <source>Back</source>
+            <translation>Retour</translation>
+        </message>
+    </context>
+    <context>
+        <name>PhaseSelectorSheet</name>
+        <message>
+            <source>Active Phase</source>
+            <translation>Phase active</translation>
+        </message>
+    </context>
+    <context>
+        <name>PhasesScreen</name>
+        <message>
+            <source>Cannot delete the last phase</source>
+            <translation>Impossible de supprimer la dernière phase</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Modifier</translation>
+        </message>
+        <message>
+            <source>Add Phase</source>
+            <translation>Ajouter une phase</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>Really delete this phase?</source>
+            <translation>Vraiment supprimer cette phase?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Create phase</source>
+            <translation>Créer une phase</translation>
+        </message>
+        <message>
+            <source>Update phase</source>
+            <translation>Mettre à jour la phase</translation>
+        </message>
+        <message>
+            <source>Delete phase</source>
+            <translation>Supprimer la phase</translation>
+        </message>
+        <message>
+            <source>Set active phase</source>
+            <translation>Définir la phase active</translation>
+        </message>
+        <message>
+            <source>List phases</source>
+            <translation>Lister les phases</translation>
+        </message>
+        <message>
+            <source>Phases</source>
+            <translation>Phases</translation>
+        </message>
+        <message>
+            <source>Active</source>
+            <translation>Active</translation>
+        </message>
+        <message>
+            <source>Set as active</source>
+            <translation>Définir comme active</translation>
+        </message>
+    </context>
+    <context>
         <name>PhotoPickerDialog</name>
         <message>
             <source>Choose a photo</source>
@@ -376,6 +468,128 @@
         <message>
             <source>Delete</source>
             <translation>Supprimer</translation>
+        </message>
+    </context>
+    <context>
+        <name>SettingsScreen</name>
+        <message>
+            <source>Change theme</source>
+            <translation>Changer le thème</translation>
+        </message>
+        <message>
+            <source>Change language</source>
+            <translation>Changer la langue</translation>
+        </message>
+        <message>
+            <source>Change weight unit</source>
+            <translation>Changer l'unité de poids</translation>
+        </message>
+        <message>
+            <source>Set active phase</source>
+            <translation>Définir la phase active</translation>
+        </message>
+        <message>
+            <source>Change distance unit</source>
+            <translation>Changer l'unité de distance</translation>
+        </message>
+        <message>
+            <source>Open phases</source>
+            <translation>Ouvrir les phases</translation>
+        </message>
+        <message>
+            <source>Open tags</source>
+            <translation>Ouvrir les tags</translation>
+        </message>
+        <message>
+            <source>Theme</source>
+            <translation>Thème</translation>
+        </message>
+        <message>
+            <source>System</source>
+            <translation>Système</translation>
+        </message>
+        <message>
+            <source>Light</source>
+            <translation>Clair</translation>
+        </message>
+        <message>
+            <source>Dark</source>
+            <translation>Sombre</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>Langue</translation>
+        </message>
+        <message>
+            <source>Workout Settings</source>
+            <translation>Paramètres d'entraînement</translation>
+        </message>
+        <message>
+            <source>Weight Unit</source>
+            <translation>Unité de poids</translation>
+        </message>
+        <message>
+            <source>Distance Unit</source>
+            <translation>Unité de distance</translation>
+        </message>
+        <message>
+            <source>Active Phase</source>
+            <translation>Phase active</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Modifier</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>Paramètres</translation>
+        </message>
+        <message>
+            <source>Phases</source>
+            <translation>Phases</translation>
+        </message>
+    </context>
+    <context>
+        <name>TagsScreen</name>
+        <message>
+            <source>Edit</source>
+            <translation>Modifier</translation>
+        </message>
+        <message>
+            <source>Add Tag</source>
+            <translation>Ajouter un tag</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>Really delete this tag?</source>
+            <translation>Vraiment supprimer ce tag?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Create tag</source>
+            <translation>Créer un tag</translation>
+        </message>
+        <message>
+            <source>Update tag</source>
+            <translation>Mettre à jour le tag</translation>
+        </message>
+        <message>
+            <source>Delete tag</source>
+            <translation>Supprimer le tag</translation>
+        </message>
+        <message>
+            <source>List tags</source>
+            <translation>Lister les tags</translation>
+        </message>
+        <message>
+            <source>No tags yet</source>
+            <translation>Pas encore de tags</translation>
         </message>
     </context>
     <context>

@@ -9,7 +9,8 @@ AppCard {
     property var request: ({})
     signal answered(bool yes)
 
-    width: Math.min(440, parent ? parent.width - 48 : 440)
+    // From the window, not the parent: the loader that shows a dialog takes its size from it.
+    width: Math.min(440, Window.width - 48)
     enableHover: false
     padding: 24
 

@@ -26,7 +26,7 @@ Item {
         "qrc:/qt/qml/Liftora/features/routines/screens/RoutinesScreen.qml",
         "qrc:/qt/qml/Liftora/features/plans/screens/PlansScreen.qml",
         "qrc:/qt/qml/Liftora/app/shell/RoutePlaceholder.qml",
-        "qrc:/qt/qml/Liftora/app/shell/RoutePlaceholder.qml"
+        "qrc:/qt/qml/Liftora/features/settings/screens/SettingsScreen.qml"
     ]
 
     function itemsFor(first, last) {

@@ -1,0 +1,573 @@
+#include "phases_screen_state.h"
+
+#include "core/common/exception.h"
+#include "core/database/database.h"
+#include "core/l10n/language_controller.h"
+#include "core/mcp/mcp_app_state.h"
+#include "core/navigation/dialog_host.h"
+#include "core/navigation/notice_host.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/workout_settings.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+namespace liftora {
+
+Q_LOGGING_CATEGORY(lcPhases, "liftora.phases")
+
+namespace {
+
+constexpr const char *kContext = "PhasesScreen";
+const QString kDialogKind = QStringLiteral("phaseDialog");
+const QString kDeleteKind = QStringLiteral("phaseDelete");
+const QString kDialogView = QStringLiteral("qrc:/qt/qml/Liftora/features/settings/widgets/NameColorDialog.qml");
+const QString kDeleteView = QStringLiteral("qrc:/qt/qml/Liftora/features/phases/screens/PhaseDeleteDialog.qml");
+
+// In the window's language (the installed catalogue).
+QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
+
+QString lastPhaseText() { return translated(QT_TRANSLATE_NOOP("PhasesScreen", "Cannot delete the last phase")); }
+
+std::optional<qint64> storedValue(TagColor color) { return qint64(value(color)); }
+
+// The colour a stored value stands for, cyan when absent or unknown (what the dialog preselects).
+TagColor colorOrCyan(std::optional<qint64> stored)
+{
+    return tagColorFromValue(stored).value_or(TagColor::cyan);
+}
+
+QString colorNameOrUnknown(std::optional<qint64> stored)
+{
+    const auto color = tagColorFromValue(stored);
+    return color ? name(*color) : QStringLiteral("unknown");
+}
+
+// The "name" parameter of an action: text that is not blank, else the action's refusal.
+QString requiredName(const McpJson &params, const char *actionId)
+{
+    const auto it = params.find("name");
+    if (it != params.end() && it->is_string()) {
+        const QString name = QString::fromStdString(it->get<std::string>());
+        if (!name.trimmed().isEmpty())
+            return name;
+    }
+    throw Exception(QStringLiteral("%1 requires a non-empty \"name\".").arg(QLatin1String(actionId)));
+}
+
+// The first phase whose stored name, lower-cased, equals the wanted name trimmed and lower-cased.
+const db::Phase &findPhase(const QList<db::Phase> &phases, const QString &wanted)
+{
+    const QString key = wanted.trimmed().toLower();
+    for (const db::Phase &phase : phases)
+        if (phase.name.toLower() == key)
+            return phase;
+    QStringList names;
+    for (const db::Phase &phase : phases)
+        names << phase.name;
+    throw Exception(QStringLiteral("No phase named \"%1\". Available: %2.").arg(wanted, names.join(QStringLiteral(", "))));
+}
+
+// A new phase goes to the end: one above the last live phase, 0 for the first.
+qint64 nextOrderIndex(const QList<db::Phase> &phases)
+{
+    return phases.isEmpty() ? 0 : phases.last().orderIndex + 1;
+}
+
+McpJson colorParam(const McpJson &params)
+{
+    const auto it = params.find("color");
+    return it == params.end() ? McpJson() : *it;
+}
+
+McpJson phaseResult(const QString &id, const QString &name)
+{
+    McpJson result = McpJson::object();
+    result["phase_id"] = toMcpJson(id);
+    result["name"] = toMcpJson(name);
+    return result;
+}
+
+// Inserts a phase at the end and gives every exercise a configuration for it. The store outlives
+// any screen, so the second step runs even when the screen closed meanwhile.
+QCoro::Task<QString> insertPhaseAtEnd(QPointer<db::AppDatabase> database, QString name, TagColor color)
+{
+    if (!database)
+        throw Exception(QStringLiteral("The store is not available."));
+    const QList<db::Phase> phases = co_await database->getAllPhases();
+    if (!database)
+        throw Exception(QStringLiteral("The store is not available."));
+    const QString id = co_await database->insertPhase(
+        db::companions::phase(QString(), name, storedValue(color), nextOrderIndex(phases)));
+    if (!database)
+        throw Exception(QStringLiteral("The store is not available."));
+    co_await database->createPhaseConfigsForPhase(id);
+    co_return id;
+}
+
+QCoro::Task<void> logFailure(QCoro::Task<void> task, QString what)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        qCWarning(lcPhases).noquote() << what << describeException(std::current_exception());
+    }
+}
+
+QCoro::Task<void> releaseWhenClosed(Pending<QVariant>::Awaiter answer, QPointer<QObject> dialog)
+{
+    co_await answer;
+    if (dialog)
+        dialog->deleteLater();
+}
+
+AppScope *scopeOf(const QPointer<PhasesScreenState> &state)
+{
+    if (!state || !state->scope())
+        throw Exception(QStringLiteral("The phases screen is no longer shown."));
+    return state->scope();
+}
+
+// ---- the actions ----
+
+QCoro::Task<McpJson> runCreate(QPointer<PhasesScreenState> self, McpJson params)
+{
+    const QString name = requiredName(params, "phases.create").trimmed();
+    const TagColor color =
+        PhasesScreenState::parseColor(colorParam(params)).value_or(TagColor::cyan);
+    QPointer<db::AppDatabase> database = scopeOf(self)->databaseProvider();
+    const QString id = co_await insertPhaseAtEnd(database, name, color);
+    McpJson result = McpJson::object();
+    result["phase_id"] = toMcpJson(id);
+    result["name"] = toMcpJson(name);
+    result["color"] = toMcpJson(liftora::name(color));
+    co_return result;
+}
+
+QCoro::Task<McpJson> runUpdate(QPointer<PhasesScreenState> self, McpJson params)
+{
+    const QString wanted = requiredName(params, "phases.update");
+    QPointer<db::AppDatabase> database = scopeOf(self)->databaseProvider();
+    const QList<db::Phase> phases = co_await database->getAllPhases();
+    const db::Phase phase = findPhase(phases, wanted);
+
+    QString newName = phase.name;
+    const auto newNameIt = params.find("new_name");
+    if (newNameIt != params.end() && newNameIt->is_string()) {
+        const QString given = QString::fromStdString(newNameIt->get<std::string>()).trimmed();
+        if (!given.isEmpty())
+            newName = given;
+    }
+    qint64 colorValue = qint64(value(TagColor::cyan));
+    if (const auto parsed = PhasesScreenState::parseColor(colorParam(params)))
+        colorValue = qint64(value(*parsed));
+    else if (phase.color)
+        colorValue = *phase.color;
+
+    if (!database)
+        throw Exception(QStringLiteral("The store is not available."));
+    co_await database->updatePhase(db::companions::phase(phase.id, newName, colorValue, phase.orderIndex));
+    co_return phaseResult(phase.id, newName);
+}
+
+QCoro::Task<McpJson> runDelete(QPointer<PhasesScreenState> self, McpJson params)
+{
+    const QString wanted = requiredName(params, "phases.delete");
+    QPointer<db::AppDatabase> database = scopeOf(self)->databaseProvider();
+    const QList<db::Phase> phases = co_await database->getAllPhases();
+    // Refused before the name is even looked up.
+    if (phases.size() < 2)
+        throw Exception(QStringLiteral("Cannot delete the last phase. At least one must remain."));
+    const db::Phase phase = findPhase(phases, wanted);
+    if (!database)
+        throw Exception(QStringLiteral("The store is not available."));
+    co_await database->softDeletePhase(phase.id);
+    co_return phaseResult(phase.id, phase.name);
+}
+
+QCoro::Task<McpJson> runSetActive(QPointer<PhasesScreenState> self, McpJson params)
+{
+    const QString wanted = requiredName(params, "phases.set_active");
+    AppScope *scope = scopeOf(self);
+    QPointer<WorkoutSettingsNotifier> settings = scope->workoutSettingsProvider();
+    const QList<db::Phase> phases = co_await scope->databaseProvider()->getAllPhases();
+    const db::Phase phase = findPhase(phases, wanted);
+    if (!settings)
+        throw Exception(QStringLiteral("The workout settings are not available."));
+    co_await settings->setActivePhaseId(phase.id);
+    co_return phaseResult(phase.id, phase.name);
+}
+
+QCoro::Task<McpJson> runList(QPointer<PhasesScreenState> self, McpJson)
+{
+    AppScope *scope = scopeOf(self);
+    QPointer<WorkoutSettingsNotifier> settings = scope->workoutSettingsProvider();
+    const QList<db::Phase> phases = co_await scope->databaseProvider()->getAllPhases();
+    const QString activeId = settings ? settings->settingsOrDefaults().activePhaseId : QString();
+    McpJson list = McpJson::array();
+    for (const db::Phase &phase : phases) {
+        McpJson item = McpJson::object();
+        item["id"] = toMcpJson(phase.id);
+        item["name"] = toMcpJson(phase.name);
+        item["color"] = toMcpJson(colorNameOrUnknown(phase.color));
+        item["is_active"] = phase.id == activeId;
+        list.push_back(std::move(item));
+    }
+    McpJson result = McpJson::object();
+    result["phases"] = std::move(list);
+    co_return result;
+}
+
+McpAction::Label label(const char *text)
+{
+    return [text](const AppLocalizations &l10n, const McpJson &) { return l10n.translate(kContext, text); };
+}
+
+} // namespace
+
+// ---- the dialog ----
+
+PhaseDialogState::PhaseDialogState(AppScope *scope, std::optional<db::Phase> phase, QObject *parent)
+    : QObject(parent), m_scope(scope), m_phase(std::move(phase))
+{
+    if (m_phase) {
+        m_name = m_phase->name;
+        m_color = colorOrCyan(m_phase->color);
+    }
+    if (m_scope)
+        connect(m_scope->languageController(), &LanguageController::languageChanged, this,
+                &PhaseDialogState::titleChanged);
+}
+
+void PhaseDialogState::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    Q_EMIT nameChanged();
+}
+
+void PhaseDialogState::setColorIndex(int index)
+{
+    if (index < 0 || index >= int(kTagColors.size()) || index == int(m_color))
+        return;
+    m_color = TagColor(index);
+    Q_EMIT colorIndexChanged();
+}
+
+QString PhaseDialogState::title() const
+{
+    return isEditing() ? translated(QT_TRANSLATE_NOOP("PhasesScreen", "Edit"))
+                       : translated(QT_TRANSLATE_NOOP("PhasesScreen", "Add Phase"));
+}
+
+bool PhaseDialogState::isShown() const
+{
+    if (!m_scope || !m_scope->dialogHost()->isOpen())
+        return false;
+    const QVariantMap data = m_scope->dialogHost()->current().value(QStringLiteral("data")).toMap();
+    return data.value(QStringLiteral("state")).value<QObject *>() == this;
+}
+
+void PhaseDialogState::save()
+{
+    auto task = submit();
+    Q_UNUSED(task)
+}
+
+QCoro::Task<bool> PhaseDialogState::submit()
+{
+    // The name is taken as typed: only an empty field is refused, and silently.
+    if (m_name.isEmpty() || m_saving || !m_scope)
+        co_return false;
+    QPointer self(this);
+    QPointer<db::AppDatabase> database = m_scope->databaseProvider();
+    const QString name = m_name;
+    const TagColor color = m_color;
+    const std::optional<db::Phase> phase = m_phase;
+    m_saving = true;
+    try {
+        if (phase) {
+            co_await database->updatePhase(
+                db::companions::phase(phase->id, name, storedValue(color), phase->orderIndex));
+        } else {
+            co_await insertPhaseAtEnd(database, name, color);
+        }
+    } catch (...) {
+        // Refused (a name above 50 characters): the dialog stays open and says nothing.
+        qCInfo(lcPhases).noquote() << "phase not saved:" << describeException(std::current_exception());
+        if (self)
+            self->m_saving = false;
+        co_return false;
+    }
+    if (!self)
+        co_return true;
+    m_saving = false;
+    if (isShown())
+        m_scope->dialogHost()->answer(true);
+    co_return true;
+}
+
+// ---- the screen ----
+
+PhasesScreenState::PhasesScreenState(QObject *parent) : ScreenState(parent) {}
+
+PhasesScreenState::~PhasesScreenState()
+{
+    m_phasesActions.reset();
+    // Only our own report is withdrawn: a screen shown after this one may have replaced it.
+    if (m_providerContainer) {
+        auto *subRoute = m_providerContainer->mcpSubRouteProvider();
+        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
+            subRoute->setValue(std::nullopt);
+    }
+}
+
+const QStringList &PhasesScreenState::colorNames()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (const auto &entry : kTagColors)
+            out << QString::fromLatin1(entry.name);
+        return out;
+    }();
+    return names;
+}
+
+std::optional<TagColor> PhasesScreenState::parseColor(const McpJson &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    return tagColorFromName(QString::fromStdString(value.get<std::string>()));
+}
+
+QColor PhasesScreenState::tileColor(std::optional<qint64> stored)
+{
+    const auto color = tagColorFromValue(stored);
+    return QColor::fromRgba(color ? value(*color) : value(TagColor::cyan));
+}
+
+void PhasesScreenState::start()
+{
+    m_providerContainer = scope();
+    m_phases = scope()->databaseProvider()->watchAllPhases();
+    connect(m_phases.get(), &db::WatchBase::updated, this, &PhasesScreenState::phasesChanged);
+    connect(scope()->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this,
+            &PhasesScreenState::phasesChanged);
+    connect(scope()->languageController(), &LanguageController::languageChanged, this,
+            &PhasesScreenState::scheduleSubRouteReport);
+    m_phasesActions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
+    m_phasesActions->setActions(buildActions());
+    scheduleSubRouteReport();
+}
+
+bool PhasesScreenState::loading() const { return !m_phases || !m_phases->hasValue(); }
+
+const QList<db::Phase> &PhasesScreenState::phaseList() const
+{
+    static const QList<db::Phase> none;
+    return loading() ? none : m_phases->value();
+}
+
+QString PhasesScreenState::activePhaseId() const
+{
+    if (!scope())
+        return {};
+    return scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
+}
+
+QVariantList PhasesScreenState::phasesModel() const
+{
+    const QString activeId = activePhaseId();
+    QVariantList out;
+    for (const db::Phase &phase : phaseList())
+        out << QVariantMap{{QStringLiteral("id"), phase.id},
+                           {QStringLiteral("name"), phase.name},
+                           {QStringLiteral("tileColor"), tileColor(phase.color)},
+                           {QStringLiteral("active"), !activeId.isEmpty() && phase.id == activeId}};
+    return out;
+}
+
+const QList<McpAction> &PhasesScreenState::actions() const
+{
+    static const QList<McpAction> none;
+    return m_phasesActions ? m_phasesActions->actions() : none;
+}
+
+void PhasesScreenState::showPhaseDialog(const QString &phaseId)
+{
+    if (phaseId.isEmpty()) {
+        openPhaseDialog(std::nullopt);
+        return;
+    }
+    for (const db::Phase &phase : phaseList())
+        if (phase.id == phaseId) {
+            openPhaseDialog(phase);
+            return;
+        }
+}
+
+PhaseDialogState *PhasesScreenState::openPhaseDialog(std::optional<db::Phase> phase)
+{
+    if (!scope())
+        return nullptr;
+    auto *dialog = new PhaseDialogState(scope(), std::move(phase), this);
+    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
+    DialogRequest request;
+    request.kind = kDialogKind;
+    request.data = {{QStringLiteral("view"), kDialogView},
+                    {QStringLiteral("state"), QVariant::fromValue<QObject *>(dialog)}};
+    auto task = releaseWhenClosed(scope()->dialogHost()->show(std::move(request)), dialog);
+    Q_UNUSED(task)
+    return dialog;
+}
+
+void PhasesScreenState::confirmDelete(const QString &phaseId)
+{
+    if (!scope())
+        return;
+    if (count() <= 1) {
+        scope()->noticeHost()->warning(lastPhaseText());
+        return;
+    }
+    DialogRequest request;
+    request.kind = kDeleteKind;
+    request.title = translated(QT_TRANSLATE_NOOP("PhasesScreen", "Delete"));
+    request.message = translated(QT_TRANSLATE_NOOP("PhasesScreen", "Really delete this phase?"));
+    request.cancelLabel = translated(QT_TRANSLATE_NOOP("PhasesScreen", "Cancel"));
+    request.confirmLabel = translated(QT_TRANSLATE_NOOP("PhasesScreen", "Delete"));
+    request.destructive = true;
+    request.data = {{QStringLiteral("view"), kDeleteView},
+                    {QStringLiteral("phaseId"), phaseId},
+                    {QStringLiteral("screen"), QVariant::fromValue<QObject *>(this)}};
+    // The confirmation's own delete button closes it once the store has answered.
+    auto answer = scope()->dialogHost()->show(std::move(request));
+    Q_UNUSED(answer)
+}
+
+bool PhasesScreenState::deleteDialogShown(const QString &phaseId) const
+{
+    if (!m_providerContainer || !m_providerContainer->dialogHost()->isOpen())
+        return false;
+    const QVariantMap current = m_providerContainer->dialogHost()->current();
+    return current.value(QStringLiteral("kind")) == kDeleteKind &&
+           current.value(QStringLiteral("data")).toMap().value(QStringLiteral("phaseId")) == phaseId;
+}
+
+void PhasesScreenState::deleteConfirmed(const QString &phaseId)
+{
+    auto task = deletePhaseFromDialog(phaseId);
+    Q_UNUSED(task)
+}
+
+QCoro::Task<void> PhasesScreenState::deletePhaseFromDialog(QString phaseId)
+{
+    if (m_deleting || !scope())
+        co_return;
+    QPointer self(this);
+    QPointer<AppScope> container = scope();
+    m_deleting = true;
+    bool refused = false;
+    try {
+        co_await container->databaseProvider()->softDeletePhase(phaseId);
+    } catch (...) {
+        refused = true;
+        qCInfo(lcPhases).noquote() << "phase not deleted:" << describeException(std::current_exception());
+    }
+    if (!self || !container)
+        co_return;
+    m_deleting = false;
+    if (deleteDialogShown(phaseId))
+        container->dialogHost()->answer(true);
+    if (refused)
+        container->noticeHost()->warning(lastPhaseText());
+}
+
+void PhasesScreenState::setActivePhase(const QString &phaseId)
+{
+    if (!scope())
+        return;
+    auto task = logFailure(scope()->workoutSettingsProvider()->setActivePhaseId(phaseId),
+                           QStringLiteral("active phase not stored:"));
+    Q_UNUSED(task)
+}
+
+void PhasesScreenState::scheduleSubRouteReport()
+{
+    // After the frame that shows the screen, and only while it still exists.
+    if (m_reportQueued)
+        return;
+    m_reportQueued = true;
+    QMetaObject::invokeMethod(this, &PhasesScreenState::reportSubRoute, Qt::QueuedConnection);
+}
+
+void PhasesScreenState::reportSubRoute()
+{
+    m_reportQueued = false;
+    if (m_providerContainer)
+        m_providerContainer->mcpSubRouteProvider()->setValue(
+            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Phases")});
+}
+
+QList<McpAction> PhasesScreenState::buildActions()
+{
+    QPointer<PhasesScreenState> self(this);
+    const QStringList colors = colorNames();
+
+    McpAction create;
+    create.id = QStringLiteral("phases.create");
+    create.description = QStringLiteral(
+                             "Create a new workout phase. Requires a \"name\" string. Optionally accepts a "
+                             "\"color\" string (one of: %1). Defaults to cyan.")
+                             .arg(colors.join(QStringLiteral(", ")));
+    create.paramsSchema["name"] =
+        McpAction::param(QStringLiteral("string"), true, QStringLiteral("Phase name (1–50 chars)."));
+    create.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false,
+                                                    QStringLiteral("Color name. Defaults to cyan."), colors);
+    create.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Create phase"));
+    create.handler = [self](McpJson params) { return runCreate(self, std::move(params)); };
+
+    McpAction update;
+    update.id = QStringLiteral("phases.update");
+    update.description = QStringLiteral("Update an existing phase by case-insensitive name. Pass \"new_name\" "
+                                        "and/or \"color\" to change.");
+    update.paramsSchema["name"] = McpAction::param(QStringLiteral("string"), true,
+                                                   QStringLiteral("Current phase name (case-insensitive lookup)."));
+    update.paramsSchema["new_name"] =
+        McpAction::param(QStringLiteral("string"), false, QStringLiteral("New name for the phase."));
+    update.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false, QString(), colors);
+    update.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Update phase"));
+    update.handler = [self](McpJson params) { return runUpdate(self, std::move(params)); };
+
+    const McpJson byName = [] {
+        McpJson schema = McpJson::object();
+        schema["name"] = McpAction::param(QStringLiteral("string"), true,
+                                          QStringLiteral("Phase name (case-insensitive)."));
+        return schema;
+    }();
+
+    McpAction remove;
+    remove.id = QStringLiteral("phases.delete");
+    remove.description = QStringLiteral("Soft-delete a phase by name. At least one phase must remain.");
+    remove.paramsSchema = byName;
+    remove.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Delete phase"));
+    remove.handler = [self](McpJson params) { return runDelete(self, std::move(params)); };
+
+    McpAction setActive;
+    setActive.id = QStringLiteral("phases.set_active");
+    setActive.description = QStringLiteral("Set a phase as the active workout phase by name.");
+    setActive.paramsSchema = byName;
+    setActive.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Set active phase"));
+    setActive.handler = [self](McpJson params) { return runSetActive(self, std::move(params)); };
+
+    McpAction list;
+    list.id = QStringLiteral("phases.list");
+    list.description = QStringLiteral("List all phases with their name, color, and active status.");
+    list.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "List phases"));
+    list.handler = [self](McpJson params) { return runList(self, std::move(params)); };
+
+    return {create, update, remove, setActive, list};
+}
+
+} // namespace liftora

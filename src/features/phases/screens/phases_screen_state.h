@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/constants/tag_color.h"
+#include "core/database/records.h"
+#include "core/mcp/mcp_actions.h"
+#include "core/navigation/screen_state.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace liftora {
+
+namespace db {
+template <typename T> class Watch;
+}
+
+// The add-or-edit dialog of a phase: the typed name and the chosen colour. It lives while the
+// dialog is open; saving closes the dialog only when the store took the phase.
+class PhaseDialogState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened by the phases screen")
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(int colorIndex READ colorIndex WRITE setColorIndex NOTIFY colorIndexChanged)
+    Q_PROPERTY(bool isEditing READ isEditing CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+
+public:
+    PhaseDialogState(AppScope *scope, std::optional<db::Phase> phase, QObject *parent = nullptr);
+
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    int colorIndex() const { return int(m_color); }
+    void setColorIndex(int index);
+    TagColor color() const { return m_color; }
+    bool isEditing() const { return m_phase.has_value(); }
+    QString title() const;
+
+    // The Save button: nothing for an empty name; the dialog stays open when the store refuses.
+    Q_INVOKABLE void save();
+    // The same, awaitable: true when the phase was stored (and the dialog closed).
+    QCoro::Task<bool> submit();
+
+    // Whether this dialog is the one the window shows on top.
+    bool isShown() const;
+
+Q_SIGNALS:
+    void nameChanged();
+    void colorIndexChanged();
+    void titleChanged();
+
+private:
+    QPointer<AppScope> m_scope;
+    std::optional<db::Phase> m_phase;
+    QString m_name;
+    TagColor m_color = TagColor::cyan;
+    bool m_saving = false;
+};
+
+// The phases screen: the live phases in order with the active one marked, the add-or-edit
+// dialog, deletion with a confirmation (never of the last phase), the sub-route "phases" and the
+// five `phases.*` assistant actions.
+class PhasesScreenState : public ScreenState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY phasesChanged)
+    // [{id, name, tileColor, active}] in list order.
+    Q_PROPERTY(QVariantList phases READ phasesModel NOTIFY phasesChanged)
+    Q_PROPERTY(int count READ count NOTIFY phasesChanged)
+
+public:
+    explicit PhasesScreenState(QObject *parent = nullptr);
+    ~PhasesScreenState() override;
+
+    static constexpr const char *kRoute = "phases";
+    // The names of the ten colours in their order.
+    static const QStringList &colorNames();
+    // An assistant's colour: text, trimmed and lower-cased, matching a colour name; else none.
+    static std::optional<TagColor> parseColor(const McpJson &value);
+    // The colour a tile shows: the matching colour, else cyan's value.
+    static QColor tileColor(std::optional<qint64> stored);
+
+    bool loading() const;
+    QVariantList phasesModel() const;
+    int count() const { return int(phaseList().size()); }
+    const QList<db::Phase> &phaseList() const;
+    // The active phase id, or the empty text while the settings are not loaded.
+    QString activePhaseId() const;
+
+    // Opens the add dialog (empty id) or the edit dialog of that phase.
+    Q_INVOKABLE void showPhaseDialog(const QString &phaseId);
+    // The delete button of a card: refuses the last phase, else asks first.
+    Q_INVOKABLE void confirmDelete(const QString &phaseId);
+    // The confirmation's delete button: deletes, then closes the confirmation.
+    Q_INVOKABLE void deleteConfirmed(const QString &phaseId);
+    // "Set as active", without waiting.
+    Q_INVOKABLE void setActivePhase(const QString &phaseId);
+
+    // The dialog that showPhaseDialog() opened (C++ callers and tests).
+    PhaseDialogState *openPhaseDialog(std::optional<db::Phase> phase);
+    // The confirmation's delete, awaitable.
+    QCoro::Task<void> deletePhaseFromDialog(QString phaseId);
+
+    const QList<McpAction> &actions() const;
+
+Q_SIGNALS:
+    void phasesChanged();
+
+protected:
+    void start() override;
+
+private:
+    void scheduleSubRouteReport();
+    void reportSubRoute();
+    QList<McpAction> buildActions();
+    bool deleteDialogShown(const QString &phaseId) const;
+
+    QPointer<AppScope> m_providerContainer;
+    std::unique_ptr<db::Watch<QList<db::Phase>>> m_phases;
+    std::unique_ptr<McpActions> m_phasesActions;
+    bool m_reportQueued = false;
+    bool m_deleting = false;
+};
+
+} // namespace liftora

@@ -1,0 +1,167 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Liftora
+
+// The settings route: preferences as cards, each changed at once, and the way to the tags and
+// phases screens.
+Item {
+    id: screen
+    objectName: "settingsScreen"
+
+    property alias screenState: settingsState
+
+    SettingsScreenState {
+        id: settingsState
+    }
+
+    Flickable {
+        id: flick
+        objectName: "settingsList"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: cards.implicitHeight + 32
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: cards
+            x: 16
+            y: 16
+            width: flick.width - 32
+            spacing: 0
+
+            SettingsCard {
+                objectName: "themeCard"
+                Layout.fillWidth: true
+                icon: "palette"
+                title: qsTr("Theme")
+                SegmentedSelector {
+                    objectName: "themeSelector"
+                    width: parent.width
+                    labels: [qsTr("System"), qsTr("Light"), qsTr("Dark")]
+                    currentIndex: settingsState.themeIndex
+                    onChosen: index => settingsState.chooseTheme(index)
+                }
+            }
+            SettingsCard {
+                objectName: "languageCard"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                icon: "language"
+                title: qsTr("Language")
+                SegmentedSelector {
+                    objectName: "languageSelector"
+                    width: parent.width
+                    // Language codes, the same in every language.
+                    labels: ["EN", "DE", "FR"]
+                    currentIndex: settingsState.languageIndex
+                    onChosen: index => settingsState.chooseLanguage(index)
+                }
+            }
+
+            AppText {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                text: qsTr("Workout Settings")
+                role: "titleLarge"
+            }
+            SettingsCard {
+                objectName: "weightUnitCard"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                icon: "fitness_center"
+                title: qsTr("Weight Unit")
+                SegmentedSelector {
+                    objectName: "weightUnitSelector"
+                    width: parent.width
+                    labels: ["kg", "lbs"]
+                    currentIndex: settingsState.weightUnitIndex
+                    onChosen: index => settingsState.chooseWeightUnit(index)
+                }
+            }
+            SettingsCard {
+                objectName: "distanceUnitCard"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                icon: "straighten"
+                title: qsTr("Distance Unit")
+                SegmentedSelector {
+                    objectName: "distanceUnitSelector"
+                    width: parent.width
+                    labels: ["km", "m", "mi", "ft"]
+                    currentIndex: settingsState.distanceUnitIndex
+                    onChosen: index => settingsState.chooseDistanceUnit(index)
+                }
+            }
+            SettingsCard {
+                objectName: "activePhaseCard"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                icon: "trending_up"
+                title: qsTr("Active Phase")
+                RowLayout {
+                    width: parent.width
+                    spacing: 8
+                    AppText {
+                        objectName: "activePhaseName"
+                        Layout.fillWidth: true
+                        text: settingsState.activePhaseName
+                        role: "bodyLarge"
+                        elide: Text.ElideRight
+                    }
+                    TextActionButton {
+                        objectName: "editActivePhaseButton"
+                        visible: settingsState.hasPhases
+                        label: qsTr("Edit")
+                        onClicked: settingsState.showPhaseSelector()
+                    }
+                }
+            }
+
+            AppText {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                text: qsTr("Settings")
+                role: "titleLarge"
+            }
+            AppCard {
+                objectName: "tagsCard"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                enableHover: true
+                tappable: true
+                Accessible.name: "Tags"
+                onTapped: settingsState.openTags()
+                RowLayout {
+                    width: parent.width
+                    spacing: 16
+                    Icon { symbol: "label"; size: 24; Layout.preferredWidth: 24; Layout.preferredHeight: 24 }
+                    // The same in every language.
+                    AppText { Layout.fillWidth: true; text: "Tags"; role: "bodyLarge" }
+                    Icon { symbol: "chevron_right"; size: 24; Layout.preferredWidth: 24; Layout.preferredHeight: 24 }
+                }
+            }
+            AppCard {
+                objectName: "phasesCard"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                enableHover: true
+                tappable: true
+                Accessible.name: phasesLabel.text
+                onTapped: settingsState.openPhases()
+                RowLayout {
+                    width: parent.width
+                    spacing: 16
+                    Icon { symbol: "trending_up"; size: 24; Layout.preferredWidth: 24; Layout.preferredHeight: 24 }
+                    AppText { id: phasesLabel; Layout.fillWidth: true; text: qsTr("Phases"); role: "bodyLarge" }
+                    Icon { symbol: "chevron_right"; size: 24; Layout.preferredWidth: 24; Layout.preferredHeight: 24 }
+                }
+            }
+
+            // The sync section goes here once the sync subsystem exists: a gap of 24, the section
+            // heading "Sync" (the same in every language), a gap of 16 and the sync card with the
+            // status line and the "Sync now" button.
+        }
+    }
+}

@@ -1,0 +1,16 @@
+# The settings route with its `settings.*` actions and the active-phase sheet, and the view
+# pieces it shares with the tags and phases pages it opens (page frame, segmented selector,
+# text button, text field, the name-and-colour dialog).
+list(APPEND LIFTORA_UI_SOURCES
+  features/settings/screens/settings_screen_state.h features/settings/screens/settings_screen_state.cpp
+)
+list(APPEND LIFTORA_UI_QML
+  features/settings/screens/SettingsScreen.qml
+  features/settings/screens/PhaseSelectorSheet.qml
+  features/settings/widgets/PageFrame.qml
+  features/settings/widgets/SegmentedSelector.qml
+  features/settings/widgets/TextActionButton.qml
+  features/settings/widgets/LabeledTextField.qml
+  features/settings/widgets/NameColorDialog.qml
+)
+list(APPEND LIFTORA_UI_INCLUDE_DIRS features/settings/screens)

@@ -1,0 +1,446 @@
+#include "tags_screen_state.h"
+
+#include "core/common/exception.h"
+#include "core/database/database.h"
+#include "core/l10n/language_controller.h"
+#include "core/mcp/mcp_app_state.h"
+#include "core/navigation/dialog_host.h"
+#include "core/providers/app_scope.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+namespace liftora {
+
+Q_LOGGING_CATEGORY(lcTags, "liftora.tags")
+
+namespace {
+
+constexpr const char *kContext = "TagsScreen";
+const QString kDialogKind = QStringLiteral("tagDialog");
+const QString kDialogView = QStringLiteral("qrc:/qt/qml/Liftora/features/settings/widgets/NameColorDialog.qml");
+// The tile of a tag without a known colour.
+constexpr std::uint32_t kSlateGrey = 0xFF64748Bu;
+
+// In the window's language (the installed catalogue).
+QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
+
+std::optional<qint64> storedValue(TagColor color) { return qint64(value(color)); }
+
+QString colorNameOrUnknown(std::optional<qint64> stored)
+{
+    const auto color = tagColorFromValue(stored);
+    return color ? name(*color) : QStringLiteral("unknown");
+}
+
+// The "name" parameter of an action: text that is not blank, else the action's refusal.
+QString requiredName(const McpJson &params, const char *actionId)
+{
+    const auto it = params.find("name");
+    if (it != params.end() && it->is_string()) {
+        const QString name = QString::fromStdString(it->get<std::string>());
+        if (!name.trimmed().isEmpty())
+            return name;
+    }
+    throw Exception(QStringLiteral("%1 requires a non-empty \"name\".").arg(QLatin1String(actionId)));
+}
+
+// The first tag whose stored name, lower-cased, equals the wanted name trimmed and lower-cased.
+const db::ExerciseTag &findTag(const QList<db::ExerciseTag> &tags, const QString &wanted)
+{
+    const QString key = wanted.trimmed().toLower();
+    for (const db::ExerciseTag &tag : tags)
+        if (tag.name.toLower() == key)
+            return tag;
+    QStringList names;
+    for (const db::ExerciseTag &tag : tags)
+        names << tag.name;
+    throw Exception(QStringLiteral("No tag named \"%1\". Available: %2.").arg(wanted, names.join(QStringLiteral(", "))));
+}
+
+McpJson tagResult(const QString &id, const QString &name)
+{
+    McpJson result = McpJson::object();
+    result["tag_id"] = toMcpJson(id);
+    result["name"] = toMcpJson(name);
+    return result;
+}
+
+McpJson colorParam(const McpJson &params)
+{
+    const auto it = params.find("color");
+    return it == params.end() ? McpJson() : *it;
+}
+
+QCoro::Task<void> logFailure(QCoro::Task<int> task, QString what)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        qCWarning(lcTags).noquote() << what << describeException(std::current_exception());
+    }
+}
+
+QCoro::Task<void> releaseWhenClosed(Pending<QVariant>::Awaiter answer, QPointer<QObject> dialog)
+{
+    co_await answer;
+    if (dialog)
+        dialog->deleteLater();
+}
+
+QPointer<db::AppDatabase> databaseOf(const QPointer<TagsScreenState> &state)
+{
+    if (!state || !state->scope())
+        throw Exception(QStringLiteral("The tags screen is no longer shown."));
+    return state->scope()->databaseProvider();
+}
+
+void requireStore(const QPointer<db::AppDatabase> &database)
+{
+    if (!database)
+        throw Exception(QStringLiteral("The store is not available."));
+}
+
+// ---- the actions ----
+
+QCoro::Task<McpJson> runCreate(QPointer<TagsScreenState> self, McpJson params)
+{
+    const QString name = requiredName(params, "tags.create").trimmed();
+    const TagColor color = TagsScreenState::parseColor(colorParam(params)).value_or(TagColor::cyan);
+    QPointer<db::AppDatabase> database = databaseOf(self);
+    // No test for an existing tag of the same name.
+    const QString id = co_await database->insertTag(db::companions::tag(QString(), name, storedValue(color)));
+    McpJson result = McpJson::object();
+    result["tag_id"] = toMcpJson(id);
+    result["name"] = toMcpJson(name);
+    result["color"] = toMcpJson(liftora::name(color));
+    co_return result;
+}
+
+QCoro::Task<McpJson> runUpdate(QPointer<TagsScreenState> self, McpJson params)
+{
+    const QString wanted = requiredName(params, "tags.update");
+    QPointer<db::AppDatabase> database = databaseOf(self);
+    const QList<db::ExerciseTag> tags = co_await database->getAllTags();
+    const db::ExerciseTag tag = findTag(tags, wanted);
+
+    QString newName = tag.name;
+    const auto newNameIt = params.find("new_name");
+    if (newNameIt != params.end() && newNameIt->is_string()) {
+        const QString given = QString::fromStdString(newNameIt->get<std::string>()).trimmed();
+        if (!given.isEmpty())
+            newName = given;
+    }
+    qint64 colorValue = qint64(value(TagColor::cyan));
+    if (const auto parsed = TagsScreenState::parseColor(colorParam(params)))
+        colorValue = qint64(value(*parsed));
+    else if (tag.color)
+        colorValue = *tag.color;
+
+    requireStore(database);
+    co_await database->updateTag(db::companions::tag(tag.id, newName, colorValue));
+    co_return tagResult(tag.id, newName);
+}
+
+QCoro::Task<McpJson> runDelete(QPointer<TagsScreenState> self, McpJson params)
+{
+    const QString wanted = requiredName(params, "tags.delete");
+    QPointer<db::AppDatabase> database = databaseOf(self);
+    const QList<db::ExerciseTag> tags = co_await database->getAllTags();
+    const db::ExerciseTag tag = findTag(tags, wanted);
+    requireStore(database);
+    co_await database->softDeleteTag(tag.id);
+    co_return tagResult(tag.id, tag.name);
+}
+
+QCoro::Task<McpJson> runList(QPointer<TagsScreenState> self, McpJson)
+{
+    QPointer<db::AppDatabase> database = databaseOf(self);
+    const QList<db::ExerciseTag> tags = co_await database->getAllTags();
+    McpJson list = McpJson::array();
+    for (const db::ExerciseTag &tag : tags) {
+        McpJson item = McpJson::object();
+        item["id"] = toMcpJson(tag.id);
+        item["name"] = toMcpJson(tag.name);
+        item["color"] = toMcpJson(colorNameOrUnknown(tag.color));
+        list.push_back(std::move(item));
+    }
+    McpJson result = McpJson::object();
+    result["tags"] = std::move(list);
+    co_return result;
+}
+
+McpAction::Label label(const char *text)
+{
+    return [text](const AppLocalizations &l10n, const McpJson &) { return l10n.translate(kContext, text); };
+}
+
+} // namespace
+
+// ---- the dialog ----
+
+TagDialogState::TagDialogState(AppScope *scope, std::optional<db::ExerciseTag> tag, QObject *parent)
+    : QObject(parent), m_scope(scope), m_tag(std::move(tag))
+{
+    if (m_tag) {
+        m_name = m_tag->name;
+        m_color = tagColorFromValue(m_tag->color).value_or(TagColor::cyan);
+    }
+    if (m_scope)
+        connect(m_scope->languageController(), &LanguageController::languageChanged, this,
+                &TagDialogState::titleChanged);
+}
+
+void TagDialogState::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    Q_EMIT nameChanged();
+}
+
+void TagDialogState::setColorIndex(int index)
+{
+    if (index < 0 || index >= int(kTagColors.size()) || index == int(m_color))
+        return;
+    m_color = TagColor(index);
+    Q_EMIT colorIndexChanged();
+}
+
+QString TagDialogState::title() const
+{
+    return isEditing() ? translated(QT_TRANSLATE_NOOP("TagsScreen", "Edit"))
+                       : translated(QT_TRANSLATE_NOOP("TagsScreen", "Add Tag"));
+}
+
+bool TagDialogState::isShown() const
+{
+    if (!m_scope || !m_scope->dialogHost()->isOpen())
+        return false;
+    const QVariantMap data = m_scope->dialogHost()->current().value(QStringLiteral("data")).toMap();
+    return data.value(QStringLiteral("state")).value<QObject *>() == this;
+}
+
+void TagDialogState::save()
+{
+    auto task = submit();
+    Q_UNUSED(task)
+}
+
+QCoro::Task<bool> TagDialogState::submit()
+{
+    // The name is taken as typed: only an empty field is refused, and silently.
+    if (m_name.isEmpty() || m_saving || !m_scope)
+        co_return false;
+    QPointer self(this);
+    QPointer<db::AppDatabase> database = m_scope->databaseProvider();
+    const QString name = m_name;
+    const TagColor color = m_color;
+    const std::optional<db::ExerciseTag> tag = m_tag;
+    m_saving = true;
+    try {
+        if (tag)
+            co_await database->updateTag(db::companions::tag(tag->id, name, storedValue(color)));
+        else
+            co_await database->insertTag(db::companions::tag(QString(), name, storedValue(color)));
+    } catch (...) {
+        // Refused (a name above 50 characters): the dialog stays open and says nothing.
+        qCInfo(lcTags).noquote() << "tag not saved:" << describeException(std::current_exception());
+        if (self)
+            self->m_saving = false;
+        co_return false;
+    }
+    if (!self)
+        co_return true;
+    m_saving = false;
+    if (isShown())
+        m_scope->dialogHost()->answer(true);
+    co_return true;
+}
+
+// ---- the screen ----
+
+TagsScreenState::TagsScreenState(QObject *parent) : ScreenState(parent) {}
+
+TagsScreenState::~TagsScreenState()
+{
+    m_tagsActions.reset();
+    // Only our own report is withdrawn: a screen shown after this one may have replaced it.
+    if (m_providerContainer) {
+        auto *subRoute = m_providerContainer->mcpSubRouteProvider();
+        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
+            subRoute->setValue(std::nullopt);
+    }
+}
+
+std::optional<TagColor> TagsScreenState::parseColor(const McpJson &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    return tagColorFromName(QString::fromStdString(value.get<std::string>()));
+}
+
+QColor TagsScreenState::tileColor(std::optional<qint64> stored)
+{
+    const auto color = tagColorFromValue(stored);
+    return QColor::fromRgba(color ? value(*color) : kSlateGrey);
+}
+
+void TagsScreenState::start()
+{
+    m_providerContainer = scope();
+    m_tags = scope()->databaseProvider()->watchAllTags();
+    connect(m_tags.get(), &db::WatchBase::updated, this, &TagsScreenState::tagsChanged);
+    connect(scope()->languageController(), &LanguageController::languageChanged, this,
+            &TagsScreenState::scheduleSubRouteReport);
+    m_tagsActions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
+    m_tagsActions->setActions(buildActions());
+    scheduleSubRouteReport();
+}
+
+bool TagsScreenState::loading() const { return !m_tags || !m_tags->hasValue(); }
+
+const QList<db::ExerciseTag> &TagsScreenState::tagList() const
+{
+    static const QList<db::ExerciseTag> none;
+    return loading() ? none : m_tags->value();
+}
+
+QVariantList TagsScreenState::tagsModel() const
+{
+    QVariantList out;
+    for (const db::ExerciseTag &tag : tagList())
+        out << QVariantMap{{QStringLiteral("id"), tag.id},
+                           {QStringLiteral("name"), tag.name},
+                           {QStringLiteral("tileColor"), tileColor(tag.color)}};
+    return out;
+}
+
+const QList<McpAction> &TagsScreenState::actions() const
+{
+    static const QList<McpAction> none;
+    return m_tagsActions ? m_tagsActions->actions() : none;
+}
+
+void TagsScreenState::showTagDialog(const QString &tagId)
+{
+    if (tagId.isEmpty()) {
+        openTagDialog(std::nullopt);
+        return;
+    }
+    for (const db::ExerciseTag &tag : tagList())
+        if (tag.id == tagId) {
+            openTagDialog(tag);
+            return;
+        }
+}
+
+TagDialogState *TagsScreenState::openTagDialog(std::optional<db::ExerciseTag> tag)
+{
+    if (!scope())
+        return nullptr;
+    auto *dialog = new TagDialogState(scope(), std::move(tag), this);
+    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
+    DialogRequest request;
+    request.kind = kDialogKind;
+    request.data = {{QStringLiteral("view"), kDialogView},
+                    {QStringLiteral("state"), QVariant::fromValue<QObject *>(dialog)}};
+    auto task = releaseWhenClosed(scope()->dialogHost()->show(std::move(request)), dialog);
+    Q_UNUSED(task)
+    return dialog;
+}
+
+void TagsScreenState::confirmDelete(const QString &tagId)
+{
+    auto task = askAndDelete(tagId);
+    Q_UNUSED(task)
+}
+
+QCoro::Task<bool> TagsScreenState::askAndDelete(QString tagId)
+{
+    if (!scope())
+        co_return false;
+    QPointer<AppScope> container = scope();
+    DialogRequest request;
+    request.title = translated(QT_TRANSLATE_NOOP("TagsScreen", "Delete"));
+    request.message = translated(QT_TRANSLATE_NOOP("TagsScreen", "Really delete this tag?"));
+    request.cancelLabel = translated(QT_TRANSLATE_NOOP("TagsScreen", "Cancel"));
+    request.confirmLabel = translated(QT_TRANSLATE_NOOP("TagsScreen", "Delete"));
+    request.destructive = true;
+    const bool confirmed = co_await container->dialogHost()->confirm(request);
+    if (!confirmed || !container)
+        co_return false;
+    // The dialog is already closed; the store answers later.
+    auto task = logFailure(container->databaseProvider()->softDeleteTag(tagId), QStringLiteral("tag not deleted:"));
+    Q_UNUSED(task)
+    co_return true;
+}
+
+void TagsScreenState::scheduleSubRouteReport()
+{
+    // After the frame that shows the screen, and only while it still exists.
+    if (m_reportQueued)
+        return;
+    m_reportQueued = true;
+    QMetaObject::invokeMethod(this, &TagsScreenState::reportSubRoute, Qt::QueuedConnection);
+}
+
+void TagsScreenState::reportSubRoute()
+{
+    m_reportQueued = false;
+    if (m_providerContainer)
+        m_providerContainer->mcpSubRouteProvider()->setValue(
+            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Tags")});
+}
+
+QList<McpAction> TagsScreenState::buildActions()
+{
+    QPointer<TagsScreenState> self(this);
+    QStringList colors;
+    for (const auto &entry : kTagColors)
+        colors << QString::fromLatin1(entry.name);
+
+    McpAction create;
+    create.id = QStringLiteral("tags.create");
+    create.description = QStringLiteral(
+                             "Create a new exercise tag. Requires a \"name\" string. Optionally accepts a "
+                             "\"color\" string (one of: %1). Defaults to cyan.")
+                             .arg(colors.join(QStringLiteral(", ")));
+    create.paramsSchema["name"] =
+        McpAction::param(QStringLiteral("string"), true, QStringLiteral("Tag name (1–50 chars)."));
+    create.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false,
+                                                    QStringLiteral("Color name. Defaults to cyan."), colors);
+    create.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Create tag"));
+    create.handler = [self](McpJson params) { return runCreate(self, std::move(params)); };
+
+    McpAction update;
+    update.id = QStringLiteral("tags.update");
+    update.description = QStringLiteral("Update an existing tag by case-insensitive name. Pass \"new_name\" "
+                                        "and/or \"color\" to change.");
+    update.paramsSchema["name"] = McpAction::param(QStringLiteral("string"), true,
+                                                   QStringLiteral("Current tag name (case-insensitive lookup)."));
+    update.paramsSchema["new_name"] =
+        McpAction::param(QStringLiteral("string"), false, QStringLiteral("New name for the tag."));
+    update.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false, QString(), colors);
+    update.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Update tag"));
+    update.handler = [self](McpJson params) { return runUpdate(self, std::move(params)); };
+
+    McpAction remove;
+    remove.id = QStringLiteral("tags.delete");
+    remove.description = QStringLiteral("Soft-delete a tag by case-insensitive name.");
+    remove.paramsSchema["name"] =
+        McpAction::param(QStringLiteral("string"), true, QStringLiteral("Tag name (case-insensitive)."));
+    remove.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Delete tag"));
+    remove.handler = [self](McpJson params) { return runDelete(self, std::move(params)); };
+
+    McpAction list;
+    list.id = QStringLiteral("tags.list");
+    list.description = QStringLiteral("List all tags with their name and color.");
+    list.label = label(QT_TRANSLATE_NOOP("TagsScreen", "List tags"));
+    list.handler = [self](McpJson params) { return runList(self, std::move(params)); };
+
+    return {create, update, remove, list};
+}
+
+} // namespace liftora

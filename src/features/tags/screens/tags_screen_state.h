@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/constants/tag_color.h"
+#include "core/database/records.h"
+#include "core/mcp/mcp_actions.h"
+#include "core/navigation/screen_state.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace liftora {
+
+namespace db {
+template <typename T> class Watch;
+}
+
+// The add-or-edit dialog of a tag: the typed name and the chosen colour. It lives while the
+// dialog is open; saving closes the dialog only when the store took the tag.
+class TagDialogState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened by the tags screen")
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(int colorIndex READ colorIndex WRITE setColorIndex NOTIFY colorIndexChanged)
+    Q_PROPERTY(bool isEditing READ isEditing CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+
+public:
+    TagDialogState(AppScope *scope, std::optional<db::ExerciseTag> tag, QObject *parent = nullptr);
+
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    int colorIndex() const { return int(m_color); }
+    void setColorIndex(int index);
+    TagColor color() const { return m_color; }
+    bool isEditing() const { return m_tag.has_value(); }
+    QString title() const;
+
+    // The Save button: nothing for an empty name; the dialog stays open when the store refuses.
+    Q_INVOKABLE void save();
+    // The same, awaitable: true when the tag was stored (and the dialog closed).
+    QCoro::Task<bool> submit();
+
+    // Whether this dialog is the one the window shows on top.
+    bool isShown() const;
+
+Q_SIGNALS:
+    void nameChanged();
+    void colorIndexChanged();
+    void titleChanged();
+
+private:
+    QPointer<AppScope> m_scope;
+    std::optional<db::ExerciseTag> m_tag;
+    QString m_name;
+    TagColor m_color = TagColor::cyan;
+    bool m_saving = false;
+};
+
+// The tags screen: the live tags by name, the add-or-edit dialog, deletion after a confirmation,
+// the sub-route "tags" and the four `tags.*` assistant actions.
+class TagsScreenState : public ScreenState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY tagsChanged)
+    // [{id, name, tileColor}] in list order.
+    Q_PROPERTY(QVariantList tags READ tagsModel NOTIFY tagsChanged)
+    Q_PROPERTY(int count READ count NOTIFY tagsChanged)
+
+public:
+    explicit TagsScreenState(QObject *parent = nullptr);
+    ~TagsScreenState() override;
+
+    static constexpr const char *kRoute = "tags";
+    // An assistant's colour: text, trimmed and lower-cased, matching a colour name; else none.
+    static std::optional<TagColor> parseColor(const McpJson &value);
+    // The colour a tile shows: the matching colour, else slate grey.
+    static QColor tileColor(std::optional<qint64> stored);
+
+    bool loading() const;
+    QVariantList tagsModel() const;
+    int count() const { return int(tagList().size()); }
+    const QList<db::ExerciseTag> &tagList() const;
+
+    // Opens the add dialog (empty id) or the edit dialog of that tag.
+    Q_INVOKABLE void showTagDialog(const QString &tagId);
+    // The delete button of a card: asks, then deletes without waiting for the store.
+    Q_INVOKABLE void confirmDelete(const QString &tagId);
+
+    // The dialog that showTagDialog() opened (C++ callers and tests).
+    TagDialogState *openTagDialog(std::optional<db::ExerciseTag> tag);
+    // The whole confirmation, awaitable: true when the user chose to delete.
+    QCoro::Task<bool> askAndDelete(QString tagId);
+
+    const QList<McpAction> &actions() const;
+
+Q_SIGNALS:
+    void tagsChanged();
+
+protected:
+    void start() override;
+
+private:
+    void scheduleSubRouteReport();
+    void reportSubRoute();
+    QList<McpAction> buildActions();
+
+    QPointer<AppScope> m_providerContainer;
+    std::unique_ptr<db::Watch<QList<db::ExerciseTag>>> m_tags;
+    std::unique_ptr<McpActions> m_tagsActions;
+    bool m_reportQueued = false;
+};
+
+} // namespace liftora

@@ -1,0 +1,317 @@
+// The settings route, the phases and tags pages and their dialogs in the real window, driven by
+// pointer and keyboard: what is shown, what a tap does, and no QML warning on the way. With
+// LIFTORA_CAPTURE_DIR set, each scenario leaves PNG captures of the window there.
+#include "app/liftora_root.h"
+#include "core/database/database.h"
+#include "core/database/database_initializer.h"
+#include "core/l10n/language_controller.h"
+#include "core/navigation/dialog_host.h"
+#include "core/navigation/navigator.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/preferences_store.h"
+#include "core/providers/workout_settings.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
+
+using namespace liftora;
+
+namespace {
+QStringList g_qmlProblems;
+QtMessageHandler g_previousHandler = nullptr;
+
+// Warnings from QML and JavaScript fail the scenario.
+void collectQmlProblems(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QString category = QString::fromLatin1(context.category ? context.category : "");
+    if (type != QtDebugMsg && type != QtInfoMsg &&
+        (category == "qml" || category == "js" || category.startsWith("qt.qml") || message.contains(".qml:")))
+        g_qmlProblems << message;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+} // namespace
+
+class TestSettingsViews : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void settingsCards_data();
+    void settingsCards();
+    void phasesPageAndDialog_data();
+    void phasesPageAndDialog();
+    void tagsPageAndDialog_data();
+    void tagsPageAndDialog();
+
+private:
+    void openWindow(const QString &theme);
+    QQuickItem *item(const QString &name) const;
+    QQuickItem *waitForItem(const QString &name);
+    void tap(QQuickItem *target);
+    void capture(const QString &name);
+    void openSettings();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<LiftoraRoot> m_root;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+void TestSettingsViews::initTestCase() { g_previousHandler = qInstallMessageHandler(collectQmlProblems); }
+
+void TestSettingsViews::init() { g_qmlProblems.clear(); }
+
+void TestSettingsViews::cleanup()
+{
+    m_engine.reset();
+    m_window = nullptr;
+    m_root.reset();
+    m_scope.reset();
+    QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join("\n")));
+}
+
+void TestSettingsViews::openWindow(const QString &theme)
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_scope = test::makeScope({m_dir->path()});
+    test::storeSignedInSession(m_scope.get());
+    m_scope->preferencesStore()->set(prefkeys::themeMode, theme);
+    m_scope->preferencesStore()->set(prefkeys::locale, QStringLiteral("en"));
+    m_root = std::make_unique<LiftoraRoot>(m_scope.get());
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_scope->attachToEngine(m_engine.get());
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // As in main(): texts bound in QML follow a change of language.
+    connect(m_scope->languageController(), &LanguageController::languageChanged, m_engine.get(),
+            &QQmlEngine::retranslate);
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
+    QVERIFY(!m_engine->rootObjects().isEmpty());
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    QVERIFY(m_window);
+    m_window->resize(1100, 1000);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    // The first-run defaults: the phase Standard and seven tags.
+    QVERIFY(test::waitUntil([&] {
+        return m_scope->databaseInitializerProvider()->state() == db::DatabaseInitializer::State::Done;
+    }));
+}
+
+namespace {
+// Through the visual tree: items made by repeaters and list views have no QObject parent.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    QQuickItem *hidden = root->objectName() == name ? root : nullptr;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name); found && found->isVisible())
+            return found;
+        else if (found && !hidden)
+            hidden = found;
+    return hidden;
+}
+} // namespace
+
+QQuickItem *TestSettingsViews::item(const QString &name) const
+{
+    return m_window ? findItem(m_window->contentItem(), name) : nullptr;
+}
+
+QQuickItem *TestSettingsViews::waitForItem(const QString &name)
+{
+    QQuickItem *found = nullptr;
+    test::waitUntil([&] {
+        found = item(name);
+        return found && found->isVisible() && found->width() > 0;
+    });
+    return found;
+}
+
+void TestSettingsViews::tap(QQuickItem *target)
+{
+    QVERIFY(target);
+    // The page stack takes no input while a page slides in or out.
+    QQuickItem *stack = item("pageStack");
+    QVERIFY(test::waitUntil([&] { return stack && !stack->property("busy").toBool(); }));
+    // Scroll the settings list until the target is inside the window.
+    if (QQuickItem *list = item("settingsList"); list && list->isAncestorOf(target)) {
+        const qreal bottom = target->mapToItem(list, QPointF(0, target->height())).y();
+        if (bottom > list->height())
+            list->setProperty("contentY", list->property("contentY").toReal() + bottom - list->height() + 16);
+    }
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestSettingsViews::capture(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("LIFTORA_CAPTURE_DIR");
+    if (folder.isEmpty())
+        return;
+    // Pages in place, no hover left over from the last tap, fades finished.
+    QQuickItem *stack = item("pageStack");
+    QVERIFY(test::waitUntil([&] { return stack && !stack->property("busy").toBool(); }));
+    QTest::mouseMove(m_window, QPoint(m_window->width() - 1, m_window->height() - 1));
+    QTest::qWait(400);
+    QDir().mkpath(folder);
+    QVERIFY(m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+void TestSettingsViews::openSettings()
+{
+    QVERIFY(waitForItem("appShell"));
+    QObject *shell = item("appShell");
+    auto *shellState = shell->property("state").value<QObject *>();
+    QVERIFY(shellState);
+    QMetaObject::invokeMethod(shellState, "navigate", Q_ARG(int, 5));
+    QVERIFY(waitForItem("settingsScreen"));
+}
+
+void TestSettingsViews::settingsCards_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+void TestSettingsViews::settingsCards()
+{
+    QFETCH(QString, theme);
+    openWindow(theme);
+    openSettings();
+    QQuickItem *phaseName = waitForItem("activePhaseName");
+    QVERIFY(phaseName);
+    QTRY_COMPARE(phaseName->property("text").toString(), QStringLiteral("Standard"));
+    QVERIFY(item("editActivePhaseButton")->isVisible());
+    capture("settings-" + theme);
+
+    // A segment changes the preference at once.
+    tap(item("segment_lbs"));
+    QTRY_COMPARE(m_scope->preferencesStore()->get(prefkeys::preferredWeightUnit), std::optional<QString>("lbs"));
+    tap(item("segment_ft"));
+    QTRY_COMPARE(m_scope->preferencesStore()->get(prefkeys::preferredDistanceUnit), std::optional<QString>("feet"));
+
+    // The sheet lists the phases; a tap on a row chooses it and closes the sheet.
+    tap(item("editActivePhaseButton"));
+    QVERIFY(waitForItem("phaseSelectorSheet"));
+    capture("settings-sheet-" + theme);
+    tap(waitForItem("phaseOption_0"));
+    QTRY_VERIFY(!m_scope->dialogHost()->isOpen());
+    QVERIFY(!m_scope->workoutSettingsProvider()->settingsOrDefaults().activePhaseId.isEmpty());
+
+    // The language selector switches the texts.
+    tap(item("segment_DE"));
+    QTRY_COMPARE(item("activePhaseCard")->property("title").toString(), QStringLiteral("Aktive Phase"));
+}
+
+void TestSettingsViews::phasesPageAndDialog_data() { settingsCards_data(); }
+
+void TestSettingsViews::phasesPageAndDialog()
+{
+    QFETCH(QString, theme);
+    openWindow(theme);
+    openSettings();
+    tap(waitForItem("phasesCard"));
+    QVERIFY(waitForItem("phasesScreen"));
+    QQuickItem *card = waitForItem("phaseCard_0");
+    QVERIFY(card);
+    // One phase: no delete button; not active yet: the button to make it so.
+    QVERIFY(!item("deletePhaseButton")->isVisible());
+    QVERIFY(item("setActiveButton")->isVisible());
+    QVERIFY(!item("activeMark")->isVisible());
+
+    // The add button opens the dialog with the focus in the name field.
+    tap(item("addButton"));
+    QQuickItem *dialog = waitForItem("nameColorDialog");
+    QVERIFY(dialog);
+    QTRY_VERIFY(item("nameField")->hasActiveFocus());
+    QCOMPARE(item("dialogTitle")->property("text").toString(), QStringLiteral("Add Phase"));
+    // Save with an empty name does nothing.
+    tap(item("dialogSave"));
+    QVERIFY(m_scope->dialogHost()->isOpen());
+    for (const char c : std::string("Kraft"))
+        QTest::keyClick(m_window, c);
+    tap(item("colorSwatch_purple"));
+    QTRY_COMPARE(item("dialogColorPicker")->property("selected").toInt(), 7);
+    capture("phases-dialog-" + theme);
+    tap(item("dialogSave"));
+    QTRY_VERIFY(!m_scope->dialogHost()->isOpen());
+    QVERIFY(waitForItem("phaseCard_1"));
+    QTRY_VERIFY(item("deletePhaseButton")->isVisible());
+
+    // "Set as active" marks the phase.
+    tap(item("setActiveButton"));
+    QTRY_VERIFY(item("activeMark") && item("activeMark")->isVisible());
+    capture("phases-" + theme);
+
+    // The delete confirmation, then the back button returns to the settings.
+    QQuickItem *secondCard = item("phaseCard_1");
+    QVERIFY(secondCard);
+    tap(findItem(secondCard, "deletePhaseButton"));
+    QVERIFY(waitForItem("phaseDeleteDialog"));
+    capture("phases-delete-" + theme);
+    tap(item("confirmDialogConfirm"));
+    QTRY_VERIFY(!m_scope->dialogHost()->isOpen());
+    QTRY_COMPARE(item("phasesScreen")->property("screenState").value<QObject *>()->property("count").toInt(), 1);
+    tap(item("backButton"));
+    QTRY_COMPARE(m_scope->navigator()->depth(), 1);
+}
+
+void TestSettingsViews::tagsPageAndDialog_data() { settingsCards_data(); }
+
+void TestSettingsViews::tagsPageAndDialog()
+{
+    QFETCH(QString, theme);
+    openWindow(theme);
+    openSettings();
+    tap(waitForItem("tagsCard"));
+    QVERIFY(waitForItem("tagsScreen"));
+    QQuickItem *first = waitForItem("tagCard_0");
+    QVERIFY(first);
+    capture("tags-" + theme);
+    // A tap on a card opens its edit dialog with its name.
+    tap(first);
+    QVERIFY(waitForItem("nameColorDialog"));
+    QCOMPARE(item("dialogTitle")->property("text").toString(), QStringLiteral("Edit"));
+    QCOMPARE(item("nameField")->property("text").toString(), QStringLiteral("Arme"));
+    capture("tags-dialog-" + theme);
+    tap(item("dialogCancel"));
+    QTRY_VERIFY(!m_scope->dialogHost()->isOpen());
+
+    // The delete button asks first; the confirmation closes at once and the tag goes.
+    tap(findItem(item("tagCard_0"), "deleteTagButton"));
+    QQuickItem *question = waitForItem("confirmDialog");
+    QVERIFY(question);
+    QCOMPARE(question->width(), 440.0);
+    QCOMPARE(item("confirmDialogMessage")->property("text").toString(), QStringLiteral("Really delete this tag?"));
+    tap(item("confirmDialogConfirm"));
+    QTRY_COMPARE(test::await(m_scope->databaseProvider()->getAllTags()).size(), 6);
+
+    // Deleting every tag leaves the empty state with its own add button.
+    auto *tagsState = item("tagsScreen")->property("screenState").value<QObject *>();
+    QVERIFY(tagsState);
+    for (const db::ExerciseTag &tag : test::await(m_scope->databaseProvider()->getAllTags()))
+        test::await(m_scope->databaseProvider()->softDeleteTag(tag.id));
+    QVERIFY(waitForItem("tagsEmpty"));
+    capture("tags-empty-" + theme);
+    tap(item("emptyAddTagButton"));
+    QVERIFY(waitForItem("nameColorDialog"));
+    QCOMPARE(item("dialogTitle")->property("text").toString(), QStringLiteral("Add Tag"));
+    capture("tags-empty-dialog-" + theme);
+}
+
+QTEST_MAIN(TestSettingsViews)
+#include "tst_settings_views.moc"
