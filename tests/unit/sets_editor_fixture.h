@@ -14,7 +14,7 @@ namespace liftora::test {
 
 template <typename T> QCoro::Task<T> finishedCall(db::StoreCall<T> call) { co_return co_await call; }
 
-struct SetSpec {
+struct SetValues {
     QString type = QStringLiteral("working");
     std::optional<qint64> reps;
     std::optional<qint64> seconds;
@@ -46,16 +46,16 @@ struct SetsStore {
         otherConfigId = await(store->insertPhaseConfig(db::companions::phaseConfig({}, exerciseId, otherPhaseId)));
     }
 
-    QString addSet(const QString &config, qint64 number, const SetSpec &spec)
+    QString addSet(const QString &config, qint64 number, const SetValues &values)
     {
         return await(db()->insertPhaseSet(db::companions::phaseSet(
-            {}, config, number, spec.type, spec.reps, spec.seconds, spec.distance, spec.intensity, spec.notes)));
+            {}, config, number, values.type, values.reps, values.seconds, values.distance, values.intensity, values.notes)));
     }
 
-    void addSets(const QList<SetSpec> &specs)
+    void addSets(const QList<SetValues> &rows)
     {
-        for (qsizetype i = 0; i < specs.size(); ++i)
-            setIds << addSet(configId, i + 1, specs[i]);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            setIds << addSet(configId, i + 1, rows[i]);
     }
 
     QList<db::ExercisePhaseSet> stored(const QString &config = {}) const

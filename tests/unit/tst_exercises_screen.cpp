@@ -30,11 +30,11 @@ db::Exercise exercise(const QString &id, const QString &name, const QString &typ
     return e;
 }
 
-QList<db::Exercise> fromSpec(const QString &spec)
+QList<db::Exercise> fromIds(const QString &ids)
 {
     // "a b c" gives exercises with ids a, b, c; "b*" is b with a changed name.
     QList<db::Exercise> out;
-    for (const QString &token : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &token : ids.split(u' ', Qt::SkipEmptyParts)) {
         const bool changed = token.endsWith(u'*');
         const QString id = changed ? token.chopped(1) : token;
         out << exercise(id, changed ? id + QStringLiteral(" renamed") : id);
@@ -126,15 +126,15 @@ void TestExercisesScreen::modelAppliesDifferences()
     QFETCH(QString, after);
     ExerciseListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.apply(fromSpec(before));
+    model.apply(fromIds(before));
     // A row that stays keeps its persistent index (so its delegate and tag query survive).
     const qsizetype keptAt = model.rows().indexOf(exercise(QStringLiteral("b"), QStringLiteral("b")));
     const QPersistentModelIndex kept = keptAt >= 0 ? QPersistentModelIndex(model.index(int(keptAt))) : QPersistentModelIndex();
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    model.apply(fromSpec(after));
-    QCOMPARE(model.rows(), fromSpec(after));
+    model.apply(fromIds(after));
+    QCOMPARE(model.rows(), fromIds(after));
     QCOMPARE(resets.count(), 0);
-    if (kept.isValid() || fromSpec(after).contains(exercise(QStringLiteral("b"), QStringLiteral("b"))))
+    if (kept.isValid() || fromIds(after).contains(exercise(QStringLiteral("b"), QStringLiteral("b"))))
         QCOMPARE(kept.data(ExerciseListModel::IdRole).toString(), keptAt >= 0 ? QStringLiteral("b") : QString());
 }
 

@@ -709,11 +709,11 @@ void TestSetsEditor::autoScrollMovesThePage()
 void TestSetsEditor::rowWritesThroughTheStore()
 {
     m_store->open();
-    test::SetSpec working;
+    test::SetValues working;
     working.reps = 8;
     working.intensity = 40;
     working.notes = QStringLiteral("slow");
-    test::SetSpec rest;
+    test::SetValues rest;
     rest.type = QStringLiteral("rest");
     rest.seconds = 45;
     rest.notes = QStringLiteral("breathe");
@@ -765,7 +765,7 @@ void TestSetsEditor::rowWritesThroughTheStore()
 void TestSetsEditor::rowFollowsTypeAndLanguage()
 {
     m_store->open({QStringLiteral("de-DE")});
-    test::SetSpec working;
+    test::SetValues working;
     working.reps = 5;
     working.distance = 2.5;
     m_store->addSets({working});

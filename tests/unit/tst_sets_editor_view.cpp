@@ -317,7 +317,7 @@ void TestSetsEditorView::dragNearTheEdgeScrollsThePage()
 void TestSetsEditorView::typingAndSwiping()
 {
     m_store->open();
-    test::SetSpec weighted;
+    test::SetValues weighted;
     weighted.intensity = 40;
     m_store->addSets({{}, weighted});
     show("reps", "weight");
@@ -357,7 +357,7 @@ void TestSetsEditorView::typingAndSwiping()
 void TestSetsEditorView::timePicker()
 {
     m_store->open();
-    test::SetSpec rest;
+    test::SetValues rest;
     rest.type = QStringLiteral("rest");
     m_store->addSets({rest});
     show("reps", "weight");
@@ -397,7 +397,7 @@ void TestSetsEditorView::timePicker()
 void TestSetsEditorView::timePickerBeyondAnHour()
 {
     m_store->open();
-    test::SetSpec longRest;
+    test::SetValues longRest;
     longRest.type = QStringLiteral("rest");
     longRest.seconds = 2 * 3600 + 5;
     m_store->addSets({longRest});
@@ -418,7 +418,7 @@ void TestSetsEditorView::timePickerBeyondAnHour()
 void TestSetsEditorView::germanLabelsInCapitals()
 {
     m_store->open({QStringLiteral("de-DE")});
-    test::SetSpec working;
+    test::SetValues working;
     working.distance = 2.5;
     working.intensity = 20;
     m_store->addSets({working});
@@ -461,7 +461,7 @@ void TestSetsEditorView::captures()
         cleanup();
         init();
         m_store->open();
-        test::SetSpec w1, w2, r1, w3;
+        test::SetValues w1, w2, r1, w3;
         w1.reps = 10;
         w1.intensity = 60;
         r1.type = QStringLiteral("rest");
@@ -494,7 +494,7 @@ void TestSetsEditorView::captures()
         cleanup();
         init();
         m_store->open();
-        test::SetSpec d1, d2, d3;
+        test::SetValues d1, d2, d3;
         d1.distance = 400;
         d1.intensity = 5;
         d2.type = QStringLiteral("rest");
