@@ -201,7 +201,7 @@ void TstE2eSignIn::registerConfirmAndRestart()
         QVERIFY(app.window());
         QTRY_VERIFY(app.item(QStringLiteral("appShell")));
         QCOMPARE(app.scope()->authServiceProvider()->state().kind, AuthState::Kind::Authenticated);
-        QCOMPARE(app.scope()->authServiceProvider()->currentUserClaims().value("email").toString(), email);
+        QCOMPARE(app.scope()->currentUserClaimsProvider().value("email").toString(), email);
         QCOMPARE(requestsTo(m_server, QStringLiteral("identity")), QJsonArray());
     }
 }
