@@ -20,6 +20,8 @@
 #include "../net/http_client.h"
 #include "../services/photo_service.h"
 #include "../sync/api_client.h"
+#include "../sync/sync_manager.h"
+#include "../sync/sync_service.h"
 #include "../theme/theme_notifier.h"
 
 #include <QLocale>
@@ -62,6 +64,10 @@ AppScope::~AppScope()
     // The bridge first: it drops its clients and removes its session file.
     m_mcpBridgeService.reset();
     // Network users before the network access.
+    if (m_syncManager)
+        m_syncManager->dispose();
+    m_syncManager.reset();
+    m_syncService.reset();
     m_apiClient.reset();
     m_authService.reset();
     m_authTokenStorage.reset();
@@ -167,6 +173,20 @@ ApiClient *AppScope::apiClientProvider()
         m_apiClient = std::make_unique<ApiClient>(networkAccessManager(), syncConfigProvider(),
                                                   [this] { return authServiceProvider(); });
     return m_apiClient.get();
+}
+
+SyncService *AppScope::syncServiceProvider()
+{
+    if (!m_syncService)
+        m_syncService = std::make_unique<SyncService>(databaseProvider(), apiClientProvider(), preferencesStore());
+    return m_syncService.get();
+}
+
+SyncManager *AppScope::syncManagerProvider()
+{
+    if (!m_syncManager)
+        m_syncManager = std::make_unique<SyncManager>(syncServiceProvider(), syncConfigProvider());
+    return m_syncManager.get();
 }
 
 PhotoService *AppScope::photoServiceProvider()

@@ -33,6 +33,8 @@ class HttpClient;
 class AuthTokenStorage;
 class AuthService;
 class ApiClient;
+class SyncService;
+class SyncManager;
 struct FusionAuthConfig;
 struct SyncConfig;
 template <typename T> class McpEntry;
@@ -87,6 +89,11 @@ public:
     // The backend's address and durations, and its client with the bearer-token interceptor.
     const SyncConfig &syncConfigProvider();
     ApiClient *apiClientProvider();
+    // Push and pull of the six user-data tables over the API client.
+    SyncService *syncServiceProvider();
+    // When synchronisations run and how the last one went. The root connects it to the
+    // authentication state (LiftoraRoot).
+    SyncManager *syncManagerProvider();
 
     // Picks exercise photos and copies them into the documents folder.
     PhotoService *photoServiceProvider();
@@ -129,6 +136,8 @@ private:
     std::unique_ptr<AuthService> m_authService;
     std::unique_ptr<SyncConfig> m_syncConfig;
     std::unique_ptr<ApiClient> m_apiClient;
+    std::unique_ptr<SyncService> m_syncService;
+    std::unique_ptr<SyncManager> m_syncManager;
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<DialogHost> m_dialogHost;
     std::unique_ptr<NoticeHost> m_noticeHost;
