@@ -1,4 +1,5 @@
 liftora_add_unit_test(tst_sync_store)
+liftora_add_unit_test(tst_sync_manager)
 if(TARGET liftora_devserver_process)
   liftora_add_unit_test(tst_sync_service liftora_devserver_process)
 endif()
