@@ -550,6 +550,37 @@
         </message>
     </context>
     <context>
+        <name>SyncCard</name>
+        <message>
+            <source>Synchronization</source>
+            <translation>Synchronisation</translation>
+        </message>
+        <message>
+            <source>Not synced yet</source>
+            <translation>Noch nicht synchronisiert</translation>
+        </message>
+        <message>
+            <source>Last sync: %1</source>
+            <translation>Zuletzt: %1</translation>
+        </message>
+        <message>
+            <source>Syncing…</source>
+            <translation>Synchronisiere…</translation>
+        </message>
+        <message>
+            <source>Successful — %1</source>
+            <translation>Erfolgreich – %1</translation>
+        </message>
+        <message>
+            <source>Sync failed</source>
+            <translation>Fehler bei der Synchronisation</translation>
+        </message>
+        <message>
+            <source>Sync now</source>
+            <translation>Jetzt synchronisieren</translation>
+        </message>
+    </context>
+    <context>
         <name>TagsScreen</name>
         <message>
             <source>Edit</source>

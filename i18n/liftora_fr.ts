@@ -550,6 +550,37 @@
         </message>
     </context>
     <context>
+        <name>SyncCard</name>
+        <message>
+            <source>Synchronization</source>
+            <translation>Synchronisation</translation>
+        </message>
+        <message>
+            <source>Not synced yet</source>
+            <translation>Pas encore synchronisé</translation>
+        </message>
+        <message>
+            <source>Last sync: %1</source>
+            <translation>Dernière sync : %1</translation>
+        </message>
+        <message>
+            <source>Syncing…</source>
+            <translation>Synchronisation…</translation>
+        </message>
+        <message>
+            <source>Successful — %1</source>
+            <translation>Réussi — %1</translation>
+        </message>
+        <message>
+            <source>Sync failed</source>
+            <translation>Échec de la synchronisation</translation>
+        </message>
+        <message>
+            <source>Sync now</source>
+            <translation>Synchroniser maintenant</translation>
+        </message>
+    </context>
+    <context>
         <name>TagsScreen</name>
         <message>
             <source>Edit</source>

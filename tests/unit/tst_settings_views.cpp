@@ -10,6 +10,9 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/providers/workout_settings.h"
+#include "core/common/exception.h"
+#include "core/common/pending.h"
+#include "core/sync/sync_manager.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -52,6 +55,8 @@ private Q_SLOTS:
     void phasesPageAndDialog();
     void tagsPageAndDialog_data();
     void tagsPageAndDialog();
+    void syncCardStates_data();
+    void syncCardStates();
 
 private:
     void openWindow(const QString &theme);
@@ -64,6 +69,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppScope> m_scope;
     std::unique_ptr<LiftoraRoot> m_root;
+    // Runs before the root registers its listeners (a restored session starts a sync).
+    std::function<void(AppScope *)> m_beforeRoot;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
 };
@@ -78,6 +85,7 @@ void TestSettingsViews::cleanup()
     m_window = nullptr;
     m_root.reset();
     m_scope.reset();
+    m_beforeRoot = nullptr;
     QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join("\n")));
 }
 
@@ -88,6 +96,8 @@ void TestSettingsViews::openWindow(const QString &theme)
     test::storeSignedInSession(m_scope.get());
     m_scope->preferencesStore()->set(prefkeys::themeMode, theme);
     m_scope->preferencesStore()->set(prefkeys::locale, QStringLiteral("en"));
+    if (m_beforeRoot)
+        m_beforeRoot(m_scope.get());
     m_root = std::make_unique<LiftoraRoot>(m_scope.get());
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_scope->attachToEngine(m_engine.get());
@@ -311,6 +321,66 @@ void TestSettingsViews::tagsPageAndDialog()
     QVERIFY(waitForItem("nameColorDialog"));
     QCOMPARE(item("dialogTitle")->property("text").toString(), QStringLiteral("Add Tag"));
     capture("tags-empty-dialog-" + theme);
+}
+
+void TestSettingsViews::syncCardStates_data() { settingsCards_data(); }
+
+void TestSettingsViews::syncCardStates()
+{
+    QFETCH(QString, theme);
+    // Synchronisations that end when the scenario says so; the restored session starts the first.
+    QList<Pending<bool>> runs;
+    m_beforeRoot = [&runs](AppScope *scope) {
+        scope->syncManagerProvider()->replaceFullSync([&runs]() -> QCoro::Task<void> {
+            runs.append(Pending<bool>());
+            return [](Pending<bool>::Awaiter a) -> QCoro::Task<void> { co_await a; }(runs.last().awaiter());
+        });
+    };
+    openWindow(theme);
+    openSettings();
+    QQuickItem *line = waitForItem("syncStatusLine");
+    QVERIFY(line);
+    QVERIFY(test::waitUntil([&] { return runs.size() == 1; }));
+    QCOMPARE(line->property("text").toString(), QStringLiteral("Syncing…"));
+    QQuickItem *button = item("syncButton");
+    QVERIFY(!button->property("actionEnabled").toBool());
+    // Scrolled to the end, where the card is.
+    QQuickItem *list = item("settingsList");
+    list->setProperty("contentY", std::max<qreal>(0, list->property("contentHeight").toReal() - list->height()));
+    capture("sync-syncing-" + theme);
+
+    runs.first().reject(std::make_exception_ptr(Exception(
+        QStringLiteral("Request to http://127.0.0.1:5200/api/sync/push failed with status 503: the server is busy, "
+                       "try again in a few minutes. This message is long so that it wraps onto more than three lines "
+                       "in the card and shows where it is cut off with an ellipsis at the end of the third line. "
+                       "It goes on and on, with more words than three lines of a wide window can hold, so that the "
+                       "card has to cut it short and end it with an ellipsis. ").repeated(3))));
+    QTRY_COMPARE(line->property("text").toString(), QStringLiteral("Sync failed"));
+    QQuickItem *errorText = item("syncErrorText");
+    QVERIFY(errorText && errorText->isVisible());
+    QTRY_COMPARE(errorText->property("lineCount").toInt(), 3);
+    QVERIFY(errorText->property("truncated").toBool());
+    QVERIFY(button->property("actionEnabled").toBool());
+    list->setProperty("contentY", std::max<qreal>(0, list->property("contentHeight").toReal() - list->height()));
+    capture("sync-error-" + theme);
+
+    tap(button);
+    QTRY_COMPARE(runs.size(), 2);
+    runs.last().resolve(true);
+    QTRY_VERIFY(line->property("text").toString().startsWith(QStringLiteral("Successful — ")));
+    QVERIFY(!item("syncErrorText")->isVisible());
+    capture("sync-success-" + theme);
+
+    // Before any synchronisation: a window whose manager never starts one.
+    cleanup();
+    m_beforeRoot = [](AppScope *scope) { scope->syncManagerProvider()->dispose(); };
+    openWindow(theme);
+    openSettings();
+    line = waitForItem("syncStatusLine");
+    QTRY_COMPARE(line->property("text").toString(), QStringLiteral("Not synced yet"));
+    list = item("settingsList");
+    list->setProperty("contentY", std::max<qreal>(0, list->property("contentHeight").toReal() - list->height()));
+    capture("sync-idle-" + theme);
 }
 
 QTEST_MAIN(TestSettingsViews)

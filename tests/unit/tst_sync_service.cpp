@@ -74,6 +74,41 @@ template <typename T> QCoro::Task<T> finished(StoreCall<T> call) { co_return co_
 
 void exec(AppDatabase *db, std::function<void(Connection &)> job) { await(finished(db->callVoid(std::move(job)))); }
 
+template <typename R> QList<R> allRows(AppDatabase *db)
+{
+    return await(finished(db->call<QList<R>>([](Connection &c) { return c.select<R>("ORDER BY rowid"); })));
+}
+
+// The six tables as short lines, for comparing whole stores.
+QStringList storeLines(AppDatabase *db)
+{
+    QStringList out;
+    for (const auto &r : allRows<Phase>(db))
+        out << QStringLiteral("phase %1 %2 order=%3 deleted=%4 synced=%5").arg(r.id, r.name).arg(r.orderIndex).arg(r.isDeleted).arg(r.isSynced);
+    for (const auto &r : allRows<ExerciseTag>(db))
+        out << QStringLiteral("tag %1 %2 deleted=%3 synced=%4").arg(r.id, r.name).arg(r.isDeleted).arg(r.isSynced);
+    for (const auto &r : allRows<Exercise>(db))
+        out << QStringLiteral("exercise %1 %2 %3/%4 deleted=%5 synced=%6")
+                   .arg(r.id, r.name, r.type, r.intensityUnit)
+                   .arg(r.isDeleted)
+                   .arg(r.isSynced);
+    for (const auto &r : allRows<ExerciseTagAssignment>(db))
+        out << QStringLiteral("assignment %1 %2 %3 synced=%4").arg(r.id, r.exerciseId, r.tagId).arg(r.isSynced);
+    for (const auto &r : allRows<ExercisePhaseConfig>(db))
+        out << QStringLiteral("config %1 %2 %3 deleted=%4 synced=%5").arg(r.id, r.exerciseId, r.phaseId).arg(r.isDeleted).arg(r.isSynced);
+    for (const auto &r : allRows<ExercisePhaseSet>(db))
+        out << QStringLiteral("set %1 #%2 %3 reps=%4 deleted=%5 synced=%6")
+                   .arg(r.id)
+                   .arg(r.setNumber)
+                   .arg(r.setType)
+                   .arg(r.targetReps ? QString::number(*r.targetReps) : QStringLiteral("-"))
+                   .arg(r.isDeleted)
+                   .arg(r.isSynced);
+    return out;
+}
+
+const char *const kStamp = "2025-03-01T13:05:09.000Z";
+
 QJsonObject bodyOf(const test::FakeHttpServer::Request &request)
 {
     return QJsonDocument::fromJson(request.body).object();
@@ -91,8 +126,18 @@ private Q_SLOTS:
     // against liftora-devserver
     void pushSendsEveryUnsyncedRowAndMarksThem();
 
+    void editDuringAPushStaysUnsynchronised();
+    void twoDevicesConvergeThroughTheServer();
+
     // against a scripted server
     void pushBodyHasTheWireKeysInOrderAndTheirValueForms();
+    void firstSyncSendsNoSinceAndNothingToPushSendsOnlyThePull();
+    void pullAnswers_data();
+    void pullAnswers();
+    void pulledExerciseReplacesALocalUnsynchronisedEdit();
+    void pulledAssignmentThatExistsLeavesTheLocalOneAlone();
+    void failedPushMarksNothingAndSkipsThePull();
+    void failedPullKeepsTheTimestamp();
 
 private:
     // A new account on the stand-in and its access token.
@@ -185,6 +230,219 @@ void SyncServiceTest::pushBodyHasTheWireKeysInOrderAndTheirValueForms()
     }
     QCOMPARE(bodyOf(pushes[0]).value("exerciseTagAssignments").toArray().first().toObject().keys().size(), 4);
     QCOMPARE(await(device.db()->countUnsyncedItems()), 0);
+}
+
+void SyncServiceTest::editDuringAPushStaysUnsynchronised()
+{
+    const QString token = newAccount();
+    Device device(m_server->backendUrl(), token);
+    const Fixture f = addFixture(device.db());
+    // The push's answer comes late, so the edit lands between reading the rows and marking them.
+    const auto armed = m_server->http().sendJson(
+        "POST", m_server->backend("/_devserver/faults"),
+        QJsonObject{{"path", "/api/sync/push"}, {"count", 1}, {"delayMs", 400}});
+    QVERIFY2(armed.status / 100 == 2, armed.body.constData());
+
+    QCoro::Task<void> pushing = device.sync->push();
+    auto exercise = await(device.db()->getExerciseById(f.exercise));
+    ExercisesCompanion rename = exercise->toCompanion();
+    rename.name = QStringLiteral("Back squat");
+    QVERIFY(await(device.db()->updateExercise(rename)));
+    await(std::move(pushing));
+
+    QCOMPARE(await(device.db()->countUnsyncedItems()), 1);
+    QCOMPARE(await(device.db()->getUnsyncedExercises()).first().name, QStringLiteral("Back squat"));
+    // The next push sends it.
+    await(device.sync->push());
+    QCOMPARE(await(device.db()->countUnsyncedItems()), 0);
+    const QJsonObject pulled = m_server->http().get(m_server->backend("/api/sync/pull"), token.toUtf8()).object();
+    QCOMPARE(pulled.value("exercises").toArray().first().toObject().value("name").toString(), QStringLiteral("Back squat"));
+}
+
+void SyncServiceTest::twoDevicesConvergeThroughTheServer()
+{
+    const QString token = newAccount();
+    Device first(m_server->backendUrl(), token);
+    Device second(m_server->backendUrl(), token);
+    const Fixture f = addFixture(first.db());
+    await(first.sync->fullSync());
+    await(second.sync->fullSync());
+    QCOMPARE(storeLines(second.db()), storeLines(first.db()));
+    QVERIFY(second.lastSync().has_value());
+
+    // The second device changes a set, deletes the tag and adds a set; the first one picks it up.
+    auto set = await(second.db()->getSetsForPhaseConfig(f.config)).first();
+    ExercisePhaseSetsCompanion edit = set.toCompanion();
+    edit.targetReps = 8;
+    QVERIFY(await(second.db()->updatePhaseSet(edit)));
+    QCOMPARE(await(second.db()->softDeleteTag(f.tag)), 1);
+    await(second.db()->insertPhaseSet(companions::phaseSet({}, f.config, 2, QStringLiteral("rest"), {}, 60)));
+    await(second.sync->fullSync());
+    await(first.sync->fullSync());
+
+    QCOMPARE(storeLines(first.db()), storeLines(second.db()));
+    QCOMPARE(allRows<ExercisePhaseSet>(first.db()), allRows<ExercisePhaseSet>(second.db()));
+    QCOMPARE(allRows<ExercisePhaseSet>(first.db()).first().targetReps, std::optional<qint64>(8));
+    QCOMPARE(await(first.db()->countUnsyncedItems()), 0);
+    QCOMPARE(await(second.db()->countUnsyncedItems()), 0);
+}
+
+void SyncServiceTest::firstSyncSendsNoSinceAndNothingToPushSendsOnlyThePull()
+{
+    Device device(m_fake->url(), QStringLiteral("token"));
+    m_fake->enqueue("/api/sync/pull", 200, R"({"serverTimestamp":"2025-03-01T13:05:09.123Z"})");
+    m_fake->enqueue("/api/sync/pull", 200, R"({"serverTimestamp":"2025-03-01T14:00:00.000Z"})");
+
+    await(device.sync->fullSync());
+    await(device.sync->fullSync());
+
+    const auto requests = m_fake->requests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests[0].method, QByteArray("GET"));
+    QCOMPARE(requests[0].path, QByteArray("/api/sync/pull"));
+    QCOMPARE(requests[0].query, QByteArray());
+    QCOMPARE(QUrlQuery(QString::fromUtf8(requests[1].query)).queryItemValue("since", QUrl::FullyDecoded),
+             QStringLiteral("2025-03-01T13:05:09.123Z"));
+    QCOMPARE(device.lastSync(), std::optional<QString>(QStringLiteral("2025-03-01T14:00:00.000Z")));
+}
+
+void SyncServiceTest::pullAnswers_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QStringList>("stored");
+
+    const QByteArray phase = R"({"id":"p1","name":"Base","color":null,"orderIndex":2,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z","isDeleted":false})";
+    const QByteArray exercise = R"({"id":"e1","name":"Squat","type":"timer","intensityUnit":"weight","createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000+02:00"})";
+    const QString phaseLine = "phase p1 Base order=2 deleted=0 synced=1";
+    const QString exerciseLine = "exercise e1 Squat timer/weight deleted=0 synced=1";
+
+    QTest::newRow("no serverTimestamp: nothing written")
+        << QByteArray(R"({"phases":[)" + phase + "]}") << true << QStringList();
+    QTest::newRow("serverTimestamp not text") << QByteArray(R"({"serverTimestamp":1,"phases":[)" + phase + "]}") << true
+                                              << QStringList();
+    QTest::newRow("not an object") << QByteArray("[]") << true << QStringList();
+    QTest::newRow("no exerciseTags list: the others apply")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"exercises":[)" + exercise +
+                      R"(],"exercisePhaseSets":null})")
+        << false << QStringList{phaseLine, exerciseLine};
+    QTest::newRow("unknown deleted row is inserted deleted")
+        << QByteArray(R"({"serverTimestamp":"T","exerciseTags":[{"id":"t1","name":"Legs","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z","isDeleted":true}]})")
+        << false << QStringList{"tag t1 Legs deleted=1 synced=1"};
+    QTest::newRow("defaults for orderIndex, setType, type, intensityUnit, isDeleted")
+        << QByteArray(R"({"serverTimestamp":"T",
+              "phases":[{"id":"p2","name":"Deload","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}],
+              "exercises":[{"id":"e2","name":"Plank","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}],
+              "exercisePhaseSets":[{"id":"s1","exercisePhaseConfigId":"c1","setNumber":3,"createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}]})")
+        << false
+        << QStringList{"phase p2 Deload order=0 deleted=0 synced=1", "exercise e2 Plank reps/none deleted=0 synced=1",
+                       "set s1 #3 working reps=- deleted=0 synced=1"};
+    QTest::newRow("a malformed row: the rows before it stay")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(,{"name":"no id","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}],"exercises":[)" + exercise + "]}")
+        << true << QStringList{phaseLine};
+    QTest::newRow("a wrongly typed value")
+        << QByteArray(R"({"serverTimestamp":"T","exercisePhaseSets":[{"id":"s1","exercisePhaseConfigId":"c1","setNumber":"1","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}]})")
+        << true << QStringList();
+    QTest::newRow("a date that does not parse")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[{"id":"p1","name":"Base","createdAt":"yesterday","updatedAt":"2025-03-01T13:05:09Z"}]})")
+        << true << QStringList();
+    QTest::newRow("a name the store refuses")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(,{"id":"p3","name":")" + QByteArray(51, 'x') + R"(","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}]})")
+        << true << QStringList{phaseLine};
+}
+
+void SyncServiceTest::pullAnswers()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, fails);
+    QFETCH(QStringList, stored);
+    Device device(m_fake->url(), QStringLiteral("token"));
+    device.scope->preferencesStore()->set(prefkeys::lastSyncTimestamp, QStringLiteral("before"));
+    m_fake->enqueue("/api/sync/pull", 200, body);
+
+    const QString error = awaitError(device.sync->pull());
+
+    QCOMPARE(!error.isEmpty(), fails);
+    QCOMPARE(storeLines(device.db()), stored);
+    QCOMPARE(device.lastSync(), std::optional<QString>(fails ? QStringLiteral("before") : QStringLiteral("T")));
+}
+
+void SyncServiceTest::pulledExerciseReplacesALocalUnsynchronisedEdit()
+{
+    Device device(m_fake->url(), QStringLiteral("token"));
+    ExercisesCompanion local = companions::exercise({}, QStringLiteral("Local name"));
+    local.description = QStringLiteral("local notes");
+    local.imagePath = QStringLiteral("/photos/a.jpg");
+    const QString id = await(device.db()->insertExercise(local));
+    exec(device.db(), [id](Connection &c) { c.execute("UPDATE exercises SET is_image_synced = 0 WHERE id = ?", {id}); });
+    QVERIFY(!await(device.db()->getExerciseById(id))->isSynced);
+    m_fake->enqueue("/api/sync/pull", 200,
+                    QByteArray(R"({"serverTimestamp":"T","exercises":[{"id":")") + id.toUtf8() +
+                        R"(","name":"Server name","description":null,"type":"distance","intensityUnit":"level","imagePath":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-02T08:00:00.000Z","isDeleted":false}]})");
+
+    await(device.sync->pull());
+
+    Exercise expected;
+    expected.id = id;
+    expected.name = QStringLiteral("Server name");
+    expected.type = QStringLiteral("distance");
+    expected.intensityUnit = QStringLiteral("level");
+    expected.isImageSynced = true;
+    expected.createdAt = QDateTime::fromString(kStamp, Qt::ISODateWithMs);
+    expected.updatedAt = QDateTime::fromString("2025-03-02T08:00:00.000Z", Qt::ISODateWithMs);
+    expected.isSynced = true;
+    expected.isDeleted = false;
+    QCOMPARE(*await(device.db()->getExerciseById(id)), expected);
+}
+
+void SyncServiceTest::pulledAssignmentThatExistsLeavesTheLocalOneAlone()
+{
+    Device device(m_fake->url(), QStringLiteral("token"));
+    const Fixture f = addFixture(device.db());
+    const ExerciseTagAssignment before = allRows<ExerciseTagAssignment>(device.db()).first();
+    m_fake->enqueue("/api/sync/pull", 200,
+                    QByteArray(R"({"serverTimestamp":"T","exerciseTagAssignments":[{"id":")") + before.id.toUtf8() +
+                        R"(","exerciseId":"other","tagId":"other","createdAt":"2025-03-01T13:05:09.000Z"},)"
+                        R"({"id":"a2","exerciseId":"e9","tagId":"t9","createdAt":"2025-03-01T13:05:09.000Z"}]})");
+
+    await(device.sync->pull());
+
+    const auto after = allRows<ExerciseTagAssignment>(device.db());
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after[0], before);
+    QVERIFY(!after[0].isSynced);
+    QCOMPARE(after[1].exerciseId, QStringLiteral("e9"));
+    QVERIFY(after[1].isSynced);
+    Q_UNUSED(f)
+}
+
+void SyncServiceTest::failedPushMarksNothingAndSkipsThePull()
+{
+    Device device(m_fake->url(), QStringLiteral("token"));
+    addFixture(device.db());
+    m_fake->enqueue("/api/sync/push", 500, R"({"detail":"down"})");
+
+    const QString error = awaitError(device.sync->fullSync());
+
+    QVERIFY2(error.contains("500"), qPrintable(error));
+    QCOMPARE(await(device.db()->countUnsyncedItems()), 6);
+    QCOMPARE(m_fake->requestsTo("/api/sync/pull").size(), 0);
+}
+
+void SyncServiceTest::failedPullKeepsTheTimestamp()
+{
+    Device device(m_fake->url(), QStringLiteral("token"));
+    // Kept and sent exactly as the server gave it; a "+" must not arrive as a blank.
+    const QString stamp = QStringLiteral("2025-03-01T14:05:09.000+01:00");
+    device.scope->preferencesStore()->set(prefkeys::lastSyncTimestamp, stamp);
+    m_fake->enqueue("/api/sync/pull", 503, R"({"detail":"busy"})");
+
+    QVERIFY(!awaitError(device.sync->pull()).isEmpty());
+
+    QCOMPARE(device.lastSync(), std::optional<QString>(stamp));
+    const QByteArray query = m_fake->requests().first().query;
+    QVERIFY2(query.contains("%2B"), query.constData());
+    QCOMPARE(QUrlQuery(QString::fromUtf8(query)).queryItemValue("since", QUrl::FullyDecoded), stamp);
 }
 
 QTEST_GUILESS_MAIN(SyncServiceTest)

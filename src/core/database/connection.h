@@ -140,17 +140,18 @@ inline QString quoted(const char *name) { return QLatin1Char('"') + QLatin1Strin
 template <typename T> bool checkSlot(const ColumnSpec &col, const Value<T> &slot,
                                      Connection::Mode mode, QList<InvalidColumn> &failures)
 {
-    const QString field = QString::fromLatin1(col.field);
+    // Built only for a failure: checking a row must not allocate.
+    const auto field = [&] { return QString::fromLatin1(col.field); };
     if (!slot.isPresent()) {
         if (mode != Connection::Mode::Partial && col.isRequired()) {
-            failures.append({field, reasons::required});
+            failures.append({field(), reasons::required});
             return false;
         }
         return true;
     }
     if (slot.isNull()) {
         if (!col.nullable) {
-            failures.append({field, reasons::notNullable});
+            failures.append({field(), reasons::notNullable});
             return false;
         }
         return true;
@@ -159,11 +160,11 @@ template <typename T> bool checkSlot(const ColumnSpec &col, const Value<T> &slot
         if (col.maxLength > 0) {
             const qsizetype length = slot.value().size(); // UTF-16 code units
             if (length < 1) {
-                failures.append({field, reasons::tooShort});
+                failures.append({field(), reasons::tooShort});
                 return false;
             }
             if (length > col.maxLength) {
-                failures.append({field, reasons::tooLong(col.maxLength)});
+                failures.append({field(), reasons::tooLong(col.maxLength)});
                 return false;
             }
         }

@@ -70,11 +70,10 @@ std::string upsertSql(const TableSpec &spec, bool replaceExisting)
            ") ON CONFLICT (\"id\") DO " + (replaceExisting ? "UPDATE SET " + updates : std::string("NOTHING"));
 }
 
-template <typename C> void writePulled(Connection &c, const C &record, const std::string &sql)
+template <typename C> void writePulled(Connection &c, sqlite3_stmt *stmt, const C &record)
 {
     Connection::validate(record, Connection::Mode::Insert);
-    sqlite3_stmt *stmt = c.statement(sql);
-    detail::StatementReset guard{stmt};
+    sqlite3_reset(stmt);
     int index = 1;
     record.forEachSlot([&](std::size_t, const auto &slot) { c.bind(stmt, index++, detail::slotToSql(slot)); });
     while (stepRow(c, stmt)) {
@@ -86,14 +85,18 @@ template <typename C>
 bool writeList(Connection &c, const QList<C> &list, bool replaceExisting, PullCursor &cursor,
                qsizetype &left, const QElapsedTimer &clock, qint64 budgetMs)
 {
-    const std::string sql = upsertSql(C::spec(), replaceExisting);
-    while (cursor.row < list.size()) {
-        if (left <= 0 || clock.elapsed() >= budgetMs)
-            return false;
-        writePulled(c, list[cursor.row], sql);
-        ++cursor.row;
-        ++cursor.written;
-        --left;
+    if (cursor.row < list.size()) {
+        sqlite3_stmt *stmt = c.statement(upsertSql(C::spec(), replaceExisting));
+        detail::StatementReset guard{stmt};
+        while (cursor.row < list.size()) {
+            // The clock is read every 64 rows: reading it costs more than writing a row.
+            if (left <= 0 || ((cursor.written & 63) == 0 && clock.elapsed() >= budgetMs))
+                return false;
+            writePulled(c, stmt, list[cursor.row]);
+            ++cursor.row;
+            ++cursor.written;
+            --left;
+        }
     }
     ++cursor.list;
     cursor.row = 0;

@@ -31,6 +31,9 @@ public:
     const SyncConfig &config() const { return m_config; }
     SyncService *service() const { return m_service; }
     bool isPeriodicSyncActive() const { return m_timer != nullptr; }
+    const QTimer *periodicTimer() const { return m_timer.get(); }
+    // Runs `fullSync` instead of the service's from now on (tests stage outcomes with it).
+    void replaceFullSync(FullSync fullSync) { m_fullSync = std::move(fullSync); }
     // How many synchronisations have started (tests and diagnostics).
     int runsStarted() const { return m_runsStarted; }
 

@@ -7,6 +7,8 @@
 #include "../providers/preferences_store.h"
 
 #include <QCoroFuture>
+#include <QElapsedTimer>
+#include <QThreadPool>
 #include <QLoggingCategory>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
@@ -58,11 +60,16 @@ QCoro::Task<void> SyncService::pull()
     QUrlQuery query;
     if (const auto since = m_preferences->get(prefkeys::lastSyncTimestamp))
         query.addQueryItem(QStringLiteral("since"), QString(*since).replace(QLatin1Char('+'), QStringLiteral("%2B")));
+    QElapsedTimer clock;
+    clock.start();
     QCoro::Task<HttpResponse> asking = m_apiClient->get(kPullPath, query);
     const HttpResponse response = co_await std::move(asking);
     // Reading a large answer takes long enough to be felt in the window.
     QFuture<syncwire::PullAnswer> reading = QtConcurrent::run(&syncwire::parsePullAnswer, response.body);
+    const qint64 answeredMs = clock.elapsed();
     syncwire::PullAnswer answer = co_await reading;
+    reading = {}; // the future's own copy of the rows
+    const qint64 readMs = clock.elapsed();
     if (!answer.serverTimestamp)
         throw Exception(*answer.error);
 
@@ -72,10 +79,13 @@ QCoro::Task<void> SyncService::pull()
         QCoro::Task<db::PullCursor> batch = m_database->applyPulledRows(rows, cursor, kPullBatchRows, kPullBatchMs);
         cursor = co_await std::move(batch);
     }
+    // Freeing a hundred thousand rows takes long enough to be felt in the window.
+    QThreadPool::globalInstance()->start([done = std::move(rows)]() mutable { done.reset(); });
     if (answer.error)
         throw Exception(*answer.error);
     m_preferences->set(prefkeys::lastSyncTimestamp, *answer.serverTimestamp);
-    qCDebug(lcSync) << "Pulled" << cursor.written << "rows";
+    qCDebug(lcSync).nospace() << "Pulled " << cursor.written << " rows in " << clock.elapsed() << " ms (answer "
+                              << answeredMs << " ms, reading " << readMs - answeredMs << " ms)";
 }
 
 } // namespace liftora

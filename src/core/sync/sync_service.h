@@ -18,8 +18,8 @@ public:
     // Pulled rows are written in batches of at most this many rows and about this many
     // milliseconds each, so other store requests wait little and a large first pull does not
     // pay one commit per row.
-    static constexpr qsizetype kPullBatchRows = 2000;
-    static constexpr qint64 kPullBatchMs = 25;
+    static constexpr qsizetype kPullBatchRows = 5000;
+    static constexpr qint64 kPullBatchMs = 40;
 
     SyncService(db::AppDatabase *database, ApiClient *apiClient, PreferencesStore *preferences);
 

@@ -114,6 +114,39 @@ template <typename R, typename F> ojson listJson(const QList<R> &rows, F toJson)
 
 // ---- pull ----
 
+// The usual form "yyyy-MM-ddTHH:mm:ss[.fff]Z", read without the general parser, which is
+// several times slower and is called twice per row; anything else goes to the general parser.
+std::optional<QDateTime> utcInstant(const std::string &text)
+{
+    const auto digits = [&](std::size_t at, std::size_t n, int &out) {
+        out = 0;
+        for (std::size_t i = at; i < at + n; ++i) {
+            if (i >= text.size() || text[i] < '0' || text[i] > '9')
+                return false;
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    int year, month, day, hour, minute, second, millis = 0;
+    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':' || text.back() != 'Z')
+        return std::nullopt;
+    if (!digits(0, 4, year) || !digits(5, 2, month) || !digits(8, 2, day) || !digits(11, 2, hour) ||
+        !digits(14, 2, minute) || !digits(17, 2, second))
+        return std::nullopt;
+    if (text.size() == 24) {
+        if (text[19] != '.' || !digits(20, 3, millis))
+            return std::nullopt;
+    } else if (text.size() != 20) {
+        return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, millis);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
 struct RowError {
     QString message;
 };
@@ -178,8 +211,13 @@ public:
     }
     QDateTime instant(const char *key) const
     {
-        const QString value = requiredText(key);
-        const QDateTime parsed = QDateTime::fromString(value, Qt::ISODateWithMs);
+        const json *v = find(key);
+        if (!v || !v->is_string())
+            fail(key, "is required as text");
+        const std::string &raw = v->get_ref<const std::string &>();
+        if (const auto fast = utcInstant(raw))
+            return *fast;
+        const QDateTime parsed = QDateTime::fromString(QString::fromStdString(raw), Qt::ISODateWithMs);
         if (!parsed.isValid())
             fail(key, "is not an ISO 8601 date-time");
         return parsed;

@@ -3,10 +3,12 @@
 # text button, text field, the name-and-colour dialog).
 list(APPEND LIFTORA_UI_SOURCES
   features/settings/screens/settings_screen_state.h features/settings/screens/settings_screen_state.cpp
+  features/settings/screens/sync_card_state.h features/settings/screens/sync_card_state.cpp
 )
 list(APPEND LIFTORA_UI_QML
   features/settings/screens/SettingsScreen.qml
   features/settings/screens/PhaseSelectorSheet.qml
+  features/settings/screens/SyncCard.qml
   features/settings/widgets/PageFrame.qml
   features/settings/widgets/SegmentedSelector.qml
   features/settings/widgets/TextActionButton.qml

@@ -159,9 +159,18 @@ Item {
                 }
             }
 
-            // The sync section goes here once the sync subsystem exists: a gap of 24, the section
-            // heading "Sync" (the same in every language), a gap of 16 and the sync card with the
-            // status line and the "Sync now" button.
+            AppText {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                // The same in every language.
+                text: "Sync"
+                role: "titleLarge"
+            }
+            SyncCard {
+                id: syncCard
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+            }
         }
     }
 }

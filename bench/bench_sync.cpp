@@ -1,0 +1,355 @@
+// Synchronisation against liftora-devserver, in one run:
+// - a first pull of 100,000 rows across the six kinds, from asking the server until the last
+//   row is written, against a bulk insert of the same rows in one transaction through the
+//   SQLite C API (the ratio pull/insert is the figure to watch; the pull also pays for the
+//   server, the transfer and reading the JSON);
+// - while the pull runs, a 10 ms timer on the UI thread: the longest gap between its ticks
+//   shows how long the window could not react;
+// - a push of 50,000 unsynchronised rows, including marking them, with the same gap measure.
+// Nothing here asserts on time; the summary prints the figures.
+#include "core/auth/auth_service.h"
+#include "core/database/database.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/preferences_store.h"
+#include "core/sync/api_client.h"
+#include "core/sync/sync_service.h"
+#include "core/sync/sync_wire.h"
+#include "dev_server_process.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using namespace liftora;
+using namespace liftora::db;
+
+namespace {
+
+[[noreturn]] void die(const std::string &what)
+{
+    std::fprintf(stderr, "bench_sync: %s\n", what.c_str());
+    std::exit(1);
+}
+
+QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+// 100,000 rows (or `scale` of them): phases, tags, exercises with a tag each, one configuration
+// per exercise and phase, and sets.
+UnsyncedRows makeRows(int exercises, int phases, int setsPerConfig)
+{
+    UnsyncedRows rows;
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1740834309, Qt::UTC);
+    for (int i = 0; i < phases; ++i)
+        rows.phases.append(Phase{uuid(), QStringLiteral("Phase %1").arg(i), 0xFF00D9FF, i, at, at, false, false});
+    for (int i = 0; i < 500; ++i)
+        rows.tags.append(ExerciseTag{uuid(), QStringLiteral("Tag %1").arg(i), 0xFFEF4444, at, at, false, false});
+    for (int i = 0; i < exercises; ++i) {
+        Exercise e{uuid(), QStringLiteral("Exercise %1").arg(i), QStringLiteral("Description of exercise %1").arg(i),
+                   QStringLiteral("reps"), QStringLiteral("weight"), std::nullopt, true, at, at, false, false};
+        rows.exercises.append(e);
+        rows.tagAssignments.append(
+            ExerciseTagAssignment{uuid(), e.id, rows.tags[i % rows.tags.size()].id, at, false});
+        for (const Phase &p : std::as_const(rows.phases)) {
+            ExercisePhaseConfig config{uuid(), e.id, p.id, at, at, false, false};
+            rows.phaseConfigs.append(config);
+            for (int s = 1; s <= setsPerConfig; ++s)
+                rows.phaseSets.append(ExercisePhaseSet{uuid(), config.id, s, QStringLiteral("working"), 10, std::nullopt,
+                                                       std::nullopt, 60.0 + s, QStringLiteral("notes"), at, at, false,
+                                                       false});
+        }
+    }
+    return rows;
+}
+
+// Slices of at most `n` rows per list, for pushing a large set in several requests.
+QList<UnsyncedRows> chunks(const UnsyncedRows &rows, qsizetype n)
+{
+    QList<UnsyncedRows> out;
+    const qsizetype longest = std::max({rows.phases.size(), rows.tags.size(), rows.exercises.size(),
+                                        rows.tagAssignments.size(), rows.phaseConfigs.size(), rows.phaseSets.size()});
+    for (qsizetype from = 0; from < longest; from += n) {
+        UnsyncedRows c;
+        c.phases = rows.phases.mid(from, n);
+        c.tags = rows.tags.mid(from, n);
+        c.exercises = rows.exercises.mid(from, n);
+        c.tagAssignments = rows.tagAssignments.mid(from, n);
+        c.phaseConfigs = rows.phaseConfigs.mid(from, n);
+        c.phaseSets = rows.phaseSets.mid(from, n);
+        out.append(c);
+    }
+    return out;
+}
+
+// ---- the bulk insert through the C API ----
+
+void check(sqlite3 *db, int rc, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        die(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+template <typename R> void insertAll(sqlite3 *db, const QList<R> &rows)
+{
+    const TableSpec &spec = R::spec();
+    std::string columns, marks;
+    for (const ColumnSpec &c : spec.columns) {
+        columns += (columns.empty() ? "\"" : ", \"") + std::string(c.name) + "\"";
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    const std::string sql = "INSERT INTO \"" + std::string(spec.name) + "\" (" + columns + ") VALUES (" + marks + ")";
+    sqlite3_stmt *stmt = nullptr;
+    check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), "prepare");
+    for (const R &row : rows) {
+        sqlite3_reset(stmt);
+        int index = 1;
+        row.forEachField([&](std::size_t, const auto &field) {
+            using T = std::decay_t<decltype(field)>;
+            auto bindOne = [&](const auto &v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, QString>) {
+                    const QByteArray utf8 = v.toUtf8();
+                    sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                } else if constexpr (std::is_same_v<V, QDateTime>) {
+                    sqlite3_bind_int64(stmt, index, v.toSecsSinceEpoch());
+                } else if constexpr (std::is_same_v<V, double>) {
+                    sqlite3_bind_double(stmt, index, v);
+                } else {
+                    sqlite3_bind_int64(stmt, index, sqlite3_int64(v));
+                }
+            };
+            if constexpr (requires { field.has_value(); }) {
+                if (field)
+                    bindOne(*field);
+                else
+                    sqlite3_bind_null(stmt, index);
+            } else {
+                static_assert(!std::is_void_v<T>);
+                bindOne(field);
+            }
+            ++index;
+        });
+        check(db, sqlite3_step(stmt), "insert");
+    }
+    sqlite3_finalize(stmt);
+}
+
+double bulkInsertMs(const QString &path, const UnsyncedRows &rows)
+{
+    sqlite3 *db = nullptr;
+    check(db, sqlite3_open(path.toUtf8().constData(), &db), "open");
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    for (const TableSpec *table : allTables())
+        check(db, sqlite3_exec(db, table->createSql().c_str(), nullptr, nullptr, nullptr), "create");
+    QElapsedTimer clock;
+    clock.start();
+    check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), "begin");
+    insertAll(db, rows.phases);
+    insertAll(db, rows.tags);
+    insertAll(db, rows.exercises);
+    insertAll(db, rows.tagAssignments);
+    insertAll(db, rows.phaseConfigs);
+    insertAll(db, rows.phaseSets);
+    check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), "commit");
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    return ms;
+}
+
+// ---- the app's side ----
+
+struct Device {
+    Device(const QUrl &backend, const QString &token)
+    {
+        scope = std::make_unique<AppScope>([&] {
+            AppScope::Options o;
+            o.databasePath = dir.filePath(QStringLiteral("liftora.sqlite"));
+            o.documentsFolder = dir.path();
+            o.appDataFolder = dir.filePath(QStringLiteral("appdata"));
+            o.tokensInFileOnly = true;
+            o.preferencesPath = dir.filePath(QStringLiteral("preferences.ini"));
+            return o;
+        }());
+        scope->authServiceProvider()->setState(
+            AuthState::authenticated(AuthTokens{token, QStringLiteral("r"), QDateTime::currentDateTime().addSecs(3600)}));
+        SyncConfig config{backend.toString()};
+        config.requestTimeout = std::chrono::seconds(120);
+        api = std::make_unique<ApiClient>(scope->networkAccessManager(), config,
+                                          [s = scope.get()] { return s->authServiceProvider(); });
+        sync = std::make_unique<SyncService>(scope->databaseProvider(), api.get(), scope->preferencesStore());
+    }
+    ~Device()
+    {
+        sync.reset();
+        api.reset();
+        scope.reset();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<AppScope> scope;
+    std::unique_ptr<ApiClient> api;
+    std::unique_ptr<SyncService> sync;
+};
+
+// Runs `task` to its end with the event loop turning; returns the wall time and the longest gap
+// between the ticks of a 10 ms timer on this (the UI) thread.
+struct Timed {
+    double ms = 0;
+    double longestGapMs = 0;
+};
+Timed runTimed(QCoro::Task<void> task)
+{
+    bool done = false;
+    std::string error;
+    auto runner = [](QCoro::Task<void> t, bool *d, std::string *e) -> QCoro::Task<void> {
+        try {
+            co_await std::move(t);
+        } catch (const std::exception &x) {
+            *e = x.what();
+        }
+        *d = true;
+    };
+    QElapsedTimer clock, sinceTick;
+    clock.start();
+    sinceTick.start();
+    double longest = 0;
+    QTimer ui;
+    ui.setInterval(10);
+    ui.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ui, &QTimer::timeout, [&] {
+        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+    });
+    ui.start();
+    auto running = runner(std::move(task), &done, &error);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+    if (!error.empty())
+        die(error);
+    return {ms, longest};
+}
+
+int count(Device &d)
+{
+    bool done = false;
+    int n = -1;
+    auto runner = [](AppDatabase *db, int *out, bool *d) -> QCoro::Task<void> {
+        *out = co_await db->countUnsyncedItems();
+        *d = true;
+    };
+    auto t = runner(d.scope->databaseProvider(), &n, &done);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return n;
+}
+
+QString newAccount(test::DevServerProcess &server, const QString &email)
+{
+    if (!server.createAccount(email, QStringLiteral("correct horse 1")))
+        die("cannot create an account");
+    return server.passwordGrant(email, QStringLiteral("correct horse 1")).value(QStringLiteral("access_token")).toString();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    test::DevServerOptions options;
+    options.extraArguments << QStringLiteral("--quiet");
+    test::DevServerProcess server(options);
+    if (!server.start())
+        die(server.lastError().toStdString());
+
+    // 100,000 rows: 4 phases, 500 tags, 3,000 exercises with as many assignments, 12,000
+    // configurations and 84,496 sets.
+    UnsyncedRows pulled = makeRows(3000, 4, 7);
+    pulled.phaseSets.resize(100000 - (pulled.size() - pulled.phaseSets.size()));
+    const QString token = newAccount(server, QStringLiteral("pull@liftora.test"));
+    for (const UnsyncedRows &chunk : chunks(pulled, 20000)) {
+        const auto answer = server.http().send("POST", server.backend("/api/sync/push"), syncwire::pushBody(chunk),
+                                               {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token.toUtf8()}},
+                                               120000);
+        if (answer.status != 200)
+            die("seeding failed: " + answer.body.toStdString());
+    }
+
+    QTemporaryDir baselineDir;
+    const double insertMs = bulkInsertMs(baselineDir.filePath(QStringLiteral("direct.sqlite")), pulled);
+
+    Device puller(server.backendUrl(), token);
+    const Timed pull = runTimed(puller.sync->pull());
+    const int pulledCount = [&] {
+        bool done = false;
+        qint64 n = 0;
+        auto t = [](AppDatabase *db, qint64 *out, bool *d) -> QCoro::Task<void> {
+            // Named before awaiting: g++ 12 destroys a co_await expression's temporaries twice.
+            auto counting = db->call<qint64>([](Connection &c) {
+                qint64 total = 0;
+                for (const TableSpec *table : allTables()) {
+                    sqlite3_stmt *s = c.statement("SELECT COUNT(*) FROM \"" + std::string(table->name) + "\"");
+                    detail::StatementReset guard{s};
+                    stepRow(c, s);
+                    total += sqlite3_column_int64(s, 0);
+                }
+                return total;
+            });
+            *out = co_await counting;
+            *d = true;
+        }(puller.scope->databaseProvider(), &n, &done);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        return int(n);
+    }();
+
+    // 50,000 unsynchronised rows written straight into a new store, then one push.
+    UnsyncedRows pushed = makeRows(2000, 3, 7);
+    pushed.phaseSets.resize(50000 - (pushed.size() - pushed.phaseSets.size()));
+    Device pusher(server.backendUrl(), newAccount(server, QStringLiteral("push@liftora.test")));
+    {
+        bool done = false;
+        auto t = [](AppDatabase *db, UnsyncedRows rows, bool *d) -> QCoro::Task<void> {
+            auto writing = db->call<int>([rows](Connection &c) {
+                c.keepingTransaction([&] {
+                    auto put = [&](const auto &list) {
+                        for (const auto &r : list)
+                            c.insert(r.toCompanion());
+                    };
+                    put(rows.phases);
+                    put(rows.tags);
+                    put(rows.exercises);
+                    put(rows.tagAssignments);
+                    put(rows.phaseConfigs);
+                    put(rows.phaseSets);
+                });
+                return 0;
+            });
+            co_await writing;
+            *d = true;
+        }(pusher.scope->databaseProvider(), pushed, &done);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    const int before = count(pusher);
+    const Timed push = runTimed(pusher.sync->push());
+    const int after = count(pusher);
+
+    std::printf("\nSummary (one run)\n");
+    std::printf("  pull of %d rows from liftora-devserver: %9.1f ms (rows in the store afterwards: %d)\n",
+                int(pulled.size()), pull.ms, pulledCount);
+    std::printf("  bulk insert of the same rows, one transaction, SQLite C API: %9.1f ms\n", insertMs);
+    std::printf("  ratio pull / bulk insert: %.2f (target: within 3)\n", pull.ms / insertMs);
+    std::printf("  longest gap of a 10 ms UI timer during the pull: %.1f ms (target: under 50)\n", pull.longestGapMs);
+    std::printf("  push of %d unsynchronised rows, marking included: %9.1f ms (unsynchronised before %d, after %d)\n",
+                int(pushed.size()), push.ms, before, after);
+    std::printf("  longest gap of a 10 ms UI timer during the push: %.1f ms\n", push.longestGapMs);
+    return 0;
+}
