@@ -6,11 +6,13 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include <chrono>
 #include <memory>
 
 namespace liftora {
 
 class AuthTokenStorage;
+class BrowserLauncher;
 class HttpClient;
 class HttpException;
 namespace db {
@@ -47,6 +49,16 @@ public:
     QCoro::Task<std::optional<QString>> registerWithPassword(QString email, QString password);
     QCoro::Task<void> retryAfterVerification();
     void cancelWaitingForVerification();
+    // Browser sign-in: the authorization-code flow with PKCE, the redirect received by a one-shot
+    // listener on the loopback port. Its outcome is the state; it never fails towards the caller.
+    QCoro::Task<void> loginWithGoogle();
+
+    // What opens the authorize page (the system browser unless replaced) and how long the
+    // browser sign-in waits for the redirect (300 s unless replaced).
+    void setBrowserLauncher(std::shared_ptr<BrowserLauncher> launcher);
+    void setBrowserCallbackTimeout(std::chrono::milliseconds timeout) { m_callbackTimeout = timeout; }
+    // The address the browser is sent to, with its parameters in the identity server's order.
+    QUrl authorizeUrl(const QString &state, const QString &codeChallenge) const;
 
     // Sets the state and tells the observers (also used by the sign-out flows).
     void setState(AuthState state);
@@ -68,6 +80,8 @@ private:
     AuthState m_state;
     QJsonObject m_claims;
     bool m_refreshing = false;
+    std::shared_ptr<BrowserLauncher> m_browser;
+    std::chrono::milliseconds m_callbackTimeout{std::chrono::seconds(300)};
 };
 
 } // namespace liftora
