@@ -21,6 +21,7 @@
 #include "../services/photo_service.h"
 #include "../sync/api_client.h"
 #include "../theme/theme_notifier.h"
+#include "features/profile/providers/user_profile_provider.h"
 
 #include <QLocale>
 #include <QNetworkAccessManager>
@@ -62,6 +63,7 @@ AppScope::~AppScope()
     // The bridge first: it drops its clients and removes its session file.
     m_mcpBridgeService.reset();
     // Network users before the network access.
+    m_userProfile.reset();
     m_apiClient.reset();
     m_authService.reset();
     m_authTokenStorage.reset();
@@ -118,7 +120,9 @@ const FusionAuthConfig &AppScope::fusionAuthConfigProvider()
 {
     if (!m_fusionAuthConfig)
         m_fusionAuthConfig = std::make_unique<FusionAuthConfig>(FusionAuthConfig{
-            AppEnvironment::fusionAuthUrl(), AppEnvironment::authApplicationId(), AppEnvironment::backendUrl(), 8765});
+            m_options.identityUrl.isEmpty() ? AppEnvironment::fusionAuthUrl() : m_options.identityUrl,
+            AppEnvironment::authApplicationId(),
+            m_options.backendUrl.isEmpty() ? AppEnvironment::backendUrl() : m_options.backendUrl, 8765});
     return *m_fusionAuthConfig;
 }
 
@@ -155,7 +159,8 @@ AuthService *AppScope::authServiceProvider()
 const SyncConfig &AppScope::syncConfigProvider()
 {
     if (!m_syncConfig)
-        m_syncConfig = std::make_unique<SyncConfig>(SyncConfig{AppEnvironment::backendUrl()});
+        m_syncConfig = std::make_unique<SyncConfig>(
+            SyncConfig{m_options.backendUrl.isEmpty() ? AppEnvironment::backendUrl() : m_options.backendUrl});
     return *m_syncConfig;
 }
 
@@ -165,6 +170,19 @@ ApiClient *AppScope::apiClientProvider()
         m_apiClient = std::make_unique<ApiClient>(networkAccessManager(), syncConfigProvider(),
                                                   [this] { return authServiceProvider(); });
     return m_apiClient.get();
+}
+
+UserProfileProvider *AppScope::userProfileProvider()
+{
+    if (!m_userProfile)
+        m_userProfile = std::make_unique<UserProfileProvider>(authServiceProvider(), [this] { return apiClientProvider(); });
+    return m_userProfile.get();
+}
+
+void AppScope::invalidateUserProfileProvider()
+{
+    if (m_userProfile)
+        m_userProfile->invalidate();
 }
 
 PhotoService *AppScope::photoServiceProvider()

@@ -32,6 +32,7 @@ class HttpClient;
 class AuthTokenStorage;
 class AuthService;
 class ApiClient;
+class UserProfileProvider;
 struct FusionAuthConfig;
 struct SyncConfig;
 template <typename T> class McpEntry;
@@ -52,6 +53,9 @@ public:
         QString appDataFolder;
         bool tokensInFileOnly = false; // true: never ask the credential store (tests)
         QString preferencesPath; // empty: the system's preferences store
+        // The backend's and the identity server's base URLs; empty: the build environment's (tests).
+        QString backendUrl;
+        QString identityUrl;
         // The system's preferred languages; unset: the operating system's.
         std::optional<QStringList> systemLanguages;
     };
@@ -83,6 +87,10 @@ public:
     // The backend's address and durations, and its client with the bearer-token interceptor.
     const SyncConfig &syncConfigProvider();
     ApiClient *apiClientProvider();
+    // The signed-in user's profile, loaded while a screen watches it.
+    UserProfileProvider *userProfileProvider();
+    // Discards the profile so that it is loaded again (a retry, after a save).
+    void invalidateUserProfileProvider();
 
     // Picks exercise photos and copies them into the documents folder.
     PhotoService *photoServiceProvider();
@@ -125,6 +133,7 @@ private:
     std::unique_ptr<AuthService> m_authService;
     std::unique_ptr<SyncConfig> m_syncConfig;
     std::unique_ptr<ApiClient> m_apiClient;
+    std::unique_ptr<UserProfileProvider> m_userProfile;
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<DialogHost> m_dialogHost;
     std::unique_ptr<NoticeHost> m_noticeHost;
