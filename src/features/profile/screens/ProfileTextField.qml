@@ -67,7 +67,9 @@ Column {
     }
     Item {
         width: parent.width
-        height: Math.max(errorLine.visible ? errorLine.height : 0, counter.visible ? counter.height : 0)
+        // From the conditions, not the children's visibility (which follows this item's own).
+        height: Math.max(field.errorText !== "" ? errorLine.implicitHeight : 0,
+                         field.showCounter ? counter.implicitHeight : 0)
         visible: height > 0
         AppText {
             id: errorLine
