@@ -44,6 +44,13 @@ Item {
             function onAnswered(value) { overlays.dialogs.answer(value) }
         }
         Keys.onEscapePressed: overlays.dialogs.dismiss()
+
+        // A press on the dialog's own background must not reach the scrim below and dismiss it.
+        MouseArea {
+            anchors.fill: parent
+            z: -1
+            onWheel: wheel => wheel.accepted = true
+        }
     }
 
     AppSnackBar {

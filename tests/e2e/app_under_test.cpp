@@ -181,16 +181,28 @@ bool AppUnderTest::writeSession() const
     const auto part = [](const QByteArray &b) {
         return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     };
-    const QByteArray token = part(R"({"alg":"none"})") + '.' +
-                             part(R"({"sub":"e2e-user","email":"e2e@liftora.test","email_verified":true})") + ".e2e";
-    const QByteArray stored = R"({"accessToken":")" + token + R"(","refreshToken":"e2e-refresh","accessTokenExpiresAt":")" +
-                              QDateTime::currentDateTime().addSecs(3600).toString(Qt::ISODateWithMs).toUtf8() + "\"}";
+    QJsonObject stored{
+        {QStringLiteral("accessToken"),
+         QString::fromLatin1(part(R"({"alg":"none"})") + '.' +
+                             part(R"({"sub":"e2e-user","email":"e2e@liftora.test","email_verified":true})") +
+                             ".e2e")},
+        {QStringLiteral("refreshToken"), QStringLiteral("e2e-refresh")}};
+    int lifetime = 3600;
+    if (!m_options.session.isEmpty()) {
+        stored[QStringLiteral("accessToken")] = m_options.session.value(QStringLiteral("access_token"));
+        stored[QStringLiteral("refreshToken")] = m_options.session.value(QStringLiteral("refresh_token"));
+        lifetime = m_options.session.value(QStringLiteral("expires_in")).toInt(3600);
+    }
+    // The app keeps the expiry in local time without a zone.
+    stored[QStringLiteral("accessTokenExpiresAt")] =
+        QDateTime::currentDateTime().addSecs(lifetime).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    const QByteArray bytes = QJsonDocument(stored).toJson(QJsonDocument::Compact);
     // The app's per-user data folder under XDG_DATA_HOME: organisation and application "Liftora".
     const QString folder = QDir(m_root->path()).filePath(QStringLiteral("data/Liftora/Liftora"));
     if (!QDir().mkpath(folder))
         return false;
     QFile file(QDir(folder).filePath(QStringLiteral("auth_tokens_v1.secret")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(stored) != stored.size())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return false;
     return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -203,7 +215,7 @@ QStringList AppUnderTest::environment() const
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
                              "QT_LOGGING_RULES", "QT_MESSAGE_PATTERN", "QT_SCALE_FACTOR",
                              "QT_SCREEN_SCALE_FACTORS", "QT_QUICK_CONTROLS_STYLE", "LC_ALL",
-                             "LC_MESSAGES", "XDG_DOCUMENTS_DIR"})
+                             "LC_MESSAGES", "XDG_DOCUMENTS_DIR", "LIFTORA_BACKEND_URL", "LIFTORA_AUTH_URL"})
         env.remove(QString::fromLatin1(name));
 
     const QDir dir(m_root->path());
@@ -219,6 +231,10 @@ QStringList AppUnderTest::environment() const
     // Log lines to stderr (never the journal) in a form the QML rule can read.
     env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), kMessagePattern);
+    if (!m_options.backendUrl.isEmpty())
+        env.insert(QStringLiteral("LIFTORA_BACKEND_URL"), m_options.backendUrl.toString(QUrl::StripTrailingSlash));
+    if (!m_options.identityUrl.isEmpty())
+        env.insert(QStringLiteral("LIFTORA_AUTH_URL"), m_options.identityUrl.toString(QUrl::StripTrailingSlash));
     env.insert(QStringLiteral("LANG"), m_options.systemLanguage + QStringLiteral(".UTF-8"));
     env.insert(QStringLiteral("LANGUAGE"), m_options.systemLanguage);
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,13 @@ struct AppOptions {
     // Starts signed in: a stored session (a token whose e-mail is confirmed) is put where the app
     // keeps it when no credential store answers. False: the app starts at its sign-in screen.
     bool signedIn = true;
+    // The stand-in servers (liftora-devserver) the app talks to; empty: the build's own origins.
+    QUrl backendUrl{};
+    QUrl identityUrl{};
+    // A token answer of the identity server ("access_token", "refresh_token", "expires_in") to
+    // start signed in with, e.g. a password grant the scenario made against the stand-in; empty:
+    // a made-up session that no server knows.
+    QJsonObject session{};
     // Until the bridge accepts the connection.
     int startTimeoutMs = 30000;
 };

@@ -1,6 +1,7 @@
 // The environment table for all four flavours.
 #include "core/config/app_environment.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace liftora;
@@ -14,6 +15,8 @@ private Q_SLOTS:
     void table();
     void originsHaveNoPathOrTrailingSlash();
     void thisBuildIsLocal();
+    void localOriginOverride_data();
+    void localOriginOverride();
 };
 
 void TestEnvironment::table_data()
@@ -60,6 +63,42 @@ void TestEnvironment::thisBuildIsLocal()
     // The test build is configured with LIFTORA_FLAVOR=local.
     QCOMPARE(AppEnvironment::current(), AppFlavor::local);
     QCOMPARE(AppEnvironment::appName(), QStringLiteral("Liftora"));
+}
+
+void TestEnvironment::localOriginOverride_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("ipv4 loopback") << "http://127.0.0.1:41234" << true;
+    QTest::newRow("localhost") << "http://localhost:5201" << true;
+    QTest::newRow("ipv6 loopback") << "http://[::1]:5201" << true;
+    QTest::newRow("other host") << "http://example.com:5200" << false;
+    QTest::newRow("lan address") << "http://192.168.1.4:5200" << false;
+    QTest::newRow("https") << "https://127.0.0.1:5200" << false;
+    QTest::newRow("no port") << "http://127.0.0.1" << false;
+    QTest::newRow("path") << "http://127.0.0.1:5200/api" << false;
+    QTest::newRow("user info") << "http://u:p@127.0.0.1:5200" << false;
+    QTest::newRow("garbage") << "not a url" << false;
+}
+
+void TestEnvironment::localOriginOverride()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, taken);
+    const QString built = AppEnvironment::backendUrl(AppFlavor::local);
+    qputenv("LIFTORA_BACKEND_URL", value.toUtf8());
+    qputenv("LIFTORA_AUTH_URL", value.toUtf8());
+    if (!taken)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("LIFTORA_BACKEND_URL is not an http address"));
+    const QString backend = AppEnvironment::backendUrl();
+    if (!taken)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("LIFTORA_AUTH_URL is not an http address"));
+    const QString auth = AppEnvironment::fusionAuthUrl();
+    qunsetenv("LIFTORA_BACKEND_URL");
+    qunsetenv("LIFTORA_AUTH_URL");
+    QCOMPARE(backend, taken ? value : built);
+    QCOMPARE(auth, taken ? value : AppEnvironment::fusionAuthUrl(AppFlavor::local));
+    QCOMPARE(AppEnvironment::backendUrl(), built);
 }
 
 QTEST_GUILESS_MAIN(TestEnvironment)

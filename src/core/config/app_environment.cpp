@@ -2,6 +2,10 @@
 
 #include "build_settings.h"
 
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QUrl>
+
 namespace liftora {
 
 AppFlavor AppEnvironment::current()
@@ -9,6 +13,44 @@ AppFlavor AppEnvironment::current()
     static const AppFlavor flavor =
         flavorFromName(QStringLiteral(LIFTORA_FLAVOR_NAME)).value_or(AppFlavor::int_);
     return flavor;
+}
+
+namespace {
+Q_LOGGING_CATEGORY(lcEnvironment, "liftora.environment")
+
+QString localOrigin(const char *variable, const QString &built)
+{
+    if (AppEnvironment::current() != AppFlavor::local || !qEnvironmentVariableIsSet(variable))
+        return built;
+    const QString value = qEnvironmentVariable(variable);
+    const QString origin = AppEnvironment::loopbackOrigin(value, built);
+    if (origin != value)
+        qCWarning(lcEnvironment, "%s is not an http address on this machine; using %s", variable,
+                  qPrintable(built));
+    return origin;
+}
+} // namespace
+
+QString AppEnvironment::backendUrl()
+{
+    return localOrigin("LIFTORA_BACKEND_URL", backendUrl(current()));
+}
+
+QString AppEnvironment::fusionAuthUrl()
+{
+    return localOrigin("LIFTORA_AUTH_URL", fusionAuthUrl(current()));
+}
+
+QString AppEnvironment::loopbackOrigin(const QString &value, const QString &fallback)
+{
+    const QUrl url(value, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.port() <= 0 || !url.userInfo().isEmpty()
+        || (url.path() != QString() && url.path() != QLatin1String("/")) || url.hasQuery() || url.hasFragment())
+        return fallback;
+    if (url.host() == QLatin1String("localhost"))
+        return value;
+    const QHostAddress host(url.host());
+    return !host.isNull() && host.isLoopback() ? value : fallback;
 }
 
 QString AppEnvironment::authApplicationId() { return QStringLiteral(LIFTORA_AUTH_APPLICATION_ID); }

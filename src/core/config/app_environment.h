@@ -16,8 +16,11 @@ public:
     static AppFlavor current();
 
     static QString appName() { return appName(current()); }
-    static QString backendUrl() { return backendUrl(current()); }
-    static QString fusionAuthUrl() { return fusionAuthUrl(current()); }
+    // A `local` build talks to a stand-in on this machine; LIFTORA_BACKEND_URL and
+    // LIFTORA_AUTH_URL may move it to other loopback ports (tests run one per suite). Other
+    // flavours ignore them.
+    static QString backendUrl();
+    static QString fusionAuthUrl();
     static bool showIndicator() { return showIndicator(current()); }
     static std::optional<QColor> indicatorColor() { return indicatorColor(current()); }
     static QString authApplicationId();
@@ -31,6 +34,9 @@ public:
 
     static QString flavorName(AppFlavor flavor);
     static std::optional<AppFlavor> flavorFromName(const QString &name);
+
+    // `value` when it is an http origin on the loopback interface, else `fallback`.
+    static QString loopbackOrigin(const QString &value, const QString &fallback);
 };
 
 } // namespace liftora

@@ -156,6 +156,8 @@ AuthService *AppScope::authServiceProvider()
     return m_authService.get();
 }
 
+QJsonObject AppScope::currentUserClaimsProvider() { return authServiceProvider()->currentUserClaims(); }
+
 const SyncConfig &AppScope::syncConfigProvider()
 {
     if (!m_syncConfig)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -84,6 +85,9 @@ public:
     HttpClient *fusionAuthClientProvider();
     AuthTokenStorage *authTokenStorageProvider();
     AuthService *authServiceProvider();
+    // The signed-in user's access-token payload, or an empty object; observe
+    // AuthService::stateChanged, after which it is recomputed.
+    QJsonObject currentUserClaimsProvider();
     // The backend's address and durations, and its client with the bearer-token interceptor.
     const SyncConfig &syncConfigProvider();
     ApiClient *apiClientProvider();

@@ -8,7 +8,7 @@ Rectangle {
     property var request
     signal answered(var value)
 
-    width: Math.min(440, parent ? parent.width - 32 : 440)
+    width: Math.min(440, Window.width - 48)
     height: content.height + 48
     radius: 16
     color: Theme.dark ? "#162032" : "white"
