@@ -3,6 +3,7 @@
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_bridge_service.h"
 #include "core/providers/app_scope.h"
+#include "core/sync/sync_listener.h"
 
 #include <QQuickWindow>
 
@@ -16,6 +17,8 @@ LiftoraRoot::LiftoraRoot(AppScope *scope, QObject *parent) : QObject(parent), m_
     m_scope->localeProvider();
     m_scope->languageController();
     m_scope->databaseInitializerProvider();
+    // Before the auth gate restores a session, so that a restored session syncs too.
+    registerSyncListener(m_scope);
 }
 
 void LiftoraRoot::attachWindow(QQuickWindow *window)

@@ -64,6 +64,13 @@ public:
     // Runs `fn` inside one transaction. Writes made before a failure are kept (committed), as
     // the store's multi-statement operations promise; the error is then passed on.
     template <typename F> auto keepingTransaction(F &&fn) -> decltype(fn());
+    // Runs `fn` inside one transaction that is all or nothing: on a failure every write of
+    // `fn` is rolled back and the error is passed on.
+    template <typename F> void atomicTransaction(F &&fn);
+
+    // Records that rows of `tables` changed, for statements SQLite reports no row changes of
+    // (a DELETE without WHERE empties a table without calling the update hook).
+    void noteChanged(TableMask tables) { m_changed |= tables; }
 
     enum class Mode { Insert, Replace, Partial };
     template <typename C> static void validate(const C &record, Mode mode);
@@ -302,6 +309,26 @@ template <typename F> auto Connection::keepingTransaction(F &&fn) -> decltype(fn
     } catch (...) {
         m_inTransaction = false;
         commitOrKeep();
+        throw;
+    }
+}
+
+template <typename F> void Connection::atomicTransaction(F &&fn)
+{
+    if (m_inTransaction)
+        throw Exception(QStringLiteral("An all-or-nothing transaction cannot be nested"));
+    db().exec("BEGIN IMMEDIATE");
+    m_inTransaction = true;
+    try {
+        fn();
+        m_inTransaction = false;
+        db().exec("COMMIT");
+    } catch (...) {
+        m_inTransaction = false;
+        try {
+            db().exec("ROLLBACK");
+        } catch (...) {
+        }
         throw;
     }
 }

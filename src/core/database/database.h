@@ -4,6 +4,7 @@
 #include "records.h"
 #include "store_call.h"
 #include "store_worker.h"
+#include "sync_rows.h"
 #include "watch.h"
 
 #include <QCoroTask>
@@ -96,6 +97,30 @@ public:
     QCoro::Task<int> softDeletePhaseSet(QString id);
     QCoro::Task<void> reorderPhaseSets(QStringList setIds);
     QCoro::Task<void> replaceSetsFromPhaseConfig(QString sourceConfigId, QString targetConfigId);
+
+    // ---- synchronisation and sign-out ----
+    // Rows with is_synced = 0, soft-deleted ones included, in the store's natural order.
+    QCoro::Task<QList<Phase>> getUnsyncedPhases();
+    QCoro::Task<QList<ExerciseTag>> getUnsyncedTags();
+    QCoro::Task<QList<Exercise>> getUnsyncedExercises();
+    QCoro::Task<QList<ExerciseTagAssignment>> getUnsyncedTagAssignments();
+    QCoro::Task<QList<ExercisePhaseConfig>> getUnsyncedPhaseConfigs();
+    QCoro::Task<QList<ExercisePhaseSet>> getUnsyncedPhaseSets();
+    // The six lists above read in one request, as one consistent picture.
+    QCoro::Task<UnsyncedRows> getUnsyncedRows();
+    // Sets is_synced = 1 on the rows that were pushed, in one transaction, table by table in
+    // push order, and only on those that still hold exactly the values that were sent: a row
+    // changed while the push was under way stays unsynchronised, so its change is pushed next
+    // time. Returns the number of rows marked.
+    QCoro::Task<qint64> markAllSynced(UnsyncedRows sent);
+    // Rows with is_synced = 0 over the six synchronised tables, soft-deleted ones included.
+    QCoro::Task<int> countUnsyncedItems();
+    // Empties all ten tables in one transaction: all of them, or on failure none.
+    QCoro::Task<void> wipeAllUserData();
+    // Writes pulled rows from `from` on, in order, within one request of at most `maxRows` rows
+    // and about `budgetMs` milliseconds; rows written before a failing row stay written.
+    QCoro::Task<PullCursor> applyPulledRows(std::shared_ptr<const PulledRows> rows, PullCursor from,
+                                            qsizetype maxRows, qint64 budgetMs);
 
 Q_SIGNALS:
     // After a request whose statements changed rows of these tables (a TableMask).

@@ -189,4 +189,65 @@ QCoro::Task<void> AppDatabase::replaceSetsFromPhaseConfig(QString sourceConfigId
     }));
 }
 
+// ---- synchronisation and sign-out ----
+
+QCoro::Task<QList<Phase>> AppDatabase::getUnsyncedPhases()
+{
+    return awaited(call<QList<Phase>>(&ops::unsyncedPhases));
+}
+
+QCoro::Task<QList<ExerciseTag>> AppDatabase::getUnsyncedTags()
+{
+    return awaited(call<QList<ExerciseTag>>(&ops::unsyncedTags));
+}
+
+QCoro::Task<QList<Exercise>> AppDatabase::getUnsyncedExercises()
+{
+    return awaited(call<QList<Exercise>>(&ops::unsyncedExercises));
+}
+
+QCoro::Task<QList<ExerciseTagAssignment>> AppDatabase::getUnsyncedTagAssignments()
+{
+    return awaited(call<QList<ExerciseTagAssignment>>(&ops::unsyncedTagAssignments));
+}
+
+QCoro::Task<QList<ExercisePhaseConfig>> AppDatabase::getUnsyncedPhaseConfigs()
+{
+    return awaited(call<QList<ExercisePhaseConfig>>(&ops::unsyncedPhaseConfigs));
+}
+
+QCoro::Task<QList<ExercisePhaseSet>> AppDatabase::getUnsyncedPhaseSets()
+{
+    return awaited(call<QList<ExercisePhaseSet>>(&ops::unsyncedPhaseSets));
+}
+
+QCoro::Task<UnsyncedRows> AppDatabase::getUnsyncedRows()
+{
+    return awaited(call<UnsyncedRows>(&ops::unsyncedRows));
+}
+
+QCoro::Task<qint64> AppDatabase::markAllSynced(UnsyncedRows sent)
+{
+    auto shared = std::make_shared<const UnsyncedRows>(std::move(sent));
+    return awaited(call<qint64>([shared](Connection &c) { return ops::markSynced(c, *shared); }));
+}
+
+QCoro::Task<int> AppDatabase::countUnsyncedItems()
+{
+    return awaited(call<int>(&ops::countUnsyncedItems));
+}
+
+QCoro::Task<void> AppDatabase::wipeAllUserData()
+{
+    return awaitedVoid(callVoid(&ops::wipeAllUserData));
+}
+
+QCoro::Task<PullCursor> AppDatabase::applyPulledRows(std::shared_ptr<const PulledRows> rows, PullCursor from,
+                                                     qsizetype maxRows, qint64 budgetMs)
+{
+    return awaited(call<PullCursor>([rows, from, maxRows, budgetMs](Connection &c) {
+        return ops::applyPulledRows(c, *rows, from, maxRows, budgetMs);
+    }));
+}
+
 } // namespace liftora::db

@@ -4,6 +4,7 @@
 // queries and the benchmarks.
 
 #include "connection.h"
+#include "sync_rows.h"
 
 #include <QStringList>
 
@@ -44,5 +45,25 @@ int softDeletePhaseSet(Connection &c, const QString &id);
 void reorderPhaseSets(Connection &c, const QStringList &setIds);
 void replaceSetsFromPhaseConfig(Connection &c, const QString &sourceConfigId,
                                 const QString &targetConfigId);
+
+// ---- synchronisation and sign-out ----
+
+QList<Phase> unsyncedPhases(Connection &c);
+QList<ExerciseTag> unsyncedTags(Connection &c);
+QList<Exercise> unsyncedExercises(Connection &c);
+QList<ExerciseTagAssignment> unsyncedTagAssignments(Connection &c);
+QList<ExercisePhaseConfig> unsyncedPhaseConfigs(Connection &c);
+QList<ExercisePhaseSet> unsyncedPhaseSets(Connection &c);
+UnsyncedRows unsyncedRows(Connection &c);
+// Marks the rows of `sent` synchronised, each only while it still holds exactly what was sent;
+// returns how many were marked.
+qint64 markSynced(Connection &c, const UnsyncedRows &sent);
+int countUnsyncedItems(Connection &c);
+void wipeAllUserData(Connection &c);
+// Writes pulled rows from `cursor` on, in order, until the end or until `maxRows` rows or
+// `budgetMs` milliseconds are used, in one transaction; rows written before a failing row stay
+// written. Returns the cursor after the last row written.
+PullCursor applyPulledRows(Connection &c, const PulledRows &rows, PullCursor cursor,
+                           qsizetype maxRows, qint64 budgetMs);
 
 } // namespace liftora::db::ops

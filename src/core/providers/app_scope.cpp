@@ -20,6 +20,8 @@
 #include "../net/http_client.h"
 #include "../services/photo_service.h"
 #include "../sync/api_client.h"
+#include "../sync/sync_manager.h"
+#include "../sync/sync_service.h"
 #include "../theme/theme_notifier.h"
 #include "features/profile/providers/user_profile_provider.h"
 
@@ -64,6 +66,10 @@ AppScope::~AppScope()
     m_mcpBridgeService.reset();
     // Network users before the network access.
     m_userProfile.reset();
+    if (m_syncManager)
+        m_syncManager->dispose();
+    m_syncManager.reset();
+    m_syncService.reset();
     m_apiClient.reset();
     m_authService.reset();
     m_authTokenStorage.reset();
@@ -185,6 +191,18 @@ void AppScope::invalidateUserProfileProvider()
 {
     if (m_userProfile)
         m_userProfile->invalidate();
+SyncService *AppScope::syncServiceProvider()
+{
+    if (!m_syncService)
+        m_syncService = std::make_unique<SyncService>(databaseProvider(), apiClientProvider(), preferencesStore());
+    return m_syncService.get();
+}
+
+SyncManager *AppScope::syncManagerProvider()
+{
+    if (!m_syncManager)
+        m_syncManager = std::make_unique<SyncManager>(syncServiceProvider(), syncConfigProvider());
+    return m_syncManager.get();
 }
 
 PhotoService *AppScope::photoServiceProvider()

@@ -34,6 +34,8 @@ class AuthTokenStorage;
 class AuthService;
 class ApiClient;
 class UserProfileProvider;
+class SyncService;
+class SyncManager;
 struct FusionAuthConfig;
 struct SyncConfig;
 template <typename T> class McpEntry;
@@ -95,6 +97,11 @@ public:
     UserProfileProvider *userProfileProvider();
     // Discards the profile so that it is loaded again (a retry, after a save).
     void invalidateUserProfileProvider();
+    // Push and pull of the six user-data tables over the API client.
+    SyncService *syncServiceProvider();
+    // When synchronisations run and how the last one went. The root connects it to the
+    // authentication state (LiftoraRoot).
+    SyncManager *syncManagerProvider();
 
     // Picks exercise photos and copies them into the documents folder.
     PhotoService *photoServiceProvider();
@@ -138,6 +145,8 @@ private:
     std::unique_ptr<SyncConfig> m_syncConfig;
     std::unique_ptr<ApiClient> m_apiClient;
     std::unique_ptr<UserProfileProvider> m_userProfile;
+    std::unique_ptr<SyncService> m_syncService;
+    std::unique_ptr<SyncManager> m_syncManager;
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<DialogHost> m_dialogHost;
     std::unique_ptr<NoticeHost> m_noticeHost;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "models/sync_status.h"
+#include "sync_config.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace liftora {
+
+class SyncService;
+struct AuthState;
+
+// Decides when a full synchronisation runs (at sign-in, periodically, on request), never two
+// at once, and publishes how it went as a SyncStatus.
+class SyncManager : public QObject {
+    Q_OBJECT
+public:
+    using FullSync = std::function<QCoro::Task<void>()>;
+
+    SyncManager(SyncService *service, SyncConfig config, QObject *parent = nullptr);
+    // With the full synchronisation given as a function (tests).
+    SyncManager(FullSync fullSync, SyncConfig config, QObject *parent = nullptr);
+    ~SyncManager() override;
+
+    const SyncStatus &status() const { return m_status; }
+    const SyncConfig &config() const { return m_config; }
+    SyncService *service() const { return m_service; }
+    bool isPeriodicSyncActive() const { return m_timer != nullptr; }
+    // How many synchronisations have started (tests and diagnostics).
+    int runsStarted() const { return m_runsStarted; }
+
+    // One guarded full synchronisation; returns at once while one is running. Never fails: a
+    // failure ends in the state error with its message.
+    QCoro::Task<void> sync();
+    // Starts (or restarts) the periodic timer; its first tick comes one interval later.
+    void startPeriodicSync();
+    // Stops the timer; a running synchronisation goes on to its end.
+    void stopPeriodicSync();
+    void dispose();
+
+    // The root's listener on the authentication state: entering signed-in syncs and starts the
+    // timer; leaving it for signed-out stops the timer and calls `onSignedOut`; every other
+    // change (a token refresh among them) does nothing.
+    void onAuthStateChanged(const AuthState &previous, const AuthState &next);
+    void setSignedOutHandler(std::function<void()> handler) { m_onSignedOut = std::move(handler); }
+
+Q_SIGNALS:
+    void statusChanged();
+
+private:
+    void setStatus(SyncStatus status);
+
+    SyncService *m_service = nullptr;
+    FullSync m_fullSync;
+    SyncConfig m_config;
+    std::unique_ptr<QTimer> m_timer;
+    SyncStatus m_status;
+    std::function<void()> m_onSignedOut;
+    int m_runsStarted = 0;
+    bool m_disposed = false;
+};
+
+} // namespace liftora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+namespace liftora {
+
+namespace db {
+class AppDatabase;
+}
+class ApiClient;
+class PreferencesStore;
+
+// Keeps the six user-data tables and the backend in step: a push of every unsynchronised row,
+// then a pull of every row changed on the server since the last pull (the server wins).
+class SyncService {
+public:
+    // Pulled rows are written in batches of at most this many rows and about this many
+    // milliseconds each, so other store requests wait little and a large first pull does not
+    // pay one commit per row.
+    static constexpr qsizetype kPullBatchRows = 2000;
+    static constexpr qint64 kPullBatchMs = 25;
+
+    SyncService(db::AppDatabase *database, ApiClient *apiClient, PreferencesStore *preferences);
+
+    db::AppDatabase *database() const { return m_database; }
+    ApiClient *apiClient() const { return m_apiClient; }
+
+    // push, then pull; a failed push means no pull. Failures reach the caller unchanged.
+    QCoro::Task<void> fullSync();
+    // POSTs every unsynchronised row to "/api/sync/push" and, on success, marks the rows that
+    // were sent (and still hold what was sent) synchronised. Sends nothing when there is none.
+    QCoro::Task<void> push();
+    // GETs "/api/sync/pull" (with "since" once a pull has succeeded), writes every row it
+    // answers, then keeps its "serverTimestamp" for the next pull.
+    QCoro::Task<void> pull();
+
+private:
+    db::AppDatabase *m_database;
+    ApiClient *m_apiClient;
+    PreferencesStore *m_preferences;
+};
+
+} // namespace liftora

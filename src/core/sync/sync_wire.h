@@ -1,0 +1,35 @@
+#pragma once
+
+// The synchronisation's wire format: the push body built from unsynchronised rows, and the
+// pull answer read into rows ready to be written. Both are plain functions without Qt objects,
+// so they can run on a pool thread.
+
+#include "../database/sync_rows.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace liftora::syncwire {
+
+// An instant as UTC ISO 8601 text with milliseconds and "Z", e.g. 2025-03-01T13:05:09.000Z.
+QString formatInstant(const QDateTime &time);
+
+// The push body: "phases", "exerciseTags", "exercises", "exerciseTagAssignments",
+// "exercisePhaseConfigs", "exercisePhaseSets", each a list of row objects with the wire keys
+// in their fixed order. is_synced and is_image_synced are never sent.
+QByteArray pushBody(const db::UnsyncedRows &rows);
+
+// A pull answer as read. `serverTimestamp` is set only when the answer is an object with a
+// text "serverTimestamp"; otherwise `error` says why and `rows` is empty. When a row is
+// malformed, `rows` holds the rows before it (in writing order) and `error` names it.
+struct PullAnswer {
+    std::optional<QString> serverTimestamp;
+    db::PulledRows rows;
+    std::optional<QString> error;
+};
+PullAnswer parsePullAnswer(const QByteArray &body);
+
+} // namespace liftora::syncwire

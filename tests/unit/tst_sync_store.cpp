@@ -1,0 +1,209 @@
+// The store operations of the synchronisation and the sign-out, against a real SQLite file.
+#include "core/database/database.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/preferences_store.h"
+#include "core/sync/sync_manager.h"
+#include "core/sync/sync_service.h"
+#include "test_support.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace liftora;
+using namespace liftora::db;
+using liftora::test::await;
+
+namespace {
+
+template <typename T> QCoro::Task<T> finished(StoreCall<T> call) { co_return co_await call; }
+
+// Every row of a table, read straight from the file.
+template <typename R> QList<R> allRows(AppDatabase *db)
+{
+    return await(finished(db->call<QList<R>>([](Connection &c) { return c.select<R>("ORDER BY rowid"); })));
+}
+
+qint64 rowCount(AppDatabase *db, const char *table)
+{
+    return await(finished(db->call<qint64>([table](Connection &c) {
+        sqlite3_stmt *stmt = c.statement(std::string("SELECT COUNT(*) FROM \"") + table + "\"");
+        detail::StatementReset guard{stmt};
+        stepRow(c, stmt);
+        return qint64(sqlite3_column_int64(stmt, 0));
+    })));
+}
+
+void exec(AppDatabase *db, const std::string &sql)
+{
+    await(finished(db->call<int>([sql](Connection &c) { return c.execute(sql); })));
+}
+
+} // namespace
+
+class SyncStoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void unsyncedRowsIncludeSoftDeletedOnesAndSkipSyncedOnes();
+    void countUnsyncedItemsCountsEditsDeletionsAndNewRows();
+    void markAllSyncedMarksOnlyRowsThatStillHoldWhatWasSent();
+    void wipeAllUserDataEmptiesAllTenTablesAndNotifiesObservers();
+    void wipeAllUserDataThatFailsEmptiesNothing();
+    void scopeEntriesShareTheStoreAndTheApiClient();
+
+private:
+    // A phase, a tag, an exercise carrying the tag, its configuration and one set; all
+    // synchronised.
+    void addSyncedFixture();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppScope> m_scope;
+    AppDatabase *m_db = nullptr;
+    QString m_phase, m_tag, m_exercise, m_config, m_set;
+};
+
+void SyncStoreTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_scope = test::makeScope({m_dir->path()});
+    m_db = m_scope->databaseProvider();
+}
+
+void SyncStoreTest::cleanup()
+{
+    m_scope.reset();
+    m_dir.reset();
+}
+
+void SyncStoreTest::addSyncedFixture()
+{
+    m_phase = await(m_db->insertPhase(companions::phase({}, QStringLiteral("Base"), 0xFF00D9FF, 0)));
+    m_tag = await(m_db->insertTag(companions::tag({}, QStringLiteral("Legs"), std::nullopt)));
+    m_exercise = await(m_db->insertExercise(companions::exercise({}, QStringLiteral("Squat"))));
+    await(m_db->setTagsForExercise(m_exercise, {m_tag}));
+    m_config = await(m_db->insertPhaseConfig(companions::phaseConfig({}, m_exercise, m_phase)));
+    m_set = await(m_db->insertPhaseSet(companions::phaseSet({}, m_config, 1, QStringLiteral("working"), 10)));
+    await(m_db->markAllSynced(await(m_db->getUnsyncedRows())));
+    QCOMPARE(await(m_db->countUnsyncedItems()), 0);
+}
+
+void SyncStoreTest::unsyncedRowsIncludeSoftDeletedOnesAndSkipSyncedOnes()
+{
+    addSyncedFixture();
+    const QString second = await(m_db->insertExercise(companions::exercise({}, QStringLiteral("Lunge"))));
+    QCOMPARE(await(m_db->softDeleteExercise(m_exercise)), 1);
+
+    const UnsyncedRows rows = await(m_db->getUnsyncedRows());
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.exercises.size(), 2);
+    QCOMPARE(rows.exercises[0].id, m_exercise); // natural order: the older row first
+    QVERIFY(rows.exercises[0].isDeleted);
+    QCOMPARE(rows.exercises[1].id, second);
+    QCOMPARE(await(m_db->getUnsyncedExercises()), rows.exercises);
+    QVERIFY(await(m_db->getUnsyncedPhases()).isEmpty());
+}
+
+void SyncStoreTest::countUnsyncedItemsCountsEditsDeletionsAndNewRows()
+{
+    addSyncedFixture();
+    auto phase = await(m_db->getPhaseById(m_phase));
+    PhasesCompanion edit = phase->toCompanion();
+    edit.name = QStringLiteral("Strength");
+    QVERIFY(await(m_db->updatePhase(edit)));
+    QCOMPARE(await(m_db->softDeleteTag(m_tag)), 1);
+    await(m_db->insertPhaseSet(companions::phaseSet({}, m_config, 2, QStringLiteral("rest"), {}, 90)));
+
+    QCOMPARE(await(m_db->countUnsyncedItems()), 3);
+}
+
+void SyncStoreTest::markAllSyncedMarksOnlyRowsThatStillHoldWhatWasSent()
+{
+    addSyncedFixture();
+    // Everything unsynchronised, then read for a push.
+    exec(m_db, "UPDATE phases SET is_synced = 0");
+    exec(m_db, "UPDATE exercises SET is_synced = 0");
+    exec(m_db, "UPDATE exercise_phase_sets SET is_synced = 0");
+    const UnsyncedRows sent = await(m_db->getUnsyncedRows());
+    QCOMPARE(sent.size(), 3);
+    const QList<Phase> phasesBefore = allRows<Phase>(m_db);
+
+    // While the push is under way: a rename (same second as the read, so updated_at alone
+    // would not tell), a soft delete (leaves updated_at as it was) and a new row.
+    auto exercise = await(m_db->getExerciseById(m_exercise));
+    ExercisesCompanion rename = exercise->toCompanion();
+    rename.name = QStringLiteral("Back squat");
+    QVERIFY(await(m_db->updateExercise(rename)));
+    exec(m_db, "UPDATE exercises SET updated_at = " + std::to_string(toUnixSeconds(exercise->updatedAt)));
+    QCOMPARE(await(m_db->softDeletePhaseSet(m_set)), 1);
+    const QString newPhase = await(m_db->insertPhase(companions::phase({}, QStringLiteral("Deload"), {}, 1)));
+
+    QCOMPARE(await(m_db->markAllSynced(sent)), 1);
+
+    const QList<Phase> phases = allRows<Phase>(m_db);
+    QCOMPARE(phases[0].id, m_phase);
+    QVERIFY(phases[0].isSynced);
+    Phase expected = phasesBefore[0];
+    expected.isSynced = true;
+    QCOMPARE(phases[0], expected); // nothing but the flag changed
+    QCOMPARE(phases[1].id, newPhase);
+    QVERIFY(!phases[1].isSynced);
+    QVERIFY(!allRows<Exercise>(m_db)[0].isSynced);
+    QVERIFY(!allRows<ExercisePhaseSet>(m_db)[0].isSynced);
+    QCOMPARE(await(m_db->countUnsyncedItems()), 3);
+}
+
+void SyncStoreTest::wipeAllUserDataEmptiesAllTenTablesAndNotifiesObservers()
+{
+    addSyncedFixture();
+    exec(m_db, "INSERT INTO workout_plans (id, name) VALUES ('p1', 'Plan')");
+    exec(m_db, "INSERT INTO workout_plan_exercises (id, workout_plan_id, exercise_id, order_index) "
+               "VALUES ('pe1', 'p1', 'e', 0)");
+    exec(m_db, "INSERT INTO workout_sessions (id) VALUES ('s1')");
+    exec(m_db, "INSERT INTO workout_sets (id, workout_session_id, exercise_id, set_number) "
+               "VALUES ('ws1', 's1', 'e', 1)");
+    m_scope->preferencesStore()->set(prefkeys::lastSyncTimestamp, QStringLiteral("2025-03-01T13:05:09.000Z"));
+    auto watch = m_db->watchAllExercises();
+    QVERIFY(test::waitUntil([&] { return watch->hasValue(); }));
+    QCOMPARE(watch->value().size(), 1);
+    const int deliveries = watch->deliveries();
+
+    await(m_db->wipeAllUserData());
+
+    for (const TableSpec *table : allTables())
+        QCOMPARE(rowCount(m_db, table->name), qint64(0));
+    QVERIFY(test::waitUntil([&] { return watch->deliveries() > deliveries; }));
+    QVERIFY(watch->value().isEmpty());
+    QCOMPARE(m_scope->preferencesStore()->get(prefkeys::lastSyncTimestamp),
+             std::optional<QString>(QStringLiteral("2025-03-01T13:05:09.000Z")));
+}
+
+void SyncStoreTest::wipeAllUserDataThatFailsEmptiesNothing()
+{
+    addSyncedFixture();
+    // The last table refuses: the tables emptied before it must come back.
+    exec(m_db, "CREATE TRIGGER keep_phases BEFORE DELETE ON phases BEGIN SELECT RAISE(ABORT, 'kept'); END");
+
+    QVERIFY(!test::awaitError(m_db->wipeAllUserData()).isEmpty());
+
+    QCOMPARE(rowCount(m_db, "phases"), qint64(1));
+    QCOMPARE(rowCount(m_db, "exercise_phase_sets"), qint64(1));
+    QCOMPARE(rowCount(m_db, "exercise_tag_assignments"), qint64(1));
+    QCOMPARE(rowCount(m_db, "exercises"), qint64(1));
+}
+
+void SyncStoreTest::scopeEntriesShareTheStoreAndTheApiClient()
+{
+    SyncService *service = m_scope->syncServiceProvider();
+    QCOMPARE(m_scope->syncServiceProvider(), service);
+    QCOMPARE(service->database(), m_db);
+    QCOMPARE(service->apiClient(), m_scope->apiClientProvider());
+    SyncManager *manager = m_scope->syncManagerProvider();
+    QCOMPARE(manager->service(), service);
+    QCOMPARE(manager->config().syncInterval, std::chrono::milliseconds(300000));
+    QCOMPARE(manager->status().state, SyncState::idle);
+}
+
+QTEST_GUILESS_MAIN(SyncStoreTest)
+#include "tst_sync_store.moc"
