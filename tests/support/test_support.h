@@ -31,7 +31,7 @@ struct ScopeFolder {
     QString folder;
     QStringList systemLanguages{QStringLiteral("en-US")};
     // The backend the scope's API client talks to; empty: the build's.
-    QString backendUrl;
+    QString backendUrl{};
 };
 std::unique_ptr<AppScope> makeScope(const ScopeFolder &where);
 // Stores a session whose e-mail is confirmed, so the window restores it and shows the shell.

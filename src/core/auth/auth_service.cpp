@@ -7,6 +7,8 @@
 #include "token_storage.h"
 
 #include "../common/exception.h"
+#include "../database/database.h"
+#include "../providers/preferences_store.h"
 #include "../net/http_client.h"
 
 #include <QCoroSignal>
@@ -61,8 +63,9 @@ QString errorText(const std::exception &error)
 }
 
 AuthService::AuthService(HttpClient *client, FusionAuthConfig config, AuthTokenStorage *storage,
-                         db::AppDatabase *database, QObject *parent)
+                         db::AppDatabase *database, PreferencesStore *preferences, QObject *parent)
     : QObject(parent), m_client(client), m_config(std::move(config)), m_storage(storage), m_database(database),
+      m_preferences(preferences),
       m_browser(std::make_shared<DesktopBrowserLauncher>())
 {
 }
@@ -327,6 +330,22 @@ QCoro::Task<void> AuthService::loginWithGoogle()
     } else if (outcome) {
         setState(*outcome);
     }
+}
+
+QCoro::Task<void> AuthService::logout()
+{
+    QPointer self(this);
+    co_await m_database->wipeAllUserData();
+    if (!self)
+        co_return;
+    if (m_preferences) {
+        m_preferences->remove(prefkeys::lastSyncTimestamp);
+        m_preferences->remove(prefkeys::activePhaseId);
+    }
+    co_await m_storage->clear();
+    if (!self)
+        co_return;
+    setState(AuthState::unauthenticated());
 }
 
 } // namespace liftora

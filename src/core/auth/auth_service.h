@@ -15,6 +15,7 @@ class AuthTokenStorage;
 class BrowserLauncher;
 class HttpClient;
 class HttpException;
+class PreferencesStore;
 namespace db {
 class AppDatabase;
 }
@@ -30,8 +31,9 @@ QString errorText(const std::exception &error);
 class AuthService : public QObject {
     Q_OBJECT
 public:
+    // `preferences`: where the sync position and the active phase are kept (forgotten at sign-out).
     AuthService(HttpClient *client, FusionAuthConfig config, AuthTokenStorage *storage, db::AppDatabase *database,
-                QObject *parent = nullptr);
+                PreferencesStore *preferences = nullptr, QObject *parent = nullptr);
     ~AuthService() override;
 
     const AuthState &state() const { return m_state; }
@@ -52,6 +54,10 @@ public:
     // Browser sign-in: the authorization-code flow with PKCE, the redirect received by a one-shot
     // listener on the loopback port. Its outcome is the state; it never fails towards the caller.
     QCoro::Task<void> loginWithGoogle();
+    // Signs out on this device: empties the store, forgets the sync position, the active phase
+    // and the tokens, then the state becomes signed out. Sends nothing. A store failure is passed
+    // on and the steps after it do not run.
+    QCoro::Task<void> logout();
 
     // What opens the authorize page (the system browser unless replaced) and how long the
     // browser sign-in waits for the redirect (300 s unless replaced).
@@ -77,6 +83,7 @@ private:
     FusionAuthConfig m_config;
     AuthTokenStorage *m_storage;
     db::AppDatabase *m_database;
+    PreferencesStore *m_preferences;
     AuthState m_state;
     QJsonObject m_claims;
     bool m_refreshing = false;

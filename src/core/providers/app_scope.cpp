@@ -158,7 +158,8 @@ AuthService *AppScope::authServiceProvider()
 {
     if (!m_authService)
         m_authService = std::make_unique<AuthService>(fusionAuthClientProvider(), fusionAuthConfigProvider(),
-                                                      authTokenStorageProvider(), databaseProvider());
+                                                      authTokenStorageProvider(), databaseProvider(),
+                                                      preferencesStore());
     return m_authService.get();
 }
 
@@ -191,6 +192,8 @@ void AppScope::invalidateUserProfileProvider()
 {
     if (m_userProfile)
         m_userProfile->invalidate();
+}
+
 SyncService *AppScope::syncServiceProvider()
 {
     if (!m_syncService)

@@ -1,6 +1,8 @@
 #include "profile_screen_state.h"
 
 #include "core/auth/auth_service.h"
+#include "core/auth/delete_account_flow.h"
+#include "core/auth/logout_flow.h"
 #include "core/common/exception.h"
 #include "core/l10n/language_controller.h"
 #include "core/navigation/navigator.h"
@@ -9,15 +11,32 @@
 #include "features/profile/providers/user_profile_provider.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 namespace liftora {
 
 namespace {
+Q_LOGGING_CATEGORY(lcProfileScreen, "liftora.profile")
 constexpr const char *kContext = "ProfileScreen";
 
 McpAction::Label label(const char *text)
 {
     return [text](const AppLocalizations &l10n, const McpJson &) { return l10n.translate(kContext, text); };
+}
+
+QCoro::Task<void> logFailureOf(QCoro::Task<void> flow, const char *what)
+{
+    try {
+        co_await std::move(flow);
+    } catch (...) {
+        qCWarning(lcProfileScreen).noquote() << what << "failed:" << describeException(std::current_exception());
+    }
+}
+
+void logFailure(QCoro::Task<void> flow, const char *what)
+{
+    auto task = logFailureOf(std::move(flow), what);
+    Q_UNUSED(task)
 }
 
 void pushEditor(AppScope *scope, const UserProfile &profile)
@@ -150,9 +169,16 @@ void ProfileScreenState::openEdit()
         pushEditor(scope(), *profile());
 }
 
-void ProfileScreenState::signOut() {}
+void ProfileScreenState::signOut()
+{
+    // Both flows end in a defined state; a store failure inside the sign-out is only logged here.
+    logFailure(performSafeLogout(QPointer<QObject>(this), m_container), "sign-out");
+}
 
-void ProfileScreenState::deleteAccount() {}
+void ProfileScreenState::deleteAccount()
+{
+    logFailure(performDeleteAccount(QPointer<QObject>(this), m_container), "account deletion");
+}
 
 const QList<McpAction> &ProfileScreenState::actions() const
 {
