@@ -55,6 +55,33 @@
         </message>
     </context>
     <context>
+        <name>EditProfileScreen</name>
+        <message>
+            <source>Set display name</source>
+            <translation>Anzeigename setzen</translation>
+        </message>
+        <message>
+            <source>Set birth date</source>
+            <translation>Geburtsdatum setzen</translation>
+        </message>
+        <message>
+            <source>Set body weight</source>
+            <translation>Körpergewicht setzen</translation>
+        </message>
+        <message>
+            <source>Set locale</source>
+            <translation>Sprache setzen</translation>
+        </message>
+        <message>
+            <source>Save profile</source>
+            <translation>Profil speichern</translation>
+        </message>
+        <message>
+            <source>Cancel edit</source>
+            <translation>Bearbeitung abbrechen</translation>
+        </message>
+    </context>
+    <context>
         <name>ExerciseCard</name>
         <message>
             <source>Delete</source>
@@ -415,6 +442,13 @@
         <message>
             <source>No plans yet</source>
             <translation>Noch keine Pläne</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProfileScreen</name>
+        <message>
+            <source>Open profile editor</source>
+            <translation>Profil-Editor öffnen</translation>
         </message>
     </context>
     <context>

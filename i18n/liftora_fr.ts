@@ -55,6 +55,33 @@
         </message>
     </context>
     <context>
+        <name>EditProfileScreen</name>
+        <message>
+            <source>Set display name</source>
+            <translation>Définir le nom</translation>
+        </message>
+        <message>
+            <source>Set birth date</source>
+            <translation>Définir la date de naissance</translation>
+        </message>
+        <message>
+            <source>Set body weight</source>
+            <translation>Définir le poids</translation>
+        </message>
+        <message>
+            <source>Set locale</source>
+            <translation>Définir la langue</translation>
+        </message>
+        <message>
+            <source>Save profile</source>
+            <translation>Enregistrer le profil</translation>
+        </message>
+        <message>
+            <source>Cancel edit</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
         <name>ExerciseCard</name>
         <message>
             <source>Delete</source>
@@ -415,6 +442,13 @@
         <message>
             <source>No plans yet</source>
             <translation>Pas encore de plans</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProfileScreen</name>
+        <message>
+            <source>Open profile editor</source>
+            <translation>Ouvrir l'éditeur de profil</translation>
         </message>
     </context>
     <context>

@@ -30,6 +30,8 @@ AppCard {
             Layout.fillWidth: true
             visible: text.length > 0
             text: dialog.request.message || ""
+            // A message with emphasis and lists comes as styled text (data.styled).
+            textFormat: dialog.request.data && dialog.request.data.styled ? Text.StyledText : Text.PlainText
             role: "bodyMedium"
             wrapMode: Text.Wrap
         }
@@ -38,6 +40,8 @@ AppCard {
             spacing: 8
             AppButton {
                 objectName: "confirmDialogCancel"
+                // A notice with one button has no cancel label.
+                visible: label !== ""
                 label: dialog.request.cancelLabel || ""
                 variant: "ghost"
                 size: "medium"

@@ -20,6 +20,7 @@ std::unique_ptr<AppScope> makeScope(const ScopeFolder &where)
     options.tokensInFileOnly = true;
     options.preferencesPath = QDir(where.folder).filePath(QStringLiteral("preferences.ini"));
     options.systemLanguages = where.systemLanguages;
+    options.backendUrl = where.backendUrl;
     return std::make_unique<AppScope>(options);
 }
 

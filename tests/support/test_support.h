@@ -30,6 +30,8 @@ QString awaitError(QCoro::Task<void> task, int timeoutMs = 10000);
 struct ScopeFolder {
     QString folder;
     QStringList systemLanguages{QStringLiteral("en-US")};
+    // The backend the scope's API client talks to; empty: the build's.
+    QString backendUrl{};
 };
 std::unique_ptr<AppScope> makeScope(const ScopeFolder &where);
 // Stores a session whose e-mail is confirmed, so the window restores it and shows the shell.

@@ -25,7 +25,7 @@ Item {
         "qrc:/qt/qml/Liftora/features/exercises/screens/ExercisesScreen.qml",
         "qrc:/qt/qml/Liftora/features/routines/screens/RoutinesScreen.qml",
         "qrc:/qt/qml/Liftora/features/plans/screens/PlansScreen.qml",
-        "qrc:/qt/qml/Liftora/app/shell/RoutePlaceholder.qml",
+        "qrc:/qt/qml/Liftora/features/profile/screens/ProfileScreen.qml",
         "qrc:/qt/qml/Liftora/features/settings/screens/SettingsScreen.qml"
     ]
 

@@ -1,15 +1,21 @@
 #include "auth_service.h"
 
+#include "browser_launcher.h"
 #include "jwt_utils.h"
+#include "loopback_callback_listener.h"
+#include "pkce.h"
 #include "token_storage.h"
 
 #include "../common/exception.h"
+#include "../database/database.h"
+#include "../providers/preferences_store.h"
 #include "../net/http_client.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QUrlQuery>
 
 #include <cmath>
@@ -57,10 +63,14 @@ QString errorText(const std::exception &error)
 }
 
 AuthService::AuthService(HttpClient *client, FusionAuthConfig config, AuthTokenStorage *storage,
-                         db::AppDatabase *database, QObject *parent)
-    : QObject(parent), m_client(client), m_config(std::move(config)), m_storage(storage), m_database(database)
+                         db::AppDatabase *database, PreferencesStore *preferences, QObject *parent)
+    : QObject(parent), m_client(client), m_config(std::move(config)), m_storage(storage), m_database(database),
+      m_preferences(preferences),
+      m_browser(std::make_shared<DesktopBrowserLauncher>())
 {
 }
+
+void AuthService::setBrowserLauncher(std::shared_ptr<BrowserLauncher> launcher) { m_browser = std::move(launcher); }
 
 AuthService::~AuthService() = default;
 
@@ -223,6 +233,118 @@ QCoro::Task<void> AuthService::retryAfterVerification()
 
 void AuthService::cancelWaitingForVerification()
 {
+    setState(AuthState::unauthenticated());
+}
+
+QUrl AuthService::authorizeUrl(const QString &state, const QString &codeChallenge) const
+{
+    QUrl url(m_config.baseUrl + QStringLiteral("/oauth2/authorize"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("client_id"), m_config.clientId);
+    query.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
+    query.addQueryItem(QStringLiteral("scope"), QStringLiteral("openid offline_access profile email"));
+    query.addQueryItem(QStringLiteral("redirect_uri"), m_config.loopbackRedirectUri());
+    query.addQueryItem(QStringLiteral("state"), state);
+    query.addQueryItem(QStringLiteral("code_challenge"), codeChallenge);
+    query.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
+    // Encode every reserved character (":" and "/" of the redirect address too), as a form would.
+    QString encoded;
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (!encoded.isEmpty())
+            encoded += QLatin1Char('&');
+        encoded += QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=') +
+                   QString::fromLatin1(QUrl::toPercentEncoding(value));
+    }
+    url.setQuery(encoded, QUrl::StrictMode);
+    return url;
+}
+
+QCoro::Task<void> AuthService::loginWithGoogle()
+{
+    QPointer self(this);
+    setState(AuthState::authenticating());
+    const QString verifier = pkce::makeCodeVerifier();
+    const QString challenge = pkce::codeChallenge(verifier);
+    const QString state = pkce::makeState();
+    const QString redirectUri = m_config.loopbackRedirectUri();
+
+    auto listener = std::make_unique<LoopbackCallbackListener>(quint16(m_config.loopbackPort));
+    std::optional<QString> failed;
+    std::optional<AuthState> outcome;
+    try {
+        if (!listener->listen())
+            throw std::runtime_error(listener->errorString().toStdString());
+        if (!m_browser || !m_browser->openUrl(authorizeUrl(state, challenge)))
+            throw Exception(QStringLiteral("Browser konnte nicht geöffnet werden"));
+        if (!listener->callback()) {
+            const auto arrived =
+                co_await qCoro(listener.get(), &LoopbackCallbackListener::callbackReceived, m_callbackTimeout);
+            if (!self)
+                co_return;
+            if (!arrived && !listener->callback())
+                throw TimeoutException(QStringLiteral("Kein Callback von FusionAuth innerhalb von 5 Minuten"));
+        }
+        const OAuthCallback callback = *listener->callback();
+        if (callback.error)
+            throw Exception(QStringLiteral("OAuth-Fehler: ") + *callback.error);
+        if (callback.state != state)
+            throw Exception(QStringLiteral("State-Mismatch im OAuth-Callback (CSRF?)"));
+        if (!callback.code)
+            throw Exception(QStringLiteral("Kein Authorization-Code im Callback"));
+
+        QUrlQuery form;
+        form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
+        form.addQueryItem(QStringLiteral("client_id"), m_config.clientId);
+        form.addQueryItem(QStringLiteral("code"), *callback.code);
+        form.addQueryItem(QStringLiteral("code_verifier"), verifier);
+        form.addQueryItem(QStringLiteral("redirect_uri"), redirectUri);
+        const HttpResponse response = co_await m_client->postForm(QStringLiteral("/oauth2/token"), form);
+        if (!self)
+            co_return;
+        const AuthTokens tokens = readTokenResponse(response.json());
+        if (!emailVerified(tokens)) {
+            const QJsonValue email = decodeJwtPayloadUnsafe(tokens.accessToken).value(QStringLiteral("email"));
+            outcome = AuthState::awaitingEmailVerification(email.isString() ? email.toString() : QString(), QString());
+        } else {
+            co_await m_storage->write(tokens);
+            if (!self)
+                co_return;
+            outcome = AuthState::authenticated(tokens);
+        }
+    } catch (const HttpException &failure) {
+        failed = failureMessage(failure, QStringLiteral("Google-Login fehlgeschlagen"));
+    } catch (const Exception &error) {
+        failed = QStringLiteral("Google-Login fehlgeschlagen: ") + error.toDisplayString();
+    } catch (const std::exception &error) {
+        // The listener's failure reads as the platform's own description.
+        failed = QStringLiteral("Google-Login fehlgeschlagen: ") + QString::fromStdString(error.what());
+    }
+    listener->close();
+    // Later: the listener may be the sender of the signal this coroutine resumed from.
+    listener.release()->deleteLater();
+    if (!self)
+        co_return;
+    if (failed) {
+        qCInfo(lcAuthService).noquote() << "Browser sign-in failed:" << *failed;
+        setState(AuthState::unauthenticated(failed));
+    } else if (outcome) {
+        setState(*outcome);
+    }
+}
+
+QCoro::Task<void> AuthService::logout()
+{
+    QPointer self(this);
+    co_await m_database->wipeAllUserData();
+    if (!self)
+        co_return;
+    if (m_preferences) {
+        m_preferences->remove(prefkeys::lastSyncTimestamp);
+        m_preferences->remove(prefkeys::activePhaseId);
+    }
+    co_await m_storage->clear();
+    if (!self)
+        co_return;
     setState(AuthState::unauthenticated());
 }
 

@@ -6,13 +6,16 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include <chrono>
 #include <memory>
 
 namespace liftora {
 
 class AuthTokenStorage;
+class BrowserLauncher;
 class HttpClient;
 class HttpException;
+class PreferencesStore;
 namespace db {
 class AppDatabase;
 }
@@ -28,8 +31,9 @@ QString errorText(const std::exception &error);
 class AuthService : public QObject {
     Q_OBJECT
 public:
+    // `preferences`: where the sync position and the active phase are kept (forgotten at sign-out).
     AuthService(HttpClient *client, FusionAuthConfig config, AuthTokenStorage *storage, db::AppDatabase *database,
-                QObject *parent = nullptr);
+                PreferencesStore *preferences = nullptr, QObject *parent = nullptr);
     ~AuthService() override;
 
     const AuthState &state() const { return m_state; }
@@ -47,6 +51,20 @@ public:
     QCoro::Task<std::optional<QString>> registerWithPassword(QString email, QString password);
     QCoro::Task<void> retryAfterVerification();
     void cancelWaitingForVerification();
+    // Browser sign-in: the authorization-code flow with PKCE, the redirect received by a one-shot
+    // listener on the loopback port. Its outcome is the state; it never fails towards the caller.
+    QCoro::Task<void> loginWithGoogle();
+    // Signs out on this device: empties the store, forgets the sync position, the active phase
+    // and the tokens, then the state becomes signed out. Sends nothing. A store failure is passed
+    // on and the steps after it do not run.
+    QCoro::Task<void> logout();
+
+    // What opens the authorize page (the system browser unless replaced) and how long the
+    // browser sign-in waits for the redirect (300 s unless replaced).
+    void setBrowserLauncher(std::shared_ptr<BrowserLauncher> launcher);
+    void setBrowserCallbackTimeout(std::chrono::milliseconds timeout) { m_callbackTimeout = timeout; }
+    // The address the browser is sent to, with its parameters in the identity server's order.
+    QUrl authorizeUrl(const QString &state, const QString &codeChallenge) const;
 
     // Sets the state and tells the observers (also used by the sign-out flows).
     void setState(AuthState state);
@@ -65,9 +83,12 @@ private:
     FusionAuthConfig m_config;
     AuthTokenStorage *m_storage;
     db::AppDatabase *m_database;
+    PreferencesStore *m_preferences;
     AuthState m_state;
     QJsonObject m_claims;
     bool m_refreshing = false;
+    std::shared_ptr<BrowserLauncher> m_browser;
+    std::chrono::milliseconds m_callbackTimeout{std::chrono::seconds(300)};
 };
 
 } // namespace liftora

@@ -10,14 +10,24 @@ namespace liftora {
 // "Exception: <message>".
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit Exception(const QString &message) : Exception(QStringLiteral("Exception"), message) {}
 
     const QString &message() const noexcept { return m_message; }
-    QString toDisplayString() const { return QStringLiteral("Exception: ") + m_message; }
+    QString toDisplayString() const { return m_kind + QStringLiteral(": ") + m_message; }
+
+protected:
+    Exception(const QString &kind, const QString &message)
+        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
 
 private:
+    QString m_kind;
     QString m_message;
+};
+
+// A wait that ran out: shown as "TimeoutException: <message>".
+class TimeoutException : public Exception {
+public:
+    explicit TimeoutException(const QString &message) : Exception(QStringLiteral("TimeoutException"), message) {}
 };
 
 // Text form of any caught exception, for notices, logs and bridge answers.

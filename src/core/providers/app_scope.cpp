@@ -23,6 +23,7 @@
 #include "../sync/sync_manager.h"
 #include "../sync/sync_service.h"
 #include "../theme/theme_notifier.h"
+#include "features/profile/providers/user_profile_provider.h"
 
 #include <QLocale>
 #include <QNetworkAccessManager>
@@ -64,6 +65,7 @@ AppScope::~AppScope()
     // The bridge first: it drops its clients and removes its session file.
     m_mcpBridgeService.reset();
     // Network users before the network access.
+    m_userProfile.reset();
     if (m_syncManager)
         m_syncManager->dispose();
     m_syncManager.reset();
@@ -124,7 +126,9 @@ const FusionAuthConfig &AppScope::fusionAuthConfigProvider()
 {
     if (!m_fusionAuthConfig)
         m_fusionAuthConfig = std::make_unique<FusionAuthConfig>(FusionAuthConfig{
-            AppEnvironment::fusionAuthUrl(), AppEnvironment::authApplicationId(), AppEnvironment::backendUrl(), 8765});
+            m_options.identityUrl.isEmpty() ? AppEnvironment::fusionAuthUrl() : m_options.identityUrl,
+            AppEnvironment::authApplicationId(),
+            m_options.backendUrl.isEmpty() ? AppEnvironment::backendUrl() : m_options.backendUrl, 8765});
     return *m_fusionAuthConfig;
 }
 
@@ -154,7 +158,8 @@ AuthService *AppScope::authServiceProvider()
 {
     if (!m_authService)
         m_authService = std::make_unique<AuthService>(fusionAuthClientProvider(), fusionAuthConfigProvider(),
-                                                      authTokenStorageProvider(), databaseProvider());
+                                                      authTokenStorageProvider(), databaseProvider(),
+                                                      preferencesStore());
     return m_authService.get();
 }
 
@@ -163,7 +168,8 @@ QJsonObject AppScope::currentUserClaimsProvider() { return authServiceProvider()
 const SyncConfig &AppScope::syncConfigProvider()
 {
     if (!m_syncConfig)
-        m_syncConfig = std::make_unique<SyncConfig>(SyncConfig{AppEnvironment::backendUrl()});
+        m_syncConfig = std::make_unique<SyncConfig>(
+            SyncConfig{m_options.backendUrl.isEmpty() ? AppEnvironment::backendUrl() : m_options.backendUrl});
     return *m_syncConfig;
 }
 
@@ -173,6 +179,19 @@ ApiClient *AppScope::apiClientProvider()
         m_apiClient = std::make_unique<ApiClient>(networkAccessManager(), syncConfigProvider(),
                                                   [this] { return authServiceProvider(); });
     return m_apiClient.get();
+}
+
+UserProfileProvider *AppScope::userProfileProvider()
+{
+    if (!m_userProfile)
+        m_userProfile = std::make_unique<UserProfileProvider>(authServiceProvider(), [this] { return apiClientProvider(); });
+    return m_userProfile.get();
+}
+
+void AppScope::invalidateUserProfileProvider()
+{
+    if (m_userProfile)
+        m_userProfile->invalidate();
 }
 
 SyncService *AppScope::syncServiceProvider()

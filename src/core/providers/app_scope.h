@@ -33,6 +33,7 @@ class HttpClient;
 class AuthTokenStorage;
 class AuthService;
 class ApiClient;
+class UserProfileProvider;
 class SyncService;
 class SyncManager;
 struct FusionAuthConfig;
@@ -55,6 +56,9 @@ public:
         QString appDataFolder;
         bool tokensInFileOnly = false; // true: never ask the credential store (tests)
         QString preferencesPath; // empty: the system's preferences store
+        // The backend's and the identity server's base URLs; empty: the build environment's (tests).
+        QString backendUrl;
+        QString identityUrl;
         // The system's preferred languages; unset: the operating system's.
         std::optional<QStringList> systemLanguages;
     };
@@ -89,6 +93,10 @@ public:
     // The backend's address and durations, and its client with the bearer-token interceptor.
     const SyncConfig &syncConfigProvider();
     ApiClient *apiClientProvider();
+    // The signed-in user's profile, loaded while a screen watches it.
+    UserProfileProvider *userProfileProvider();
+    // Discards the profile so that it is loaded again (a retry, after a save).
+    void invalidateUserProfileProvider();
     // Push and pull of the six user-data tables over the API client.
     SyncService *syncServiceProvider();
     // When synchronisations run and how the last one went. The root connects it to the
@@ -136,6 +144,7 @@ private:
     std::unique_ptr<AuthService> m_authService;
     std::unique_ptr<SyncConfig> m_syncConfig;
     std::unique_ptr<ApiClient> m_apiClient;
+    std::unique_ptr<UserProfileProvider> m_userProfile;
     std::unique_ptr<SyncService> m_syncService;
     std::unique_ptr<SyncManager> m_syncManager;
     std::unique_ptr<Navigator> m_navigator;

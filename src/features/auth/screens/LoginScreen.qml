@@ -197,8 +197,7 @@ Item {
                 label: "Mit Google anmelden"
                 icon: "g_translate"
                 isLoading: loginState.busy
-                // The browser sign-in comes with its own change.
-                actionEnabled: false
+                onClicked: loginState.signInWithBrowser()
             }
             Item { width: 1; height: 8 }
             AppButton {

@@ -157,6 +157,13 @@ bool LoginScreenState::submit()
     return true;
 }
 
+void LoginScreenState::signInWithBrowser()
+{
+    // The flow ends in a state of its own and never fails towards the caller.
+    if (auth() && !busy())
+        auth()->loginWithGoogle();
+}
+
 void LoginScreenState::switchMode()
 {
     m_registerMode = !m_registerMode;

@@ -63,6 +63,8 @@ public:
 
     // True when the form was valid and a request started.
     Q_INVOKABLE bool submit();
+    // "Mit Google anmelden": the sign-in in the system browser.
+    Q_INVOKABLE void signInWithBrowser();
     Q_INVOKABLE void switchMode();
     Q_INVOKABLE void togglePasswordsHidden();
     Q_INVOKABLE void openForgotPassword();

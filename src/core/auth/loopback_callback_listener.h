@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace liftora {
+
+// What the browser's redirect carried: the query parameters "code", "error" and "state".
+struct OAuthCallback {
+    std::optional<QString> code;
+    std::optional<QString> error;
+    std::optional<QString> state;
+};
+
+// The one-shot listener of the browser sign-in on the loopback interface. Every request, whatever
+// its path, is answered with the confirmation page; the first one's query is the callback.
+// It listens on 127.0.0.1 and, where the system has it, on ::1 too, since browsers may resolve
+// "localhost" to either.
+class LoopbackCallbackListener : public QObject {
+    Q_OBJECT
+public:
+    explicit LoopbackCallbackListener(quint16 port, QObject *parent = nullptr);
+    ~LoopbackCallbackListener() override;
+
+    // False when the port cannot be bound (taken by another program); errorString() says why.
+    bool listen();
+    QString errorString() const { return m_error; }
+    // Stops listening and drops every open connection.
+    void close();
+
+    const std::optional<OAuthCallback> &callback() const { return m_callback; }
+    // The page every request is answered with (UTF-8 HTML).
+    static QByteArray confirmationPage();
+
+Q_SIGNALS:
+    void callbackReceived();
+
+private:
+    void accept(QTcpServer *server);
+    void read(QTcpSocket *socket);
+
+    quint16 m_port;
+    QString m_error;
+    QList<QTcpServer *> m_servers;
+    QList<QPointer<QTcpSocket>> m_sockets;
+    std::optional<OAuthCallback> m_callback;
+};
+
+} // namespace liftora

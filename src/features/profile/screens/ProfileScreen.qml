@@ -1,0 +1,274 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Liftora
+
+// The profile route: avatar, name and e-mail, the account rows and the danger zone. German only.
+Item {
+    id: screen
+    objectName: "profileScreen"
+    property alias screenState: profileState
+
+    ProfileScreenState {
+        id: profileState
+    }
+
+    readonly property color mutedText: Theme.dark ? "#94A3B8" : "#64748B"
+
+    ProgressRing {
+        objectName: "profileLoading"
+        anchors.centerIn: parent
+        visible: profileState.loading
+        size: 36
+        stroke: 3
+        color: Theme.primary
+    }
+
+    // The error view.
+    Column {
+        objectName: "profileError"
+        visible: profileState.hasError
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 480)
+        spacing: 0
+
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            symbol: "error_outline"
+            size: 48
+            color: Theme.error
+        }
+        Item { width: 1; height: 16 }
+        AppText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Profil konnte nicht geladen werden"
+            role: "titleMedium"
+            wrapMode: Text.Wrap
+        }
+        Item { width: 1; height: 4 }
+        AppText {
+            objectName: "profileErrorText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: profileState.errorText
+            role: "bodySmall"
+            color: Theme.onSurface
+            wrapMode: Text.Wrap
+        }
+        Item { width: 1; height: 24 }
+        AppButton {
+            objectName: "retryButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: "Erneut versuchen"
+            icon: "refresh"
+            variant: "primary"
+            size: "medium"
+            onClicked: profileState.retry()
+        }
+    }
+
+    Flickable {
+        id: flick
+        objectName: "profileContent"
+        anchors.fill: parent
+        visible: profileState.hasProfile
+        contentWidth: width
+        contentHeight: content.height + 32
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: content
+            x: 16
+            y: 16
+            width: flick.width - 32
+            spacing: 0
+
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+                AppIconButton {
+                    objectName: "editProfileButton"
+                    icon: "edit"
+                    variant: "outline"
+                    size: "medium"
+                    tooltip: "Profil bearbeiten"
+                    onClicked: profileState.openEdit()
+                }
+                AppIconButton {
+                    objectName: "signOutButton"
+                    icon: "logout"
+                    variant: "dangerOutline"
+                    size: "medium"
+                    tooltip: "Abmelden"
+                    onClicked: profileState.signOut()
+                }
+            }
+            Item { width: 1; height: 16 }
+
+            // The avatar: the picture, or the initials on the gradient.
+            Item {
+                objectName: "avatar"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 100
+                height: 100
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 50
+                    visible: profileState.avatarUrl === ""
+                    gradient: Gradient {
+                        orientation: Gradient.Vertical
+                        GradientStop { position: 0.0; color: "#67E8F9" }
+                        GradientStop { position: 0.5; color: "#00D9FF" }
+                        GradientStop { position: 1.0; color: "#0EA5E9" }
+                    }
+                    // The diagonal: the vertical gradient turned by 45 degrees inside the circle.
+                    rotation: -45
+                }
+                AppText {
+                    objectName: "avatarInitials"
+                    anchors.centerIn: parent
+                    visible: profileState.avatarUrl === ""
+                    text: profileState.initials
+                    font.pixelSize: 36
+                    font.weight: Font.Bold
+                    color: "#FFFFFF"
+                }
+                Image {
+                    id: picture
+                    objectName: "avatarPicture"
+                    anchors.fill: parent
+                    visible: false
+                    source: profileState.avatarUrl
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                    sourceSize.width: 200
+                    sourceSize.height: 200
+                }
+                // The picture clipped to the circle, cropped to cover it (no shader effects needed).
+                Canvas {
+                    id: pictureCanvas
+                    objectName: "avatarCanvas"
+                    anchors.fill: parent
+                    visible: profileState.avatarUrl !== "" && picture.status === Image.Ready
+                    onPaint: {
+                        const ctx = getContext("2d")
+                        ctx.reset()
+                        if (picture.status !== Image.Ready || picture.implicitWidth <= 0 || picture.implicitHeight <= 0)
+                            return
+                        ctx.beginPath()
+                        ctx.arc(width / 2, height / 2, width / 2, 0, 2 * Math.PI)
+                        ctx.clip()
+                        const scale = Math.max(width / picture.implicitWidth, height / picture.implicitHeight)
+                        const w = picture.implicitWidth * scale
+                        const h = picture.implicitHeight * scale
+                        ctx.drawImage(picture, (width - w) / 2, (height - h) / 2, w, h)
+                    }
+                    Connections {
+                        target: picture
+                        function onStatusChanged() { pictureCanvas.requestPaint() }
+                    }
+                }
+            }
+            Item { width: 1; height: 16 }
+            AppText {
+                objectName: "shownName"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: profileState.shownName
+                role: "headlineSmall"
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+            }
+            Item { width: 1; height: 4 }
+            Row {
+                objectName: "emailRow"
+                visible: profileState.hasEmail
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 4
+                AppText {
+                    objectName: "emailText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: profileState.email
+                    role: "bodyMedium"
+                    color: screen.mutedText
+                }
+                Icon {
+                    objectName: "emailMark"
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: profileState.emailVerified ? "verified" : "error_outline"
+                    size: 16
+                    color: profileState.emailVerified ? "#4CAF50" : Theme.error
+                    Accessible.name: profileState.emailVerified ? "Email verifiziert" : "Email nicht verifiziert"
+                }
+            }
+
+            Item { width: 1; height: 32 }
+            AppText {
+                text: "Account"
+                role: "titleMedium"
+                font.weight: Font.Bold
+            }
+            Item { width: 1; height: 8 }
+            ProfileInfoRow {
+                objectName: "memberSinceRow"
+                width: parent.width
+                symbol: "cake"
+                label: "Mitglied seit"
+                value: profileState.memberSince
+            }
+            ProfileInfoRow {
+                objectName: "birthdayRow"
+                width: parent.width
+                visible: profileState.birthday !== ""
+                symbol: "calendar_today"
+                label: "Geburtstag"
+                value: profileState.birthday
+            }
+            ProfileInfoRow {
+                objectName: "bodyWeightRow"
+                width: parent.width
+                visible: profileState.bodyWeight !== ""
+                symbol: "monitor_weight"
+                label: "Körpergewicht"
+                value: profileState.bodyWeight
+            }
+            ProfileInfoRow {
+                objectName: "localeRow"
+                width: parent.width
+                visible: profileState.locale !== ""
+                symbol: "language"
+                label: "Sprache"
+                value: profileState.locale
+            }
+
+            Item { width: 1; height: 48 }
+            AppText {
+                text: "Gefahrenzone"
+                role: "titleMedium"
+                font.weight: Font.Bold
+                color: Theme.error
+            }
+            Item { width: 1; height: 8 }
+            AppText {
+                width: parent.width
+                text: "Account-Löschung ist dauerhaft und kann nicht rückgängig gemacht werden. Alle deine Daten werden entfernt."
+                role: "bodySmall"
+                color: screen.mutedText
+                wrapMode: Text.Wrap
+            }
+            Item { width: 1; height: 16 }
+            AppButton {
+                objectName: "deleteAccountButton"
+                label: "Account löschen"
+                icon: "delete_forever"
+                variant: "dangerOutline"
+                size: "medium"
+                onClicked: profileState.deleteAccount()
+            }
+        }
+    }
+}

@@ -1,0 +1,450 @@
+#include "edit_profile_screen_state.h"
+
+#include "core/common/exception.h"
+#include "core/l10n/language_controller.h"
+#include "core/mcp/mcp_app_state.h"
+#include "core/navigation/dialog_host.h"
+#include "core/navigation/navigator.h"
+#include "core/providers/app_scope.h"
+#include "core/sync/api_client.h"
+#include "core/theme/theme_notifier.h"
+#include "features/profile/models/long_date.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <cmath>
+
+namespace liftora {
+
+namespace {
+Q_LOGGING_CATEGORY(lcEditProfile, "liftora.profile")
+
+constexpr const char *kContext = "EditProfileScreen";
+const QString kPickerView = QStringLiteral("qrc:/qt/qml/Liftora/features/profile/screens/BirthDatePickerDialog.qml");
+
+// The typed weight with "," read as ".", or none when it is no finite number.
+std::optional<double> readWeight(const QString &text)
+{
+    QString normalised = text.trimmed();
+    normalised.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = normalised.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+McpAction::Label label(const char *text)
+{
+    return [text](const AppLocalizations &l10n, const McpJson &) { return l10n.translate(kContext, text); };
+}
+
+const McpJson *param(const McpJson &params, const char *key)
+{
+    const auto it = params.find(key);
+    return it == params.end() ? nullptr : &*it;
+}
+
+QString stringParam(const McpJson &params, const char *key, const QString &failure)
+{
+    const McpJson *value = param(params, key);
+    if (!value || !value->is_string())
+        throw Exception(failure);
+    return QString::fromStdString(value->get<std::string>());
+}
+
+// ---- the actions ----
+
+QCoro::Task<McpJson> runSetDisplayName(QPointer<EditProfileScreenState> self, McpJson params)
+{
+    const QString name =
+        stringParam(params, "name", QStringLiteral("edit_profile.set_display_name requires a \"name\" string."));
+    if (!self)
+        co_return McpJson();
+    self->setDisplayName(name);
+    McpJson result = McpJson::object();
+    result["name"] = toMcpJson(name);
+    co_return result;
+}
+
+QCoro::Task<McpJson> runSetBirthDate(QPointer<EditProfileScreenState> self, McpJson params)
+{
+    const QString text =
+        stringParam(params, "date", QStringLiteral("edit_profile.set_birth_date requires a \"date\" string."));
+    McpJson result = McpJson::object();
+    if (text.trimmed().toLower() == QLatin1String("clear")) {
+        if (!self)
+            co_return McpJson();
+        self->setBirthDate(std::nullopt);
+        result["date"] = nullptr;
+        co_return result;
+    }
+    const std::optional<QDate> date = parseIsoDate(text.trimmed());
+    if (!date)
+        throw Exception(QStringLiteral("Invalid date \"%1\". Use yyyy-MM-dd format.").arg(text));
+    if (!self)
+        co_return McpJson();
+    self->setBirthDate(*date);
+    result["date"] = toMcpJson(date->toString(QStringLiteral("yyyy-MM-dd")));
+    co_return result;
+}
+
+QCoro::Task<McpJson> runSetBodyWeight(QPointer<EditProfileScreenState> self, McpJson params)
+{
+    const McpJson *value = param(params, "weight");
+    QString text;
+    if (value && value->is_string())
+        text = QString::fromStdString(value->get<std::string>());
+    else if (value && value->is_number_integer())
+        text = QString::number(value->get<qint64>());
+    else if (value && value->is_number())
+        text = QString::number(value->get<double>(), 'g', 17);
+    else
+        throw Exception(QStringLiteral("edit_profile.set_body_weight requires a \"weight\" value."));
+    text = text.trimmed();
+    McpJson result = McpJson::object();
+    if (text.toLower() == QLatin1String("clear")) {
+        if (!self)
+            co_return McpJson();
+        self->setBodyWeight(QString());
+        result["weight"] = nullptr;
+        co_return result;
+    }
+    const std::optional<double> weight = readWeight(text);
+    if (!weight || *weight < 20 || *weight > 400)
+        throw Exception(QStringLiteral("Weight must be a number between 20 and 400 kg."));
+    if (!self)
+        co_return McpJson();
+    self->setBodyWeight(formatWeight(*weight));
+    result["weight"] = *weight;
+    co_return result;
+}
+
+QCoro::Task<McpJson> runSetLocale(QPointer<EditProfileScreenState> self, McpJson params)
+{
+    const QString locale =
+        stringParam(params, "locale", QStringLiteral("edit_profile.set_locale requires a \"locale\" string."));
+    if (!self)
+        co_return McpJson();
+    self->setLocale(locale);
+    McpJson result = McpJson::object();
+    result["locale"] = toMcpJson(locale);
+    co_return result;
+}
+
+QCoro::Task<McpJson> runSaveAction(QPointer<EditProfileScreenState> self, McpJson)
+{
+    if (!self)
+        co_return McpJson();
+    co_await self->runSave();
+    if (self && !self->errorText().isEmpty()) {
+        McpJson result = McpJson::object();
+        result["error"] = toMcpJson(self->errorText());
+        co_return result;
+    }
+    co_return McpJson();
+}
+
+QCoro::Task<McpJson> runCancel(QPointer<EditProfileScreenState> self, McpJson)
+{
+    if (self)
+        self->cancel();
+    co_return McpJson();
+}
+
+QCoro::Task<void> pickDate(QPointer<EditProfileScreenState> self, Pending<QVariant>::Awaiter answer)
+{
+    const QVariant picked = co_await answer;
+    if (!self)
+        co_return;
+    QDate date = picked.toDate();
+    if (!date.isValid())
+        date = QDate::fromString(picked.toString(), Qt::ISODate);
+    if (date.isValid())
+        self->setBirthDate(date);
+}
+} // namespace
+
+EditProfileScreenState::EditProfileScreenState(QObject *parent) : ScreenState(parent) {}
+
+EditProfileScreenState::~EditProfileScreenState()
+{
+    m_editActions.reset();
+    // Only our own report is withdrawn: a page shown after this one may have replaced it.
+    if (m_container) {
+        auto *subRoute = m_container->mcpSubRouteProvider();
+        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
+            subRoute->setValue(std::nullopt);
+    }
+}
+
+QString EditProfileScreenState::validateDisplayName(const QString &text)
+{
+    return text.trimmed().size() > 100 ? QStringLiteral("Maximal 100 Zeichen") : QString();
+}
+
+QString EditProfileScreenState::validateBodyWeight(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const std::optional<double> weight = readWeight(text);
+    if (!weight)
+        return QStringLiteral("Ungültige Zahl");
+    if (*weight < 20 || *weight > 400)
+        return QStringLiteral("Wert zwischen 20 und 400 kg");
+    return {};
+}
+
+QJsonObject EditProfileScreenState::buildBody(const QString &displayName, const std::optional<QDate> &birthDate,
+                                              const QString &bodyWeight, const QString &locale)
+{
+    QJsonObject body;
+    const QString name = displayName.trimmed();
+    body.insert(QStringLiteral("displayName"), name.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(name));
+    body.insert(QStringLiteral("birthDate"), birthDate ? QJsonValue(birthDate->toString(QStringLiteral("yyyy-MM-dd")))
+                                                       : QJsonValue(QJsonValue::Null));
+    const std::optional<double> weight = bodyWeight.trimmed().isEmpty() ? std::nullopt : readWeight(bodyWeight);
+    body.insert(QStringLiteral("bodyWeightKg"), weight ? QJsonValue(*weight) : QJsonValue(QJsonValue::Null));
+    const QString tag = locale.trimmed();
+    body.insert(QStringLiteral("locale"), tag.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(tag));
+    return body;
+}
+
+QDate EditProfileScreenState::pickerInitialDate(const std::optional<QDate> &chosen, const QDate &today)
+{
+    return chosen ? *chosen : today.addYears(-25);
+}
+
+QVariant EditProfileScreenState::profileVariant() const
+{
+    return m_profile ? QVariant::fromValue(*m_profile) : QVariant();
+}
+
+void EditProfileScreenState::setProfile(const QVariant &profile)
+{
+    if (profile.canConvert<UserProfile>() && !m_profile)
+        setProfile(profile.value<UserProfile>());
+}
+
+void EditProfileScreenState::setProfile(const UserProfile &profile)
+{
+    m_profile = profile;
+    m_displayName = profile.displayName.value_or(QString());
+    m_bodyWeight = profile.bodyWeightKg ? formatWeight(*profile.bodyWeightKg) : QString();
+    m_locale = profile.locale.value_or(QString());
+    m_birthDate = profile.birthDate;
+    Q_EMIT fieldsChanged();
+}
+
+void EditProfileScreenState::setDisplayName(const QString &text)
+{
+    if (text == m_displayName)
+        return;
+    m_displayName = text;
+    Q_EMIT fieldsChanged();
+}
+
+void EditProfileScreenState::setBodyWeight(const QString &text)
+{
+    if (text == m_bodyWeight)
+        return;
+    m_bodyWeight = text;
+    Q_EMIT fieldsChanged();
+}
+
+void EditProfileScreenState::setLocale(const QString &text)
+{
+    if (text == m_locale)
+        return;
+    m_locale = text;
+    Q_EMIT fieldsChanged();
+}
+
+void EditProfileScreenState::setBirthDate(std::optional<QDate> date)
+{
+    m_birthDate = date;
+    Q_EMIT fieldsChanged();
+}
+
+QString EditProfileScreenState::birthDateText() const
+{
+    if (!m_birthDate)
+        return QStringLiteral("—");
+    return formatLongDate(*m_birthDate, m_container ? m_container->languageController()->language()
+                                                    : QStringLiteral("de"));
+}
+
+void EditProfileScreenState::pickBirthDate()
+{
+    if (m_saving || !scope())
+        return;
+    const QDate today = QDate::currentDate();
+    DialogRequest request;
+    request.kind = QStringLiteral("birth_date_picker");
+    request.data = {{QStringLiteral("view"), kPickerView},
+                    {QStringLiteral("first"), firstPickableDate()},
+                    {QStringLiteral("last"), today},
+                    {QStringLiteral("initial"), pickerInitialDate(m_birthDate, today)}};
+    auto task = pickDate(QPointer<EditProfileScreenState>(this), scope()->dialogHost()->show(std::move(request)));
+    Q_UNUSED(task)
+}
+
+void EditProfileScreenState::clearBirthDate()
+{
+    if (!m_saving)
+        setBirthDate(std::nullopt);
+}
+
+bool EditProfileScreenState::validate()
+{
+    m_displayNameError = validateDisplayName(m_displayName);
+    m_bodyWeightError = validateBodyWeight(m_bodyWeight);
+    Q_EMIT validationChanged();
+    return m_displayNameError.isEmpty() && m_bodyWeightError.isEmpty();
+}
+
+void EditProfileScreenState::save()
+{
+    auto task = runSave();
+    Q_UNUSED(task)
+}
+
+QCoro::Task<void> EditProfileScreenState::runSave()
+{
+    if (m_saving || !scope() || !validate())
+        co_return;
+    QPointer self(this);
+    QPointer<AppScope> container = scope();
+    m_saving = true;
+    m_errorText.clear();
+    Q_EMIT savingChanged();
+    const QJsonObject body = buildBody(m_displayName, m_birthDate, m_bodyWeight, m_locale);
+    QString failure;
+    try {
+        co_await container->apiClientProvider()->put(QStringLiteral("/api/auth/me"), body);
+    } catch (...) {
+        failure = describeException(std::current_exception());
+    }
+    if (failure.isEmpty()) {
+        // The profile screen below loads the saved profile; the flag stays up until the page goes.
+        if (container)
+            container->invalidateUserProfileProvider();
+        if (self)
+            close();
+        co_return;
+    }
+    qCInfo(lcEditProfile).noquote() << "Profile not saved:" << failure;
+    if (!self)
+        co_return;
+    m_saving = false;
+    m_errorText = QStringLiteral("Speichern fehlgeschlagen: ") + failure;
+    Q_EMIT savingChanged();
+}
+
+void EditProfileScreenState::cancel()
+{
+    if (!m_saving)
+        close();
+}
+
+void EditProfileScreenState::close()
+{
+    if (!scope())
+        return;
+    Navigator *navigator = scope()->navigator();
+    if (navigator->hasPushedPages() && navigator->pushedPages().last().state == this)
+        navigator->pop();
+}
+
+const QList<McpAction> &EditProfileScreenState::actions() const
+{
+    static const QList<McpAction> none;
+    return m_editActions ? m_editActions->actions() : none;
+}
+
+void EditProfileScreenState::start()
+{
+    m_container = scope();
+    // A new language or theme rebuilds what depends on them: report the sub-route again.
+    connect(scope()->languageController(), &LanguageController::languageChanged, this,
+            &EditProfileScreenState::scheduleSubRouteReport);
+    connect(scope()->languageController(), &LanguageController::languageChanged, this,
+            &EditProfileScreenState::fieldsChanged);
+    connect(scope()->themeProvider(), &ThemeNotifier::valueChanged, this, [this] { scheduleSubRouteReport(); });
+    m_editActions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
+    m_editActions->setActions(buildActions());
+    scheduleSubRouteReport();
+}
+
+void EditProfileScreenState::scheduleSubRouteReport()
+{
+    if (m_reportQueued)
+        return;
+    m_reportQueued = true;
+    QMetaObject::invokeMethod(this, &EditProfileScreenState::reportSubRoute, Qt::QueuedConnection);
+}
+
+void EditProfileScreenState::reportSubRoute()
+{
+    m_reportQueued = false;
+    if (m_container)
+        m_container->mcpSubRouteProvider()->setValue(
+            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Edit Profile")});
+}
+
+QList<McpAction> EditProfileScreenState::buildActions()
+{
+    QPointer<EditProfileScreenState> self(this);
+
+    McpAction name;
+    name.id = QStringLiteral("edit_profile.set_display_name");
+    name.description = QStringLiteral("Set the display name field. Pass empty string to clear.");
+    name.paramsSchema["name"] = McpAction::param(QStringLiteral("string"), true,
+                                                 QStringLiteral("New display name (max 100 chars). Pass \"\" to clear."));
+    name.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set display name"));
+    name.handler = [self](McpJson params) { return runSetDisplayName(self, std::move(params)); };
+
+    McpAction birth;
+    birth.id = QStringLiteral("edit_profile.set_birth_date");
+    birth.description =
+        QStringLiteral("Set the birth date. Pass an ISO date string (yyyy-MM-dd) or \"clear\" to remove.");
+    birth.paramsSchema["date"] = McpAction::param(QStringLiteral("string"), true,
+                                                  QStringLiteral("ISO date string (yyyy-MM-dd) or \"clear\" to remove."));
+    birth.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set birth date"));
+    birth.handler = [self](McpJson params) { return runSetBirthDate(self, std::move(params)); };
+
+    McpAction weight;
+    weight.id = QStringLiteral("edit_profile.set_body_weight");
+    weight.description = QStringLiteral("Set the body weight in kg. Pass \"clear\" to remove.");
+    weight.paramsSchema["weight"] = McpAction::param(
+        QStringLiteral("string"), true, QStringLiteral("Weight in kg as number string (20–400), or \"clear\" to remove."));
+    weight.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set body weight"));
+    weight.handler = [self](McpJson params) { return runSetBodyWeight(self, std::move(params)); };
+
+    McpAction locale;
+    locale.id = QStringLiteral("edit_profile.set_locale");
+    locale.description =
+        QStringLiteral("Set the locale (BCP 47 tag, e.g. \"de-CH\", \"en-US\"). Pass empty string to clear.");
+    locale.paramsSchema["locale"] =
+        McpAction::param(QStringLiteral("string"), true, QStringLiteral("BCP 47 locale tag or \"\" to clear."));
+    locale.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set locale"));
+    locale.handler = [self](McpJson params) { return runSetLocale(self, std::move(params)); };
+
+    McpAction save;
+    save.id = QStringLiteral("edit_profile.save");
+    save.description = QStringLiteral("Validate the form and save the profile to the server. Closes the form on "
+                                      "success. Returns an error message on failure.");
+    save.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Save profile"));
+    save.handler = [self](McpJson params) { return runSaveAction(self, std::move(params)); };
+
+    McpAction cancel;
+    cancel.id = QStringLiteral("edit_profile.cancel");
+    cancel.description = QStringLiteral("Close the edit form without saving.");
+    cancel.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Cancel edit"));
+    cancel.handler = [self](McpJson params) { return runCancel(self, std::move(params)); };
+
+    return {name, birth, weight, locale, save, cancel};
+}
+
+} // namespace liftora

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/mcp/mcp_actions.h"
+#include "core/navigation/screen_state.h"
+#include "features/profile/models/user_profile.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QJsonObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace liftora {
+
+// The profile editor, pushed by the profile screen: display name, birth date, body weight and
+// locale, validated on save and sent with "PUT /api/auth/me"; the sub-route "edit_profile" and
+// the six `edit_profile.*` actions. Its texts are German only.
+class EditProfileScreenState : public ScreenState {
+    Q_OBJECT
+    QML_ELEMENT
+    // The profile being edited (given once by the page stack).
+    Q_PROPERTY(QVariant profile READ profileVariant WRITE setProfile NOTIFY fieldsChanged)
+    Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY fieldsChanged)
+    Q_PROPERTY(QString bodyWeight READ bodyWeight WRITE setBodyWeight NOTIFY fieldsChanged)
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY fieldsChanged)
+    Q_PROPERTY(bool hasBirthDate READ hasBirthDate NOTIFY fieldsChanged)
+    // The chosen birth date as a long date, or "—".
+    Q_PROPERTY(QString birthDateText READ birthDateText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString displayNameError READ displayNameError NOTIFY validationChanged)
+    Q_PROPERTY(QString bodyWeightError READ bodyWeightError NOTIFY validationChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY savingChanged)
+
+public:
+    explicit EditProfileScreenState(QObject *parent = nullptr);
+    ~EditProfileScreenState() override;
+
+    static constexpr const char *kRoute = "edit_profile";
+
+    // The field messages (empty when the field is fine).
+    static QString validateDisplayName(const QString &text);
+    static QString validateBodyWeight(const QString &text);
+    // The PUT body: all four keys, null where empty.
+    static QJsonObject buildBody(const QString &displayName, const std::optional<QDate> &birthDate,
+                                 const QString &bodyWeight, const QString &locale);
+    // The picker's range and the day it opens on.
+    static QDate firstPickableDate() { return QDate(1900, 1, 1); }
+    static QDate pickerInitialDate(const std::optional<QDate> &chosen, const QDate &today);
+
+    QVariant profileVariant() const;
+    void setProfile(const QVariant &profile);
+    void setProfile(const UserProfile &profile);
+    QString displayName() const { return m_displayName; }
+    void setDisplayName(const QString &text);
+    QString bodyWeight() const { return m_bodyWeight; }
+    void setBodyWeight(const QString &text);
+    QString locale() const { return m_locale; }
+    void setLocale(const QString &text);
+    const std::optional<QDate> &birthDate() const { return m_birthDate; }
+    bool hasBirthDate() const { return m_birthDate.has_value(); }
+    QString birthDateText() const;
+    QString displayNameError() const { return m_displayNameError; }
+    QString bodyWeightError() const { return m_bodyWeightError; }
+    bool saving() const { return m_saving; }
+    QString errorText() const { return m_errorText; }
+
+    void setBirthDate(std::optional<QDate> date);
+    // The box: the calendar dialog (nothing while saving).
+    Q_INVOKABLE void pickBirthDate();
+    // The small cross of the box.
+    Q_INVOKABLE void clearBirthDate();
+    // "Speichern" (app bar and button).
+    Q_INVOKABLE void save();
+    // The cross of the app bar: closes without saving.
+    Q_INVOKABLE void cancel();
+
+    // The save, awaitable.
+    QCoro::Task<void> runSave();
+    const QList<McpAction> &actions() const;
+
+Q_SIGNALS:
+    void fieldsChanged();
+    void validationChanged();
+    void savingChanged();
+
+protected:
+    void start() override;
+
+private:
+    bool validate();
+    void close();
+    void scheduleSubRouteReport();
+    void reportSubRoute();
+    QList<McpAction> buildActions();
+
+    std::optional<UserProfile> m_profile;
+    QString m_displayName;
+    QString m_bodyWeight;
+    QString m_locale;
+    std::optional<QDate> m_birthDate;
+    QString m_displayNameError;
+    QString m_bodyWeightError;
+    bool m_saving = false;
+    QString m_errorText;
+    QPointer<AppScope> m_container;
+    std::unique_ptr<McpActions> m_editActions;
+    bool m_reportQueued = false;
+};
+
+} // namespace liftora

@@ -1,0 +1,202 @@
+#include "profile_screen_state.h"
+
+#include "core/auth/auth_service.h"
+#include "core/auth/delete_account_flow.h"
+#include "core/auth/logout_flow.h"
+#include "core/common/exception.h"
+#include "core/l10n/language_controller.h"
+#include "core/navigation/navigator.h"
+#include "core/providers/app_scope.h"
+#include "features/profile/models/long_date.h"
+#include "features/profile/providers/user_profile_provider.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+namespace liftora {
+
+namespace {
+Q_LOGGING_CATEGORY(lcProfileScreen, "liftora.profile")
+constexpr const char *kContext = "ProfileScreen";
+
+McpAction::Label label(const char *text)
+{
+    return [text](const AppLocalizations &l10n, const McpJson &) { return l10n.translate(kContext, text); };
+}
+
+QCoro::Task<void> logFailureOf(QCoro::Task<void> flow, const char *what)
+{
+    try {
+        co_await std::move(flow);
+    } catch (...) {
+        qCWarning(lcProfileScreen).noquote() << what << "failed:" << describeException(std::current_exception());
+    }
+}
+
+void logFailure(QCoro::Task<void> flow, const char *what)
+{
+    auto task = logFailureOf(std::move(flow), what);
+    Q_UNUSED(task)
+}
+
+void pushEditor(AppScope *scope, const UserProfile &profile)
+{
+    scope->navigator()->push(QStringLiteral("edit_profile"), QUrl(ProfileScreenState::editView()),
+                             {{QStringLiteral("profile"), QVariant::fromValue(profile)}});
+}
+
+QCoro::Task<McpJson> runOpenEdit(QPointer<ProfileScreenState> self, QPointer<UserProfileProvider> provider)
+{
+    // What the entry holds right now; nothing waits for a load.
+    if (!provider || !provider->profile())
+        throw Exception(QStringLiteral("Profile not loaded yet. Wait for the profile screen to load."));
+    if (self && self->scope())
+        pushEditor(self->scope(), *provider->profile());
+    co_return McpJson();
+}
+} // namespace
+
+ProfileScreenState::ProfileScreenState(QObject *parent) : ScreenState(parent) {}
+
+ProfileScreenState::~ProfileScreenState()
+{
+    m_profileActions.reset();
+    // The last watcher gone: the profile is discarded and loads afresh next time.
+    if (m_provider && m_watching)
+        m_provider->unwatch();
+}
+
+QString ProfileScreenState::editView()
+{
+    return QStringLiteral("qrc:/qt/qml/Liftora/features/profile/screens/EditProfileScreen.qml");
+}
+
+void ProfileScreenState::start()
+{
+    m_container = scope();
+    m_provider = scope()->userProfileProvider();
+    connect(m_provider, &UserProfileProvider::changed, this, &ProfileScreenState::changed);
+    connect(scope()->authServiceProvider(), &AuthService::stateChanged, this, &ProfileScreenState::changed);
+    connect(scope()->languageController(), &LanguageController::languageChanged, this, &ProfileScreenState::changed);
+    m_profileActions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
+    m_profileActions->setActions(buildActions());
+    m_watching = true;
+    m_provider->watch();
+    Q_EMIT changed();
+}
+
+const std::optional<UserProfile> &ProfileScreenState::profile() const
+{
+    static const std::optional<UserProfile> none;
+    return m_provider ? m_provider->profile() : none;
+}
+
+bool ProfileScreenState::loading() const { return !m_provider || m_provider->value().isLoading(); }
+
+bool ProfileScreenState::hasError() const { return m_provider && m_provider->value().hasError(); }
+
+QString ProfileScreenState::errorText() const { return hasError() ? m_provider->value().errorText() : QString(); }
+
+bool ProfileScreenState::hasProfile() const { return m_provider && m_provider->value().hasData(); }
+
+std::optional<QString> ProfileScreenState::emailClaim() const
+{
+    if (!m_container)
+        return std::nullopt;
+    const QJsonValue email = m_container->authServiceProvider()->currentUserClaims().value(QStringLiteral("email"));
+    return email.isString() ? std::optional<QString>(email.toString()) : std::nullopt;
+}
+
+QString ProfileScreenState::shownName() const
+{
+    return liftora::shownName(profile() ? profile()->displayName : std::nullopt, emailClaim());
+}
+
+QString ProfileScreenState::initials() const { return computeInitials(shownName()); }
+
+QString ProfileScreenState::avatarUrl() const
+{
+    return profile() && profile()->avatarUrl ? *profile()->avatarUrl : QString();
+}
+
+QString ProfileScreenState::email() const { return emailClaim().value_or(QString()); }
+
+bool ProfileScreenState::hasEmail() const { return emailClaim().has_value(); }
+
+bool ProfileScreenState::emailVerified() const
+{
+    if (!m_container)
+        return false;
+    const QJsonValue v = m_container->authServiceProvider()->currentUserClaims().value(QStringLiteral("email_verified"));
+    return v.isBool() && v.toBool();
+}
+
+QString ProfileScreenState::language() const
+{
+    return m_container ? m_container->languageController()->language() : QStringLiteral("de");
+}
+
+QString ProfileScreenState::memberSince() const
+{
+    return profile() ? formatLongDate(profile()->createdAt.toLocalTime().date(), language()) : QString();
+}
+
+QString ProfileScreenState::birthday() const
+{
+    return profile() && profile()->birthDate ? formatLongDate(*profile()->birthDate, language()) : QString();
+}
+
+QString ProfileScreenState::bodyWeight() const
+{
+    return profile() && profile()->bodyWeightKg ? formatWeight(*profile()->bodyWeightKg) + QStringLiteral(" kg")
+                                                : QString();
+}
+
+QString ProfileScreenState::locale() const
+{
+    return profile() && profile()->locale ? *profile()->locale : QString();
+}
+
+void ProfileScreenState::retry()
+{
+    if (m_container)
+        m_container->invalidateUserProfileProvider();
+}
+
+void ProfileScreenState::openEdit()
+{
+    if (scope() && profile())
+        pushEditor(scope(), *profile());
+}
+
+void ProfileScreenState::signOut()
+{
+    // Both flows end in a defined state; a store failure inside the sign-out is only logged here.
+    logFailure(performSafeLogout(QPointer<QObject>(this), m_container), "sign-out");
+}
+
+void ProfileScreenState::deleteAccount()
+{
+    logFailure(performDeleteAccount(QPointer<QObject>(this), m_container), "account deletion");
+}
+
+const QList<McpAction> &ProfileScreenState::actions() const
+{
+    static const QList<McpAction> none;
+    return m_profileActions ? m_profileActions->actions() : none;
+}
+
+QList<McpAction> ProfileScreenState::buildActions()
+{
+    QPointer<ProfileScreenState> self(this);
+    QPointer<UserProfileProvider> provider = m_provider;
+    McpAction openEdit;
+    openEdit.id = QStringLiteral("profile.open_edit");
+    openEdit.description = QStringLiteral("Open the profile editor form. The form loads the current profile data. "
+                                          "Use edit_profile.* actions afterwards to change fields.");
+    openEdit.label = label(QT_TRANSLATE_NOOP("ProfileScreen", "Open profile editor"));
+    openEdit.handler = [self, provider](McpJson) { return runOpenEdit(self, provider); };
+    return {openEdit};
+}
+
+} // namespace liftora

@@ -1,0 +1,209 @@
+// The profile route and its editor in the real window against a scripted backend: what is
+// shown, a tap on the pencil, the editor's field message and error box, and no QML warning on the
+// way. With LIFTORA_CAPTURE_DIR set, each scenario leaves PNG captures of the window there.
+#include "app/liftora_root.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/preferences_store.h"
+#include "core/providers/workout_settings.h"
+#include "fake_http_server.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
+
+using namespace liftora;
+using test::FakeHttpServer;
+
+namespace {
+QStringList g_qmlProblems;
+QtMessageHandler g_previousHandler = nullptr;
+
+// Warnings from QML and JavaScript fail the scenario.
+void collectQmlProblems(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QString category = QString::fromLatin1(context.category ? context.category : "");
+    if (type != QtDebugMsg && type != QtInfoMsg &&
+        (category == "qml" || category == "js" || category.startsWith("qt.qml") || message.contains(".qml:")))
+        g_qmlProblems << message;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+} // namespace
+
+namespace {
+// Through the visual tree: items made by repeaters and list views have no QObject parent.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    QQuickItem *hidden = root->objectName() == name ? root : nullptr;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name); found && found->isVisible())
+            return found;
+        else if (found && !hidden)
+            hidden = found;
+    return hidden;
+}
+
+const QByteArray kProfile = R"({"id":"u1","displayName":"Ada Lovelace","avatarUrl":null,"birthDate":"1990-12-10",
+    "bodyWeightKg":82.5,"weightUnit":null,"distanceUnit":null,"locale":"de-CH",
+    "createdAt":"2025-03-01T10:00:00.000Z","updatedAt":"2025-03-02T10:00:00.000Z"})";
+} // namespace
+
+class TestProfileViews : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { g_previousHandler = qInstallMessageHandler(collectQmlProblems); }
+    void init() { g_qmlProblems.clear(); }
+    void cleanup();
+    void profileAndEditor_data();
+    void profileAndEditor();
+    void errorView();
+
+private:
+    void openWindow(const QString &theme);
+    QQuickItem *item(const QString &name) const { return m_window ? findItem(m_window->contentItem(), name) : nullptr; }
+    QQuickItem *waitForItem(const QString &name);
+    void tap(QQuickItem *target);
+    void capture(const QString &name);
+    void openProfile();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeHttpServer> m_server;
+    std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<LiftoraRoot> m_root;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+void TestProfileViews::cleanup()
+{
+    m_engine.reset();
+    m_window = nullptr;
+    m_root.reset();
+    m_scope.reset();
+    m_server.reset();
+    QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join("\n")));
+}
+
+void TestProfileViews::openWindow(const QString &theme)
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_server = std::make_unique<FakeHttpServer>();
+    m_scope = test::makeScope({m_dir->path(), {QStringLiteral("de-DE")}, m_server->url().toString()});
+    test::storeSignedInSession(m_scope.get());
+    m_scope->preferencesStore()->set(prefkeys::themeMode, theme);
+    m_root = std::make_unique<LiftoraRoot>(m_scope.get());
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_scope->attachToEngine(m_engine.get());
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
+    QVERIFY(!m_engine->rootObjects().isEmpty());
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    QVERIFY(m_window);
+    m_window->resize(1100, 900);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+QQuickItem *TestProfileViews::waitForItem(const QString &name)
+{
+    QQuickItem *found = nullptr;
+    test::waitUntil([&] {
+        found = item(name);
+        return found && found->isVisible() && found->width() > 0;
+    });
+    return found;
+}
+
+void TestProfileViews::tap(QQuickItem *target)
+{
+    QVERIFY(target);
+    QQuickItem *stack = item("pageStack");
+    QVERIFY(test::waitUntil([&] { return stack && !stack->property("busy").toBool(); }));
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestProfileViews::capture(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("LIFTORA_CAPTURE_DIR");
+    if (folder.isEmpty())
+        return;
+    QQuickItem *stack = item("pageStack");
+    QVERIFY(test::waitUntil([&] { return stack && !stack->property("busy").toBool(); }));
+    QTest::mouseMove(m_window, QPoint(m_window->width() - 1, m_window->height() - 1));
+    QTest::qWait(400);
+    QDir().mkpath(folder);
+    QVERIFY(m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+void TestProfileViews::openProfile()
+{
+    QVERIFY(waitForItem("appShell"));
+    auto *shellState = item("appShell")->property("state").value<QObject *>();
+    QVERIFY(shellState);
+    QMetaObject::invokeMethod(shellState, "navigate", Q_ARG(int, 4));
+    QVERIFY(waitForItem("profileScreen"));
+}
+
+void TestProfileViews::profileAndEditor_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+void TestProfileViews::profileAndEditor()
+{
+    QFETCH(QString, theme);
+    openWindow(theme);
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    openProfile();
+    QVERIFY(waitForItem("profileContent"));
+    QCOMPARE(item("shownName")->property("text").toString(), QStringLiteral("Ada Lovelace"));
+    QCOMPARE(item("avatarInitials")->property("text").toString(), QStringLiteral("AL"));
+    QCOMPARE(item("emailText")->property("text").toString(), QStringLiteral("test@liftora.test"));
+    capture("profile-" + theme);
+
+    tap(waitForItem("editProfileButton"));
+    QVERIFY(waitForItem("editProfileScreen"));
+    QQuickItem *weight = waitForItem("bodyWeightField");
+    QVERIFY(weight);
+    QObject *state = item("editProfileScreen")->property("screenState").value<QObject *>();
+    QCOMPARE(state->property("bodyWeight").toString(), QStringLiteral("82.5"));
+    // A refused weight: the message under the field, nothing sent.
+    state->setProperty("bodyWeight", QStringLiteral("19,9"));
+    tap(waitForItem("saveButton"));
+    QTRY_COMPARE(state->property("bodyWeightError").toString(), QStringLiteral("Wert zwischen 20 und 400 kg"));
+    QCOMPARE(m_server->requestsTo("/api/auth/me").size(), 1);
+    // A refused save: the error box.
+    state->setProperty("bodyWeight", QStringLiteral("81"));
+    m_server->enqueue("/api/auth/me", 500, R"({"detail":"Internal error"})");
+    tap(waitForItem("saveButton"));
+    QVERIFY(waitForItem("saveErrorBox"));
+    capture("edit-profile-" + theme);
+}
+
+void TestProfileViews::errorView()
+{
+    openWindow("light");
+    m_server->enqueue("/api/auth/me", 500, R"({"detail":"boom"})");
+    openProfile();
+    QVERIFY(waitForItem("profileError"));
+    capture("profile-error");
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    tap(waitForItem("retryButton"));
+    QVERIFY(waitForItem("profileContent"));
+}
+
+QTEST_MAIN(TestProfileViews)
+#include "tst_profile_views.moc"

@@ -1,0 +1,234 @@
+// Sign-out and account deletion against a scripted backend and a real store: the confirmation,
+// the push bounded in time, the warning with its count, what is wiped and what is kept, the
+// deletion request and its failure dialog, and the flows stopping once their screen is gone.
+#include "core/auth/auth_service.h"
+#include "core/auth/delete_account_flow.h"
+#include "core/auth/logout_flow.h"
+#include "core/auth/token_storage.h"
+#include "core/database/database.h"
+#include "core/navigation/dialog_host.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/preferences_store.h"
+#include "fake_http_server.h"
+#include "test_support.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace liftora;
+using test::FakeHttpServer;
+
+namespace {
+QCoro::Task<void> markDone(QCoro::Task<void> flow, bool *done)
+{
+    co_await std::move(flow);
+    *done = true;
+}
+
+const QByteArray kPushed = R"({"received":1,"written":1,"unchanged":0})";
+}
+
+class TestSignOut : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void safeSignOut_data();
+    void safeSignOut();
+    void cancelInTheWarningKeepsEverything();
+    void stopsOnceTheScreenIsGone();
+    void refusedDeletionKeepsTheUser();
+    void deletionSignsOut();
+
+private:
+    void addRows(int count);
+    int unsynced() { return test::await(m_scope->databaseProvider()->countUnsyncedItems()); }
+    // Waits for the next dialog and returns its title and message.
+    QVariantMap nextDialog();
+    bool signedIn() const { return m_scope->authServiceProvider()->state().isAuthenticated(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeHttpServer> m_server;
+    std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<QObject> m_screen;
+};
+
+void TestSignOut::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_server = std::make_unique<FakeHttpServer>();
+    m_scope = test::makeScope({m_dir->path(), {QStringLiteral("de-DE")}, m_server->url().toString()});
+    test::storeSignedInSession(m_scope.get());
+    test::await(m_scope->authServiceProvider()->restoreFromStorage());
+    QVERIFY(signedIn());
+    auto *prefs = m_scope->preferencesStore();
+    prefs->set(prefkeys::themeMode, QStringLiteral("dark"));
+    prefs->set(prefkeys::locale, QStringLiteral("fr"));
+    prefs->set(prefkeys::activePhaseId, QStringLiteral("phase-1"));
+    prefs->set(prefkeys::lastSyncTimestamp, QStringLiteral("2025-01-01T00:00:00.000Z"));
+    m_screen = std::make_unique<QObject>();
+}
+
+void TestSignOut::cleanup()
+{
+    m_screen.reset();
+    m_scope.reset();
+    m_server.reset();
+}
+
+void TestSignOut::addRows(int count)
+{
+    for (int i = 0; i < count; ++i)
+        test::await(m_scope->databaseProvider()->insertTag(db::companions::tag(QString(), QStringLiteral("Tag %1").arg(i), 1)));
+}
+
+QVariantMap TestSignOut::nextDialog()
+{
+    DialogHost *host = m_scope->dialogHost();
+    if (!test::waitUntil([&] { return host->isOpen(); }, 5000))
+        return {};
+    return host->current();
+}
+
+void TestSignOut::safeSignOut_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("push"); // "none" (no rows), "fails", "hangs"
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("no rows") << 0 << "none" << "";
+    QTest::newRow("one row, push fails")
+        << 1 << "fails"
+        << "Du hast 1 Änderung die noch nicht auf dem Server sind. Der Server ist gerade nicht erreichbar.\n\n"
+           "Wenn du jetzt abmeldest, geht sie verloren.";
+    QTest::newRow("three rows, push fails")
+        << 3 << "fails"
+        << "Du hast 3 Änderungen die noch nicht auf dem Server sind. Der Server ist gerade nicht erreichbar.\n\n"
+           "Wenn du jetzt abmeldest, gehen sie verloren.";
+    QTest::newRow("push hangs")
+        << 1 << "hangs"
+        << "Du hast 1 Änderung die noch nicht auf dem Server sind. Der Server ist gerade nicht erreichbar.\n\n"
+           "Wenn du jetzt abmeldest, geht sie verloren.";
+    QTest::newRow("push succeeds") << 2 << "succeeds" << "";
+}
+
+void TestSignOut::safeSignOut()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, push);
+    QFETCH(QString, warning);
+    addRows(rows);
+    if (push == "fails")
+        m_server->enqueue("/api/sync/push", 503, R"({"detail":"down"})");
+    else if (push == "hangs")
+        m_server->enqueue("/api/sync/push", FakeHttpServer::Answer{200, {}, true});
+    else if (push == "succeeds")
+        m_server->enqueue("/api/sync/push", 200, kPushed);
+
+    bool done = false;
+    auto task = markDone(
+        performSafeLogout(QPointer<QObject>(m_screen.get()), m_scope.get(), std::chrono::milliseconds(300)), &done);
+
+    QVariantMap dialog = nextDialog();
+    QCOMPARE(dialog.value("title").toString(), QStringLiteral("Wirklich abmelden?"));
+    QCOMPARE(dialog.value("message").toString(),
+             QStringLiteral("Nach dem Abmelden siehst du den Login-Screen. Deine Daten bleiben auf dem Server erhalten."));
+    QCOMPARE(dialog.value("cancelLabel").toString(), QStringLiteral("Abbrechen"));
+    QCOMPARE(dialog.value("confirmLabel").toString(), QStringLiteral("Abmelden"));
+    m_scope->dialogHost()->answer(true);
+
+    if (!warning.isEmpty()) {
+        dialog = nextDialog();
+        QCOMPARE(dialog.value("title").toString(), QStringLiteral("Synchronisation fehlgeschlagen"));
+        QCOMPARE(dialog.value("message").toString(), warning);
+        QCOMPARE(dialog.value("confirmLabel").toString(), QStringLiteral("Trotzdem abmelden"));
+        QVERIFY(dialog.value("destructive").toBool());
+        QVERIFY(signedIn());
+        m_scope->dialogHost()->answer(true);
+    }
+    QVERIFY(test::waitUntil([&] { return done; }));
+    QCOMPARE(m_server->requestsTo("/api/sync/push").size(), rows == 0 ? 0 : 1);
+
+    // Signed out without a message, the store empty, the position, phase and tokens gone;
+    // theme and language kept.
+    QCOMPARE(m_scope->authServiceProvider()->state(), AuthState::unauthenticated());
+    QVERIFY(test::await(m_scope->databaseProvider()->getAllTags()).isEmpty());
+    auto *prefs = m_scope->preferencesStore();
+    QCOMPARE(prefs->get(prefkeys::themeMode), std::optional<QString>("dark"));
+    QCOMPARE(prefs->get(prefkeys::locale), std::optional<QString>("fr"));
+    QVERIFY(!prefs->get(prefkeys::activePhaseId));
+    QVERIFY(!prefs->get(prefkeys::lastSyncTimestamp));
+    QVERIFY(!test::await(m_scope->authTokenStorageProvider()->read()));
+}
+
+void TestSignOut::cancelInTheWarningKeepsEverything()
+{
+    addRows(3);
+    m_server->enqueue("/api/sync/push", 503, R"({"detail":"down"})");
+    auto task = performSafeLogout(QPointer<QObject>(m_screen.get()), m_scope.get(), std::chrono::milliseconds(300));
+    nextDialog();
+    m_scope->dialogHost()->answer(true);
+    QCOMPARE(nextDialog().value("title").toString(), QStringLiteral("Synchronisation fehlgeschlagen"));
+    m_scope->dialogHost()->dismiss();
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QVERIFY(signedIn());
+    QCOMPARE(unsynced(), 3);
+    QVERIFY(m_scope->preferencesStore()->get(prefkeys::activePhaseId));
+    QVERIFY(test::await(m_scope->authTokenStorageProvider()->read()));
+}
+
+void TestSignOut::stopsOnceTheScreenIsGone()
+{
+    addRows(1);
+    auto task = performSafeLogout(QPointer<QObject>(m_screen.get()), m_scope.get(), std::chrono::milliseconds(300));
+    nextDialog();
+    m_screen.reset();
+    m_scope->dialogHost()->answer(true);
+    QTest::qWait(50);
+    QVERIFY(!m_scope->dialogHost()->isOpen());
+    QVERIFY(signedIn());
+    QCOMPARE(unsynced(), 1);
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestSignOut::refusedDeletionKeepsTheUser()
+{
+    addRows(1);
+    m_server->enqueue("/api/auth/me", 500, R"({"detail":"Internal error"})");
+    auto task = performDeleteAccount(QPointer<QObject>(m_screen.get()), m_scope.get());
+    QVariantMap dialog = nextDialog();
+    QCOMPARE(dialog.value("title").toString(), QStringLiteral("Account wirklich löschen?"));
+    QVERIFY(dialog.value("message").toString().contains("• Dein FusionAuth-Account"));
+    QCOMPARE(dialog.value("confirmLabel").toString(), QStringLiteral("Ja, Account löschen"));
+    m_scope->dialogHost()->answer(true);
+    QVERIFY(test::waitUntil([&] {
+        return m_scope->dialogHost()->isOpen() &&
+               m_scope->dialogHost()->current().value("title").toString() == QStringLiteral("Löschen fehlgeschlagen");
+    }));
+    dialog = m_scope->dialogHost()->current();
+    QVERIFY(dialog.value("message").toString().startsWith(
+        "Der Account konnte nicht gelöscht werden. Bitte prüfe deine Internet-Verbindung und versuche es erneut.\n\n"
+        "Exception: "));
+    QCOMPARE(dialog.value("confirmLabel").toString(), QStringLiteral("OK"));
+    m_scope->dialogHost()->answer(true);
+    QCOMPARE(m_server->requestsTo("/api/auth/me").first().method, QByteArray("DELETE"));
+    QVERIFY(signedIn());
+    QCOMPARE(unsynced(), 1);
+}
+
+void TestSignOut::deletionSignsOut()
+{
+    addRows(2);
+    m_server->enqueue("/api/auth/me", 204, {});
+    bool done = false;
+    auto task = markDone(performDeleteAccount(QPointer<QObject>(m_screen.get()), m_scope.get()), &done);
+    nextDialog();
+    m_scope->dialogHost()->answer(true);
+    QVERIFY(test::waitUntil([&] { return done; }));
+    QVERIFY(!signedIn());
+    QCOMPARE(unsynced(), 0);
+    // No push first: local changes go with the account.
+    QVERIFY(m_server->requestsTo("/api/sync/push").isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSignOut)
+#include "tst_sign_out.moc"
