@@ -98,13 +98,13 @@ void check(sqlite3 *db, int rc, const char *what)
 
 template <typename R> void insertAll(sqlite3 *db, const QList<R> &rows)
 {
-    const TableSpec &spec = R::spec();
+    const TableSpec &tableSpec = R::tableSpec();
     std::string columns, marks;
-    for (const ColumnSpec &c : spec.columns) {
+    for (const ColumnSpec &c : tableSpec.columns) {
         columns += (columns.empty() ? "\"" : ", \"") + std::string(c.name) + "\"";
         marks += marks.empty() ? "?" : ", ?";
     }
-    const std::string sql = "INSERT INTO \"" + std::string(spec.name) + "\" (" + columns + ") VALUES (" + marks + ")";
+    const std::string sql = "INSERT INTO \"" + std::string(tableSpec.name) + "\" (" + columns + ") VALUES (" + marks + ")";
     sqlite3_stmt *stmt = nullptr;
     check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), "prepare");
     for (const R &row : rows) {

@@ -25,7 +25,7 @@ using TableMask = std::uint32_t;
 
 // Bit of a table in a TableMask, by its position in allTables().
 TableMask tableBit(const char *tableName);
-template <typename R> TableMask tableBit() { return tableBit(R::spec().name); }
+template <typename R> TableMask tableBit() { return tableBit(R::tableSpec().name); }
 
 // The one SQLite connection. Lives on the store worker thread and is only touched there.
 // Opens (and creates or migrates) the file at its first use.
@@ -180,19 +180,19 @@ template <typename T> SqlValue slotToSql(const Value<T> &slot)
 
 template <typename C> void Connection::validate(const C &record, Mode mode)
 {
-    const auto &columns = C::spec().columns;
+    const auto &columns = C::tableSpec().columns;
     QList<InvalidColumn> failures;
     record.forEachSlot([&](std::size_t i, const auto &slot) {
         detail::checkSlot(columns[i], slot, mode, failures);
     });
     if (!failures.isEmpty())
-        throw InvalidDataException(QString::fromLatin1(C::spec().name), std::move(failures));
+        throw InvalidDataException(QString::fromLatin1(C::tableSpec().name), std::move(failures));
 }
 
 template <typename R>
 QList<R> Connection::select(const std::string &tail, const std::vector<SqlValue> &binds)
 {
-    const TableSpec &tableSpec = R::spec();
+    const TableSpec &tableSpec = R::tableSpec();
     sqlite3_stmt *stmt = statement("SELECT " + tableSpec.selectColumnsSql() + " FROM \"" + tableSpec.name +
                                    "\" " + tail);
     detail::StatementReset guard{stmt};
@@ -209,7 +209,7 @@ QList<R> Connection::select(const std::string &tail, const std::vector<SqlValue>
 template <typename C> void Connection::insert(const C &record)
 {
     validate(record, Mode::Insert);
-    const TableSpec &tableSpec = C::spec();
+    const TableSpec &tableSpec = C::tableSpec();
     std::string columns;
     std::string placeholders;
     std::vector<SqlValue> values;
@@ -234,7 +234,7 @@ template <typename C> void Connection::insert(const C &record)
 template <typename C> bool Connection::replace(const C &record)
 {
     validate(record, Mode::Replace);
-    const TableSpec &tableSpec = C::spec();
+    const TableSpec &tableSpec = C::tableSpec();
     std::string sets;
     std::vector<SqlValue> values;
     SqlValue id;
@@ -272,7 +272,7 @@ int Connection::partialWrite(const C &record, const std::string &where,
                              const std::vector<SqlValue> &binds)
 {
     validate(record, Mode::Partial);
-    const TableSpec &tableSpec = C::spec();
+    const TableSpec &tableSpec = C::tableSpec();
     std::string sets;
     std::vector<SqlValue> values;
     record.forEachSlot([&](std::size_t i, const auto &slot) {

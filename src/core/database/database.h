@@ -32,16 +32,16 @@ public:
     int schemaVersion() const { return kSchemaVersion; }
 
     // One accessor per table.
-    static const TableSpec &phases() { return Phase::spec(); }
-    static const TableSpec &exerciseTags() { return ExerciseTag::spec(); }
-    static const TableSpec &exercises() { return Exercise::spec(); }
-    static const TableSpec &exerciseTagAssignments() { return ExerciseTagAssignment::spec(); }
-    static const TableSpec &exercisePhaseConfigs() { return ExercisePhaseConfig::spec(); }
-    static const TableSpec &exercisePhaseSets() { return ExercisePhaseSet::spec(); }
-    static const TableSpec &workoutPlans() { return WorkoutPlan::spec(); }
-    static const TableSpec &workoutPlanExercises() { return WorkoutPlanExercise::spec(); }
-    static const TableSpec &workoutSessions() { return WorkoutSession::spec(); }
-    static const TableSpec &workoutSets() { return WorkoutSet::spec(); }
+    static const TableSpec &phases() { return Phase::tableSpec(); }
+    static const TableSpec &exerciseTags() { return ExerciseTag::tableSpec(); }
+    static const TableSpec &exercises() { return Exercise::tableSpec(); }
+    static const TableSpec &exerciseTagAssignments() { return ExerciseTagAssignment::tableSpec(); }
+    static const TableSpec &exercisePhaseConfigs() { return ExercisePhaseConfig::tableSpec(); }
+    static const TableSpec &exercisePhaseSets() { return ExercisePhaseSet::tableSpec(); }
+    static const TableSpec &workoutPlans() { return WorkoutPlan::tableSpec(); }
+    static const TableSpec &workoutPlanExercises() { return WorkoutPlanExercise::tableSpec(); }
+    static const TableSpec &workoutSessions() { return WorkoutSession::tableSpec(); }
+    static const TableSpec &workoutSets() { return WorkoutSet::tableSpec(); }
 
     // Queues `job` on the worker; the returned call is awaited from a coroutine.
     template <typename T> StoreCall<T> call(std::function<T(Connection &)> job);

@@ -3,7 +3,7 @@
 namespace liftora::db {
 
 #define LIFTORA_DEFINE_SPEC(Record, tableName, COLUMNS)                                            \
-    const TableSpec &Record::spec()                                                                \
+    const TableSpec &Record::tableSpec()                                                                \
     {                                                                                              \
         static constexpr ColumnSpec columns[] = {COLUMNS(LIFTORA_COLUMN_SPEC)};                    \
         static const TableSpec table{tableName, columns};                                          \
@@ -27,10 +27,10 @@ LIFTORA_DEFINE_SPEC(WorkoutSet, "workout_sets", LIFTORA_WORKOUT_SETS_COLUMNS)
 std::span<const TableSpec *const> allTables()
 {
     static const TableSpec *const tables[] = {
-        &Phase::spec(),          &ExerciseTag::spec(),         &Exercise::spec(),
-        &ExerciseTagAssignment::spec(), &ExercisePhaseConfig::spec(), &ExercisePhaseSet::spec(),
-        &WorkoutPlan::spec(),    &WorkoutPlanExercise::spec(), &WorkoutSession::spec(),
-        &WorkoutSet::spec(),
+        &Phase::tableSpec(),          &ExerciseTag::tableSpec(),         &Exercise::tableSpec(),
+        &ExerciseTagAssignment::tableSpec(), &ExercisePhaseConfig::tableSpec(), &ExercisePhaseSet::tableSpec(),
+        &WorkoutPlan::tableSpec(),    &WorkoutPlanExercise::tableSpec(), &WorkoutSession::tableSpec(),
+        &WorkoutSet::tableSpec(),
     };
     return tables;
 }

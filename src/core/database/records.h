@@ -65,7 +65,7 @@ template <typename T> size_t fieldHash(const std::optional<T> &v, size_t seed)
     struct Companion;                                                                              \
     struct Record {                                                                                \
         COLUMNS(LIFTORA_RECORD_FIELD)                                                              \
-        static const ::liftora::db::TableSpec &spec();                                             \
+        static const ::liftora::db::TableSpec &tableSpec();                                             \
         friend bool operator==(const Record &, const Record &) = default;                          \
         template <typename F> void forEachField(F &&f) const                                       \
         {                                                                                          \
@@ -89,7 +89,7 @@ template <typename T> size_t fieldHash(const std::optional<T> &v, size_t seed)
         using RecordType = Record;                                                                 \
         COLUMNS(LIFTORA_SLOT_FIELD)                                                                \
         ::liftora::db::Value<qint64> rowid;                                                        \
-        static const ::liftora::db::TableSpec &spec() { return Record::spec(); }                   \
+        static const ::liftora::db::TableSpec &tableSpec() { return Record::tableSpec(); }                   \
         bool operator==(const Companion &) const = default;                                        \
         template <typename F> void forEachSlot(F &&f) const                                        \
         {                                                                                          \
@@ -110,7 +110,7 @@ namespace liftora::db {
 template <typename R> QString recordToText(const char *typeName, const R &record)
 {
     QString out = QString::fromLatin1(typeName) + QLatin1Char('(');
-    const auto &columns = R::spec().columns;
+    const auto &columns = R::tableSpec().columns;
     record.forEachField([&](std::size_t i, const auto &value) {
         if (i > 0)
             out += QStringLiteral(", ");
@@ -122,7 +122,7 @@ template <typename R> QString recordToText(const char *typeName, const R &record
 template <typename R> nlohmann::ordered_json recordToJson(const R &record)
 {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    const auto &columns = R::spec().columns;
+    const auto &columns = R::tableSpec().columns;
     record.forEachField(
         [&](std::size_t i, const auto &value) { out[columns[i].field] = fieldToJson(value); });
     return out;

@@ -16,10 +16,10 @@ bool isSyncFlag(const ColumnSpec &column) { return std::string_view(column.name)
 
 // UPDATE ... SET is_synced = 1 WHERE id = ? AND is_synced = 0 AND every other column IS ?: a row
 // edited after it was read for the push no longer matches and stays unsynchronised.
-std::string markSyncedSql(const TableSpec &spec)
+std::string markSyncedSql(const TableSpec &tableSpec)
 {
-    std::string sql = "UPDATE " + quotedName(spec.name) + " SET \"is_synced\" = 1 WHERE \"is_synced\" = 0";
-    for (const ColumnSpec &column : spec.columns) {
+    std::string sql = "UPDATE " + quotedName(tableSpec.name) + " SET \"is_synced\" = 1 WHERE \"is_synced\" = 0";
+    for (const ColumnSpec &column : tableSpec.columns) {
         if (!isSyncFlag(column))
             sql += " AND " + quotedName(column.name) + " IS ?";
     }
@@ -30,14 +30,14 @@ template <typename R> qint64 markRows(Connection &c, const QList<R> &rows)
 {
     if (rows.isEmpty())
         return 0;
-    const TableSpec &spec = R::spec();
-    const std::string sql = markSyncedSql(spec);
+    const TableSpec &tableSpec = R::tableSpec();
+    const std::string sql = markSyncedSql(tableSpec);
     qint64 marked = 0;
     std::vector<SqlValue> binds;
     for (const R &row : rows) {
         binds.clear();
         row.forEachField([&](std::size_t i, const auto &field) {
-            if (!isSyncFlag(spec.columns[i]))
+            if (!isSyncFlag(tableSpec.columns[i]))
                 binds.push_back(toSql(field));
         });
         marked += c.execute(sql, binds);
@@ -47,12 +47,12 @@ template <typename R> qint64 markRows(Connection &c, const QList<R> &rows)
 
 // INSERT of every column; an existing row with the same id is replaced in full, or, for the tag
 // assignments, left alone.
-std::string upsertSql(const TableSpec &spec, bool replaceExisting)
+std::string upsertSql(const TableSpec &tableSpec, bool replaceExisting)
 {
     std::string columns;
     std::string placeholders;
     std::string updates;
-    for (const ColumnSpec &column : spec.columns) {
+    for (const ColumnSpec &column : tableSpec.columns) {
         const std::string name = quotedName(column.name);
         if (!columns.empty()) {
             columns += ", ";
@@ -66,7 +66,7 @@ std::string upsertSql(const TableSpec &spec, bool replaceExisting)
             updates += name + " = excluded." + name;
         }
     }
-    return "INSERT INTO " + quotedName(spec.name) + " (" + columns + ") VALUES (" + placeholders +
+    return "INSERT INTO " + quotedName(tableSpec.name) + " (" + columns + ") VALUES (" + placeholders +
            ") ON CONFLICT (\"id\") DO " + (replaceExisting ? "UPDATE SET " + updates : std::string("NOTHING"));
 }
 
@@ -86,7 +86,7 @@ bool writeList(Connection &c, const QList<C> &list, bool replaceExisting, PullCu
                qsizetype &left, const QElapsedTimer &clock, qint64 budgetMs)
 {
     if (cursor.row < list.size()) {
-        sqlite3_stmt *stmt = c.statement(upsertSql(C::spec(), replaceExisting));
+        sqlite3_stmt *stmt = c.statement(upsertSql(C::tableSpec(), replaceExisting));
         detail::StatementReset guard{stmt};
         while (cursor.row < list.size()) {
             // The clock is read every 64 rows: reading it costs more than writing a row.
@@ -145,13 +145,13 @@ int countUnsyncedItems(Connection &c)
 {
     std::string sql = "SELECT ";
     bool first = true;
-    for (const TableSpec *spec : {&Phase::spec(), &ExerciseTag::spec(), &Exercise::spec(),
-                                  &ExerciseTagAssignment::spec(), &ExercisePhaseConfig::spec(),
-                                  &ExercisePhaseSet::spec()}) {
+    for (const TableSpec *tableSpec : {&Phase::tableSpec(), &ExerciseTag::tableSpec(), &Exercise::tableSpec(),
+                                  &ExerciseTagAssignment::tableSpec(), &ExercisePhaseConfig::tableSpec(),
+                                  &ExercisePhaseSet::tableSpec()}) {
         if (!first)
             sql += " + ";
         first = false;
-        sql += "(SELECT COUNT(*) FROM " + quotedName(spec->name) + " WHERE \"is_synced\" = 0)";
+        sql += "(SELECT COUNT(*) FROM " + quotedName(tableSpec->name) + " WHERE \"is_synced\" = 0)";
     }
     sqlite3_stmt *stmt = c.statement(sql);
     detail::StatementReset guard{stmt};
@@ -165,15 +165,15 @@ void wipeAllUserData(Connection &c)
 {
     // Children before parents; all ten or none.
     const std::array<const TableSpec *, 10> order = {
-        &WorkoutSet::spec(),          &WorkoutSession::spec(),        &WorkoutPlanExercise::spec(),
-        &WorkoutPlan::spec(),         &ExercisePhaseSet::spec(),      &ExercisePhaseConfig::spec(),
-        &ExerciseTagAssignment::spec(), &Exercise::spec(),            &ExerciseTag::spec(),
-        &Phase::spec()};
+        &WorkoutSet::tableSpec(),          &WorkoutSession::tableSpec(),        &WorkoutPlanExercise::tableSpec(),
+        &WorkoutPlan::tableSpec(),         &ExercisePhaseSet::tableSpec(),      &ExercisePhaseConfig::tableSpec(),
+        &ExerciseTagAssignment::tableSpec(), &Exercise::tableSpec(),            &ExerciseTag::tableSpec(),
+        &Phase::tableSpec()};
     TableMask emptied = 0;
     c.atomicTransaction([&] {
-        for (const TableSpec *spec : order) {
-            c.execute("DELETE FROM " + quotedName(spec->name));
-            emptied |= tableBit(spec->name);
+        for (const TableSpec *tableSpec : order) {
+            c.execute("DELETE FROM " + quotedName(tableSpec->name));
+            emptied |= tableBit(tableSpec->name);
         }
     });
     c.noteChanged(emptied);
