@@ -63,10 +63,10 @@ void TstE2eProfile::editThroughTheBridge()
     E2E_VERIFY(launch(options));
     QVERIFY(app().waitForRoute(QStringLiteral("workout")));
     QVERIFY(openEditor());
-    for (const QString &id : {"edit_profile.set_display_name", "edit_profile.set_birth_date",
+    for (const char *id : {"edit_profile.set_display_name", "edit_profile.set_birth_date",
                               "edit_profile.set_body_weight", "edit_profile.set_locale", "edit_profile.save",
                               "edit_profile.cancel"})
-        QVERIFY2(app().expectActionListed(id), qPrintable(id));
+        QVERIFY2(app().expectActionListed(QString::fromLatin1(id)), id);
 
     QVERIFY(app().runAction("edit_profile.set_display_name", {{"name", "Ada L."}}).value("ok").toBool());
     QVERIFY(app().runAction("edit_profile.set_birth_date", {{"date", "1990-12-10"}}).value("ok").toBool());
