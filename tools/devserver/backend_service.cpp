@@ -186,13 +186,41 @@ HttpResponse BackendService::pull(const User &user, const HttpRequest &request)
                                               "pull (ISO 8601)."));
         since = at.toMSecsSinceEpoch();
     }
-    const Store::PullResult result = _store.pullRows(user.id, since, syncKinds());
-    Json body = {{"serverTimestamp", toStd(isoUtcMs(result.position))}};
-    for (const QString &kind : syncKinds())
-        body[toStd(kind)] = Json::array();
-    for (const SyncRow &row : result.rows)
-        body[toStd(row.kind)].push_back(row.data);
-    return HttpResponse::json(200, body);
+    // The answer is written as the rows are read: {"serverTimestamp": ..., "<kind>": [...], ...}.
+    class Body : public Store::PullSink {
+    public:
+        void position(qint64 at) override
+        {
+            text += "{\"serverTimestamp\":";
+            text += QByteArray::fromStdString(Json(toStd(isoUtcMs(at))).dump());
+        }
+        void kind(const QString &kind) override
+        {
+            if (!kinds.isEmpty())
+                text += ']';
+            kinds.append(kind);
+            text += ",\"" + kind.toUtf8() + "\":[";
+            first = true;
+        }
+        void row(const char *json, int size) override
+        {
+            if (!first)
+                text += ',';
+            first = false;
+            text.append(json, size);
+        }
+        QByteArray text;
+        QStringList kinds;
+        bool first = true;
+    } body;
+    _store.pullRows(user.id, since, syncKinds(), body);
+    if (!body.kinds.isEmpty())
+        body.text += ']';
+    body.text += '}';
+    HttpResponse response;
+    response.body = std::move(body.text);
+    response.headers.append(HeaderList::value_type("Content-Type", "application/json"));
+    return response;
 }
 
 HttpResponse BackendService::updateProfile(const User &user, const HttpRequest &request)

@@ -15,7 +15,7 @@ namespace liftora::devserver {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 const char *const kSchema = R"sql(
 CREATE TABLE users (
@@ -66,7 +66,7 @@ CREATE TABLE sync_rows (
   changed_at INTEGER NOT NULL,
   PRIMARY KEY (user_id, kind, id)
 );
-CREATE INDEX sync_rows_changes ON sync_rows (user_id, changed_at);
+CREATE INDEX sync_rows_changes ON sync_rows (user_id, kind, changed_at, id);
 CREATE TABLE meta (
   key TEXT PRIMARY KEY,
   value INTEGER NOT NULL
@@ -166,10 +166,20 @@ Store::Store(const QString &file)
                                              SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     _db->exec("PRAGMA journal_mode=WAL");
     _db->exec("PRAGMA foreign_keys=OFF");
+    // Large accounts are pushed and pulled in one piece: keep their pages in memory rather than
+    // reading them back page by page.
+    _db->exec("PRAGMA cache_size=-131072");
     const int version = _db->execAndGet("PRAGMA user_version").getInt();
     if (version == 0) {
         SQLite::Transaction transaction(*_db);
         _db->exec(kSchema);
+        _db->exec("PRAGMA user_version=" + std::to_string(kSchemaVersion));
+        transaction.commit();
+    } else if (version == 1) {
+        // A pull reads one kind at a time in order of change: the index leads it there.
+        SQLite::Transaction transaction(*_db);
+        _db->exec("DROP INDEX sync_rows_changes; "
+                  "CREATE INDEX sync_rows_changes ON sync_rows (user_id, kind, changed_at, id)");
         _db->exec("PRAGMA user_version=" + std::to_string(kSchemaVersion));
         transaction.commit();
     } else if (version != kSchemaVersion) {
@@ -457,30 +467,26 @@ Store::PushResult Store::pushRows(const QString &userId, const std::vector<SyncR
     return result;
 }
 
-Store::PullResult Store::pullRows(const QString &userId, std::optional<qint64> since,
-                                  const QStringList &kindOrder)
+void Store::pullRows(const QString &userId, std::optional<qint64> since,
+                     const QStringList &kindOrder, PullSink &sink)
 {
-    PullResult result;
     SQLite::Transaction transaction(*_db);
     // The position is at least every stamp given so far, and no later change can get it.
-    result.position = advanceClock(ClockStep::position);
-    SQLite::Statement q(*_db, "SELECT id, data FROM sync_rows WHERE user_id = ? AND kind = ? "
+    sink.position(advanceClock(ClockStep::position));
+    SQLite::Statement q(*_db, "SELECT data FROM sync_rows WHERE user_id = ? AND kind = ? "
                               "AND changed_at > ? ORDER BY changed_at, id");
     for (const QString &kind : kindOrder) {
         q.reset();
         bindText(q, 1, userId);
         bindText(q, 2, kind);
         q.bind(3, static_cast<int64_t>(since.value_or(std::numeric_limits<qint64>::min())));
+        sink.kind(kind);
         while (q.executeStep()) {
-            SyncRow row;
-            row.kind = kind;
-            row.id = QString::fromStdString(q.getColumn(0).getString());
-            row.data = Json::parse(q.getColumn(1).getString(), nullptr, false);
-            result.rows.push_back(std::move(row));
+            const SQLite::Column data = q.getColumn(0);
+            sink.row(static_cast<const char *>(data.getBlob()), data.getBytes());
         }
     }
     transaction.commit();
-    return result;
 }
 
 } // namespace liftora::devserver

@@ -111,12 +111,18 @@ public:
         int unchanged = 0;
     };
     PushResult pushRows(const QString &userId, const std::vector<SyncRow> &rows);
-    struct PullResult {
-        qint64 position = 0;
-        std::vector<SyncRow> rows; // in push-body order of kinds, then by change
+    // Receives a pull as it is read: the position first, then per kind (in the order asked for)
+    // its rows by change, each as the JSON text it was stored as. Rows are handed on as text, not
+    // read and written again: a large account's pull would otherwise spend most of its time there.
+    class PullSink {
+    public:
+        virtual ~PullSink() = default;
+        virtual void position(qint64 at) = 0;
+        virtual void kind(const QString &kind) = 0;
+        virtual void row(const char *json, int size) = 0;
     };
-    PullResult pullRows(const QString &userId, std::optional<qint64> since,
-                        const QStringList &kindOrder);
+    void pullRows(const QString &userId, std::optional<qint64> since, const QStringList &kindOrder,
+                  PullSink &sink);
 
     // Test control: the wall clock that sync stamps follow, held at `at` (nothing: the real
     // one), so tests can write within one millisecond or turn the clock back.
