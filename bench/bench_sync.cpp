@@ -1,8 +1,9 @@
 // Synchronisation against liftora-devserver, in one run:
 // - a first pull of 100,000 rows across the six kinds, from asking the server until the last
 //   row is written, against a bulk insert of the same rows in one transaction through the
-//   SQLite C API (the ratio pull/insert is the figure to watch; the pull also pays for the
-//   server, the transfer and reading the JSON);
+//   SQLite C API into a store with the app's settings, tables and indexes (the ratio
+//   pull/insert is the figure to watch; the pull also pays for the server, the transfer and
+//   reading the JSON);
 // - while the pull runs, a 10 ms timer on the UI thread: the longest gap between its ticks
 //   shows how long the window could not react;
 // - a push of 50,000 unsynchronised rows, including marking them, with the same gap measure.
@@ -145,9 +146,14 @@ double bulkInsertMs(const QString &path, const UnsyncedRows &rows)
 {
     sqlite3 *db = nullptr;
     check(db, sqlite3_open(path.toUtf8().constData(), &db), "open");
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    // The app's store as it is: the same settings, tables and indexes.
+    check(db, sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), "journal");
+    for (const char *pragma : storePragmas())
+        check(db, sqlite3_exec(db, pragma, nullptr, nullptr, nullptr), "pragma");
     for (const TableSpec *table : allTables())
         check(db, sqlite3_exec(db, table->createSql().c_str(), nullptr, nullptr, nullptr), "create");
+    for (const char *sql : indexStatements())
+        check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), "index");
     QElapsedTimer clock;
     clock.start();
     check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), "begin");

@@ -6,9 +6,12 @@
 #include "core/providers/preferences_store.h"
 #include "core/sync/api_client.h"
 #include "core/sync/sync_service.h"
+#include "core/sync/sync_wire.h"
 #include "dev_server_process.h"
 #include "fake_http_server.h"
 #include "test_support.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -135,6 +138,10 @@ private Q_SLOTS:
     void pullAnswers_data();
     void pullAnswers();
     void pulledExerciseReplacesALocalUnsynchronisedEdit();
+    void jsonCheckAgreesWithTheParser_data();
+    void jsonCheckAgreesWithTheParser();
+    void answerIsHandedOnInWritingOrderPieceByPiece();
+    void largePullIsWrittenWhole();
     void pulledAssignmentThatExistsLeavesTheLocalOneAlone();
     void failedPushMarksNothingAndSkipsThePull();
     void failedPullKeepsTheTimestamp();
@@ -346,6 +353,20 @@ void SyncServiceTest::pullAnswers_data()
     QTest::newRow("a date that does not parse")
         << QByteArray(R"({"serverTimestamp":"T","phases":[{"id":"p1","name":"Base","createdAt":"yesterday","updatedAt":"2025-03-01T13:05:09Z"}]})")
         << true << QStringList();
+    QTest::newRow("lists in another order, the timestamp last: all written")
+        << QByteArray(R"({"exercises":[)" + exercise + R"(],"phases":[)" + phase + R"(],"serverTimestamp":"T"})")
+        << false << QStringList{phaseLine, exerciseLine};
+    QTest::newRow("values passed over: unknown keys and nested values in a row")
+        << QByteArray(R"({"serverTimestamp":"T","extra":{"a":[1,{"b":[]}]},"phases":[{"id":"p1","name":"Base","orderIndex":2,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z","isDeleted":false,"more":{"x":[1,2]}}]})")
+        << false << QStringList{phaseLine};
+    QTest::newRow("text broken after valid rows: nothing written")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"exercises":[)" + exercise + ",")
+        << true << QStringList();
+    QTest::newRow("invalid UTF-8 in a later row: nothing written")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"exercises":[{"id":"e1","name":"Sq)" + QByteArray("\xC3\x28") + R"(at"}]})")
+        << true << QStringList();
+    QTest::newRow("a list twice") << QByteArray(R"({"serverTimestamp":"T","phases":[],"phases":[]})") << true
+                                  << QStringList();
     QTest::newRow("a name the store refuses")
         << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(,{"id":"p3","name":")" + QByteArray(51, 'x') + R"(","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}]})")
         << true << QStringList{phaseLine};
@@ -365,6 +386,86 @@ void SyncServiceTest::pullAnswers()
     QCOMPARE(!error.isEmpty(), fails);
     QCOMPARE(storeLines(device.db()), stored);
     QCOMPARE(device.lastSync(), std::optional<QString>(fails ? QStringLiteral("before") : QStringLiteral("T")));
+}
+
+void SyncServiceTest::jsonCheckAgreesWithTheParser_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const char *const texts[] = {
+        "{}", "[]", "0", "-0.5e+10", "\"a\"", " {\"a\" : [1, true, false, null, {\"b\":\"\\u00e9\\n\"}] } ",
+        "\xEF\xBB\xBF{}", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"",
+        "", " ", "{", "{\"a\"}", "{\"a\":}", "{\"a\":1,}", "[1,]", "[1 2]", "{} {}", "01", "1.", ".5", "-", "1e",
+        "tru", "nul", "\"a", "\"\\x\"", "\"\\u12G4\"", "\"\x01\"", "\"\xC3\x28\"", "\"\xC0\xAF\"",
+        "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"", "\"\xE2\x82\"", "[1]]", "{\"a\":1}}", "{1:2}", "[\"a\":1]",
+    };
+    for (const char *text : texts)
+        QTest::newRow(text) << QByteArray(text);
+}
+
+void SyncServiceTest::jsonCheckAgreesWithTheParser()
+{
+    QFETCH(QByteArray, text);
+    QCOMPARE(syncwire::isJson(text), nlohmann::json::accept(text.constBegin(), text.constEnd()));
+}
+
+void SyncServiceTest::answerIsHandedOnInWritingOrderPieceByPiece()
+{
+    const QByteArray row = R"(,"createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"})";
+    const QByteArray body = R"({"exerciseTags":[{"id":"t1","name":"Legs")" + row + R"(],"phases":[{"id":"p1","name":"A")" +
+                            row + R"(,{"id":"p2","name":"B")" + row + R"(,{"id":"p3","name":"C")" + row +
+                            R"(],"serverTimestamp":"T","exercisePhaseSets":[{"id":"s1","exercisePhaseConfigId":"c","setNumber":1)" +
+                            row + R"(,{"id":"s2","exercisePhaseConfigId":"c","setNumber":2)" + row + "]}";
+    QStringList ids;
+    int pieces = 0;
+    const auto deliver = [&](PulledRows &&rows) {
+        ++pieces;
+        for (const auto &r : rows.phases)
+            ids << r.id.value();
+        for (const auto &r : rows.tags)
+            ids << r.id.value();
+        for (const auto &r : rows.phaseSets)
+            ids << r.id.value();
+        return true;
+    };
+    const syncwire::PullReadResult read = syncwire::readPullAnswer(body, 2, deliver);
+    QCOMPARE(read.serverTimestamp, std::optional<QString>(QStringLiteral("T")));
+    QVERIFY(!read.error);
+    // The tags came first in the text but are written after the phases.
+    QCOMPARE(ids, (QStringList{"p1", "p2", "p3", "t1", "s1", "s2"}));
+    QVERIFY(pieces >= 2);
+
+    // Asked to stop, the reading hands on nothing more.
+    ids.clear();
+    pieces = 0;
+    const syncwire::PullReadResult stopped =
+        syncwire::readPullAnswer(body, 1, [&](PulledRows &&rows) { return deliver(std::move(rows)) && false; });
+    QVERIFY(stopped.stopped);
+    QCOMPARE(pieces, 1);
+}
+
+void SyncServiceTest::largePullIsWrittenWhole()
+{
+    // More rows than one piece and one batch: every row arrives, the timestamp moves once.
+    Device device(m_fake->url(), QStringLiteral("token"));
+    const int count = int(SyncService::kPullPieceRows) * 5 / 2;
+    QByteArray sets;
+    for (int i = 0; i < count; ++i) {
+        sets += (i ? "," : "") + QByteArray(R"({"id":"s)") + QByteArray::number(i) +
+                R"(","exercisePhaseConfigId":"c1","setNumber":1,"createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"})";
+    }
+    m_fake->enqueue("/api/sync/pull", 200, R"({"serverTimestamp":"T","exercisePhaseSets":[)" + sets + "]}");
+
+    await(device.sync->pull());
+
+    QString counts;
+    exec(device.db(), [&counts](Connection &c) {
+        sqlite3_stmt *s = c.statement("SELECT COUNT(*), SUM(is_synced) FROM exercise_phase_sets");
+        detail::StatementReset guard{s};
+        stepRow(c, s);
+        counts = QString::number(sqlite3_column_int(s, 0)) + '/' + QString::number(sqlite3_column_int(s, 1));
+    });
+    QCOMPARE(counts, QString::number(count) + '/' + QString::number(count));
+    QCOMPARE(device.lastSync(), std::optional<QString>(QStringLiteral("T")));
 }
 
 void SyncServiceTest::pulledExerciseReplacesALocalUnsynchronisedEdit()

@@ -62,7 +62,8 @@ void Connection::open()
         }
         m_db = std::move(db);
         m_db->execAndGet("PRAGMA journal_mode=WAL");
-        m_db->exec("PRAGMA synchronous=NORMAL");
+        for (const char *pragma : storePragmas())
+            m_db->exec(pragma);
         if (version != kSchemaVersion)
             migrate(version);
         for (const char *sql : indexStatements())

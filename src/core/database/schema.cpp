@@ -55,6 +55,19 @@ std::string TableSpec::selectColumnsSql() const
     return out;
 }
 
+std::span<const char *const> storePragmas()
+{
+    static const char *const pragmas[] = {
+        "PRAGMA synchronous=NORMAL",
+        // A large write (a first pull) touches pages all over the random-keyed indexes: keep
+        // them in memory, and let the log grow to about 40 MB before it is copied back, rather
+        // than after nearly every commit of such a write.
+        "PRAGMA cache_size=-32768",
+        "PRAGMA wal_autocheckpoint=10000",
+    };
+    return pragmas;
+}
+
 std::span<const char *const> indexStatements()
 {
     static const char *const statements[] = {

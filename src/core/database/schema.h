@@ -43,6 +43,8 @@ std::span<const TableSpec *const> allTables();
 
 // Secondary, non-unique indexes for the lookups the screens make often. They change no result.
 std::span<const char *const> indexStatements();
+// The connection settings of the store (after journal_mode=WAL).
+std::span<const char *const> storePragmas();
 
 template <ColumnKind K> struct ColumnType;
 template <> struct ColumnType<ColumnKind::Text> { using type = QString; };

@@ -41,6 +41,22 @@ struct PulledRows {
         return phases.size() + tags.size() + exercises.size() + tagAssignments.size() +
                phaseConfigs.size() + phaseSets.size();
     }
+    // Adds rows that come after these in writing order.
+    void append(PulledRows &&later)
+    {
+        const auto join = [](auto &to, auto &from) {
+            if (to.isEmpty())
+                to = std::move(from);
+            else
+                to.append(std::move(from));
+        };
+        join(phases, later.phases);
+        join(tags, later.tags);
+        join(exercises, later.exercises);
+        join(tagAssignments, later.tagAssignments);
+        join(phaseConfigs, later.phaseConfigs);
+        join(phaseSets, later.phaseSets);
+    }
 };
 
 // How far the writing of a PulledRows has come: the list (0 to 6, in the order above) and the

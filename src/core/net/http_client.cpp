@@ -9,9 +9,14 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace liftora {
 
 namespace {
+
+// An announced length is trusted for reserving only up to this much.
+constexpr qint64 kMaxReservedBody = 256 * 1024 * 1024;
 
 QString describe(HttpException::Kind kind, const QUrl &url, int status, const QString &detail)
 {
@@ -213,6 +218,16 @@ QCoro::Task<HttpResponse> HttpClient::sendPlain(QNetworkAccessManager *network, 
     });
     timer.start(request.connectTimeoutMs);
 
+    // The body is taken as it arrives: copying a large answer in one piece at the end would
+    // hold up the window's thread for a noticeable moment.
+    QByteArray body;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&body, reply] {
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced > 0 && body.isEmpty())
+            body.reserve(qsizetype(std::min<qint64>(announced, kMaxReservedBody)));
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&body, reply] { body += reply->readAll(); });
+
     co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(-1));
     timer.stop();
     request.extra.remove(QStringLiteral("_sent"));
@@ -227,7 +242,8 @@ QCoro::Task<HttpResponse> HttpClient::sendPlain(QNetworkAccessManager *network, 
                                                             : HttpException::Kind::Cancelled;
         throw HttpException(kind, request, std::nullopt, describe(kind, url, 0, reply->errorString()));
     }
-    HttpResponse response{statusAttribute.toInt(), reply->readAll()};
+    body += reply->readAll();
+    HttpResponse response{statusAttribute.toInt(), std::move(body)};
     if (response.status < 200 || response.status > 299)
         throw HttpException(HttpException::Kind::BadResponse, request, response,
                             describe(HttpException::Kind::BadResponse, url, response.status, {}));

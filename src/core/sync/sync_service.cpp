@@ -6,12 +6,18 @@
 #include "../database/database.h"
 #include "../providers/preferences_store.h"
 
+#include "../common/exception.h"
+
 #include <QCoroFuture>
+#include <QPromise>
 #include <QElapsedTimer>
 #include <QThreadPool>
 #include <QLoggingCategory>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <mutex>
 
 namespace liftora {
 
@@ -20,6 +26,82 @@ Q_LOGGING_CATEGORY(lcSync, "liftora.sync")
 
 const QString kPushPath = QStringLiteral("/api/sync/push");
 const QString kPullPath = QStringLiteral("/api/sync/pull");
+
+// Rows of a pull answer handed from the thread that reads them to the pull that writes them.
+// The pull takes whatever has been read since it last took: the more it falls behind, the
+// larger (and fewer) its store requests and commits.
+class PullPieces {
+public:
+    // Stops the reading when the pull ends early (a failure, or the pull's task destroyed).
+    struct Stopper {
+        std::shared_ptr<PullPieces> pieces;
+        ~Stopper() { pieces->stop(); }
+    };
+
+    // Reader side: false once the pull no longer wants rows.
+    bool put(db::PulledRows &&rows)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopped)
+            return false;
+        m_pending.append(std::move(rows));
+        wake();
+        return true;
+    }
+    void finish(const syncwire::PullReadResult &result)
+    {
+        std::lock_guard lock(m_mutex);
+        m_result = result;
+        m_finished = true;
+        wake();
+    }
+
+    // Pull side: ready when rows are waiting or the reading has ended.
+    QFuture<void> whenReady()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_pending.size() > 0 || m_finished)
+            return QtFuture::makeReadyFuture();
+        m_waiting.emplace();
+        m_waiting->start();
+        return m_waiting->future();
+    }
+    // Every row read and not yet taken; nothing once all were taken and the reading has ended.
+    std::shared_ptr<const db::PulledRows> take()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_pending.size() == 0)
+            return nullptr;
+        return std::make_shared<const db::PulledRows>(std::exchange(m_pending, {}));
+    }
+    syncwire::PullReadResult result() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_result;
+    }
+    void stop()
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_pending = {};
+    }
+
+private:
+    void wake()
+    {
+        if (m_waiting) {
+            m_waiting->finish();
+            m_waiting.reset();
+        }
+    }
+
+    mutable std::mutex m_mutex;
+    db::PulledRows m_pending;
+    std::optional<QPromise<void>> m_waiting;
+    syncwire::PullReadResult m_result;
+    bool m_finished = false;
+    bool m_stopped = false;
+};
 } // namespace
 
 SyncService::SyncService(db::AppDatabase *database, ApiClient *apiClient, PreferencesStore *preferences)
@@ -64,28 +146,45 @@ QCoro::Task<void> SyncService::pull()
     clock.start();
     QCoro::Task<HttpResponse> asking = m_apiClient->get(kPullPath, query);
     const HttpResponse response = co_await std::move(asking);
-    // Reading a large answer takes long enough to be felt in the window.
-    QFuture<syncwire::PullAnswer> reading = QtConcurrent::run(&syncwire::parsePullAnswer, response.body);
     const qint64 answeredMs = clock.elapsed();
-    syncwire::PullAnswer answer = co_await reading;
-    reading = {}; // the future's own copy of the rows
-    const qint64 readMs = clock.elapsed();
-    if (!answer.serverTimestamp)
-        throw Exception(*answer.error);
 
-    auto rows = std::make_shared<const db::PulledRows>(std::move(answer.rows));
-    db::PullCursor cursor;
-    while (!cursor.atEnd()) {
-        QCoro::Task<db::PullCursor> batch = m_database->applyPulledRows(rows, cursor, kPullBatchRows, kPullBatchMs);
-        cursor = co_await std::move(batch);
+    // The answer is read on pool threads while the rows read so far are written: one thread
+    // checks that the whole text is JSON, another reads rows into pieces. Nothing is written
+    // before the check has passed.
+    auto pieces = std::make_shared<PullPieces>();
+    const PullPieces::Stopper stopReading{pieces};
+    QFuture<bool> checking = QtConcurrent::run(&syncwire::isJson, response.body);
+    QThreadPool::globalInstance()->start([pieces, body = response.body] {
+        const syncwire::PullReadResult read = syncwire::readPullAnswer(
+            body, kPullPieceRows, [&](db::PulledRows &&rows) { return pieces->put(std::move(rows)); });
+        pieces->finish(read);
+    });
+    const bool isJson = co_await checking;
+    if (!isJson)
+        throw Exception(QStringLiteral("Invalid sync answer: not a JSON object"));
+
+    qint64 written = 0;
+    while (true) {
+        QFuture<void> arriving = pieces->whenReady();
+        co_await arriving;
+        std::shared_ptr<const db::PulledRows> piece = pieces->take();
+        if (!piece)
+            break;
+        db::PullCursor cursor;
+        while (!cursor.atEnd()) {
+            QCoro::Task<db::PullCursor> batch = m_database->applyPulledRows(piece, cursor, kPullBatchRows, kPullBatchMs);
+            cursor = co_await std::move(batch);
+        }
+        written += cursor.written;
+        // Freeing thousands of rows takes long enough to be felt in the window.
+        QThreadPool::globalInstance()->start([done = std::move(piece)]() mutable { done.reset(); });
     }
-    // Freeing a hundred thousand rows takes long enough to be felt in the window.
-    QThreadPool::globalInstance()->start([done = std::move(rows)]() mutable { done.reset(); });
-    if (answer.error)
-        throw Exception(*answer.error);
-    m_preferences->set(prefkeys::lastSyncTimestamp, *answer.serverTimestamp);
-    qCDebug(lcSync).nospace() << "Pulled " << cursor.written << " rows in " << clock.elapsed() << " ms (answer "
-                              << answeredMs << " ms, reading " << readMs - answeredMs << " ms)";
+    const syncwire::PullReadResult read = pieces->result();
+    if (read.error)
+        throw Exception(*read.error);
+    m_preferences->set(prefkeys::lastSyncTimestamp, *read.serverTimestamp);
+    qCDebug(lcSync).nospace() << "Pulled " << written << " rows in " << clock.elapsed() << " ms (answer "
+                              << answeredMs << " ms)";
 }
 
 } // namespace liftora

@@ -16,10 +16,12 @@ class PreferencesStore;
 class SyncService {
 public:
     // Pulled rows are written in batches of at most this many rows and about this many
-    // milliseconds each, so other store requests wait little and a large first pull does not
-    // pay one commit per row.
-    static constexpr qsizetype kPullBatchRows = 5000;
-    static constexpr qint64 kPullBatchMs = 40;
+    // milliseconds each, so other store requests wait at most about a tenth of a second and a
+    // large first pull pays few commits (each rewrites the pages its rows touched).
+    static constexpr qsizetype kPullBatchRows = 20000;
+    static constexpr qint64 kPullBatchMs = 100;
+    // The reading of the answer hands rows on in pieces of this many, so writing starts early.
+    static constexpr qsizetype kPullPieceRows = 1000;
 
     SyncService(db::AppDatabase *database, ApiClient *apiClient, PreferencesStore *preferences);
 

@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string_view>
+#include <vector>
+#include <limits>
 
 namespace liftora::syncwire {
 
@@ -151,9 +156,36 @@ struct RowError {
     QString message;
 };
 
+// One row object's members as read. Slots are reused from row to row so that reading a row
+// allocates little; a repeated key counts with its last value, as in a parsed object.
+class RowFields {
+public:
+    void clear() { m_used = 0; }
+    json &add(const std::string &key)
+    {
+        if (m_used == m_members.size())
+            m_members.emplace_back();
+        auto &[name, value] = m_members[m_used++];
+        name = key;
+        return value;
+    }
+    const json *find(const char *key) const
+    {
+        for (std::size_t i = m_used; i-- > 0;) {
+            if (m_members[i].first == key)
+                return &m_members[i].second;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<std::pair<std::string, json>> m_members;
+    std::size_t m_used = 0;
+};
+
 class RowReader {
 public:
-    RowReader(const json &row, const char *list, std::size_t index) : m_row(row), m_list(list), m_index(index) {}
+    RowReader(const RowFields &row, const char *list, std::size_t index) : m_row(row), m_list(list), m_index(index) {}
 
     QString requiredText(const char *key) const
     {
@@ -227,10 +259,8 @@ private:
     // The value under `key`, or nullptr when it is missing or null.
     const json *find(const char *key) const
     {
-        const auto it = m_row.find(key);
-        if (it == m_row.end() || it->is_null())
-            return nullptr;
-        return &*it;
+        const json *v = m_row.find(key);
+        return v && !v->is_null() ? v : nullptr;
     }
     [[noreturn]] void fail(const char *key, const char *what) const
     {
@@ -240,7 +270,7 @@ private:
                            .arg(QLatin1String(key), QLatin1String(what))};
     }
 
-    const json &m_row;
+    const RowFields &m_row;
     const char *m_list;
     std::size_t m_index;
 };
@@ -332,26 +362,331 @@ db::ExercisePhaseSetsCompanion readSet(const RowReader &r)
     return c;
 }
 
-// Reads one list into `out`; a missing or null list is empty.
-template <typename C, typename F>
-void readList(const json &answer, const char *key, QList<C> &out, F readRow)
+constexpr std::array<const char *, 6> kListKeys = {"phases",
+                                                   "exerciseTags",
+                                                   "exercises",
+                                                   "exerciseTagAssignments",
+                                                   "exercisePhaseConfigs",
+                                                   "exercisePhaseSets"};
+
+// Calls `f` with list `k` of `rows` (in the order of kListKeys).
+template <typename F> void withList(db::PulledRows &rows, int k, F &&f)
 {
-    const auto it = answer.find(key);
-    if (it == answer.end() || it->is_null())
-        return;
-    if (!it->is_array())
-        throw RowError{QStringLiteral("Invalid sync answer: %1 is not a list").arg(QLatin1String(key))};
-    out.reserve(qsizetype(it->size()));
-    std::size_t index = 0;
-    for (const json &element : *it) {
-        if (!element.is_object())
-            throw RowError{QStringLiteral("Invalid sync answer: %1[%2] is not an object")
-                               .arg(QLatin1String(key))
-                               .arg(index)};
-        out.append(readRow(RowReader(element, key, index)));
-        ++index;
+    switch (k) {
+    case 0:
+        return f(rows.phases);
+    case 1:
+        return f(rows.tags);
+    case 2:
+        return f(rows.exercises);
+    case 3:
+        return f(rows.tagAssignments);
+    case 4:
+        return f(rows.phaseConfigs);
+    default:
+        return f(rows.phaseSets);
     }
 }
+
+void readRowInto(db::PulledRows &rows, int k, const RowReader &r)
+{
+    switch (k) {
+    case 0:
+        return rows.phases.append(readPhase(r));
+    case 1:
+        return rows.tags.append(readTag(r));
+    case 2:
+        return rows.exercises.append(readExercise(r));
+    case 3:
+        return rows.tagAssignments.append(readAssignment(r));
+    case 4:
+        return rows.phaseConfigs.append(readConfig(r));
+    default:
+        return rows.phaseSets.append(readSet(r));
+    }
+}
+
+// Reads the answer as a stream of events, without building the whole document: rows are read
+// into store records as their objects end and handed on in writing order (the six lists in the
+// order of kListKeys, each in the answer's order), once "serverTimestamp" is known. A list that
+// comes before one it is written after waits until that one has ended.
+class PullReader final : public nlohmann::json_sax<json> {
+public:
+    PullReader(qsizetype pieceRows, const std::function<bool(db::PulledRows &&)> &deliver)
+        : m_pieceRows(pieceRows), m_deliver(deliver)
+    {
+    }
+
+    PullReadResult finish(bool parsed)
+    {
+        PullReadResult result;
+        const bool broken = !parsed && !m_error && !m_stopped;
+        if (broken)
+            m_error = QStringLiteral("Invalid sync answer: not a JSON object");
+        else if (!m_error && !m_stopped && !m_timestamp)
+            m_error = QStringLiteral("Invalid sync answer: \"serverTimestamp\" is missing or not text");
+        // The rest goes out unless the text itself is broken; after a malformed row that is
+        // the rows before it.
+        if (m_timestamp && !m_stopped && !broken) {
+            if (!m_error)
+                m_ended.fill(true); // a list that never came is empty
+            flush();
+            if (m_piece.size() > 0 && !m_stopped)
+                m_deliver(std::exchange(m_piece, {}));
+        }
+        result.serverTimestamp = m_timestamp;
+        result.error = m_error;
+        result.stopped = m_stopped;
+        return result;
+    }
+
+    bool null() override { return scalar(json(nullptr)); }
+    bool boolean(bool v) override { return scalar(json(v)); }
+    bool number_integer(number_integer_t v) override { return scalar(json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return scalar(json(v)); }
+    bool number_float(number_float_t v, const string_t &) override { return scalar(json(v)); }
+    bool string(string_t &v) override { return scalar(json(std::move(v))); }
+    bool binary(binary_t &) override { return scalar(json(nullptr)); }
+
+    bool key(string_t &k) override
+    {
+        if (m_skip > 0)
+            return true;
+        if (m_level == Level::Top) {
+            m_topKey = TopKey::Other;
+            if (k == "serverTimestamp") {
+                m_topKey = TopKey::Timestamp;
+            } else {
+                for (int i = 0; i < int(kListKeys.size()); ++i) {
+                    if (k == kListKeys[std::size_t(i)]) {
+                        m_topKey = TopKey::List;
+                        m_list = i;
+                    }
+                }
+            }
+        } else if (m_level == Level::Row) {
+            m_key = std::move(k);
+        }
+        return true;
+    }
+
+    bool start_object(std::size_t) override
+    {
+        if (m_skip > 0) {
+            ++m_skip;
+            return true;
+        }
+        switch (m_level) {
+        case Level::Start:
+            m_level = Level::Top;
+            return true;
+        case Level::Top:
+            if (m_topKey == TopKey::Other) {
+                m_skip = 1;
+                return true;
+            }
+            return badTopValue();
+        case Level::List:
+            m_fields.clear();
+            m_level = Level::Row;
+            return true;
+        case Level::Row:
+            m_fields.add(m_key) = json::object();
+            m_skip = 1;
+            return true;
+        case Level::Done:
+            break;
+        }
+        return false;
+    }
+
+    bool end_object() override
+    {
+        if (m_skip > 0) {
+            --m_skip;
+            return true;
+        }
+        if (m_level == Level::Top) {
+            m_level = Level::Done;
+            return true;
+        }
+        // The end of a row.
+        m_level = Level::List;
+        // Straight into the piece when the row may be written now.
+        const bool now = m_timestamp && m_list == m_next;
+        try {
+            readRowInto(now ? m_piece : m_rows[std::size_t(m_list)], m_list,
+                        RowReader(m_fields, kListKeys[std::size_t(m_list)], m_index));
+        } catch (const RowError &e) {
+            m_error = e.message;
+            return false;
+        }
+        ++m_index;
+        return !now || deliverIfFull();
+    }
+
+    bool start_array(std::size_t) override
+    {
+        if (m_skip > 0) {
+            ++m_skip;
+            return true;
+        }
+        switch (m_level) {
+        case Level::Top:
+            if (m_topKey == TopKey::Other) {
+                m_skip = 1;
+                return true;
+            }
+            if (m_topKey == TopKey::Timestamp)
+                return badTopValue();
+            if (m_seen[std::size_t(m_list)]) {
+                m_error = QStringLiteral("Invalid sync answer: %1 appears twice")
+                              .arg(QLatin1String(kListKeys[std::size_t(m_list)]));
+                return false;
+            }
+            m_seen[std::size_t(m_list)] = true;
+            m_level = Level::List;
+            m_index = 0;
+            return true;
+        case Level::List:
+            return notAnObject();
+        case Level::Row:
+            m_fields.add(m_key) = json::array();
+            m_skip = 1;
+            return true;
+        case Level::Start:
+        case Level::Done:
+            break;
+        }
+        return false;
+    }
+
+    bool end_array() override
+    {
+        if (m_skip > 0) {
+            --m_skip;
+            return true;
+        }
+        m_level = Level::Top;
+        m_ended[std::size_t(m_list)] = true;
+        return flush();
+    }
+
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override
+    {
+        return false;
+    }
+
+private:
+    enum class Level { Start, Top, List, Row, Done };
+    enum class TopKey { Timestamp, List, Other };
+
+    bool scalar(json value)
+    {
+        if (m_skip > 0)
+            return true;
+        switch (m_level) {
+        case Level::Start:
+            return false; // not an object
+        case Level::Top:
+            if (m_topKey == TopKey::Timestamp) {
+                if (!value.is_string())
+                    return badTopValue();
+                m_timestamp = QString::fromStdString(value.get_ref<const std::string &>());
+                return flush();
+            }
+            if (m_topKey == TopKey::List) {
+                if (!value.is_null())
+                    return badTopValue();
+                m_ended[std::size_t(m_list)] = true; // null counts as empty
+                return flush();
+            }
+            return true;
+        case Level::List:
+            return notAnObject();
+        case Level::Row:
+            m_fields.add(m_key) = std::move(value);
+            return true;
+        case Level::Done:
+            break;
+        }
+        return false;
+    }
+
+    bool badTopValue()
+    {
+        m_error = m_topKey == TopKey::Timestamp
+                      ? QStringLiteral("Invalid sync answer: \"serverTimestamp\" is missing or not text")
+                      : QStringLiteral("Invalid sync answer: %1 is not a list")
+                            .arg(QLatin1String(kListKeys[std::size_t(m_list)]));
+        return false;
+    }
+
+    bool notAnObject()
+    {
+        m_error = QStringLiteral("Invalid sync answer: %1[%2] is not an object")
+                      .arg(QLatin1String(kListKeys[std::size_t(m_list)]))
+                      .arg(m_index);
+        return false;
+    }
+
+    // Moves the rows that may be written now into the piece, handing it on when it is full.
+    bool flush()
+    {
+        if (!m_timestamp)
+            return true;
+        while (m_next < int(kListKeys.size())) {
+            withList(m_rows[std::size_t(m_next)], m_next, [&](auto &from) {
+                withList(m_piece, m_next, [&](auto &to) {
+                    using List = std::decay_t<decltype(from)>;
+                    if constexpr (std::is_same_v<List, std::decay_t<decltype(to)>>) {
+                        if (to.isEmpty())
+                            to = std::move(from);
+                        else
+                            to.append(std::move(from));
+                        from = List();
+                    }
+                });
+            });
+            if (!deliverIfFull())
+                return false;
+            if (!m_ended[std::size_t(m_next)])
+                break;
+            ++m_next;
+        }
+        return true;
+    }
+
+    bool deliverIfFull()
+    {
+        if (m_piece.size() < m_pieceRows)
+            return true;
+        if (m_deliver(std::exchange(m_piece, {})))
+            return true;
+        m_stopped = true;
+        return false;
+    }
+
+    const qsizetype m_pieceRows;
+    const std::function<bool(db::PulledRows &&)> &m_deliver;
+
+    Level m_level = Level::Start;
+    TopKey m_topKey = TopKey::Other;
+    int m_skip = 0;       // depth inside a value that is passed over
+    int m_list = 0;       // the list being read
+    std::size_t m_index = 0;
+    std::string m_key;    // the row member whose value comes next
+    RowFields m_fields;
+
+    std::optional<QString> m_timestamp;
+    std::optional<QString> m_error;
+    bool m_stopped = false;
+    std::array<db::PulledRows, 6> m_rows; // read, not yet in a piece (list k in m_rows[k])
+    std::array<bool, 6> m_seen{};
+    std::array<bool, 6> m_ended{};
+    int m_next = 0; // the first list not yet wholly in a piece
+    db::PulledRows m_piece;
+};
 } // namespace
 
 QString formatInstant(const QDateTime &time)
@@ -371,30 +706,245 @@ QByteArray pushBody(const db::UnsyncedRows &rows)
     return QByteArray::fromStdString(body.dump());
 }
 
+namespace {
+// A syntax check of JSON text (RFC 8259, strings in valid UTF-8, an optional leading byte-order
+// mark), without building anything: it runs beside the reading of a large pull answer and must
+// be done long before the reading is.
+class JsonChecker {
+public:
+    JsonChecker(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+
+    bool check()
+    {
+        if (m_end - m_p >= 3 && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0)
+            m_p += 3;
+        std::vector<char> open; // '{' or '[' of every container we are in
+        skipBlanks();
+        while (true) {
+            // A value.
+            if (m_p == m_end)
+                return false;
+            switch (*m_p) {
+            case '{':
+                ++m_p;
+                skipBlanks();
+                if (m_p != m_end && *m_p == '}') {
+                    ++m_p;
+                    break;
+                }
+                open.push_back('{');
+                if (!member())
+                    return false;
+                continue;
+            case '[':
+                ++m_p;
+                skipBlanks();
+                if (m_p != m_end && *m_p == ']') {
+                    ++m_p;
+                    break;
+                }
+                open.push_back('[');
+                continue;
+            case '"':
+                if (!string())
+                    return false;
+                break;
+            case 't':
+                if (!literal("true"))
+                    return false;
+                break;
+            case 'f':
+                if (!literal("false"))
+                    return false;
+                break;
+            case 'n':
+                if (!literal("null"))
+                    return false;
+                break;
+            default:
+                if (!number())
+                    return false;
+            }
+            // After a value: the end of the text, a separator or the end of containers.
+            while (true) {
+                skipBlanks();
+                if (open.empty())
+                    return m_p == m_end;
+                if (m_p == m_end)
+                    return false;
+                const char c = *m_p++;
+                if (c == ',') {
+                    skipBlanks();
+                    if (open.back() == '{' && !member())
+                        return false;
+                    break;
+                }
+                if ((c == '}' && open.back() == '{') || (c == ']' && open.back() == '[')) {
+                    open.pop_back();
+                    continue;
+                }
+                return false;
+            }
+        }
+    }
+
+private:
+    void skipBlanks()
+    {
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+    // A member's name and colon, leaving its value next.
+    bool member()
+    {
+        if (m_p == m_end || *m_p != '"' || !string())
+            return false;
+        skipBlanks();
+        if (m_p == m_end || *m_p != ':')
+            return false;
+        ++m_p;
+        skipBlanks();
+        return true;
+    }
+    bool literal(std::string_view word)
+    {
+        if (std::size_t(m_end - m_p) < word.size() || std::string_view(m_p, word.size()) != word)
+            return false;
+        m_p += word.size();
+        return true;
+    }
+    bool digits()
+    {
+        const char *start = m_p;
+        while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+            ++m_p;
+        return m_p != start;
+    }
+    bool number()
+    {
+        if (*m_p == '-')
+            ++m_p;
+        if (m_p == m_end)
+            return false;
+        if (*m_p == '0')
+            ++m_p;
+        else if (!digits())
+            return false;
+        if (m_p != m_end && *m_p == '.') {
+            ++m_p;
+            if (!digits())
+                return false;
+        }
+        if (m_p != m_end && (*m_p == 'e' || *m_p == 'E')) {
+            ++m_p;
+            if (m_p != m_end && (*m_p == '+' || *m_p == '-'))
+                ++m_p;
+            if (!digits())
+                return false;
+        }
+        return true;
+    }
+    static bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+    bool string()
+    {
+        ++m_p; // the opening quote
+        while (m_p != m_end) {
+            const auto c = static_cast<unsigned char>(*m_p);
+            if (c == '"') {
+                ++m_p;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            if (c == '\\') {
+                if (++m_p == m_end)
+                    return false;
+                const char e = *m_p++;
+                if (e == 'u') {
+                    if (m_end - m_p < 4 || !isHex(m_p[0]) || !isHex(m_p[1]) || !isHex(m_p[2]) || !isHex(m_p[3]))
+                        return false;
+                    m_p += 4;
+                } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+                    return false;
+                }
+                continue;
+            }
+            if (c < 0x80) {
+                ++m_p;
+                continue;
+            }
+            if (!utf8Sequence())
+                return false;
+        }
+        return false;
+    }
+    // One multi-byte UTF-8 sequence: no overlong forms, no surrogates, nothing above U+10FFFF.
+    bool utf8Sequence()
+    {
+        const auto at = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(m_p[i]); };
+        const auto lead = at(0);
+        int length;
+        unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (m_end - m_p < length || at(1) < low || at(1) > high)
+            return false;
+        for (int i = 2; i < length; ++i) {
+            if (at(i) < 0x80 || at(i) > 0xBF)
+                return false;
+        }
+        m_p += length;
+        return true;
+    }
+
+    const char *m_p;
+    const char *const m_end;
+};
+} // namespace
+
+bool isJson(const QByteArray &body)
+{
+    return JsonChecker(body.constBegin(), body.constEnd()).check();
+}
+
+PullReadResult readPullAnswer(const QByteArray &body, qsizetype pieceRows,
+                              const std::function<bool(db::PulledRows &&)> &deliver)
+{
+    PullReader reader(std::max<qsizetype>(pieceRows, 1), deliver);
+    const bool parsed = json::sax_parse(body.constBegin(), body.constEnd(), &reader);
+    return reader.finish(parsed);
+}
+
 PullAnswer parsePullAnswer(const QByteArray &body)
 {
     PullAnswer answer;
-    const json document = json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    if (!isJson(body)) {
         answer.error = QStringLiteral("Invalid sync answer: not a JSON object");
         return answer;
     }
-    const auto stamp = document.find("serverTimestamp");
-    if (stamp == document.end() || !stamp->is_string()) {
-        answer.error = QStringLiteral("Invalid sync answer: \"serverTimestamp\" is missing or not text");
-        return answer;
-    }
-    answer.serverTimestamp = QString::fromStdString(stamp->get_ref<const std::string &>());
-    try {
-        readList(document, "phases", answer.rows.phases, readPhase);
-        readList(document, "exerciseTags", answer.rows.tags, readTag);
-        readList(document, "exercises", answer.rows.exercises, readExercise);
-        readList(document, "exerciseTagAssignments", answer.rows.tagAssignments, readAssignment);
-        readList(document, "exercisePhaseConfigs", answer.rows.phaseConfigs, readConfig);
-        readList(document, "exercisePhaseSets", answer.rows.phaseSets, readSet);
-    } catch (const RowError &e) {
-        answer.error = e.message;
-    }
+    const PullReadResult read = readPullAnswer(body, std::numeric_limits<qsizetype>::max(), [&](db::PulledRows &&piece) {
+        answer.rows = std::move(piece);
+        return true;
+    });
+    answer.serverTimestamp = read.serverTimestamp;
+    answer.error = read.error;
+    if (!answer.serverTimestamp)
+        answer.rows = {};
     return answer;
 }
 

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace liftora::syncwire {
@@ -31,5 +32,21 @@ struct PullAnswer {
     std::optional<QString> error;
 };
 PullAnswer parsePullAnswer(const QByteArray &body);
+
+// Whether `body` is JSON at all (checked before any row of it is written).
+bool isJson(const QByteArray &body);
+
+// Reads a pull answer without building the whole document, handing its rows to `deliver` in
+// writing order, in pieces of about `pieceRows` rows, and only once "serverTimestamp" has been
+// read. `deliver` returns false to stop the reading. A malformed row ends the reading with
+// `error` set after the rows before it were handed on. Syntax is not checked ahead: a caller
+// that must write nothing from a broken answer checks it with isJson() before writing.
+struct PullReadResult {
+    std::optional<QString> serverTimestamp;
+    std::optional<QString> error;
+    bool stopped = false; // `deliver` asked to stop
+};
+PullReadResult readPullAnswer(const QByteArray &body, qsizetype pieceRows,
+                              const std::function<bool(db::PulledRows &&)> &deliver);
 
 } // namespace liftora::syncwire
