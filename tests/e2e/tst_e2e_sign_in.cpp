@@ -11,6 +11,7 @@
 #include "core/auth/auth_service.h"
 #include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
+#include "app_window.h"
 #include "dev_server_process.h"
 #include "e2e_test_case.h"
 #include "test_support.h"
@@ -35,90 +36,6 @@ using namespace liftora::e2e;
 namespace {
 
 const QString kPassword = QStringLiteral("correct horse 12");
-
-// The root window of the app over one scope, as main() builds it.
-class Window {
-public:
-    explicit Window(const QString &folder)
-        : m_scope(test::makeScope({folder})), m_root(std::make_unique<LiftoraRoot>(m_scope.get()))
-    {
-        m_scope->attachToEngine(&m_engine);
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
-        m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().value(0));
-        if (m_window)
-            m_root->attachWindow(m_window);
-    }
-    QQuickWindow *window() const { return m_window; }
-    AppScope *scope() const { return m_scope.get(); }
-
-    QQuickItem *item(const QString &name) const
-    {
-        return m_window ? m_window->findChild<QQuickItem *>(name) : nullptr;
-    }
-    bool shows(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    // A pointer click in the middle of a visible control.
-    bool click(const QString &name) const
-    {
-        QQuickItem *target = item(name);
-        if (!target || !target->isVisible() || !target->isEnabled())
-            return false;
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
-        return true;
-    }
-    // Clicks into a labelled field and types, as a user does.
-    bool type(const QString &field, const QString &text) const
-    {
-        QQuickItem *box = item(field);
-        QPointer<QQuickItem> input = box ? box->findChild<QQuickItem *>(QStringLiteral("fieldInput")) : nullptr;
-        if (!input || !input->isVisible())
-            return false;
-        const QPointF centre = input->mapToScene(QPointF(input->width() / 2, input->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
-        for (const QChar c : text) {
-            if (!input)
-                break;
-            QTest::keyClick(m_window, c.toLatin1());
-        }
-        if (!input)
-            qWarning("the field %s went away while typing", qPrintable(field));
-        return input && input->property("text").toString() == text;
-    }
-    void capture(const QString &name) const
-    {
-        const QString folder = qEnvironmentVariable("LIFTORA_CAPTURE_DIR");
-        if (folder.isEmpty() || !m_window)
-            return;
-        QTest::qWait(400); // let transitions settle; only for the picture
-        m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    }
-
-private:
-    // Declared in this order so the engine's items go before the root and the scope they read.
-    std::unique_ptr<AppScope> m_scope;
-    std::unique_ptr<LiftoraRoot> m_root;
-    QQmlApplicationEngine m_engine;
-    QQuickWindow *m_window = nullptr;
-};
-
-// Requests the stand-in saw on one of its listeners since the last clear.
-QJsonArray requestsTo(test::DevServerProcess &server, const QString &listener)
-{
-    QJsonArray matching;
-    const test::HttpAnswer answer = server.http().get(server.backend(QStringLiteral("/_devserver/requests")));
-    const QJsonDocument doc = QJsonDocument::fromJson(answer.body);
-    const QJsonArray all = doc.object().value(QStringLiteral("requests")).toArray();
-    for (const QJsonValue &request : all) {
-        if (request.toObject().value(QStringLiteral("server")).toString() == listener)
-            matching.append(request);
-    }
-    return matching;
-}
 
 } // namespace
 
@@ -158,7 +75,7 @@ void TstE2eSignIn::registerConfirmAndRestart()
     QTemporaryDir folder;
     const QString email = QStringLiteral("neu@liftora.test");
     {
-        Window app(folder.path());
+        AppWindow app(folder.path());
         QVERIFY(app.window());
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
         QTRY_VERIFY(app.shows(QStringLiteral("loginForm")));
@@ -197,7 +114,7 @@ void TstE2eSignIn::registerConfirmAndRestart()
     // A restart restores the stored session without asking the identity server.
     QCOMPARE(m_server.http().send("DELETE", m_server.backend(QStringLiteral("/_devserver/requests"))).status, 204);
     {
-        Window app(folder.path());
+        AppWindow app(folder.path());
         QVERIFY(app.window());
         QTRY_VERIFY(app.item(QStringLiteral("appShell")));
         QCOMPARE(app.scope()->authServiceProvider()->state().kind, AuthState::Kind::Authenticated);
@@ -211,7 +128,7 @@ void TstE2eSignIn::passwordReset()
     QTemporaryDir folder;
     const QString email = QStringLiteral("vergessen@liftora.test");
     QVERIFY(m_server.createAccount(email, kPassword));
-    Window app(folder.path());
+    AppWindow app(folder.path());
     QVERIFY(app.window());
     QTRY_VERIFY(app.shows(QStringLiteral("loginForm")));
 

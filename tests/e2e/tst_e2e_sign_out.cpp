@@ -1,0 +1,318 @@
+// Signing out and deleting the account from the profile screen, against the local stand-in over
+// real HTTP: the safe sign-out with nothing pending, with a pending change it pushes first, and
+// with a push the backend refuses (the warning, its cancel and "Trotzdem abmelden"); the
+// deletion refused once and then done.
+//
+// The real root window runs in this process and its buttons are pressed with the pointer: the
+// profile's sign-out and deletion buttons have no assistant actions. With LIFTORA_CAPTURE_DIR
+// set the dialogs are saved as pictures.
+#include "app_window.h"
+#include "core/auth/auth_service.h"
+#include "core/auth/token_storage.h"
+#include "core/database/database.h"
+#include "core/providers/preferences_store.h"
+#include "core/sync/sync_manager.h"
+#include "e2e_test_case.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
+
+using namespace liftora;
+using namespace liftora::e2e;
+
+namespace {
+
+const QString kPassword = QStringLiteral("correct horse 12");
+const QString kTokensFile = QStringLiteral("appdata/auth_tokens_v1.secret");
+
+template <typename T> QCoro::Task<T> finished(db::StoreCall<T> call) { co_return co_await call; }
+
+// Rows of the six synchronised tables in the window's store.
+qint64 rowsInStore(AppWindow &app)
+{
+    return test::await(finished(app.scope()->databaseProvider()->call<qint64>([](db::Connection &c) {
+        qint64 total = 0;
+        for (const char *table : {"phases", "exercise_tags", "exercises", "exercise_tag_assignments",
+                                  "exercise_phase_configs", "exercise_phase_sets"}) {
+            sqlite3_stmt *s = c.statement(std::string("SELECT COUNT(*) FROM \"") + table + "\"");
+            db::detail::StatementReset guard{s};
+            db::stepRow(c, s);
+            total += sqlite3_column_int64(s, 0);
+        }
+        return total;
+    })));
+}
+
+// The text of a dialog's title or message, or a button's label.
+QString dialogText(AppWindow &app, const QString &part)
+{
+    QQuickItem *item = app.item(part);
+    if (!item)
+        return {};
+    const QVariant label = item->property("label");
+    return (label.isValid() ? label : item->property("text")).toString();
+}
+
+} // namespace
+
+class TstE2eSignOut : public E2eTestCase {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void signOutWithNothingPending();
+    void signOutPushesPendingChangesFirst();
+    void signOutWarnsWhenThePushFails();
+    void deleteAccount();
+
+private:
+    // A confirmed account on the stand-in with one tag on the server; its session is stored in
+    // `folder` as the app keeps it.
+    QJsonObject signedInAccount(const QString &email, const QString &folder);
+    // The window's stored session is restored, the first sync has run and the profile shows.
+    bool openProfile(AppWindow &app);
+    // Tag names the stand-in holds for the session's user.
+    QStringList serverTags(const QJsonObject &session);
+    bool arm(const QString &path, int status);
+    bool clearRequests();
+    int requestsTo(const QString &method, const QString &path);
+
+    test::DevServerProcess m_server;
+    QTemporaryDir m_home;
+};
+
+void TstE2eSignOut::initTestCase()
+{
+    QVERIFY2(m_server.start(), qPrintable(m_server.lastError()));
+    qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+    qputenv("LIFTORA_BACKEND_URL", m_server.backendUrl().toString(QUrl::StripTrailingSlash).toUtf8());
+    qputenv("LIFTORA_AUTH_URL", m_server.identityUrl().toString(QUrl::StripTrailingSlash).toUtf8());
+}
+
+void TstE2eSignOut::cleanupTestCase()
+{
+    qunsetenv("LIFTORA_BACKEND_URL");
+    qunsetenv("LIFTORA_AUTH_URL");
+}
+
+QJsonObject TstE2eSignOut::signedInAccount(const QString &email, const QString &folder)
+{
+    if (!m_server.createAccount(email, kPassword))
+        return {};
+    const QJsonObject session = m_server.passwordGrant(email, kPassword);
+    const QByteArray bearer = "Bearer " + session.value(QStringLiteral("access_token")).toString().toUtf8();
+    const QByteArray push = R"({"exerciseTags":[{"id":"0b7e3c1a-4f4e-4a36-9d55-1f0f6f1c2a10","name":"Server",)"
+                            R"("color":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z",)"
+                            R"("isDeleted":false}]})";
+    if (m_server.http()
+            .send("POST", m_server.backend(QStringLiteral("/api/sync/push")), push,
+                  {{"Content-Type", "application/json"}, {"Authorization", bearer}})
+            .status != 200)
+        return {};
+    auto scope = test::makeScope({folder});
+    test::await(scope->authTokenStorageProvider()->write(
+        AuthTokens{session.value(QStringLiteral("access_token")).toString(),
+                   session.value(QStringLiteral("refresh_token")).toString(),
+                   QDateTime::currentDateTime().addSecs(session.value(QStringLiteral("expires_in")).toInt(3600))}));
+    return session;
+}
+
+bool TstE2eSignOut::openProfile(AppWindow &app)
+{
+    if (!app.window() || !QTest::qWaitForWindowExposed(app.window()))
+        return false;
+    if (!test::waitUntil([&] { return app.item(QStringLiteral("appShell")) != nullptr; }, 15000))
+        return false;
+    // Restoring the session counts as signing in: its sync brings the server's tag (and sends
+    // what the new store was seeded with).
+    SyncManager *sync = app.scope()->syncManagerProvider();
+    if (!test::waitUntil([&] { return sync->status().state == SyncState::success; }, 15000) || rowsInStore(app) < 2)
+        return false;
+    // The first start also seeds default rows, maybe after that sync: send them too, so every
+    // scenario starts with nothing pending.
+    for (int i = 0; i < 3 && test::await(app.scope()->databaseProvider()->countUnsyncedItems()) > 0; ++i) {
+        QTest::qWait(200);
+        test::await(sync->sync());
+    }
+    if (test::await(app.scope()->databaseProvider()->countUnsyncedItems()) != 0)
+        return false;
+    return app.click(QStringLiteral("navEntry_4")) &&
+           test::waitUntil([&] { return app.shows(QStringLiteral("profileContent")); }, 15000);
+}
+
+QStringList TstE2eSignOut::serverTags(const QJsonObject &session)
+{
+    const QJsonObject pulled =
+        m_server.http()
+            .get(m_server.backend(QStringLiteral("/api/sync/pull")), session.value(QStringLiteral("access_token")).toString().toUtf8())
+            .object();
+    QStringList names;
+    for (const QJsonValue &tag : pulled.value(QStringLiteral("exerciseTags")).toArray())
+        names << tag.toObject().value(QStringLiteral("name")).toString();
+    names.sort();
+    return names;
+}
+
+bool TstE2eSignOut::arm(const QString &path, int status)
+{
+    const QJsonObject fault{{"path", path}, {"count", 1}, {"status", status}};
+    const int armed = m_server.http().sendJson("POST", m_server.backend(QStringLiteral("/_devserver/faults")), fault).status;
+    return armed >= 200 && armed < 300;
+}
+
+bool TstE2eSignOut::clearRequests()
+{
+    return m_server.http().send("DELETE", m_server.backend(QStringLiteral("/_devserver/requests"))).status == 204;
+}
+
+int TstE2eSignOut::requestsTo(const QString &method, const QString &path)
+{
+    int count = 0;
+    for (const QJsonValue &r : e2e::requestsTo(m_server, QStringLiteral("backend"))) {
+        const QJsonObject request = r.toObject();
+        if (request.value(QStringLiteral("method")).toString() == method &&
+            request.value(QStringLiteral("path")).toString() == path)
+            ++count;
+    }
+    return count;
+}
+
+void TstE2eSignOut::signOutWithNothingPending()
+{
+    QTemporaryDir folder;
+    const QJsonObject session = signedInAccount(QStringLiteral("ruhig@liftora.test"), folder.path());
+    QVERIFY(!session.isEmpty());
+    AppWindow app(folder.path());
+    QVERIFY(openProfile(app));
+    app.scope()->preferencesStore()->set(prefkeys::activePhaseId, QStringLiteral("phase-1"));
+    QVERIFY(clearRequests());
+
+    QVERIFY(app.click(QStringLiteral("signOutButton")));
+    QTRY_VERIFY(app.shows(QStringLiteral("confirmDialog")));
+    QCOMPARE(dialogText(app, QStringLiteral("confirmDialogTitle")), QStringLiteral("Wirklich abmelden?"));
+    QCOMPARE(dialogText(app, QStringLiteral("confirmDialogMessage")),
+             QStringLiteral("Nach dem Abmelden siehst du den Login-Screen. Deine Daten bleiben auf dem Server erhalten."));
+    app.capture(QStringLiteral("sign-out-confirmation"));
+    QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
+
+    QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("loginForm")), 15000);
+    QCOMPARE(app.scope()->authServiceProvider()->state().kind, AuthState::Kind::Unauthenticated);
+    QCOMPARE(rowsInStore(app), 0);
+    QVERIFY(!QFile::exists(QDir(folder.path()).filePath(kTokensFile)));
+    QVERIFY(!app.scope()->preferencesStore()->get(prefkeys::activePhaseId));
+    QVERIFY(!app.scope()->preferencesStore()->get(prefkeys::lastSyncTimestamp));
+    // Nothing was pending: no push; the server keeps the user's data.
+    QCOMPARE(requestsTo(QStringLiteral("POST"), QStringLiteral("/api/sync/push")), 0);
+    QVERIFY(serverTags(session).contains(QStringLiteral("Server")));
+}
+
+void TstE2eSignOut::signOutPushesPendingChangesFirst()
+{
+    QTemporaryDir folder;
+    const QJsonObject session = signedInAccount(QStringLiteral("fleissig@liftora.test"), folder.path());
+    QVERIFY(!session.isEmpty());
+    AppWindow app(folder.path());
+    QVERIFY(openProfile(app));
+    test::await(app.scope()->databaseProvider()->insertTag(db::companions::tag(QString(), QStringLiteral("Nur hier 1"), 1)));
+    QCOMPARE(test::await(app.scope()->databaseProvider()->countUnsyncedItems()), 1);
+
+    QVERIFY(app.click(QStringLiteral("signOutButton")));
+    QTRY_VERIFY(app.shows(QStringLiteral("confirmDialog")));
+    QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
+
+    // Pushed, then signed out without a warning.
+    QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("loginForm")), 15000);
+    QCOMPARE(rowsInStore(app), 0);
+    QVERIFY(serverTags(session).contains(QStringLiteral("Nur hier 1")));
+}
+
+void TstE2eSignOut::signOutWarnsWhenThePushFails()
+{
+    QTemporaryDir folder;
+    const QJsonObject session = signedInAccount(QStringLiteral("offline@liftora.test"), folder.path());
+    QVERIFY(!session.isEmpty());
+    AppWindow app(folder.path());
+    QVERIFY(openProfile(app));
+    for (const QString &name : {QStringLiteral("Nur hier 1"), QStringLiteral("Nur hier 2")})
+        test::await(app.scope()->databaseProvider()->insertTag(db::companions::tag(QString(), name, 1)));
+
+    // The warning names the count; its cancel keeps everything.
+    QVERIFY(arm(QStringLiteral("/api/sync/push"), 503));
+    QVERIFY(app.click(QStringLiteral("signOutButton")));
+    QTRY_VERIFY(app.shows(QStringLiteral("confirmDialog")));
+    QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
+    QTRY_COMPARE_WITH_TIMEOUT(dialogText(app, QStringLiteral("confirmDialogTitle")),
+                              QStringLiteral("Synchronisation fehlgeschlagen"), 15000);
+    QCOMPARE(dialogText(app, QStringLiteral("confirmDialogMessage")),
+             QStringLiteral("Du hast 2 Änderungen die noch nicht auf dem Server sind. Der Server ist gerade nicht "
+                            "erreichbar.\n\nWenn du jetzt abmeldest, gehen sie verloren."));
+    QCOMPARE(dialogText(app, QStringLiteral("confirmDialogConfirm")), QStringLiteral("Trotzdem abmelden"));
+    app.capture(QStringLiteral("sign-out-warning"));
+    QVERIFY(app.click(QStringLiteral("confirmDialogCancel")));
+    QTRY_VERIFY(!app.shows(QStringLiteral("confirmDialog")));
+    QVERIFY(app.shows(QStringLiteral("profileContent")));
+    QCOMPARE(app.scope()->authServiceProvider()->state().kind, AuthState::Kind::Authenticated);
+    QCOMPARE(test::await(app.scope()->databaseProvider()->countUnsyncedItems()), 2);
+
+    // "Trotzdem abmelden" signs out and the two changes are gone.
+    QVERIFY(arm(QStringLiteral("/api/sync/push"), 503));
+    QVERIFY(app.click(QStringLiteral("signOutButton")));
+    QTRY_VERIFY(app.shows(QStringLiteral("confirmDialog")));
+    QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
+    QTRY_COMPARE_WITH_TIMEOUT(dialogText(app, QStringLiteral("confirmDialogTitle")),
+                              QStringLiteral("Synchronisation fehlgeschlagen"), 15000);
+    QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("loginForm")), 15000);
+    QCOMPARE(rowsInStore(app), 0);
+    const QStringList kept = serverTags(session);
+    QVERIFY(kept.contains(QStringLiteral("Server")));
+    QVERIFY(!kept.contains(QStringLiteral("Nur hier 1")) && !kept.contains(QStringLiteral("Nur hier 2")));
+}
+
+void TstE2eSignOut::deleteAccount()
+{
+    QTemporaryDir folder;
+    const QString email = QStringLiteral("abschied@liftora.test");
+    const QJsonObject session = signedInAccount(email, folder.path());
+    QVERIFY(!session.isEmpty());
+    AppWindow app(folder.path());
+    QVERIFY(openProfile(app));
+    const qint64 rows = rowsInStore(app);
+
+    // Refused: the failure dialog, and the user stays signed in with the local data.
+    QVERIFY(arm(QStringLiteral("/api/auth/me"), 500));
+    QVERIFY(app.click(QStringLiteral("deleteAccountButton")));
+    QTRY_VERIFY(app.shows(QStringLiteral("confirmDialog")));
+    QCOMPARE(dialogText(app, QStringLiteral("confirmDialogTitle")), QStringLiteral("Account wirklich löschen?"));
+    QCOMPARE(dialogText(app, QStringLiteral("confirmDialogConfirm")), QStringLiteral("Ja, Account löschen"));
+    app.capture(QStringLiteral("delete-confirmation"));
+    QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
+    QTRY_COMPARE_WITH_TIMEOUT(dialogText(app, QStringLiteral("confirmDialogTitle")), QStringLiteral("Löschen fehlgeschlagen"),
+                              15000);
+    QVERIFY2(dialogText(app, QStringLiteral("confirmDialogMessage"))
+                 .startsWith(QStringLiteral("Der Account konnte nicht gelöscht werden. Bitte prüfe deine "
+                                            "Internet-Verbindung und versuche es erneut.\n\n")),
+             qPrintable(dialogText(app, QStringLiteral("confirmDialogMessage"))));
+    app.capture(QStringLiteral("delete-failed"));
+    QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
+    QTRY_VERIFY(!app.shows(QStringLiteral("confirmDialog")));
+    QCOMPARE(app.scope()->authServiceProvider()->state().kind, AuthState::Kind::Authenticated);
+    QCOMPARE(rowsInStore(app), rows);
+
+    // Done: signed out, the store empty, and the stand-in no longer knows the account.
+    QVERIFY(clearRequests());
+    QVERIFY(app.click(QStringLiteral("deleteAccountButton")));
+    QTRY_VERIFY(app.shows(QStringLiteral("confirmDialog")));
+    QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("loginForm")), 15000);
+    QCOMPARE(requestsTo(QStringLiteral("DELETE"), QStringLiteral("/api/auth/me")), 1);
+    QCOMPARE(rowsInStore(app), 0);
+    QVERIFY(!QFile::exists(QDir(folder.path()).filePath(kTokensFile)));
+    QVERIFY(!m_server.passwordGrant(email, kPassword).contains(QStringLiteral("access_token")));
+}
+
+QTEST_MAIN(TstE2eSignOut)
+#include "tst_e2e_sign_out.moc"
