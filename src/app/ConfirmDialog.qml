@@ -7,6 +7,7 @@ AppCard {
     id: dialog
     objectName: "confirmDialog"
     property var request: ({})
+    readonly property var blocks: request.data && request.data.blocks ? request.data.blocks : []
     signal answered(bool yes)
 
     // From the window, not the parent: the loader that shows a dialog takes its size from it.
@@ -28,12 +29,34 @@ AppCard {
         AppText {
             objectName: "confirmDialogMessage"
             Layout.fillWidth: true
-            visible: text.length > 0
+            visible: text.length > 0 && dialog.blocks.length === 0
             text: dialog.request.message || ""
-            // A message with emphasis and lists comes as styled text (data.styled).
-            textFormat: dialog.request.data && dialog.request.data.styled ? Text.StyledText : Text.PlainText
             role: "bodyMedium"
             wrapMode: Text.Wrap
+        }
+        // A message with emphasis and set gaps comes as blocks (data.blocks: text, bold, gap
+        // above); the message then holds the same text in one piece.
+        Column {
+            objectName: "confirmDialogBlocks"
+            Layout.fillWidth: true
+            visible: dialog.blocks.length > 0
+            Repeater {
+                model: dialog.blocks
+                delegate: Item {
+                    required property var modelData
+                    width: parent.width
+                    height: blockText.implicitHeight + modelData.gap
+                    AppText {
+                        id: blockText
+                        y: modelData.gap
+                        width: parent.width
+                        text: modelData.text
+                        font.weight: modelData.bold ? Font.Bold : Font.Normal
+                        role: "bodyMedium"
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight

@@ -197,7 +197,15 @@ void TestSignOut::refusedDeletionKeepsTheUser()
     auto task = performDeleteAccount(QPointer<QObject>(m_screen.get()), m_scope.get());
     QVariantMap dialog = nextDialog();
     QCOMPARE(dialog.value("title").toString(), QStringLiteral("Account wirklich löschen?"));
-    QVERIFY(dialog.value("message").toString().contains("• Dein FusionAuth-Account"));
+    QVERIFY(dialog.value("message").toString().contains("  • Dein FusionAuth-Account\n"));
+    // Laid out as blocks: the bold warning, then gaps of 12, 8 and 12.
+    const QVariantList blocks = dialog.value("data").toMap().value("blocks").toList();
+    QCOMPARE(blocks.size(), 4);
+    QVERIFY(blocks[0].toMap().value("bold").toBool());
+    QList<int> gaps;
+    for (const QVariant &block : blocks)
+        gaps << block.toMap().value("gap").toInt();
+    QCOMPARE(gaps, (QList<int>{0, 12, 8, 12}));
     QCOMPARE(dialog.value("confirmLabel").toString(), QStringLiteral("Ja, Account löschen"));
     m_scope->dialogHost()->answer(true);
     QVERIFY(test::waitUntil([&] {

@@ -9,6 +9,8 @@
 
 #include <QLoggingCategory>
 
+#include <tuple>
+
 namespace liftora {
 
 namespace {
@@ -21,16 +23,30 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
         co_return;
     DialogRequest confirm;
     confirm.title = QStringLiteral("Account wirklich löschen?");
-    confirm.message = QStringLiteral(
-        "<b>Diese Aktion kann nicht rückgängig gemacht werden.</b><br><br>"
-        "Folgendes wird dauerhaft gelöscht:<br>"
-        "&nbsp;&nbsp;• Dein FusionAuth-Account<br>"
-        "&nbsp;&nbsp;• Alle Phasen, Übungen und Tags<br>"
-        "&nbsp;&nbsp;• Alle Workout-Konfigurationen und Sets<br>"
-        "&nbsp;&nbsp;• Dein Profil inkl. Einstellungen<br><br>"
-        "Email und Passwort werden für einen späteren Neubeginn nicht reserviert — du kannst dich mit derselben "
-        "Email wieder neu registrieren.");
-    confirm.data.insert(QStringLiteral("styled"), true);
+    // The content as blocks with their gaps above (the dialog lays them out); the message is
+    // the same text in one piece, for whoever reads the dialog without seeing it.
+    const QString bullets = QStringLiteral("  • Dein FusionAuth-Account\n"
+                                           "  • Alle Phasen, Übungen und Tags\n"
+                                           "  • Alle Workout-Konfigurationen und Sets\n"
+                                           "  • Dein Profil inkl. Einstellungen");
+    const QList<std::tuple<QString, bool, int>> blocks = {
+        {QStringLiteral("Diese Aktion kann nicht rückgängig gemacht werden."), true, 0},
+        {QStringLiteral("Folgendes wird dauerhaft gelöscht:"), false, 12},
+        {bullets, false, 8},
+        {QStringLiteral("Email und Passwort werden für einen späteren Neubeginn nicht reserviert — du kannst dich "
+                        "mit derselben Email wieder neu registrieren."),
+         false, 12},
+    };
+    QVariantList blockList;
+    QStringList plain;
+    for (const auto &[text, bold, gap] : blocks) {
+        blockList.append(QVariantMap{{QStringLiteral("text"), text},
+                                     {QStringLiteral("bold"), bold},
+                                     {QStringLiteral("gap"), gap}});
+        plain.append(text);
+    }
+    confirm.message = plain.join(QLatin1Char('\n'));
+    confirm.data.insert(QStringLiteral("blocks"), blockList);
     confirm.cancelLabel = QStringLiteral("Abbrechen");
     confirm.confirmLabel = QStringLiteral("Ja, Account löschen");
     confirm.destructive = true;

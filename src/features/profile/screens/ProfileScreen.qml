@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Shapes
 import QtQuick.Controls.Basic
 import Liftora
 
@@ -115,18 +116,34 @@ Item {
                 width: 100
                 height: 100
 
-                Rectangle {
+                // The circle filled with the gradient from the top left corner to the bottom
+                // right one; multisampled for a smooth edge.
+                Shape {
+                    objectName: "avatarGradient"
                     anchors.fill: parent
-                    radius: 50
                     visible: profileState.avatarUrl === ""
-                    gradient: Gradient {
-                        orientation: Gradient.Vertical
-                        GradientStop { position: 0.0; color: "#67E8F9" }
-                        GradientStop { position: 0.5; color: "#00D9FF" }
-                        GradientStop { position: 1.0; color: "#0EA5E9" }
+                    layer.enabled: true
+                    layer.samples: 4
+                    ShapePath {
+                        strokeColor: "transparent"
+                        fillGradient: LinearGradient {
+                            x1: 0
+                            y1: 0
+                            x2: 100
+                            y2: 100
+                            GradientStop { position: 0.0; color: "#67E8F9" }
+                            GradientStop { position: 0.5; color: "#00D9FF" }
+                            GradientStop { position: 1.0; color: "#0EA5E9" }
+                        }
+                        PathAngleArc {
+                            centerX: 50
+                            centerY: 50
+                            radiusX: 50
+                            radiusY: 50
+                            startAngle: 0
+                            sweepAngle: 360
+                        }
                     }
-                    // The diagonal: the vertical gradient turned by 45 degrees inside the circle.
-                    rotation: -45
                 }
                 AppText {
                     objectName: "avatarInitials"
