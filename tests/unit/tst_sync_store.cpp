@@ -52,6 +52,7 @@ private Q_SLOTS:
     void wipeAllUserDataEmptiesAllTenTablesAndNotifiesObservers();
     void wipeAllUserDataThatFailsEmptiesNothing();
     void scopeEntriesShareTheStoreAndTheApiClient();
+    void pulledBatchGivesWayToAWaitingRequest();
 
 private:
     // A phase, a tag, an exercise carrying the tag, its configuration and one set; all
@@ -75,6 +76,35 @@ void SyncStoreTest::cleanup()
 {
     m_scope.reset();
     m_dir.reset();
+}
+
+void SyncStoreTest::pulledBatchGivesWayToAWaitingRequest()
+{
+    // One piece of 20,000 sets with room for all of them in one batch: a request posted
+    // behind it ends the batch early, and the next batch goes on where it stopped.
+    auto rows = std::make_shared<PulledRows>();
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1740834309, Qt::UTC);
+    for (int i = 0; i < 20000; ++i) {
+        ExercisePhaseSetsCompanion set = companions::phaseSet(QStringLiteral("s%1").arg(i), QStringLiteral("c"), 1, QStringLiteral("working"));
+        set.createdAt = at;
+        set.updatedAt = at;
+        set.isSynced = true;
+        set.isDeleted = false;
+        rows->phaseSets.append(set);
+    }
+    const PulledPieces pieces{rows};
+    auto first = m_db->applyPulledRows(pieces, {}, 20000, 60000);
+    auto waiting = m_db->countUnsyncedItems();
+    const PullCursor after = await(std::move(first));
+    QVERIFY(after.written >= 64);
+    QVERIFY2(after.written < 20000, qPrintable(QString::number(after.written)));
+    await(std::move(waiting));
+
+    PullCursor cursor = after;
+    while (!cursor.atEnd(pieces))
+        cursor = await(m_db->applyPulledRows(pieces, cursor, 20000, 60000));
+    QCOMPARE(cursor.written, 20000);
+    QCOMPARE(rowCount(m_db, "exercise_phase_sets"), 20000);
 }
 
 void SyncStoreTest::addSyncedFixture()

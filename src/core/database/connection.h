@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -68,6 +69,10 @@ public:
     // `fn` is rolled back and the error is passed on.
     template <typename F> void atomicTransaction(F &&fn);
 
+    // Whether other requests wait for the store: a long write ends its batch early for them.
+    bool othersWaiting() const { return m_othersWaiting && m_othersWaiting(); }
+    void setOthersWaiting(std::function<bool()> probe) { m_othersWaiting = std::move(probe); }
+
     // Records that rows of `tables` changed, for statements SQLite reports no row changes of
     // (a DELETE without WHERE empties a table without calling the update hook).
     void noteChanged(TableMask tables) { m_changed |= tables; }
@@ -91,6 +96,7 @@ private:
         void operator()(sqlite3_stmt *stmt) const;
     };
     std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalizer>> m_statements;
+    std::function<bool()> m_othersWaiting;
     TableMask m_changed = 0;
     TableMask m_changedInTransaction = 0;
     bool m_inTransaction = false;

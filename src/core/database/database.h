@@ -118,8 +118,9 @@ public:
     // Empties all ten tables in one transaction: all of them, or on failure none.
     QCoro::Task<void> wipeAllUserData();
     // Writes pulled rows from `from` on, in order, within one request of at most `maxRows` rows
-    // and about `budgetMs` milliseconds; rows written before a failing row stay written.
-    QCoro::Task<PullCursor> applyPulledRows(std::shared_ptr<const PulledRows> rows, PullCursor from,
+    // and about `budgetMs` milliseconds (less when another request waits); rows written before
+    // a failing row stay written.
+    QCoro::Task<PullCursor> applyPulledRows(PulledPieces pieces, PullCursor from,
                                             qsizetype maxRows, qint64 budgetMs);
 
 Q_SIGNALS:

@@ -242,11 +242,11 @@ QCoro::Task<void> AppDatabase::wipeAllUserData()
     return awaitedVoid(callVoid(&ops::wipeAllUserData));
 }
 
-QCoro::Task<PullCursor> AppDatabase::applyPulledRows(std::shared_ptr<const PulledRows> rows, PullCursor from,
-                                                     qsizetype maxRows, qint64 budgetMs)
+QCoro::Task<PullCursor> AppDatabase::applyPulledRows(PulledPieces pieces, PullCursor from, qsizetype maxRows,
+                                                     qint64 budgetMs)
 {
-    return awaited(call<PullCursor>([rows, from, maxRows, budgetMs](Connection &c) {
-        return ops::applyPulledRows(c, *rows, from, maxRows, budgetMs);
+    return awaited(call<PullCursor>([pieces = std::move(pieces), from, maxRows, budgetMs](Connection &c) {
+        return ops::applyPulledRows(c, pieces, from, maxRows, budgetMs);
     }));
 }
 

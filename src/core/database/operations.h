@@ -60,10 +60,10 @@ UnsyncedRows unsyncedRows(Connection &c);
 qint64 markSynced(Connection &c, const UnsyncedRows &sent);
 int countUnsyncedItems(Connection &c);
 void wipeAllUserData(Connection &c);
-// Writes pulled rows from `cursor` on, in order, until the end or until `maxRows` rows or
-// `budgetMs` milliseconds are used, in one transaction; rows written before a failing row stay
-// written. Returns the cursor after the last row written.
-PullCursor applyPulledRows(Connection &c, const PulledRows &rows, PullCursor cursor,
+// Writes pulled rows from `cursor` on, in order, until the end, until `maxRows` rows or
+// `budgetMs` milliseconds are used, or until another request waits, in one transaction; rows
+// written before a failing row stay written. Returns the cursor after the last row written.
+PullCursor applyPulledRows(Connection &c, const PulledPieces &pieces, PullCursor cursor,
                            qsizetype maxRows, qint64 budgetMs);
 
 } // namespace liftora::db::ops

@@ -7,6 +7,7 @@ namespace liftora::db {
 StoreWorker::StoreWorker(QString path)
     : m_connection(std::move(path)), m_thread([this] { loop(); })
 {
+    m_connection.setOthersWaiting([this] { return m_queued.load(std::memory_order_relaxed) > 0; });
 }
 
 StoreWorker::~StoreWorker()
@@ -24,6 +25,7 @@ void StoreWorker::post(Job job)
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(job));
+        ++m_queued;
     }
     m_wake.notify_one();
 }
@@ -51,6 +53,7 @@ void StoreWorker::loop()
                 return;
             job = std::move(m_queue.front());
             m_queue.pop_front();
+            --m_queued;
         }
         job(m_connection); // jobs catch their own errors
     }

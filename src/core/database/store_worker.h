@@ -2,6 +2,7 @@
 
 #include "connection.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -28,6 +29,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_queue;
+    std::atomic<int> m_queued{0}; // read without the lock by the job that runs
     bool m_stopping = false;
     std::thread m_thread;
 };

@@ -83,14 +83,17 @@ template <typename C> void writePulled(Connection &c, sqlite3_stmt *stmt, const 
 // Writes rows of one list from cursor.row on; false when the batch's row or time budget ran out.
 template <typename C>
 bool writeList(Connection &c, const QList<C> &list, bool replaceExisting, PullCursor &cursor,
-               qsizetype &left, const QElapsedTimer &clock, qint64 budgetMs)
+               qsizetype &left, qint64 batchStart, const QElapsedTimer &clock, qint64 budgetMs)
 {
     if (cursor.row < list.size()) {
         sqlite3_stmt *stmt = c.statement(upsertSql(C::tableSpec(), replaceExisting));
         detail::StatementReset guard{stmt};
         while (cursor.row < list.size()) {
-            // The clock is read every 64 rows: reading it costs more than writing a row.
-            if (left <= 0 || ((cursor.written & 63) == 0 && clock.elapsed() >= budgetMs))
+            // Every 64 rows (a check costs more than writing a row): the batch ends when its
+            // time is up or another request waits for the store.
+            // At least one check's worth of rows is written first, so the pull always moves on.
+            if (left <= 0 || ((cursor.written & 63) == 0 && cursor.written - batchStart >= 64 &&
+                              (clock.elapsed() >= budgetMs || c.othersWaiting())))
                 return false;
             writePulled(c, stmt, list[cursor.row]);
             ++cursor.row;
@@ -179,37 +182,43 @@ void wipeAllUserData(Connection &c)
     c.noteChanged(emptied);
 }
 
-PullCursor applyPulledRows(Connection &c, const PulledRows &rows, PullCursor cursor, qsizetype maxRows,
+PullCursor applyPulledRows(Connection &c, const PulledPieces &pieces, PullCursor cursor, qsizetype maxRows,
                            qint64 budgetMs)
 {
     QElapsedTimer clock;
     clock.start();
     qsizetype left = maxRows;
+    const qint64 batchStart = cursor.written;
     c.keepingTransaction([&] {
-        while (!cursor.atEnd()) {
-            bool listDone = false;
-            switch (cursor.list) {
-            case 0:
-                listDone = writeList(c, rows.phases, true, cursor, left, clock, budgetMs);
-                break;
-            case 1:
-                listDone = writeList(c, rows.tags, true, cursor, left, clock, budgetMs);
-                break;
-            case 2:
-                listDone = writeList(c, rows.exercises, true, cursor, left, clock, budgetMs);
-                break;
-            case 3:
-                listDone = writeList(c, rows.tagAssignments, false, cursor, left, clock, budgetMs);
-                break;
-            case 4:
-                listDone = writeList(c, rows.phaseConfigs, true, cursor, left, clock, budgetMs);
-                break;
-            case 5:
-                listDone = writeList(c, rows.phaseSets, true, cursor, left, clock, budgetMs);
-                break;
+        while (!cursor.atEnd(pieces)) {
+            const PulledRows &rows = *pieces[std::size_t(cursor.piece)];
+            bool listDone = true;
+            while (listDone && cursor.list < 6) {
+                switch (cursor.list) {
+                case 0:
+                    listDone = writeList(c, rows.phases, true, cursor, left, batchStart, clock, budgetMs);
+                    break;
+                case 1:
+                    listDone = writeList(c, rows.tags, true, cursor, left, batchStart, clock, budgetMs);
+                    break;
+                case 2:
+                    listDone = writeList(c, rows.exercises, true, cursor, left, batchStart, clock, budgetMs);
+                    break;
+                case 3:
+                    listDone = writeList(c, rows.tagAssignments, false, cursor, left, batchStart, clock, budgetMs);
+                    break;
+                case 4:
+                    listDone = writeList(c, rows.phaseConfigs, true, cursor, left, batchStart, clock, budgetMs);
+                    break;
+                case 5:
+                    listDone = writeList(c, rows.phaseSets, true, cursor, left, batchStart, clock, budgetMs);
+                    break;
+                }
             }
             if (!listDone)
                 break;
+            ++cursor.piece;
+            cursor.list = 0;
         }
     });
     return cursor;

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 namespace liftora::db {
 
 // The rows of the six synchronised tables that are not yet synchronised, as one push reads
@@ -41,31 +44,19 @@ struct PulledRows {
         return phases.size() + tags.size() + exercises.size() + tagAssignments.size() +
                phaseConfigs.size() + phaseSets.size();
     }
-    // Adds rows that come after these in writing order.
-    void append(PulledRows &&later)
-    {
-        const auto join = [](auto &to, auto &from) {
-            if (to.isEmpty())
-                to = std::move(from);
-            else
-                to.append(std::move(from));
-        };
-        join(phases, later.phases);
-        join(tags, later.tags);
-        join(exercises, later.exercises);
-        join(tagAssignments, later.tagAssignments);
-        join(phaseConfigs, later.phaseConfigs);
-        join(phaseSets, later.phaseSets);
-    }
 };
 
-// How far the writing of a PulledRows has come: the list (0 to 6, in the order above) and the
-// row within it. {6, 0} is the end.
+// Pulled rows as they were read, piece after piece, in writing order.
+using PulledPieces = std::vector<std::shared_ptr<const PulledRows>>;
+
+// How far the writing of pulled pieces has come: the piece, the list within it (0 to 5, in the
+// order above) and the row within that list.
 struct PullCursor {
+    qsizetype piece = 0;
     int list = 0;
     qsizetype row = 0;
     qint64 written = 0;
-    bool atEnd() const { return list >= 6; }
+    bool atEnd(const PulledPieces &pieces) const { return piece >= qsizetype(pieces.size()); }
 };
 
 } // namespace liftora::db

@@ -28,8 +28,8 @@ const QString kPushPath = QStringLiteral("/api/sync/push");
 const QString kPullPath = QStringLiteral("/api/sync/pull");
 
 // Rows of a pull answer handed from the thread that reads them to the pull that writes them.
-// The pull takes whatever has been read since it last took: the more it falls behind, the
-// larger (and fewer) its store requests and commits.
+// The pull takes every piece read since it last took: the more it falls behind, the larger
+// (and fewer) its store requests and commits.
 class PullPieces {
 public:
     // Stops the reading when the pull ends early (a failure, or the pull's task destroyed).
@@ -44,7 +44,7 @@ public:
         std::lock_guard lock(m_mutex);
         if (m_stopped)
             return false;
-        m_pending.append(std::move(rows));
+        m_pending.push_back(std::make_shared<const db::PulledRows>(std::move(rows)));
         wake();
         return true;
     }
@@ -60,19 +60,17 @@ public:
     QFuture<void> whenReady()
     {
         std::lock_guard lock(m_mutex);
-        if (m_pending.size() > 0 || m_finished)
+        if (!m_pending.empty() || m_finished)
             return QtFuture::makeReadyFuture();
         m_waiting.emplace();
         m_waiting->start();
         return m_waiting->future();
     }
-    // Every row read and not yet taken; nothing once all were taken and the reading has ended.
-    std::shared_ptr<const db::PulledRows> take()
+    // Every piece read and not yet taken; none once all were taken and the reading has ended.
+    db::PulledPieces take()
     {
         std::lock_guard lock(m_mutex);
-        if (m_pending.size() == 0)
-            return nullptr;
-        return std::make_shared<const db::PulledRows>(std::exchange(m_pending, {}));
+        return std::exchange(m_pending, {});
     }
     syncwire::PullReadResult result() const
     {
@@ -83,7 +81,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_stopped = true;
-        m_pending = {};
+        m_pending.clear();
     }
 
 private:
@@ -96,7 +94,7 @@ private:
     }
 
     mutable std::mutex m_mutex;
-    db::PulledRows m_pending;
+    db::PulledPieces m_pending;
     std::optional<QPromise<void>> m_waiting;
     syncwire::PullReadResult m_result;
     bool m_finished = false;
@@ -167,17 +165,17 @@ QCoro::Task<void> SyncService::pull()
     while (true) {
         QFuture<void> arriving = pieces->whenReady();
         co_await arriving;
-        std::shared_ptr<const db::PulledRows> piece = pieces->take();
-        if (!piece)
+        db::PulledPieces taken = pieces->take();
+        if (taken.empty())
             break;
         db::PullCursor cursor;
-        while (!cursor.atEnd()) {
-            QCoro::Task<db::PullCursor> batch = m_database->applyPulledRows(piece, cursor, kPullBatchRows, kPullBatchMs);
+        while (!cursor.atEnd(taken)) {
+            QCoro::Task<db::PullCursor> batch = m_database->applyPulledRows(taken, cursor, kPullBatchRows, kPullBatchMs);
             cursor = co_await std::move(batch);
         }
         written += cursor.written;
         // Freeing thousands of rows takes long enough to be felt in the window.
-        QThreadPool::globalInstance()->start([done = std::move(piece)]() mutable { done.reset(); });
+        QThreadPool::globalInstance()->start([done = std::move(taken)]() mutable { done.clear(); });
     }
     const syncwire::PullReadResult read = pieces->result();
     if (read.error)

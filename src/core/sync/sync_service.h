@@ -16,10 +16,11 @@ class PreferencesStore;
 class SyncService {
 public:
     // Pulled rows are written in batches of at most this many rows and about this many
-    // milliseconds each, so other store requests wait at most about a tenth of a second and a
-    // large first pull pays few commits (each rewrites the pages its rows touched).
-    static constexpr qsizetype kPullBatchRows = 20000;
-    static constexpr qint64 kPullBatchMs = 100;
+    // milliseconds each; a batch also ends as soon as another store request waits. A large
+    // first pull thus pays few commits (each rewrites every page its rows touched) while other
+    // requests wait at most for the commit of the rows written so far.
+    static constexpr qsizetype kPullBatchRows = 50000;
+    static constexpr qint64 kPullBatchMs = 250;
     // The reading of the answer hands rows on in pieces of this many, so writing starts early.
     static constexpr qsizetype kPullPieceRows = 1000;
 

@@ -156,12 +156,35 @@ struct RowError {
     QString message;
 };
 
+// One JSON value as a row member holds it. Objects and arrays are kept as their kind only:
+// no row member may be one.
+struct Scalar {
+    enum class Kind { Null, Boolean, Integer, Unsigned, Float, Text, Object, Array };
+    Kind kind = Kind::Null;
+    bool flag = false;
+    qint64 integer = 0;
+    quint64 unsignedInteger = 0;
+    double number = 0;
+    std::string text; // its buffer is reused from row to row
+
+    bool isNull() const { return kind == Kind::Null; }
+    bool isText() const { return kind == Kind::Text; }
+    bool isInteger() const { return kind == Kind::Integer || kind == Kind::Unsigned; }
+    bool isNumber() const { return isInteger() || kind == Kind::Float; }
+    bool isBoolean() const { return kind == Kind::Boolean; }
+    qint64 asInteger() const { return kind == Kind::Unsigned ? qint64(unsignedInteger) : integer; }
+    double asNumber() const
+    {
+        return kind == Kind::Float ? number : kind == Kind::Unsigned ? double(unsignedInteger) : double(integer);
+    }
+};
+
 // One row object's members as read. Slots are reused from row to row so that reading a row
 // allocates little; a repeated key counts with its last value, as in a parsed object.
 class RowFields {
 public:
     void clear() { m_used = 0; }
-    json &add(const std::string &key)
+    Scalar &add(const std::string &key)
     {
         if (m_used == m_members.size())
             m_members.emplace_back();
@@ -169,7 +192,7 @@ public:
         name = key;
         return value;
     }
-    const json *find(const char *key) const
+    const Scalar *find(const char *key) const
     {
         for (std::size_t i = m_used; i-- > 0;) {
             if (m_members[i].first == key)
@@ -179,7 +202,7 @@ public:
     }
 
 private:
-    std::vector<std::pair<std::string, json>> m_members;
+    std::vector<std::pair<std::string, Scalar>> m_members;
     std::size_t m_used = 0;
 };
 
@@ -189,19 +212,19 @@ public:
 
     QString requiredText(const char *key) const
     {
-        const json *v = find(key);
-        if (!v || !v->is_string())
+        const Scalar *v = find(key);
+        if (!v || !v->isText())
             fail(key, "is required as text");
-        return QString::fromStdString(v->get_ref<const std::string &>());
+        return QString::fromStdString(v->text);
     }
     std::optional<QString> optionalText(const char *key) const
     {
-        const json *v = find(key);
+        const Scalar *v = find(key);
         if (!v)
             return std::nullopt;
-        if (!v->is_string())
+        if (!v->isText())
             fail(key, "must be text or null");
-        return QString::fromStdString(v->get_ref<const std::string &>());
+        return QString::fromStdString(v->text);
     }
     QString textOr(const char *key, const char *fallback) const
     {
@@ -209,12 +232,12 @@ public:
     }
     std::optional<qint64> optionalInteger(const char *key) const
     {
-        const json *v = find(key);
+        const Scalar *v = find(key);
         if (!v)
             return std::nullopt;
-        if (!v->is_number_integer())
+        if (!v->isInteger())
             fail(key, "must be an integer or null");
-        return v->get<qint64>();
+        return v->asInteger();
     }
     qint64 requiredInteger(const char *key) const
     {
@@ -225,28 +248,28 @@ public:
     }
     std::optional<double> optionalNumber(const char *key) const
     {
-        const json *v = find(key);
+        const Scalar *v = find(key);
         if (!v)
             return std::nullopt;
-        if (!v->is_number())
+        if (!v->isNumber())
             fail(key, "must be a number or null");
-        return v->get<double>();
+        return v->asNumber();
     }
     bool flag(const char *key) const
     {
-        const json *v = find(key);
+        const Scalar *v = find(key);
         if (!v)
             return false;
-        if (!v->is_boolean())
+        if (!v->isBoolean())
             fail(key, "must be true, false or null");
-        return v->get<bool>();
+        return v->flag;
     }
     QDateTime instant(const char *key) const
     {
-        const json *v = find(key);
-        if (!v || !v->is_string())
+        const Scalar *v = find(key);
+        if (!v || !v->isText())
             fail(key, "is required as text");
-        const std::string &raw = v->get_ref<const std::string &>();
+        const std::string &raw = v->text;
         if (const auto fast = utcInstant(raw))
             return *fast;
         const QDateTime parsed = QDateTime::fromString(QString::fromStdString(raw), Qt::ISODateWithMs);
@@ -257,10 +280,10 @@ public:
 
 private:
     // The value under `key`, or nullptr when it is missing or null.
-    const json *find(const char *key) const
+    const Scalar *find(const char *key) const
     {
-        const json *v = m_row.find(key);
-        return v && !v->is_null() ? v : nullptr;
+        const Scalar *v = m_row.find(key);
+        return v && !v->isNull() ? v : nullptr;
     }
     [[noreturn]] void fail(const char *key, const char *what) const
     {
@@ -440,13 +463,31 @@ public:
         return result;
     }
 
-    bool null() override { return scalar(json(nullptr)); }
-    bool boolean(bool v) override { return scalar(json(v)); }
-    bool number_integer(number_integer_t v) override { return scalar(json(v)); }
-    bool number_unsigned(number_unsigned_t v) override { return scalar(json(v)); }
-    bool number_float(number_float_t v, const string_t &) override { return scalar(json(v)); }
-    bool string(string_t &v) override { return scalar(json(std::move(v))); }
-    bool binary(binary_t &) override { return scalar(json(nullptr)); }
+    bool null() override
+    {
+        return scalar(Scalar::Kind::Null, [](Scalar &) {});
+    }
+    bool boolean(bool v) override
+    {
+        return scalar(Scalar::Kind::Boolean, [v](Scalar &s) { s.flag = v; });
+    }
+    bool number_integer(number_integer_t v) override
+    {
+        return scalar(Scalar::Kind::Integer, [v](Scalar &s) { s.integer = v; });
+    }
+    bool number_unsigned(number_unsigned_t v) override
+    {
+        return scalar(Scalar::Kind::Unsigned, [v](Scalar &s) { s.unsignedInteger = v; });
+    }
+    bool number_float(number_float_t v, const string_t &) override
+    {
+        return scalar(Scalar::Kind::Float, [v](Scalar &s) { s.number = v; });
+    }
+    bool string(string_t &v) override
+    {
+        return scalar(Scalar::Kind::Text, [&v](Scalar &s) { s.text.assign(v); });
+    }
+    bool binary(binary_t &) override { return false; } // not in JSON text
 
     bool key(string_t &k) override
     {
@@ -491,7 +532,7 @@ public:
             m_level = Level::Row;
             return true;
         case Level::Row:
-            m_fields.add(m_key) = json::object();
+            m_fields.add(m_key).kind = Scalar::Kind::Object;
             m_skip = 1;
             return true;
         case Level::Done:
@@ -514,6 +555,11 @@ public:
         m_level = Level::List;
         // Straight into the piece when the row may be written now.
         const bool now = m_timestamp && m_list == m_next;
+        if (now)
+            withList(m_piece, m_list, [&](auto &list) {
+                if (list.isEmpty())
+                    list.reserve(std::min<qsizetype>(m_pieceRows, 4096)); // grown once, not row by row
+            });
         try {
             readRowInto(now ? m_piece : m_rows[std::size_t(m_list)], m_list,
                         RowReader(m_fields, kListKeys[std::size_t(m_list)], m_index));
@@ -551,7 +597,7 @@ public:
         case Level::List:
             return notAnObject();
         case Level::Row:
-            m_fields.add(m_key) = json::array();
+            m_fields.add(m_key).kind = Scalar::Kind::Array;
             m_skip = 1;
             return true;
         case Level::Start:
@@ -581,7 +627,8 @@ private:
     enum class Level { Start, Top, List, Row, Done };
     enum class TopKey { Timestamp, List, Other };
 
-    bool scalar(json value)
+    // A scalar value: `fill` writes it into the slot that takes it.
+    template <typename Fill> bool scalar(Scalar::Kind kind, Fill &&fill)
     {
         if (m_skip > 0)
             return true;
@@ -590,13 +637,15 @@ private:
             return false; // not an object
         case Level::Top:
             if (m_topKey == TopKey::Timestamp) {
-                if (!value.is_string())
+                if (kind != Scalar::Kind::Text)
                     return badTopValue();
-                m_timestamp = QString::fromStdString(value.get_ref<const std::string &>());
+                Scalar value;
+                fill(value);
+                m_timestamp = QString::fromStdString(value.text);
                 return flush();
             }
             if (m_topKey == TopKey::List) {
-                if (!value.is_null())
+                if (kind != Scalar::Kind::Null)
                     return badTopValue();
                 m_ended[std::size_t(m_list)] = true; // null counts as empty
                 return flush();
@@ -604,9 +653,12 @@ private:
             return true;
         case Level::List:
             return notAnObject();
-        case Level::Row:
-            m_fields.add(m_key) = std::move(value);
+        case Level::Row: {
+            Scalar &slot = m_fields.add(m_key);
+            slot.kind = kind;
+            fill(slot);
             return true;
+        }
         case Level::Done:
             break;
         }
