@@ -4,6 +4,7 @@
 list(APPEND LIFTORA_UI_SOURCES
   features/settings/screens/settings_screen_state.h features/settings/screens/settings_screen_state.cpp
   features/settings/screens/sync_card_state.h features/settings/screens/sync_card_state.cpp
+  features/settings/widgets/name_color_dialog_state.h features/settings/widgets/name_color_dialog_state.cpp
 )
 list(APPEND LIFTORA_UI_QML
   features/settings/screens/SettingsScreen.qml
@@ -15,4 +16,4 @@ list(APPEND LIFTORA_UI_QML
   features/settings/widgets/LabeledTextField.qml
   features/settings/widgets/NameColorDialog.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/settings/screens)
+list(APPEND LIFTORA_UI_INCLUDE_DIRS features/settings/screens features/settings/widgets)

@@ -33,11 +33,6 @@ QString lastPhaseText() { return translated(QT_TRANSLATE_NOOP("PhasesScreen", "C
 std::optional<qint64> storedValue(TagColor color) { return qint64(value(color)); }
 
 // The colour a stored value stands for, cyan when absent or unknown (what the dialog preselects).
-TagColor colorOrCyan(std::optional<qint64> stored)
-{
-    return tagColorFromValue(stored).value_or(TagColor::cyan);
-}
-
 QString colorNameOrUnknown(std::optional<qint64> stored)
 {
     const auto color = tagColorFromValue(stored);
@@ -229,31 +224,10 @@ McpAction::Label label(const char *text)
 // ---- the dialog ----
 
 PhaseDialogState::PhaseDialogState(AppScope *scope, std::optional<db::Phase> phase, QObject *parent)
-    : QObject(parent), m_scope(scope), m_phase(std::move(phase))
+    : NameColorDialogState(scope, phase.has_value(), phase ? phase->name : QString(),
+                           phase ? phase->color : std::nullopt, "phase", parent),
+      m_phase(std::move(phase))
 {
-    if (m_phase) {
-        m_name = m_phase->name;
-        m_color = colorOrCyan(m_phase->color);
-    }
-    if (m_scope)
-        connect(m_scope->languageController(), &LanguageController::languageChanged, this,
-                &PhaseDialogState::titleChanged);
-}
-
-void PhaseDialogState::setName(const QString &name)
-{
-    if (name == m_name)
-        return;
-    m_name = name;
-    Q_EMIT nameChanged();
-}
-
-void PhaseDialogState::setColorIndex(int index)
-{
-    if (index < 0 || index >= int(kTagColors.size()) || index == int(m_color))
-        return;
-    m_color = TagColor(index);
-    Q_EMIT colorIndexChanged();
 }
 
 QString PhaseDialogState::title() const
@@ -262,51 +236,15 @@ QString PhaseDialogState::title() const
                        : translated(QT_TRANSLATE_NOOP("PhasesScreen", "Add Phase"));
 }
 
-bool PhaseDialogState::isShown() const
+QCoro::Task<void> PhaseDialogState::store(QString name, TagColor color)
 {
-    if (!m_scope || !m_scope->dialogHost()->isOpen())
-        return false;
-    const QVariantMap data = m_scope->dialogHost()->current().value(QStringLiteral("data")).toMap();
-    return data.value(QStringLiteral("state")).value<QObject *>() == this;
-}
-
-void PhaseDialogState::save()
-{
-    auto task = submit();
-    Q_UNUSED(task)
-}
-
-QCoro::Task<bool> PhaseDialogState::submit()
-{
-    // The name is taken as typed: only an empty field is refused, and silently.
-    if (m_name.isEmpty() || m_saving || !m_scope)
-        co_return false;
-    QPointer self(this);
-    QPointer<db::AppDatabase> database = m_scope->databaseProvider();
-    const QString name = m_name;
-    const TagColor color = m_color;
+    // Taken before the first wait: the dialog may close meanwhile.
+    QPointer<db::AppDatabase> database = scope()->databaseProvider();
     const std::optional<db::Phase> phase = m_phase;
-    m_saving = true;
-    try {
-        if (phase) {
-            co_await database->updatePhase(
-                db::companions::phase(phase->id, name, storedValue(color), phase->orderIndex));
-        } else {
-            co_await insertPhaseAtEnd(database, name, color);
-        }
-    } catch (...) {
-        // Refused (a name above 50 characters): the dialog stays open and says nothing.
-        qCInfo(lcPhases).noquote() << "phase not saved:" << describeException(std::current_exception());
-        if (self)
-            self->m_saving = false;
-        co_return false;
-    }
-    if (!self)
-        co_return true;
-    m_saving = false;
-    if (isShown())
-        m_scope->dialogHost()->answer(true);
-    co_return true;
+    if (phase)
+        co_await database->updatePhase(db::companions::phase(phase->id, name, storedValue(color), phase->orderIndex));
+    else
+        co_await insertPhaseAtEnd(database, name, color);
 }
 
 // ---- the screen ----

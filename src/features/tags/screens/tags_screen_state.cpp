@@ -181,31 +181,10 @@ McpAction::Label label(const char *text)
 // ---- the dialog ----
 
 TagDialogState::TagDialogState(AppScope *scope, std::optional<db::ExerciseTag> tag, QObject *parent)
-    : QObject(parent), m_scope(scope), m_tag(std::move(tag))
+    : NameColorDialogState(scope, tag.has_value(), tag ? tag->name : QString(), tag ? tag->color : std::nullopt,
+                           "tag", parent),
+      m_tag(std::move(tag))
 {
-    if (m_tag) {
-        m_name = m_tag->name;
-        m_color = tagColorFromValue(m_tag->color).value_or(TagColor::cyan);
-    }
-    if (m_scope)
-        connect(m_scope->languageController(), &LanguageController::languageChanged, this,
-                &TagDialogState::titleChanged);
-}
-
-void TagDialogState::setName(const QString &name)
-{
-    if (name == m_name)
-        return;
-    m_name = name;
-    Q_EMIT nameChanged();
-}
-
-void TagDialogState::setColorIndex(int index)
-{
-    if (index < 0 || index >= int(kTagColors.size()) || index == int(m_color))
-        return;
-    m_color = TagColor(index);
-    Q_EMIT colorIndexChanged();
 }
 
 QString TagDialogState::title() const
@@ -214,49 +193,15 @@ QString TagDialogState::title() const
                        : translated(QT_TRANSLATE_NOOP("TagsScreen", "Add Tag"));
 }
 
-bool TagDialogState::isShown() const
+QCoro::Task<void> TagDialogState::store(QString name, TagColor color)
 {
-    if (!m_scope || !m_scope->dialogHost()->isOpen())
-        return false;
-    const QVariantMap data = m_scope->dialogHost()->current().value(QStringLiteral("data")).toMap();
-    return data.value(QStringLiteral("state")).value<QObject *>() == this;
-}
-
-void TagDialogState::save()
-{
-    auto task = submit();
-    Q_UNUSED(task)
-}
-
-QCoro::Task<bool> TagDialogState::submit()
-{
-    // The name is taken as typed: only an empty field is refused, and silently.
-    if (m_name.isEmpty() || m_saving || !m_scope)
-        co_return false;
-    QPointer self(this);
-    QPointer<db::AppDatabase> database = m_scope->databaseProvider();
-    const QString name = m_name;
-    const TagColor color = m_color;
+    // Taken before the first wait: the dialog may close meanwhile.
+    QPointer<db::AppDatabase> database = scope()->databaseProvider();
     const std::optional<db::ExerciseTag> tag = m_tag;
-    m_saving = true;
-    try {
-        if (tag)
-            co_await database->updateTag(db::companions::tag(tag->id, name, storedValue(color)));
-        else
-            co_await database->insertTag(db::companions::tag(QString(), name, storedValue(color)));
-    } catch (...) {
-        // Refused (a name above 50 characters): the dialog stays open and says nothing.
-        qCInfo(lcTags).noquote() << "tag not saved:" << describeException(std::current_exception());
-        if (self)
-            self->m_saving = false;
-        co_return false;
-    }
-    if (!self)
-        co_return true;
-    m_saving = false;
-    if (isShown())
-        m_scope->dialogHost()->answer(true);
-    co_return true;
+    if (tag)
+        co_await database->updateTag(db::companions::tag(tag->id, name, storedValue(color)));
+    else
+        co_await database->insertTag(db::companions::tag(QString(), name, storedValue(color)));
 }
 
 // ---- the screen ----

@@ -4,6 +4,7 @@
 #include "core/database/records.h"
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
+#include "features/settings/widgets/name_color_dialog_state.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -20,47 +21,21 @@ namespace db {
 template <typename T> class Watch;
 }
 
-// The add-or-edit dialog of a tag: the typed name and the chosen colour. It lives while the
-// dialog is open; saving closes the dialog only when the store took the tag.
-class TagDialogState : public QObject {
+// The add-or-edit dialog of a tag.
+class TagDialogState : public NameColorDialogState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the tags screen")
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-    Q_PROPERTY(int colorIndex READ colorIndex WRITE setColorIndex NOTIFY colorIndexChanged)
-    Q_PROPERTY(bool isEditing READ isEditing CONSTANT)
-    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
 
 public:
     TagDialogState(AppScope *scope, std::optional<db::ExerciseTag> tag, QObject *parent = nullptr);
+    QString title() const override;
 
-    QString name() const { return m_name; }
-    void setName(const QString &name);
-    int colorIndex() const { return int(m_color); }
-    void setColorIndex(int index);
-    TagColor color() const { return m_color; }
-    bool isEditing() const { return m_tag.has_value(); }
-    QString title() const;
-
-    // The Save button: nothing for an empty name; the dialog stays open when the store refuses.
-    Q_INVOKABLE void save();
-    // The same, awaitable: true when the tag was stored (and the dialog closed).
-    QCoro::Task<bool> submit();
-
-    // Whether this dialog is the one the window shows on top.
-    bool isShown() const;
-
-Q_SIGNALS:
-    void nameChanged();
-    void colorIndexChanged();
-    void titleChanged();
+protected:
+    QCoro::Task<void> store(QString name, TagColor color) override;
 
 private:
-    QPointer<AppScope> m_scope;
     std::optional<db::ExerciseTag> m_tag;
-    QString m_name;
-    TagColor m_color = TagColor::cyan;
-    bool m_saving = false;
 };
 
 // The tags screen: the live tags by name, the add-or-edit dialog, deletion after a confirmation,
