@@ -56,6 +56,19 @@ QString dialogText(AppWindow &app, const QString &part)
     return (label.isValid() ? label : item->property("text")).toString();
 }
 
+// Presses a profile button and answers its confirmation dialog with yes.
+bool pressAndConfirm(AppWindow &app, const QString &button)
+{
+    return app.click(button) && test::waitUntil([&] { return app.shows(QStringLiteral("confirmDialog")); }) &&
+           app.click(QStringLiteral("confirmDialogConfirm"));
+}
+
+// Waits for the dialog with this title.
+bool dialogShows(AppWindow &app, const QString &title)
+{
+    return test::waitUntil([&] { return dialogText(app, QStringLiteral("confirmDialogTitle")) == title; }, 15000);
+}
+
 } // namespace
 
 class TstE2eSignOut : public E2eTestCase {
@@ -74,6 +87,8 @@ private:
     QJsonObject signedInAccount(const QString &email, const QString &folder);
     // The window's stored session is restored, the first sync has run and the profile shows.
     bool openProfile(AppWindow &app);
+    // Both: the account's window on its profile, in `m_folder`.
+    std::unique_ptr<AppWindow> profileOf(const QString &email);
     // Tag names the stand-in holds for the session's user.
     QStringList serverTags(const QJsonObject &session);
     bool arm(const QString &path, int status);
@@ -82,6 +97,8 @@ private:
 
     test::DevServerProcess m_server;
     QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QJsonObject m_session;
 };
 
 void TstE2eSignOut::initTestCase()
@@ -143,6 +160,16 @@ bool TstE2eSignOut::openProfile(AppWindow &app)
            test::waitUntil([&] { return app.shows(QStringLiteral("profileContent")); }, 15000);
 }
 
+std::unique_ptr<AppWindow> TstE2eSignOut::profileOf(const QString &email)
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_session = signedInAccount(email, m_folder->path());
+    if (m_session.isEmpty())
+        return nullptr;
+    auto app = std::make_unique<AppWindow>(m_folder->path());
+    return openProfile(*app) ? std::move(app) : nullptr;
+}
+
 QStringList TstE2eSignOut::serverTags(const QJsonObject &session)
 {
     const QJsonObject pulled =
@@ -182,11 +209,9 @@ int TstE2eSignOut::requestsTo(const QString &method, const QString &path)
 
 void TstE2eSignOut::signOutWithNothingPending()
 {
-    QTemporaryDir folder;
-    const QJsonObject session = signedInAccount(QStringLiteral("ruhig@liftora.test"), folder.path());
-    QVERIFY(!session.isEmpty());
-    AppWindow app(folder.path());
-    QVERIFY(openProfile(app));
+    const auto window = profileOf(QStringLiteral("ruhig@liftora.test"));
+    QVERIFY(window);
+    AppWindow &app = *window;
     app.scope()->preferencesStore()->set(prefkeys::activePhaseId, QStringLiteral("phase-1"));
     QVERIFY(clearRequests());
 
@@ -201,51 +226,42 @@ void TstE2eSignOut::signOutWithNothingPending()
     QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("loginForm")), 15000);
     QCOMPARE(app.scope()->authServiceProvider()->state().kind, AuthState::Kind::Unauthenticated);
     QCOMPARE(rowsInStore(app), 0);
-    QVERIFY(!QFile::exists(QDir(folder.path()).filePath(kTokensFile)));
+    QVERIFY(!QFile::exists(QDir(m_folder->path()).filePath(kTokensFile)));
     QVERIFY(!app.scope()->preferencesStore()->get(prefkeys::activePhaseId));
     QVERIFY(!app.scope()->preferencesStore()->get(prefkeys::lastSyncTimestamp));
     // Nothing was pending: no push; the server keeps the user's data.
     QCOMPARE(requestsTo(QStringLiteral("POST"), QStringLiteral("/api/sync/push")), 0);
-    QVERIFY(serverTags(session).contains(QStringLiteral("Server")));
+    QVERIFY(serverTags(m_session).contains(QStringLiteral("Server")));
 }
 
 void TstE2eSignOut::signOutPushesPendingChangesFirst()
 {
-    QTemporaryDir folder;
-    const QJsonObject session = signedInAccount(QStringLiteral("fleissig@liftora.test"), folder.path());
-    QVERIFY(!session.isEmpty());
-    AppWindow app(folder.path());
-    QVERIFY(openProfile(app));
+    const auto window = profileOf(QStringLiteral("fleissig@liftora.test"));
+    QVERIFY(window);
+    AppWindow &app = *window;
     test::await(app.scope()->databaseProvider()->insertTag(db::companions::tag(QString(), QStringLiteral("Nur hier 1"), 1)));
     QCOMPARE(test::await(app.scope()->databaseProvider()->countUnsyncedItems()), 1);
 
-    QVERIFY(app.click(QStringLiteral("signOutButton")));
-    QTRY_VERIFY(app.shows(QStringLiteral("confirmDialog")));
-    QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
+    QVERIFY(pressAndConfirm(app, QStringLiteral("signOutButton")));
 
     // Pushed, then signed out without a warning.
     QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("loginForm")), 15000);
     QCOMPARE(rowsInStore(app), 0);
-    QVERIFY(serverTags(session).contains(QStringLiteral("Nur hier 1")));
+    QVERIFY(serverTags(m_session).contains(QStringLiteral("Nur hier 1")));
 }
 
 void TstE2eSignOut::signOutWarnsWhenThePushFails()
 {
-    QTemporaryDir folder;
-    const QJsonObject session = signedInAccount(QStringLiteral("offline@liftora.test"), folder.path());
-    QVERIFY(!session.isEmpty());
-    AppWindow app(folder.path());
-    QVERIFY(openProfile(app));
+    const auto window = profileOf(QStringLiteral("offline@liftora.test"));
+    QVERIFY(window);
+    AppWindow &app = *window;
     for (const QString &name : {QStringLiteral("Nur hier 1"), QStringLiteral("Nur hier 2")})
         test::await(app.scope()->databaseProvider()->insertTag(db::companions::tag(QString(), name, 1)));
 
     // The warning names the count; its cancel keeps everything.
     QVERIFY(arm(QStringLiteral("/api/sync/push"), 503));
-    QVERIFY(app.click(QStringLiteral("signOutButton")));
-    QTRY_VERIFY(app.shows(QStringLiteral("confirmDialog")));
-    QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
-    QTRY_COMPARE_WITH_TIMEOUT(dialogText(app, QStringLiteral("confirmDialogTitle")),
-                              QStringLiteral("Synchronisation fehlgeschlagen"), 15000);
+    QVERIFY(pressAndConfirm(app, QStringLiteral("signOutButton")));
+    QVERIFY(dialogShows(app, QStringLiteral("Synchronisation fehlgeschlagen")));
     QCOMPARE(dialogText(app, QStringLiteral("confirmDialogMessage")),
              QStringLiteral("Du hast 2 Änderungen die noch nicht auf dem Server sind. Der Server ist gerade nicht "
                             "erreichbar.\n\nWenn du jetzt abmeldest, gehen sie verloren."));
@@ -259,27 +275,22 @@ void TstE2eSignOut::signOutWarnsWhenThePushFails()
 
     // "Trotzdem abmelden" signs out and the two changes are gone.
     QVERIFY(arm(QStringLiteral("/api/sync/push"), 503));
-    QVERIFY(app.click(QStringLiteral("signOutButton")));
-    QTRY_VERIFY(app.shows(QStringLiteral("confirmDialog")));
-    QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
-    QTRY_COMPARE_WITH_TIMEOUT(dialogText(app, QStringLiteral("confirmDialogTitle")),
-                              QStringLiteral("Synchronisation fehlgeschlagen"), 15000);
+    QVERIFY(pressAndConfirm(app, QStringLiteral("signOutButton")));
+    QVERIFY(dialogShows(app, QStringLiteral("Synchronisation fehlgeschlagen")));
     QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
     QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("loginForm")), 15000);
     QCOMPARE(rowsInStore(app), 0);
-    const QStringList kept = serverTags(session);
+    const QStringList kept = serverTags(m_session);
     QVERIFY(kept.contains(QStringLiteral("Server")));
     QVERIFY(!kept.contains(QStringLiteral("Nur hier 1")) && !kept.contains(QStringLiteral("Nur hier 2")));
 }
 
 void TstE2eSignOut::deleteAccount()
 {
-    QTemporaryDir folder;
     const QString email = QStringLiteral("abschied@liftora.test");
-    const QJsonObject session = signedInAccount(email, folder.path());
-    QVERIFY(!session.isEmpty());
-    AppWindow app(folder.path());
-    QVERIFY(openProfile(app));
+    const auto window = profileOf(email);
+    QVERIFY(window);
+    AppWindow &app = *window;
     const qint64 rows = rowsInStore(app);
 
     // Refused: the failure dialog, and the user stays signed in with the local data.
@@ -290,8 +301,7 @@ void TstE2eSignOut::deleteAccount()
     QCOMPARE(dialogText(app, QStringLiteral("confirmDialogConfirm")), QStringLiteral("Ja, Account löschen"));
     app.capture(QStringLiteral("delete-confirmation"));
     QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
-    QTRY_COMPARE_WITH_TIMEOUT(dialogText(app, QStringLiteral("confirmDialogTitle")), QStringLiteral("Löschen fehlgeschlagen"),
-                              15000);
+    QVERIFY(dialogShows(app, QStringLiteral("Löschen fehlgeschlagen")));
     QVERIFY2(dialogText(app, QStringLiteral("confirmDialogMessage"))
                  .startsWith(QStringLiteral("Der Account konnte nicht gelöscht werden. Bitte prüfe deine "
                                             "Internet-Verbindung und versuche es erneut.\n\n")),
@@ -304,13 +314,11 @@ void TstE2eSignOut::deleteAccount()
 
     // Done: signed out, the store empty, and the stand-in no longer knows the account.
     QVERIFY(clearRequests());
-    QVERIFY(app.click(QStringLiteral("deleteAccountButton")));
-    QTRY_VERIFY(app.shows(QStringLiteral("confirmDialog")));
-    QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
+    QVERIFY(pressAndConfirm(app, QStringLiteral("deleteAccountButton")));
     QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("loginForm")), 15000);
     QCOMPARE(requestsTo(QStringLiteral("DELETE"), QStringLiteral("/api/auth/me")), 1);
     QCOMPARE(rowsInStore(app), 0);
-    QVERIFY(!QFile::exists(QDir(folder.path()).filePath(kTokensFile)));
+    QVERIFY(!QFile::exists(QDir(m_folder->path()).filePath(kTokensFile)));
     QVERIFY(!m_server.passwordGrant(email, kPassword).contains(QStringLiteral("access_token")));
 }
 
