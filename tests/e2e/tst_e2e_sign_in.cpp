@@ -1,8 +1,8 @@
 // Signing in against the local stand-in (liftora-devserver) over real HTTP: registering through
 // the sign-in screen, confirming through the mailed link, "Erneut prüfen" and the shell; a
 // restart that lands in the shell without asking the identity server; the password-reset
-// dialog's mail and its refusal; and the harness starting the real app with a session the
-// stand-in issued.
+// dialog's mail and its refusal; the browser sign-in from its button; and the harness starting
+// the real app with a session the stand-in issued.
 //
 // The window scenarios run the real root window in this process and press its controls with
 // pointer and keyboard events, because the sign-in screens offer no assistant actions. With
@@ -14,6 +14,7 @@
 #include "app_window.h"
 #include "dev_server_process.h"
 #include "e2e_test_case.h"
+#include "scripted_browser.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void registerConfirmAndRestart();
     void passwordReset();
+    void browserSignIn();
     void appStartsWithTheStandInsSession();
 
 private:
@@ -121,6 +123,35 @@ void TstE2eSignIn::registerConfirmAndRestart()
         QCOMPARE(app.scope()->currentUserClaimsProvider().value("email").toString(), email);
         QCOMPARE(requestsTo(m_server, QStringLiteral("identity")), QJsonArray());
     }
+}
+
+void TstE2eSignIn::browserSignIn()
+{
+    // "Mit Google anmelden" in the real window; a client stands in for the system browser and
+    // signs in on the stand-in's authorize page, which redirects to the app's listener.
+    QTemporaryDir folder;
+    const QString email = QStringLiteral("browser@liftora.test");
+    QVERIFY(m_server.createAccount(email, kPassword));
+    AppWindow app(folder.path());
+    QVERIFY(app.window());
+    QTRY_VERIFY(app.shows(QStringLiteral("loginForm")));
+    auto browser = std::make_shared<test::ScriptedBrowser>();
+    browser->mode = test::ScriptedBrowser::Mode::SignIn;
+    browser->authorizeEndpoint = m_server.identity(QStringLiteral("/oauth2/authorize"));
+    browser->email = email;
+    browser->password = kPassword;
+    app.scope()->authServiceProvider()->setBrowserLauncher(browser);
+
+    QVERIFY(app.click(QStringLiteral("googleButton")));
+
+    QTRY_VERIFY_WITH_TIMEOUT(app.item(QStringLiteral("appShell")), 20000);
+    QCOMPARE(browser->calls, 1);
+    QCOMPARE(browser->opened.host(), m_server.identityUrl().host());
+    QCOMPARE(app.scope()->currentUserClaimsProvider().value("email").toString(), email);
+    QVERIFY(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("appdata/auth_tokens_v1.secret"))));
+    // The browser saw the confirmation page.
+    QTRY_VERIFY(browser->done);
+    QVERIFY(browser->pageType.startsWith("text/html"));
 }
 
 void TstE2eSignIn::passwordReset()

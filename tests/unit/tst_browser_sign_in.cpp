@@ -9,6 +9,7 @@
 #include "core/providers/app_scope.h"
 #include "dev_server_process.h"
 #include "fake_http_server.h"
+#include "scripted_browser.h"
 #include "test_support.h"
 
 #include <QCryptographicHash>
@@ -24,10 +25,11 @@
 #include <QUrlQuery>
 
 using namespace liftora;
+using test::ScriptedBrowser;
 using test::FakeHttpServer;
 
 namespace {
-constexpr quint16 kPort = 8765;
+constexpr quint16 kPort = test::kCallbackPort;
 
 QByteArray tokenAnswer(const QByteArray &claims)
 {
@@ -46,92 +48,6 @@ bool portIsFree()
     return v4.listen(QHostAddress::LocalHost, kPort) && v6Free;
 }
 
-// Stands in for the system browser. It records the authorize address and then either follows
-// it through the stand-in's login page or sends a redirect of its own to the callback listener.
-class ScriptedBrowser : public QObject, public BrowserLauncher {
-public:
-    enum class Mode { DoNothing, Refuse, Redirect, SignIn };
-    Mode mode = Mode::DoNothing;
-    // For Redirect: the path and query sent to the listener; "{state}" is the right state.
-    QString redirect;
-    // For SignIn: the login form's fields and the stand-in's authorize endpoint.
-    QUrl authorizeEndpoint;
-    QString email, password;
-
-    QUrl opened;
-    int calls = 0;
-    QByteArray pageBody;
-    QByteArray pageType;
-    bool done = false;
-
-    ScriptedBrowser()
-    {
-        m_network.setProxy(QNetworkProxy::NoProxy);
-        m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    }
-
-    bool openUrl(const QUrl &url) override
-    {
-        ++calls;
-        opened = url;
-        const QString state = QUrlQuery(url).queryItemValue(QStringLiteral("state"));
-        switch (mode) {
-        case Mode::DoNothing:
-            return true;
-        case Mode::Refuse:
-            return false;
-        case Mode::Redirect:
-            visit(QUrl(QStringLiteral("http://localhost:%1").arg(kPort) + QString(redirect).replace("{state}", state)));
-            return true;
-        case Mode::SignIn:
-            signIn(url);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    void visit(const QUrl &url)
-    {
-        QNetworkReply *reply = m_network.get(QNetworkRequest(url));
-        connect(reply, &QNetworkReply::finished, this, [this, reply] {
-            pageBody = reply->readAll();
-            pageType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-            done = true;
-            reply->deleteLater();
-        });
-    }
-
-    void signIn(const QUrl &authorize)
-    {
-        // The login page first, as a browser would show it; then its form, posted back.
-        QNetworkReply *page = m_network.get(QNetworkRequest(authorize));
-        connect(page, &QNetworkReply::finished, this, [this, page, authorize] {
-            page->deleteLater();
-            if (page->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
-                done = true;
-                return;
-            }
-            QUrlQuery form(authorize);
-            form.addQueryItem(QStringLiteral("email"), email);
-            form.addQueryItem(QStringLiteral("password"), password);
-            form.addQueryItem(QStringLiteral("action"), QStringLiteral("login"));
-            QNetworkRequest post(authorizeEndpoint);
-            post.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-            QNetworkReply *answer = m_network.post(post, form.query(QUrl::FullyEncoded).toUtf8());
-            connect(answer, &QNetworkReply::finished, this, [this, answer] {
-                answer->deleteLater();
-                const QUrl location = answer->header(QNetworkRequest::LocationHeader).toUrl();
-                if (location.isValid())
-                    visit(location);
-                else
-                    done = true;
-            });
-        });
-    }
-
-    QNetworkAccessManager m_network;
-};
 } // namespace
 
 class TestBrowserSignIn : public QObject {
