@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string_view>
 #include <vector>
-#include <limits>
 
 namespace liftora::syncwire {
 
@@ -980,24 +979,6 @@ PullReadResult readPullAnswer(const QByteArray &body, qsizetype pieceRows,
     PullReader reader(std::max<qsizetype>(pieceRows, 1), deliver);
     const bool parsed = json::sax_parse(body.constBegin(), body.constEnd(), &reader);
     return reader.finish(parsed);
-}
-
-PullAnswer parsePullAnswer(const QByteArray &body)
-{
-    PullAnswer answer;
-    if (!isJson(body)) {
-        answer.error = QStringLiteral("Invalid sync answer: not a JSON object");
-        return answer;
-    }
-    const PullReadResult read = readPullAnswer(body, std::numeric_limits<qsizetype>::max(), [&](db::PulledRows &&piece) {
-        answer.rows = std::move(piece);
-        return true;
-    });
-    answer.serverTimestamp = read.serverTimestamp;
-    answer.error = read.error;
-    if (!answer.serverTimestamp)
-        answer.rows = {};
-    return answer;
 }
 
 } // namespace liftora::syncwire

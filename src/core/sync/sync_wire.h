@@ -23,16 +23,6 @@ QString formatInstant(const QDateTime &time);
 // in their fixed order. is_synced and is_image_synced are never sent.
 QByteArray pushBody(const db::UnsyncedRows &rows);
 
-// A pull answer as read. `serverTimestamp` is set only when the answer is an object with a
-// text "serverTimestamp"; otherwise `error` says why and `rows` is empty. When a row is
-// malformed, `rows` holds the rows before it (in writing order) and `error` names it.
-struct PullAnswer {
-    std::optional<QString> serverTimestamp;
-    db::PulledRows rows;
-    std::optional<QString> error;
-};
-PullAnswer parsePullAnswer(const QByteArray &body);
-
 // Whether `body` is JSON at all (checked before any row of it is written).
 bool isJson(const QByteArray &body);
 
