@@ -52,10 +52,12 @@ public:
     // A pointer click in the middle of a visible control.
     bool click(const QString &name) const
     {
-        QQuickItem *target = item(name);
+        QPointer<QQuickItem> target = item(name);
         if (!target || !target->isVisible() || !target->isEnabled())
             return false;
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        const QPointF centre = settledCentre(target);
+        if (!target)
+            return false;
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
         return true;
     }
@@ -66,7 +68,9 @@ public:
         QPointer<QQuickItem> input = box ? box->findChild<QQuickItem *>(QStringLiteral("fieldInput")) : nullptr;
         if (!input || !input->isVisible())
             return false;
-        const QPointF centre = input->mapToScene(QPointF(input->width() / 2, input->height() / 2));
+        const QPointF centre = settledCentre(input);
+        if (!input)
+            return false;
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
         for (const QChar c : text) {
             if (!input)
@@ -87,6 +91,25 @@ public:
     }
 
 private:
+    // Where the item's centre is once layouts have caught up: a control whose neighbours just
+    // changed (a dialog that got a longer text) moves at the next polish, and a click at its
+    // old place would land on another control.
+    QPointF settledCentre(const QPointer<QQuickItem> &target) const
+    {
+        const auto centre = [&] { return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)); };
+        QPointF at = centre();
+        for (int frame = 0; frame < 30 && target; ++frame) {
+            QTest::qWait(20);
+            if (!target)
+                break;
+            const QPointF again = centre();
+            if (again == at)
+                break;
+            at = again;
+        }
+        return at;
+    }
+
     static QQuickItem *inTree(QQuickItem *from, const QString &name)
     {
         for (QQuickItem *child : from->childItems()) {
