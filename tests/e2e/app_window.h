@@ -7,6 +7,7 @@
 #include "core/providers/app_scope.h"
 #include "dev_server_process.h"
 #include "test_support.h"
+#include "window_test_support.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -42,7 +43,7 @@ public:
         if (auto *found = m_window->findChild<QQuickItem *>(name))
             return found;
         // A view's delegates are in the item tree but not among the window's object children.
-        return inTree(m_window->contentItem(), name);
+        return test::findItem(m_window->contentItem(), name);
     }
     bool shows(const QString &name) const
     {
@@ -81,14 +82,7 @@ public:
             qWarning("the field %s went away while typing", qPrintable(field));
         return input && input->property("text").toString() == text;
     }
-    void capture(const QString &name) const
-    {
-        const QString folder = qEnvironmentVariable("LIFTORA_CAPTURE_DIR");
-        if (folder.isEmpty() || !m_window)
-            return;
-        QTest::qWait(400); // let transitions settle; only for the picture
-        m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    }
+    void capture(const QString &name) const { test::captureWindow(m_window, name); }
 
 private:
     // Where the item's centre is once layouts have caught up: a control whose neighbours just
@@ -108,17 +102,6 @@ private:
             at = again;
         }
         return at;
-    }
-
-    static QQuickItem *inTree(QQuickItem *from, const QString &name)
-    {
-        for (QQuickItem *child : from->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = inTree(child, name))
-                return found;
-        }
-        return nullptr;
     }
 
     // Declared in this order so the engine's items go before the root and the scope they read.

@@ -7,6 +7,7 @@
 #include "core/providers/workout_settings.h"
 #include "fake_http_server.h"
 #include "test_support.h"
+#include "window_test_support.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -22,37 +23,7 @@ using namespace liftora;
 using test::FakeHttpServer;
 
 namespace {
-QStringList g_qmlProblems;
-QtMessageHandler g_previousHandler = nullptr;
-
-// Warnings from QML and JavaScript fail the scenario.
-void collectQmlProblems(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    const QString category = QString::fromLatin1(context.category ? context.category : "");
-    if (type != QtDebugMsg && type != QtInfoMsg &&
-        (category == "qml" || category == "js" || category.startsWith("qt.qml") || message.contains(".qml:")))
-        g_qmlProblems << message;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-} // namespace
-
-namespace {
-// Through the visual tree: items made by repeaters and list views have no QObject parent.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    QQuickItem *hidden = root->objectName() == name ? root : nullptr;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name); found && found->isVisible())
-            return found;
-        else if (found && !hidden)
-            hidden = found;
-    return hidden;
-}
+using test::findItem;
 
 const QByteArray kProfile = R"({"id":"u1","displayName":"Ada Lovelace","avatarUrl":null,"birthDate":"1990-12-10",
     "bodyWeightKg":82.5,"weightUnit":null,"distanceUnit":null,"locale":"de-CH",
@@ -62,8 +33,8 @@ const QByteArray kProfile = R"({"id":"u1","displayName":"Ada Lovelace","avatarUr
 class TestProfileViews : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { g_previousHandler = qInstallMessageHandler(collectQmlProblems); }
-    void init() { g_qmlProblems.clear(); }
+    void initTestCase() { test::QmlProblems::install(); }
+    void init() { test::QmlProblems::clear(); }
     void cleanup();
     void profileAndEditor_data();
     void profileAndEditor();
@@ -74,7 +45,7 @@ private:
     QQuickItem *item(const QString &name) const { return m_window ? findItem(m_window->contentItem(), name) : nullptr; }
     QQuickItem *waitForItem(const QString &name);
     void tap(QQuickItem *target);
-    void capture(const QString &name);
+    void capture(const QString &name) { QVERIFY(test::captureWindow(m_window, name)); }
     void openProfile();
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -92,7 +63,7 @@ void TestProfileViews::cleanup()
     m_root.reset();
     m_scope.reset();
     m_server.reset();
-    QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join("\n")));
+    QVERIFY2(test::QmlProblems::none(), qPrintable(test::QmlProblems::text()));
 }
 
 void TestProfileViews::openWindow(const QString &theme)
@@ -133,18 +104,6 @@ void TestProfileViews::tap(QQuickItem *target)
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
 }
 
-void TestProfileViews::capture(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("LIFTORA_CAPTURE_DIR");
-    if (folder.isEmpty())
-        return;
-    QQuickItem *stack = item("pageStack");
-    QVERIFY(test::waitUntil([&] { return stack && !stack->property("busy").toBool(); }));
-    QTest::mouseMove(m_window, QPoint(m_window->width() - 1, m_window->height() - 1));
-    QTest::qWait(400);
-    QDir().mkpath(folder);
-    QVERIFY(m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-}
 
 void TestProfileViews::openProfile()
 {

@@ -14,6 +14,7 @@
 #include "core/common/pending.h"
 #include "core/sync/sync_manager.h"
 #include "test_support.h"
+#include "window_test_support.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -27,21 +28,7 @@ Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 
 using namespace liftora;
 
-namespace {
-QStringList g_qmlProblems;
-QtMessageHandler g_previousHandler = nullptr;
-
-// Warnings from QML and JavaScript fail the scenario.
-void collectQmlProblems(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    const QString category = QString::fromLatin1(context.category ? context.category : "");
-    if (type != QtDebugMsg && type != QtInfoMsg &&
-        (category == "qml" || category == "js" || category.startsWith("qt.qml") || message.contains(".qml:")))
-        g_qmlProblems << message;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-} // namespace
+using test::findItem;
 
 class TestSettingsViews : public QObject {
     Q_OBJECT
@@ -63,7 +50,7 @@ private:
     QQuickItem *item(const QString &name) const;
     QQuickItem *waitForItem(const QString &name);
     void tap(QQuickItem *target);
-    void capture(const QString &name);
+    void capture(const QString &name) { QVERIFY(test::captureWindow(m_window, name)); }
     void openSettings();
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -75,9 +62,9 @@ private:
     QQuickWindow *m_window = nullptr;
 };
 
-void TestSettingsViews::initTestCase() { g_previousHandler = qInstallMessageHandler(collectQmlProblems); }
+void TestSettingsViews::initTestCase() { test::QmlProblems::install(); }
 
-void TestSettingsViews::init() { g_qmlProblems.clear(); }
+void TestSettingsViews::init() { test::QmlProblems::clear(); }
 
 void TestSettingsViews::cleanup()
 {
@@ -86,7 +73,7 @@ void TestSettingsViews::cleanup()
     m_root.reset();
     m_scope.reset();
     m_beforeRoot = nullptr;
-    QVERIFY2(g_qmlProblems.isEmpty(), qPrintable(g_qmlProblems.join("\n")));
+    QVERIFY2(test::QmlProblems::none(), qPrintable(test::QmlProblems::text()));
 }
 
 void TestSettingsViews::openWindow(const QString &theme)
@@ -116,24 +103,6 @@ void TestSettingsViews::openWindow(const QString &theme)
         return m_scope->databaseInitializerProvider()->state() == db::DatabaseInitializer::State::Done;
     }));
 }
-
-namespace {
-// Through the visual tree: items made by repeaters and list views have no QObject parent.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    QQuickItem *hidden = root->objectName() == name ? root : nullptr;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name); found && found->isVisible())
-            return found;
-        else if (found && !hidden)
-            hidden = found;
-    return hidden;
-}
-} // namespace
 
 QQuickItem *TestSettingsViews::item(const QString &name) const
 {
@@ -166,19 +135,6 @@ void TestSettingsViews::tap(QQuickItem *target)
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
 }
 
-void TestSettingsViews::capture(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("LIFTORA_CAPTURE_DIR");
-    if (folder.isEmpty())
-        return;
-    // Pages in place, no hover left over from the last tap, fades finished.
-    QQuickItem *stack = item("pageStack");
-    QVERIFY(test::waitUntil([&] { return stack && !stack->property("busy").toBool(); }));
-    QTest::mouseMove(m_window, QPoint(m_window->width() - 1, m_window->height() - 1));
-    QTest::qWait(400);
-    QDir().mkpath(folder);
-    QVERIFY(m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-}
 
 void TestSettingsViews::openSettings()
 {
