@@ -142,6 +142,8 @@ private Q_SLOTS:
     void jsonCheckAgreesWithTheParser();
     void answerIsHandedOnInWritingOrderPieceByPiece();
     void largePullIsWrittenWhole();
+    void serviceGoneDuringARunStopsIt_data();
+    void serviceGoneDuringARunStopsIt();
     void pulledAssignmentThatExistsLeavesTheLocalOneAlone();
     void failedPushMarksNothingAndSkipsThePull();
     void failedPullKeepsTheTimestamp();
@@ -466,6 +468,31 @@ void SyncServiceTest::largePullIsWrittenWhole()
     });
     QCOMPARE(counts, QString::number(count) + '/' + QString::number(count));
     QCOMPARE(device.lastSync(), std::optional<QString>(QStringLiteral("T")));
+}
+
+void SyncServiceTest::serviceGoneDuringARunStopsIt_data()
+{
+    QTest::addColumn<int>("afterMs");
+    for (int ms : {0, 1, 2, 4, 8, 15, 30, 60})
+        QTest::newRow(qPrintable(QStringLiteral("%1 ms").arg(ms))) << ms;
+}
+
+void SyncServiceTest::serviceGoneDuringARunStopsIt()
+{
+    // The app closing while a run waits (store, pool thread, network): the run ends without
+    // touching what is gone.
+    QFETCH(int, afterMs);
+    auto device = std::make_unique<Device>(m_fake->url(), QStringLiteral("token"));
+    addFixture(device->db());
+    for (int i = 0; i < 300; ++i)
+        await(device->db()->insertTag(companions::tag({}, QStringLiteral("Tag %1").arg(i), std::nullopt)));
+    m_fake->enqueue("/api/sync/push", 200, "{}");
+    m_fake->enqueue("/api/sync/pull", 200, R"({"serverTimestamp":"T"})");
+
+    QCoro::Task<void> running = device->sync->fullSync();
+    QTest::qWait(afterMs);
+    device.reset();
+    QTest::qWait(200);
 }
 
 void SyncServiceTest::pulledExerciseReplacesALocalUnsynchronisedEdit()

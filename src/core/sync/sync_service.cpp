@@ -100,6 +100,14 @@ private:
     bool m_finished = false;
     bool m_stopped = false;
 };
+// A wait (a pool thread, the network, the store) can end after the service is gone with the
+// app's scope; what follows it must then not touch the service. The failure ends the run and
+// reaches the caller, which checks its own life likewise.
+void stopIfGone(const std::weak_ptr<const int> &alive)
+{
+    if (alive.expired())
+        throw Exception(QStringLiteral("Synchronisation stopped: the app is closing"));
+}
 } // namespace
 
 SyncService::SyncService(db::AppDatabase *database, ApiClient *apiClient, PreferencesStore *preferences)
@@ -117,7 +125,9 @@ QCoro::Task<void> SyncService::fullSync()
 
 QCoro::Task<void> SyncService::push()
 {
+    const std::weak_ptr<const int> alive = m_alive;
     db::UnsyncedRows rows = co_await m_database->getUnsyncedRows();
+    stopIfGone(alive);
     if (rows.isEmpty())
         co_return;
     // Encoding tens of thousands of rows takes long enough to be felt in the window. Every
@@ -127,11 +137,14 @@ QCoro::Task<void> SyncService::push()
     HttpRequest request = m_apiClient->http().request("POST", kPushPath);
     request.setHeader("Content-Type", "application/json");
     request.body = co_await encoding;
+    stopIfGone(alive);
     QCoro::Task<HttpResponse> sending = m_apiClient->http().send(std::move(request));
     co_await std::move(sending);
+    stopIfGone(alive);
     const qsizetype sent = rows.size();
     QCoro::Task<qint64> marking = m_database->markAllSynced(std::move(rows));
     const qint64 marked = co_await std::move(marking);
+    stopIfGone(alive);
     qCDebug(lcSync) << "Pushed" << sent << "rows," << marked << "marked synchronised";
 }
 
@@ -140,10 +153,12 @@ QCoro::Task<void> SyncService::pull()
     QUrlQuery query;
     if (const auto since = m_preferences->get(prefkeys::lastSyncTimestamp))
         query.addQueryItem(QStringLiteral("since"), QString(*since).replace(QLatin1Char('+'), QStringLiteral("%2B")));
+    const std::weak_ptr<const int> alive = m_alive;
     QElapsedTimer clock;
     clock.start();
     QCoro::Task<HttpResponse> asking = m_apiClient->get(kPullPath, query);
     const HttpResponse response = co_await std::move(asking);
+    stopIfGone(alive);
     const qint64 answeredMs = clock.elapsed();
 
     // The answer is read on pool threads while the rows read so far are written: one thread
@@ -158,6 +173,7 @@ QCoro::Task<void> SyncService::pull()
         pieces->finish(read);
     });
     const bool isJson = co_await checking;
+    stopIfGone(alive);
     if (!isJson)
         throw Exception(QStringLiteral("Invalid sync answer: not a JSON object"));
 
@@ -165,6 +181,7 @@ QCoro::Task<void> SyncService::pull()
     while (true) {
         QFuture<void> arriving = pieces->whenReady();
         co_await arriving;
+        stopIfGone(alive);
         db::PulledPieces taken = pieces->take();
         if (taken.empty())
             break;
@@ -172,6 +189,7 @@ QCoro::Task<void> SyncService::pull()
         while (!cursor.atEnd(taken)) {
             QCoro::Task<db::PullCursor> batch = m_database->applyPulledRows(taken, cursor, kPullBatchRows, kPullBatchMs);
             cursor = co_await std::move(batch);
+            stopIfGone(alive);
         }
         written += cursor.written;
         // Freeing thousands of rows takes long enough to be felt in the window.

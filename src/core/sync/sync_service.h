@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <memory>
+
 namespace liftora {
 
 namespace db {
@@ -42,6 +44,8 @@ private:
     db::AppDatabase *m_database;
     ApiClient *m_apiClient;
     PreferencesStore *m_preferences;
+    // Expires with the service: its runs check it after every wait.
+    std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
 };
 
 } // namespace liftora
