@@ -1,5 +1,6 @@
 #pragma once
 
+#include "added_set.h"
 #include "connection.h"
 #include "records.h"
 #include "store_call.h"
@@ -65,6 +66,9 @@ public:
     QCoro::Task<QString> insertExercise(ExercisesCompanion record);
     QCoro::Task<bool> updateExercise(ExercisesCompanion record);
     QCoro::Task<int> softDeleteExercise(QString id);
+    // Soft-deletes a live exercise without any live set; true when it did. Leaving a new
+    // exercise untouched removes it this way.
+    QCoro::Task<bool> discardEmptyExercise(QString id);
 
     QCoro::Task<QList<ExerciseTag>> getAllTags();
     std::unique_ptr<Watch<QList<ExerciseTag>>> watchAllTags();
@@ -87,6 +91,8 @@ public:
     QCoro::Task<QString> insertPhaseConfig(ExercisePhaseConfigsCompanion record);
     QCoro::Task<std::optional<ExercisePhaseConfig>> getPhaseConfig(QString exerciseId,
                                                                    QString phaseId);
+    // The pair's live configuration, inserted when missing, in one request.
+    QCoro::Task<ExercisePhaseConfig> getOrCreatePhaseConfig(QString exerciseId, QString phaseId);
     QCoro::Task<void> createPhaseConfigsForExercise(QString exerciseId);
     QCoro::Task<void> createPhaseConfigsForPhase(QString phaseId);
 
@@ -95,6 +101,13 @@ public:
     QCoro::Task<QString> insertPhaseSet(ExercisePhaseSetsCompanion record);
     QCoro::Task<bool> updatePhaseSet(ExercisePhaseSetsCompanion record);
     QCoro::Task<int> softDeletePhaseSet(QString id);
+    // A new last set of the pair (configuration created when missing), numbered in the same
+    // request: concurrent calls get consecutive numbers. `record`'s configuration and number are
+    // filled in.
+    QCoro::Task<AddedSet> appendPhaseSet(QString exerciseId, QString phaseId, ExercisePhaseSetsCompanion record);
+    // A new set at the 1-based `position`, the others renumbered 1..n, in one request.
+    QCoro::Task<AddedSet> insertPhaseSetAt(QString exerciseId, QString phaseId, qint64 position,
+                                           ExercisePhaseSetsCompanion record);
     QCoro::Task<void> reorderPhaseSets(QStringList setIds);
     QCoro::Task<void> replaceSetsFromPhaseConfig(QString sourceConfigId, QString targetConfigId);
 

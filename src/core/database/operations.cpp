@@ -27,10 +27,20 @@ template <typename C> QString insertWithNewId(Connection &c, C record)
     return id;
 }
 
+// An edit replaces a live row only. A row deleted meanwhile (by another screen, the assistant or
+// a pull) stays deleted: a replace would otherwise write its is_deleted default and bring it
+// back on every device. The check and the write share one request, so nothing runs between them.
 template <typename C> bool replaceAsEdit(Connection &c, C record)
 {
     record.updatedAt = fromUnixSeconds(nowSeconds());
     record.isSynced = false;
+    Connection::validate(record, Connection::Mode::Replace);
+    const std::string table = C::tableSpec().name;
+    sqlite3_stmt *stmt = c.statement("SELECT 1 FROM \"" + table + "\" WHERE \"id\" = ? AND \"is_deleted\" = 0");
+    detail::StatementReset guard{stmt};
+    c.bind(stmt, 1, detail::slotToSql(record.id));
+    if (!stepRow(c, stmt))
+        return false;
     return c.replace(record);
 }
 
@@ -78,6 +88,23 @@ bool updateExercise(Connection &c, ExercisesCompanion record)
 int softDeleteExercise(Connection &c, const QString &id)
 {
     return c.partialWrite(softDeleteRecord<ExercisesCompanion>(), kIdMatches, {id});
+}
+
+bool discardEmptyExercise(Connection &c, const QString &id)
+{
+    return c.keepingTransaction([&] {
+        const std::string sql =
+            "SELECT 1 FROM \"exercise_phase_sets\" s JOIN \"exercise_phase_configs\" g "
+            "ON g.\"id\" = s.\"exercise_phase_config_id\" "
+            "WHERE g.\"exercise_id\" = ? AND s.\"is_deleted\" = 0 LIMIT 1";
+        sqlite3_stmt *stmt = c.statement(sql);
+        detail::StatementReset guard{stmt};
+        c.bind(stmt, 1, id);
+        if (stepRow(c, stmt))
+            return false;
+        return c.partialWrite(softDeleteRecord<ExercisesCompanion>(),
+                              kIdMatches + " AND \"is_deleted\" = 0", {id}) > 0;
+    });
 }
 
 // ---- tags ----
@@ -181,6 +208,19 @@ std::optional<ExercisePhaseConfig> phaseConfig(Connection &c, const QString &exe
     return rows.first();
 }
 
+ExercisePhaseConfig getOrCreatePhaseConfig(Connection &c, const QString &exerciseId,
+                                           const QString &phaseId)
+{
+    return c.keepingTransaction([&] {
+        if (auto config = phaseConfig(c, exerciseId, phaseId))
+            return *config;
+        insertPhaseConfig(c, companions::phaseConfig({}, exerciseId, phaseId));
+        if (auto config = phaseConfig(c, exerciseId, phaseId))
+            return *config;
+        throw Exception(QStringLiteral("Failed to create phase config."));
+    });
+}
+
 void createPhaseConfigsForExercise(Connection &c, const QString &exerciseId)
 {
     c.keepingTransaction([&] {
@@ -233,6 +273,44 @@ int softDeletePhaseSet(Connection &c, const QString &id)
     return c.partialWrite(softDeleteRecord<ExercisePhaseSetsCompanion>(), kIdMatches, {id});
 }
 
+AddedSet appendPhaseSet(Connection &c, const QString &exerciseId, const QString &phaseId,
+                        ExercisePhaseSetsCompanion record)
+{
+    return c.keepingTransaction([&] {
+        AddedSet added;
+        added.configId = getOrCreatePhaseConfig(c, exerciseId, phaseId).id;
+        added.setNumber = qint64(setsForPhaseConfig(c, added.configId).size()) + 1;
+        record.exercisePhaseConfigId = added.configId;
+        record.setNumber = added.setNumber;
+        added.setId = insertPhaseSet(c, std::move(record));
+        return added;
+    });
+}
+
+AddedSet insertPhaseSetAt(Connection &c, const QString &exerciseId, const QString &phaseId,
+                          qint64 position, ExercisePhaseSetsCompanion record)
+{
+    return c.keepingTransaction([&] {
+        AddedSet added;
+        added.configId = getOrCreatePhaseConfig(c, exerciseId, phaseId).id;
+        const QList<ExercisePhaseSet> sets = setsForPhaseConfig(c, added.configId);
+        const qint64 count = sets.size();
+        if (position < 1 || position > count + 1)
+            throw Exception(QStringLiteral("Position %1 out of range. Valid: 1–%2.").arg(position).arg(count + 1));
+        record.exercisePhaseConfigId = added.configId;
+        record.setNumber = position;
+        added.setNumber = position;
+        added.setId = insertPhaseSet(c, std::move(record));
+        QStringList order;
+        order.reserve(sets.size() + 1);
+        for (const ExercisePhaseSet &set : sets)
+            order << set.id;
+        order.insert(qsizetype(position - 1), added.setId);
+        reorderPhaseSets(c, order);
+        return added;
+    });
+}
+
 void reorderPhaseSets(Connection &c, const QStringList &setIds)
 {
     c.keepingTransaction([&] {
@@ -259,3 +337,40 @@ void replaceSetsFromPhaseConfig(Connection &c, const QString &sourceConfigId,
 }
 
 } // namespace liftora::db::ops
+
+// ---- the public side of the operations above that have no older counterpart ----
+
+namespace liftora::db {
+
+namespace {
+template <typename T> QCoro::Task<T> answerOf(StoreCall<T> call) { co_return co_await call; }
+} // namespace
+
+QCoro::Task<bool> AppDatabase::discardEmptyExercise(QString id)
+{
+    return answerOf(call<bool>([id](Connection &c) { return ops::discardEmptyExercise(c, id); }));
+}
+
+QCoro::Task<ExercisePhaseConfig> AppDatabase::getOrCreatePhaseConfig(QString exerciseId, QString phaseId)
+{
+    return answerOf(call<ExercisePhaseConfig>(
+        [exerciseId, phaseId](Connection &c) { return ops::getOrCreatePhaseConfig(c, exerciseId, phaseId); }));
+}
+
+QCoro::Task<AddedSet> AppDatabase::appendPhaseSet(QString exerciseId, QString phaseId,
+                                                  ExercisePhaseSetsCompanion record)
+{
+    return answerOf(call<AddedSet>([exerciseId, phaseId, record](Connection &c) {
+        return ops::appendPhaseSet(c, exerciseId, phaseId, record);
+    }));
+}
+
+QCoro::Task<AddedSet> AppDatabase::insertPhaseSetAt(QString exerciseId, QString phaseId, qint64 position,
+                                                    ExercisePhaseSetsCompanion record)
+{
+    return answerOf(call<AddedSet>([exerciseId, phaseId, position, record](Connection &c) {
+        return ops::insertPhaseSetAt(c, exerciseId, phaseId, position, record);
+    }));
+}
+
+} // namespace liftora::db

@@ -3,6 +3,7 @@
 // The store's operations as they run on the worker, shared by one-shot requests, observed
 // queries and the benchmarks.
 
+#include "added_set.h"
 #include "connection.h"
 #include "sync_rows.h"
 
@@ -17,6 +18,9 @@ std::optional<Exercise> exerciseById(Connection &c, const QString &id);
 QString insertExercise(Connection &c, ExercisesCompanion record);
 bool updateExercise(Connection &c, ExercisesCompanion record);
 int softDeleteExercise(Connection &c, const QString &id);
+// Soft-deletes a live exercise that has no live set in any of its configurations; true when it
+// did (a new exercise left without any change).
+bool discardEmptyExercise(Connection &c, const QString &id);
 
 QList<ExerciseTag> allTags(Connection &c);
 QString insertTag(Connection &c, ExerciseTagsCompanion record);
@@ -35,6 +39,10 @@ void softDeletePhase(Connection &c, const QString &id);
 QString insertPhaseConfig(Connection &c, ExercisePhaseConfigsCompanion record);
 std::optional<ExercisePhaseConfig> phaseConfig(Connection &c, const QString &exerciseId,
                                                const QString &phaseId);
+// The live configuration of the pair, inserted first when there is none: lookup and insert in
+// one request, so two first add-sets never make two configurations.
+ExercisePhaseConfig getOrCreatePhaseConfig(Connection &c, const QString &exerciseId,
+                                           const QString &phaseId);
 void createPhaseConfigsForExercise(Connection &c, const QString &exerciseId);
 void createPhaseConfigsForPhase(Connection &c, const QString &phaseId);
 
@@ -42,6 +50,14 @@ QList<ExercisePhaseSet> setsForPhaseConfig(Connection &c, const QString &configI
 QString insertPhaseSet(Connection &c, ExercisePhaseSetsCompanion record);
 bool updatePhaseSet(Connection &c, ExercisePhaseSetsCompanion record);
 int softDeletePhaseSet(Connection &c, const QString &id);
+// Inserts `record` as the last set of the pair's configuration (created when missing): number =
+// live sets + 1, counted in the same request, so concurrent add-sets get consecutive numbers.
+AddedSet appendPhaseSet(Connection &c, const QString &exerciseId, const QString &phaseId,
+                        ExercisePhaseSetsCompanion record);
+// Inserts `record` at the 1-based `position` among the live sets and renumbers them 1..n; fails
+// with the valid range when the position is outside 1..n+1 (the configuration stays created).
+AddedSet insertPhaseSetAt(Connection &c, const QString &exerciseId, const QString &phaseId,
+                          qint64 position, ExercisePhaseSetsCompanion record);
 void reorderPhaseSets(Connection &c, const QStringList &setIds);
 void replaceSetsFromPhaseConfig(Connection &c, const QString &sourceConfigId,
                                 const QString &targetConfigId);
