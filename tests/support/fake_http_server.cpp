@@ -1,6 +1,10 @@
 #include "fake_http_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 namespace liftora::test {
 
@@ -64,10 +68,34 @@ void FakeHttpServer::serve(QTcpSocket *socket)
     const Answer answer = queue.isEmpty() ? Answer{404, R"({"detail":"Not found"})"} : queue.takeFirst();
     if (answer.silent)
         return;
-    socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: application/json\r\n"
-                  "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" +
-                  answer.body);
-    socket->disconnectFromHost();
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: application/json\r\n";
+    if (!answer.noLength)
+        head += "Content-Length: " + QByteArray::number(answer.announcedLength.value_or(answer.body.size())) + "\r\n";
+    socket->write(head + "Connection: close\r\n\r\n");
+    if (answer.stallAfter >= 0) {
+        socket->write(answer.body.left(answer.stallAfter)); // and then silence
+        return;
+    }
+    if (answer.streamMs <= 0) {
+        socket->write(answer.body);
+        socket->disconnectFromHost();
+        return;
+    }
+    // A slow link that keeps moving: a piece about every 50 ms.
+    const qsizetype pieces = std::clamp<qsizetype>(answer.streamMs / 50, 1, std::max<qsizetype>(answer.body.size(), 1));
+    const qsizetype pieceSize = (answer.body.size() + pieces - 1) / pieces;
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, sent, pieceSize, body = answer.body] {
+        const QByteArray piece = body.mid(*sent, pieceSize);
+        *sent += piece.size();
+        socket->write(piece);
+        if (*sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+        }
+    });
+    timer->start(int(answer.streamMs / pieces));
 }
 
 QString fakeJwt(const QByteArray &claimsJson)

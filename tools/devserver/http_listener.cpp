@@ -204,14 +204,14 @@ bool HttpListener::handleRequest(const QHttpServerRequest &qRequest, QTcpSocket 
             const HttpResponse response = after->status
                                               ? HttpResponse::json(*after->status, after->body)
                                               : guarded(request);
-            send(*held, socket, request, response, started);
+            send(*held, socket, request, response, started, after->streamMs);
         });
         return true;
     }
 
     const HttpResponse response =
         fault && fault->status ? HttpResponse::json(*fault->status, fault->body) : respond(request);
-    send(responder, socket, request, response, started);
+    send(responder, socket, request, response, started, fault ? fault->streamMs : 0);
     return true;
 }
 
@@ -222,7 +222,7 @@ void HttpListener::missingHandler(const QHttpServerRequest &, QTcpSocket *)
 
 void HttpListener::send(QHttpServerResponder &responder, QTcpSocket *socket,
                         const HttpRequest &request, const HttpResponse &response,
-                        qint64 startedMs)
+                        qint64 startedMs, int streamMs)
 {
     int status = response.status;
     HttpResponse body = response;
@@ -245,6 +245,12 @@ void HttpListener::send(QHttpServerResponder &responder, QTcpSocket *socket,
     responder.writeHeader("Content-Length", QByteArray::number(body.body.size()));
     if (close)
         responder.writeHeader("Connection", "close");
+    if (streamMs > 0 && request.method != "HEAD" && !body.body.isEmpty()) {
+        // The head ends with the first byte; the rest trickles (a test control).
+        responder.writeBody(body.body.left(1));
+        TestControls::streamBody(socket, body.body.mid(1), streamMs, close);
+        return;
+    }
     // A HEAD answer names the length of the body it leaves out.
     responder.writeBody(request.method == "HEAD" ? QByteArray() : body.body);
     if (close)

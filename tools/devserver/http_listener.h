@@ -53,7 +53,7 @@ private:
     HttpResponse guarded(const HttpRequest &request);
     bool isLoopbackHost(const QByteArray &host) const;
     void send(QHttpServerResponder &responder, QTcpSocket *socket, const HttpRequest &request,
-              const HttpResponse &response, qint64 startedMs);
+              const HttpResponse &response, qint64 startedMs, int streamMs = 0);
 
     QString _name;
     Handler _handler;

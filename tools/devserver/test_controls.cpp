@@ -1,8 +1,11 @@
 #include "test_controls.h"
 
 #include <QDateTime>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <array>
 
 namespace liftora::devserver {
@@ -37,6 +40,7 @@ Json Fault::toJson() const
                 {"body", body},
                 {"delayMs", delayMs},
                 {"hang", hang},
+                {"streamMs", streamMs},
                 {"hits", hits}};
     return out;
 }
@@ -155,10 +159,15 @@ HttpResponse TestControls::addFault(const HttpRequest &request)
         return badRule(QStringLiteral("\"hang\" must be true or false."));
     fault.hang = hang.get<bool>();
 
-    if (fault.hang && (fault.status || fault.delayMs > 0))
-        return badRule(QStringLiteral("A hanging request has no status and no delay."));
-    if (!fault.hang && !fault.status && fault.delayMs == 0)
-        return badRule(QStringLiteral("Give \"status\", \"delayMs\" or \"hang\"."));
+    const Json stream = rule.value("streamMs", Json(0));
+    if (!isNonNegativeInt(stream) || stream.get<long long>() > kMaxDelayMs)
+        return badRule(QStringLiteral("\"streamMs\" must be an integer from 0 to 600000."));
+    fault.streamMs = stream.get<int>();
+
+    if (fault.hang && (fault.status || fault.delayMs > 0 || fault.streamMs > 0))
+        return badRule(QStringLiteral("A hanging request has no status, no delay and no stream."));
+    if (!fault.hang && !fault.status && fault.delayMs == 0 && fault.streamMs == 0)
+        return badRule(QStringLiteral("Give \"status\", \"delayMs\", \"streamMs\" or \"hang\"."));
 
     fault.id = _nextId++;
     _faults.append(fault);
@@ -179,6 +188,29 @@ std::optional<Fault> TestControls::take(const QString &server, const HttpRequest
         return taken;
     }
     return std::nullopt;
+}
+
+void TestControls::streamBody(QTcpSocket *socket, QByteArray body, int durationMs, bool close)
+{
+    constexpr int kPieceMs = 100;
+    const qsizetype pieces = std::clamp<qsizetype>(durationMs / kPieceMs, 1, std::max<qsizetype>(body.size(), 1));
+    const qsizetype pieceSize = (body.size() + pieces - 1) / std::max<qsizetype>(pieces, 1);
+    const int intervalMs = int(durationMs / pieces);
+    auto *timer = new QTimer(socket); // goes with the socket if the client gives up
+    auto offset = std::make_shared<qsizetype>(0);
+    const auto writePiece = [socket, timer, body, offset, pieceSize, close] {
+        const QByteArray piece = body.mid(*offset, pieceSize);
+        *offset += piece.size();
+        socket->write(piece);
+        if (*offset < body.size())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (close)
+            socket->disconnectFromHost(); // after what is written has gone out
+    };
+    QObject::connect(timer, &QTimer::timeout, socket, writePiece);
+    timer->start(intervalMs);
 }
 
 void TestControls::record(const QString &server, const HttpRequest &request,

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QTcpSocket;
+
 #include <deque>
 #include <functional>
 #include <optional>
@@ -22,6 +24,7 @@ struct Fault {
     Json body;                 // the body of that answer
     int delayMs = 0;           // wait this long, then answer (injected status or the normal one)
     bool hang = false;         // never answer; the client has to give up
+    int streamMs = 0;          // send the answer's body in pieces spread over this long
     int hits = 0;
 
     Json toJson() const;
@@ -45,6 +48,11 @@ public:
 
     // Statuses an injected answer may have.
     static bool isInjectableStatus(int status);
+
+    // Writes `body` to `socket` (whose answer head is written up to its blank line) in pieces
+    // spread over `durationMs`, about one every 100 ms, then closes the connection if `close`:
+    // a slow link that keeps moving. A socket that goes away stops it.
+    static void streamBody(QTcpSocket *socket, QByteArray body, int durationMs, bool close);
 
 private:
     HttpResponse addFault(const HttpRequest &request);

@@ -15,9 +15,6 @@ namespace liftora {
 
 namespace {
 
-// An announced length is trusted for reserving only up to this much.
-constexpr qint64 kMaxReservedBody = 256 * 1024 * 1024;
-
 QString describe(HttpException::Kind kind, const QUrl &url, int status, const QString &detail)
 {
     switch (kind) {
@@ -28,7 +25,10 @@ QString describe(HttpException::Kind kind, const QUrl &url, int status, const QS
     case HttpException::Kind::ConnectTimeout:
         return QStringLiteral("Connecting to %1 timed out").arg(url.toString(QUrl::RemoveQuery));
     case HttpException::Kind::ReceiveTimeout:
-        return QStringLiteral("No answer from %1 in time").arg(url.toString(QUrl::RemoveQuery));
+        return QStringLiteral("%1 sent nothing for %2 s").arg(url.toString(QUrl::RemoveQuery), detail);
+    case HttpException::Kind::TooLarge:
+        return QStringLiteral("The answer from %1 is larger than %2 bytes, the most this client takes")
+            .arg(url.toString(QUrl::RemoveQuery), detail);
     case HttpException::Kind::Cancelled:
         break;
     }
@@ -124,6 +124,7 @@ HttpRequest HttpClient::request(const QByteArray &method, const QString &path) c
     r.path = path;
     r.connectTimeoutMs = m_options.connectTimeoutMs;
     r.receiveTimeoutMs = m_options.receiveTimeoutMs;
+    r.maxResponseBytes = m_options.maxResponseBytes;
     r.headers = m_options.defaultHeaders;
     return r;
 }
@@ -202,46 +203,77 @@ QCoro::Task<HttpResponse> HttpClient::sendPlain(QNetworkAccessManager *network, 
     nr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QPointer<QNetworkReply> reply = network->sendCustomRequest(nr, request.method, request.body);
 
-    // Connecting and receiving each have their own time-out: the first runs until the request
-    // is out, the second from then until the answer is complete.
-    std::optional<HttpException::Kind> timedOut;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply, [&timedOut, reply, &request] {
-        timedOut = request.extra.value(QStringLiteral("_sent")).toBool() ? HttpException::Kind::ReceiveTimeout
-                                                                           : HttpException::Kind::ConnectTimeout;
+    // The time-outs count idleness, not the whole transfer. Until the request starts to go out
+    // the connect time-out runs; from then on the receive time-out starts afresh with every byte
+    // sent or received. A large push or pull on a slow link completes as long as it moves, and a
+    // server that stops sending is still given up on.
+    std::optional<HttpException::Kind> failure;
+    bool moving = false;
+    QTimer idle;
+    idle.setSingleShot(true);
+    QObject::connect(&idle, &QTimer::timeout, reply, [&failure, &moving, reply] {
+        failure = moving ? HttpException::Kind::ReceiveTimeout : HttpException::Kind::ConnectTimeout;
         reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::requestSent, &timer, [&timer, &request] {
-        request.extra.insert(QStringLiteral("_sent"), true);
-        timer.start(request.receiveTimeoutMs);
+    const auto progressed = [&idle, &moving, &request] {
+        moving = true;
+        idle.start(request.receiveTimeoutMs);
+    };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &idle, [progressed](qint64 sent, qint64) {
+        if (sent > 0)
+            progressed();
     });
-    timer.start(request.connectTimeoutMs);
+    QObject::connect(reply, &QNetworkReply::requestSent, &idle, progressed);
+    idle.start(request.connectTimeoutMs);
 
     // The body is taken as it arrives: copying a large answer in one piece at the end would
-    // hold up the window's thread for a noticeable moment.
+    // hold up the window's thread for a noticeable moment. An answer above the limit fails as
+    // soon as it announces or reaches that size, before it is held in memory.
     QByteArray body;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&body, reply] {
+    const qint64 limit = request.maxResponseBytes;
+    const auto tooLarge = [&failure, reply] {
+        failure = HttpException::Kind::TooLarge;
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &idle, [&body, reply, progressed, tooLarge, limit] {
+        progressed();
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (announced > 0 && body.isEmpty())
-            body.reserve(qsizetype(std::min<qint64>(announced, kMaxReservedBody)));
+        if (announced > limit)
+            tooLarge();
+        else if (announced > 0 && body.isEmpty())
+            body.reserve(qsizetype(announced));
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&body, reply] { body += reply->readAll(); });
+    QObject::connect(reply, &QNetworkReply::readyRead, &idle, [&body, &failure, reply, progressed, tooLarge, limit] {
+        if (failure)
+            return;
+        progressed();
+        if (body.size() + reply->bytesAvailable() > limit)
+            tooLarge();
+        else
+            body += reply->readAll();
+    });
 
     co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(-1));
-    timer.stop();
-    request.extra.remove(QStringLiteral("_sent"));
+    idle.stop();
+    if (reply)
+        reply->disconnect(&idle);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply.data(),
                                                                       [](QNetworkReply *r) { r->deleteLater(); });
     const QUrl url = request.url();
-    if (timedOut)
-        throw HttpException(*timedOut, request, std::nullopt, describe(*timedOut, url, 0, {}));
+    if (failure == HttpException::Kind::TooLarge)
+        throw HttpException(*failure, request, std::nullopt, describe(*failure, url, 0, QString::number(limit)));
+    if (failure)
+        throw HttpException(*failure, request, std::nullopt,
+                            describe(*failure, url, 0, QString::number(request.receiveTimeoutMs / 1000.0)));
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttribute.isValid()) {
         const auto kind = isConnectionError(reply->error()) ? HttpException::Kind::ConnectionError
                                                             : HttpException::Kind::Cancelled;
         throw HttpException(kind, request, std::nullopt, describe(kind, url, 0, reply->errorString()));
     }
+    if (body.size() + reply->bytesAvailable() > limit)
+        throw HttpException(HttpException::Kind::TooLarge, request, std::nullopt,
+                            describe(HttpException::Kind::TooLarge, url, 0, QString::number(limit)));
     body += reply->readAll();
     HttpResponse response{statusAttribute.toInt(), std::move(body)};
     if (response.status < 200 || response.status > 299)

@@ -19,6 +19,9 @@ class QNetworkAccessManager;
 
 namespace liftora {
 
+// 256 MiB: several times the largest pull of a heavy user.
+inline constexpr qint64 kDefaultMaxResponseBytes = 256LL * 1024 * 1024;
+
 // One HTTP request: everything needed to send it again unchanged.
 struct HttpRequest {
     QByteArray method = "GET";
@@ -27,8 +30,11 @@ struct HttpRequest {
     QUrlQuery query;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // Until the request is on its way; then the longest time without a byte sent or received.
     int connectTimeoutMs = 30000;
     int receiveTimeoutMs = 30000;
+    // The largest answer body taken; a longer one fails instead of being held in memory.
+    qint64 maxResponseBytes = kDefaultMaxResponseBytes;
     // Values that travel with the request to the interceptor ("retriedAfterRefresh").
     QVariantMap extra;
 
@@ -44,10 +50,11 @@ struct HttpResponse {
     QJsonValue json() const; // Undefined when the body is not JSON
 };
 
-// A failed request: a status outside 200..299 (with its answer), no connection, or a time-out.
+// A failed request: a status outside 200..299 (with its answer), no connection, a time-out, or
+// an answer above the size limit.
 class HttpException : public Exception {
 public:
-    enum class Kind { BadResponse, ConnectionError, ConnectTimeout, ReceiveTimeout, Cancelled };
+    enum class Kind { BadResponse, ConnectionError, ConnectTimeout, ReceiveTimeout, Cancelled, TooLarge };
     HttpException(Kind kind, HttpRequest request, std::optional<HttpResponse> response, const QString &message);
     Kind kind() const { return m_kind; }
     const HttpRequest &request() const { return m_request; }
@@ -82,6 +89,7 @@ public:
         int connectTimeoutMs = 30000;
         int receiveTimeoutMs = 30000;
         QList<QPair<QByteArray, QByteArray>> defaultHeaders;
+        qint64 maxResponseBytes = kDefaultMaxResponseBytes;
     };
     HttpClient(QNetworkAccessManager *network, Options options);
 
