@@ -118,6 +118,10 @@
             <source>Name is required</source>
             <translation>Name ist erforderlich</translation>
         </message>
+        <message>
+            <source>This exercise was deleted elsewhere</source>
+            <translation>Diese Übung wurde an anderer Stelle gelöscht</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseFormActions</name>
@@ -251,6 +255,10 @@
         <message>
             <source>Paste sets</source>
             <translation>Sätze einfügen</translation>
+        </message>
+        <message>
+            <source>New exercise</source>
+            <translation>Neue Übung</translation>
         </message>
     </context>
     <context>
@@ -424,6 +432,10 @@
         <message>
             <source>Set as active</source>
             <translation>Als aktiv setzen</translation>
+        </message>
+        <message>
+            <source>This phase was deleted elsewhere</source>
+            <translation>Diese Phase wurde an anderer Stelle gelöscht</translation>
         </message>
     </context>
     <context>
@@ -655,6 +667,10 @@
         <message>
             <source>No tags yet</source>
             <translation>Noch keine Tags</translation>
+        </message>
+        <message>
+            <source>This tag was deleted elsewhere</source>
+            <translation>Dieser Tag wurde an anderer Stelle gelöscht</translation>
         </message>
     </context>
     <context>

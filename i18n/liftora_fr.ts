@@ -118,6 +118,10 @@
             <source>Name is required</source>
             <translation>Le nom est obligatoire</translation>
         </message>
+        <message>
+            <source>This exercise was deleted elsewhere</source>
+            <translation>Cet exercice a été supprimé ailleurs</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseFormActions</name>
@@ -251,6 +255,10 @@
         <message>
             <source>Paste sets</source>
             <translation>Coller les séries</translation>
+        </message>
+        <message>
+            <source>New exercise</source>
+            <translation>Nouvel exercice</translation>
         </message>
     </context>
     <context>
@@ -424,6 +432,10 @@
         <message>
             <source>Set as active</source>
             <translation>Définir comme active</translation>
+        </message>
+        <message>
+            <source>This phase was deleted elsewhere</source>
+            <translation>Cette phase a été supprimée ailleurs</translation>
         </message>
     </context>
     <context>
@@ -655,6 +667,10 @@
         <message>
             <source>No tags yet</source>
             <translation>Pas encore de tags</translation>
+        </message>
+        <message>
+            <source>This tag was deleted elsewhere</source>
+            <translation>Ce tag a été supprimé ailleurs</translation>
         </message>
     </context>
     <context>

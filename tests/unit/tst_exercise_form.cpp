@@ -8,11 +8,14 @@
 #include "core/navigation/navigator.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/providers/app_scope.h"
+#include "core/l10n/locale_notifier.h"
 #include "core/providers/workout_settings.h"
+#include "core/navigation/notice_host.h"
 #include "core/services/photo_service.h"
 #include "test_support.h"
 
 #include "features/exercises/screens/exercises_screen_state.h"
+#include "features/exercises/widgets/sets_for_phase_state.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -44,6 +47,41 @@ QCoro::Task<int> dropConfigs(db::AppDatabase *db)
     co_return co_await db->call<int>(
         [](db::Connection &c) { return c.execute("DELETE FROM exercise_phase_configs"); });
 }
+// Live configurations of an exercise in a phase, however many there are.
+QCoro::Task<qsizetype> liveConfigs(db::AppDatabase *db, QString exerciseId, QString phaseId)
+{
+    co_return co_await db->call<qsizetype>([exerciseId, phaseId](db::Connection &c) {
+        return c.select<db::ExercisePhaseConfig>(
+                   "WHERE exercise_id = ? AND phase_id = ? AND is_deleted = 0", {exerciseId, phaseId}).size();
+    });
+}
+QList<qint64> setNumbers(const QList<ExercisePhaseSet> &sets)
+{
+    QList<qint64> out;
+    for (const ExercisePhaseSet &s : sets)
+        out << s.setNumber;
+    return out;
+}
+const QString kRootWindow = QStringLiteral(R"(
+    import QtQuick
+    import QtQuick.Controls
+    import Liftora
+    Window {
+        visible: true; width: 800; height: 700
+        StackView {
+            id: stack
+            anchors.fill: parent
+            initialItem: Item {}
+            Connections {
+                target: WindowHosts.navigator
+                function onPushed(name, view, properties) {
+                    const page = stack.push(view, properties, StackView.Immediate)
+                    WindowHosts.navigator.attachState(stack.depth, page.screenState)
+                }
+                function onPopped(count) { stack.pop(StackView.Immediate) }
+            }
+        }
+    })");
 } // namespace
 
 class TestExerciseForm : public QObject {
@@ -69,8 +107,15 @@ private Q_SLOTS:
     void emptyOrLongNameKeepsTheFormOpen();
     void editingLoadsTagsAndReplacesThem();
     void discardKeepsTheNewRow();
+    void leavingANewExercise_data();
+    void leavingANewExercise();
+    void saveNeverRevivesADeletedExercise_data();
+    void saveNeverRevivesADeletedExercise();
+    void concurrentAddSetsShareOneConfiguration();
+    void formFollowsWhatTheStoreReceives();
     void photos();
     void viewShowsTheExerciseAndSavesOnBack();
+    void viewOfANewExercise();
 
 private:
     ExerciseFormState *openForm(const std::optional<db::Exercise> &exercise = std::nullopt);
@@ -78,6 +123,7 @@ private:
     QString runError(const QString &id, McpJson params = McpJson::object());
     QList<ExercisePhaseSet> setsOf(const QString &phaseId);
     QList<ExercisePhaseSet> addSets(int count);
+    QQuickWindow *showWindow(QQmlApplicationEngine &engine);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppScope> m_scope;
@@ -161,11 +207,10 @@ void TestExerciseForm::newExerciseIsStoredOnOpen()
     QCOMPARE(m_form->name(), QStringLiteral("New"));
     QCOMPARE(m_scope->mcpSubRouteProvider()->value()->route, QStringLiteral("exercise_form"));
 
-    // Back at once: saved as it is, and closed.
-    QVERIFY(!m_form->requestClose());
-    QVERIFY(test::waitUntil([&] { return m_scope->navigator()->depth() == 1; }));
+    // Stored with its defaults and one configuration per phase.
     const auto row = test::await(m_db->getExerciseById(m_form->exerciseId()));
     QVERIFY(row);
+    QCOMPARE(row->isDeleted, false);
     QCOMPARE(row->name, QStringLiteral("New"));
     QCOMPARE(row->type, QStringLiteral("reps"));
     QCOMPARE(row->intensityUnit, QStringLiteral("none"));
@@ -174,6 +219,10 @@ void TestExerciseForm::newExerciseIsStoredOnOpen()
     QVERIFY(test::await(m_db->getPhaseConfig(row->id, m_phaseB)));
     QVERIFY(setsOf(m_phaseA).isEmpty());
 
+    // Back at once: closed, and the untouched row is gone again.
+    QVERIFY(!m_form->requestClose());
+    QVERIFY(test::waitUntil([&] { return m_scope->navigator()->depth() == 1; }));
+    QCOMPARE(test::await(m_db->getExerciseById(row->id))->isDeleted, true);
     m_form.reset();
     QCOMPARE(m_scope->mcpSubRouteProvider()->value(), std::nullopt);
 }
@@ -553,6 +602,178 @@ void TestExerciseForm::discardKeepsTheNewRow()
     QCOMPARE(setsOf(m_phaseA).size(), 1);
 }
 
+void TestExerciseForm::leavingANewExercise_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("untouched, back") << "none" << "back" << false;
+    QTest::newRow("untouched, assistant saves") << "none" << "save" << false;
+    QTest::newRow("untouched, assistant discards") << "none" << "discard" << false;
+    QTest::newRow("untouched, navigation") << "none" << "navigate" << false;
+    QTest::newRow("renamed, back") << "name" << "back" << true;
+    QTest::newRow("tagged, back") << "tag" << "back" << true;
+    QTest::newRow("photo, back") << "photo" << "back" << true;
+    QTest::newRow("set added, back") << "set" << "back" << true;
+    QTest::newRow("set added, navigation") << "set" << "navigate" << true;
+    // Changed but not saved: the row stays as created, as before.
+    QTest::newRow("type changed, assistant discards") << "type" << "discard" << true;
+}
+
+void TestExerciseForm::leavingANewExercise()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, leave);
+    QFETCH(bool, kept);
+    addSets(0);
+    const QString id = m_form->exerciseId();
+    if (change == u"name")
+        m_form->setName(QStringLiteral("Squat"));
+    else if (change == u"tag")
+        m_form->toggleTag(m_tagCore);
+    else if (change == u"photo")
+        m_form->setImagePath(m_dir->filePath(QStringLiteral("me.png")));
+    else if (change == u"set")
+        run(QStringLiteral("exercise_form.add_set"), {{"set_type", "rest"}});
+    else if (change == u"type")
+        m_form->setSelectedType(ExerciseType::timer);
+
+    if (leave == u"back") {
+        QVERIFY(!m_form->requestClose());
+        QVERIFY(test::waitUntil([&] { return m_scope->navigator()->depth() == 1; }));
+    } else if (leave == u"save") {
+        QVERIFY(run(QStringLiteral("exercise_form.save")).is_null());
+    } else if (leave == u"discard") {
+        QVERIFY(run(QStringLiteral("exercise_form.discard")).is_null());
+    } else {
+        m_scope->navigator()->popToFirst();
+    }
+    QCOMPARE(m_scope->navigator()->depth(), 1);
+    m_form.reset(); // the page goes with its view
+
+    const auto row = test::await(m_db->getExerciseById(id));
+    QCOMPARE(row->isDeleted, !kept);
+    QCOMPARE(row->isSynced, false); // a removal is pushed like any change
+    QCOMPARE(test::await(m_db->getAllExercises()).size(), kept ? 1 : 0);
+}
+
+void TestExerciseForm::saveNeverRevivesADeletedExercise_data()
+{
+    QTest::addColumn<bool>("byPull");
+    QTest::addColumn<bool>("assistantSaves");
+    QTest::newRow("deleted by action, back") << false << false;
+    QTest::newRow("deleted by action, assistant saves") << false << true;
+    QTest::newRow("deleted by pull, back") << true << false;
+    QTest::newRow("deleted by pull, assistant saves") << true << true;
+}
+
+void TestExerciseForm::saveNeverRevivesADeletedExercise()
+{
+    QFETCH(bool, byPull);
+    QFETCH(bool, assistantSaves);
+    addSets(1);
+    const QString id = m_form->exerciseId();
+    m_form->setName(QStringLiteral("Squat"));
+    m_form->toggleTag(m_tagLegs);
+
+    if (byPull) {
+        // Another device deleted it; the pull writes its row as the server holds it.
+        db::ExercisesCompanion pulled = test::await(m_db->getExerciseById(id))->toCompanion();
+        pulled.isDeleted = true;
+        pulled.isSynced = true;
+        auto rows = std::make_shared<db::PulledRows>();
+        rows->exercises << pulled;
+        test::await(m_db->applyPulledRows({rows}, {}, 1000, 1000));
+    } else {
+        ExercisesScreenState list;
+        list.attach(m_scope.get());
+        for (const McpAction &action : list.actions())
+            if (action.id == u"exercises.delete_by_name")
+                test::await(action.handler({{"name", "new"}}));
+    }
+    QCOMPARE(test::await(m_db->getExerciseById(id))->isDeleted, true);
+
+    if (assistantSaves) {
+        QCOMPARE(runError(QStringLiteral("exercise_form.save")),
+                 QStringLiteral("The exercise was deleted elsewhere; nothing was saved."));
+    } else {
+        QVERIFY(!m_form->requestClose());
+        QVERIFY(test::waitUntil([&] { return m_scope->navigator()->depth() == 1; }));
+    }
+    QCOMPARE(m_scope->navigator()->depth(), 1);
+    QCOMPARE(m_scope->noticeHost()->kind(), QStringLiteral("warning"));
+    QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("This exercise was deleted elsewhere"));
+    const auto row = test::await(m_db->getExerciseById(id));
+    QCOMPARE(row->isDeleted, true);
+    QCOMPARE(row->name, QStringLiteral("New"));
+    QVERIFY(test::await(m_db->getAllExercises()).isEmpty());
+    QVERIFY(test::await(m_db->getTagsForExercise(id)).isEmpty());
+}
+
+void TestExerciseForm::concurrentAddSetsShareOneConfiguration()
+{
+    addSets(0);
+    const QString exerciseId = m_form->exerciseId();
+    test::await(dropConfigs(m_db)); // a fresh pair: no configuration yet
+
+    // An assistant sending add_set ten times without waiting for the answers.
+    const McpAction *addSet = nullptr;
+    for (const McpAction &action : m_form->actions())
+        if (action.id == u"exercise_form.add_set")
+            addSet = &action;
+    QVERIFY(addSet);
+    std::vector<QCoro::Task<McpJson>> running;
+    for (int i = 1; i <= 10; ++i)
+        running.push_back(addSet->handler({{"set_type", "working"}, {"target_reps", i}}));
+    QList<qint64> answered;
+    for (auto &task : running)
+        answered << test::await(std::move(task))["set_number"].get<qint64>();
+    std::sort(answered.begin(), answered.end());
+    const QList<qint64> oneToTen{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QCOMPARE(answered, oneToTen);
+    QCOMPARE(test::await(liveConfigs(m_db, exerciseId, m_phaseA)), qsizetype(1));
+    QCOMPARE(setNumbers(setsOf(m_phaseA)), oneToTen);
+
+    // Three quick clicks on the working-set button of a phase without a configuration.
+    m_form->selectPhase(m_phaseB);
+    for (int i = 0; i < 3; ++i)
+        m_form->addSet(QStringLiteral("working"));
+    QVERIFY(test::waitUntil([&] { return setsOf(m_phaseB).size() == 3; }));
+    QCOMPARE(test::await(liveConfigs(m_db, exerciseId, m_phaseB)), qsizetype(1));
+    QCOMPARE(setNumbers(setsOf(m_phaseB)), (QList<qint64>{1, 2, 3}));
+}
+
+void TestExerciseForm::formFollowsWhatTheStoreReceives()
+{
+    // The first session after sign-in: the form opens on an empty store.
+    test::await(m_db->wipeAllUserData());
+    openForm();
+    QVERIFY(test::waitUntil([&] { return !m_form->exerciseId().isEmpty(); }));
+    QVERIFY(m_form->tags().isEmpty());
+    QVERIFY(m_form->phases().isEmpty());
+    // The sets editor, bound to the form as its view binds it.
+    SetsForPhaseState editor;
+    editor.attach(m_scope.get());
+    editor.setExerciseId(m_form->exerciseId());
+    connect(m_form.get(), &ExerciseFormState::selectedPhaseChanged, &editor,
+            [&] { editor.setPhaseId(m_form->selectedPhaseId()); });
+
+    // Seeding or the first pull brings a phase and a tag; no phase is active yet.
+    const QString phase = test::await(m_db->insertPhase(db::companions::phase({}, QStringLiteral("Standard"), {}, 0)));
+    const QString tag = test::await(m_db->insertTag(db::companions::tag({}, QStringLiteral("Beine"), 0xFF10B981)));
+    QVERIFY(test::waitUntil([&] { return m_form->tags().size() == 1 && m_form->phases().size() == 1; }));
+    QCOMPARE(m_form->tags().first().toMap().value("id").toString(), tag);
+    QVERIFY(test::waitUntil([&] { return m_form->selectedPhaseId() == phase; }));
+    QVERIFY(test::waitUntil([&] { return !editor.loading(); }));
+    QVERIFY(!editor.hasConfig()); // the exercise was made before the phase existed
+
+    // Three working sets: the editor shows them without reopening.
+    for (int i = 0; i < 3; ++i)
+        m_form->addSet(QStringLiteral("working"));
+    QVERIFY(test::waitUntil([&] { return editor.sets()->count() == 3; }));
+    QVERIFY(editor.hasConfig());
+}
+
 void TestExerciseForm::photos()
 {
     QCOMPARE(PhotoService::extensionOf(QStringLiteral("me.JPG")), QStringLiteral(".JPG"));
@@ -597,43 +818,22 @@ void TestExerciseForm::viewShowsTheExerciseAndSavesOnBack()
     db::ExercisesCompanion record;
     record.name = QStringLiteral("Plank");
     record.type = QStringLiteral("timer");
+    record.intensityUnit = QStringLiteral("weight");
     const QString id = test::await(m_db->insertExercise(record));
     const db::Exercise exercise = *test::await(m_db->getExerciseById(id));
 
-    // The window's page stack, as the root window mirrors the navigator.
+    // In German the drop-downs get new names once the form starts: the stored choice must stay.
+    test::await(m_scope->localeProvider()->setLocale(QStringLiteral("de")));
     QQmlApplicationEngine engine;
-    m_scope->attachToEngine(&engine);
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.loadData(QByteArrayLiteral(R"(
-        import QtQuick
-        import QtQuick.Controls
-        import Liftora
-        Window {
-            visible: true; width: 800; height: 700
-            StackView {
-                id: stack
-                anchors.fill: parent
-                initialItem: Item {}
-                Connections {
-                    target: WindowHosts.navigator
-                    function onPushed(name, view, properties) {
-                        const page = stack.push(view, properties, StackView.Immediate)
-                        WindowHosts.navigator.attachState(stack.depth, page.screenState)
-                    }
-                    function onPopped(count) { stack.pop(StackView.Immediate) }
-                }
-            }
-        })"));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QQuickWindow *window = showWindow(engine);
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
     Navigator *navigator = m_scope->navigator();
     navigator->push(QStringLiteral("exercise_form"), ExercisesScreenState::formView(),
                     {{QStringLiteral("exercise"), QVariant::fromValue(exercise)}});
 
     auto find = [&](const char *name) { return window->findChild<QQuickItem *>(QLatin1String(name)); };
     QTRY_VERIFY(find("formTitle"));
-    QTRY_COMPARE(find("formTitle")->property("text").toString(), QStringLiteral("Edit"));
+    QTRY_COMPARE(find("formTitle")->property("text").toString(), QStringLiteral("Bearbeiten"));
     QQuickItem *nameField = find("nameField");
     QVERIFY(nameField);
     QQuickItem *nameInput = nameField->findChild<QQuickItem *>(QStringLiteral("fieldInput"));
@@ -641,6 +841,10 @@ void TestExerciseForm::viewShowsTheExerciseAndSavesOnBack()
     QTRY_VERIFY(find("setsSection")->isVisible());
     QTRY_VERIFY(!find("setsEditor")->property("phaseId").toString().isEmpty());
     QCOMPARE(find("setsEditor")->property("exerciseType").toString(), QStringLiteral("timer"));
+    // The drop-downs show the stored type and load unit.
+    QTRY_COMPARE(find("typeField")->property("displayText").toString(), QStringLiteral("Timer"));
+    QTRY_COMPARE(find("loadField")->property("displayText").toString(), QStringLiteral("Gewicht"));
+    QCOMPARE(find("setsEditor")->property("loadUnit").toString(), QStringLiteral("weight"));
 
     // Typing goes into the form; back saves and closes.
     nameInput->forceActiveFocus();
@@ -651,6 +855,38 @@ void TestExerciseForm::viewShowsTheExerciseAndSavesOnBack()
     navigator->requestPop();
     QTRY_COMPARE(navigator->depth(), 1);
     QCOMPARE(test::await(m_db->getExerciseById(id))->name, QStringLiteral("Plank hold"));
+}
+
+// The window's page stack, as the root window mirrors the navigator.
+QQuickWindow *TestExerciseForm::showWindow(QQmlApplicationEngine &engine)
+{
+    m_scope->attachToEngine(&engine);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.loadData(kRootWindow.toUtf8());
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (window && !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    return window;
+}
+
+void TestExerciseForm::viewOfANewExercise()
+{
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = showWindow(engine);
+    QVERIFY(window);
+    Navigator *navigator = m_scope->navigator();
+    navigator->push(QStringLiteral("exercise_form"), ExercisesScreenState::formView());
+    auto find = [&](const char *name) { return window->findChild<QQuickItem *>(QLatin1String(name)); };
+    QTRY_VERIFY(find("formTitle"));
+    QCOMPARE(find("formTitle")->property("text").toString(), QStringLiteral("New exercise"));
+    QTRY_VERIFY(find("setsSection")->isVisible());
+    QCOMPARE(find("formTitle")->property("text").toString(), QStringLiteral("New exercise"));
+    QCOMPARE(find("loadField")->property("displayText").toString(), QStringLiteral("Bodyweight"));
+
+    // Back without a change: the draft does not stay in the list.
+    navigator->requestPop();
+    QTRY_COMPARE(navigator->depth(), 1);
+    QTRY_VERIFY(test::await(m_db->getAllExercises()).isEmpty());
 }
 
 QTEST_MAIN(TestExerciseForm)

@@ -75,6 +75,7 @@ private Q_SLOTS:
 
     void dialogRefusesEmptyAndTooLongNames();
     void dialogAddsLastAndEditsInPlace();
+    void editOfAPhaseDeletedMeanwhileKeepsItDeleted();
     void confirmDeleteOfTheLastPhaseWarns();
     void confirmDeleteWaitsForTheStore();
     void confirmDeleteRefusedByTheStoreWarns();
@@ -483,6 +484,24 @@ void TestPhasesScreen::dialogAddsLastAndEditsInPlace()
     QCOMPARE(edited.color, std::optional<qint64>(kCyan));
     QCOMPARE(edited.orderIndex, qint64(9));
     QCOMPARE(phases().size(), 4);
+}
+
+void TestPhasesScreen::editOfAPhaseDeletedMeanwhileKeepsItDeleted()
+{
+    const QString kraft = addPhase("Kraft", kRed, 1);
+    QVERIFY(waitForList());
+    PhaseDialogState *edit = m_screen->openPhaseDialog(*await(store()->getPhaseById(kraft)));
+    // Deleted while the dialog is open (another screen, the assistant, a pull).
+    await(store()->softDeletePhase(kraft));
+    edit->setName(QStringLiteral("Deload"));
+    QCOMPARE(await(edit->submit()), false);
+    QVERIFY(!m_scope->dialogHost()->isOpen());
+    QCOMPARE(m_scope->noticeHost()->kind(), QStringLiteral("warning"));
+    QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("This phase was deleted elsewhere"));
+    const db::Phase stored = *await(store()->getPhaseById(kraft));
+    QVERIFY(stored.isDeleted);
+    QCOMPARE(stored.name, QStringLiteral("Kraft"));
+    QCOMPARE(phases().size(), 1);
 }
 
 void TestPhasesScreen::confirmDeleteOfTheLastPhaseWarns()

@@ -62,6 +62,7 @@ private Q_SLOTS:
 
     void dialogRefusesEmptyAndTooLongNames();
     void dialogAddsAndEdits();
+    void editOfATagDeletedMeanwhileKeepsItDeleted();
     void confirmDelete();
     void modelIsByNameWithSlateTiles();
     void subRouteReport();
@@ -309,6 +310,21 @@ void TestTagsScreen::dialogAddsAndEdits()
     QCOMPARE(await(edit->submit()), true);
     QVERIFY(waitForList());
     QCOMPARE(m_screen->tagList().first().name, QStringLiteral("Aerobic"));
+}
+
+void TestTagsScreen::editOfATagDeletedMeanwhileKeepsItDeleted()
+{
+    const QString legs = addTag(QStringLiteral("Legs"), std::nullopt);
+    QVERIFY(waitForList());
+    TagDialogState *edit = m_screen->openTagDialog(tags().first());
+    // Deleted while the dialog is open (another screen, the assistant, a pull).
+    QCOMPARE(await(store()->softDeleteTag(legs)), 1);
+    edit->setName(QStringLiteral("Beine"));
+    QCOMPARE(await(edit->submit()), false);
+    QVERIFY(!m_scope->dialogHost()->isOpen());
+    QCOMPARE(m_scope->noticeHost()->kind(), QStringLiteral("warning"));
+    QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("This tag was deleted elsewhere"));
+    QVERIFY(tags().isEmpty()); // not brought back
 }
 
 void TestTagsScreen::confirmDelete()

@@ -50,7 +50,7 @@ Item {
             anchors.left: backButton.right
             anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            text: formState.isEditing ? qsTr("Edit") : qsTr("Add Exercise")
+            text: formState.isNew ? qsTr("New exercise") : qsTr("Edit")
             font.pixelSize: 20
             font.weight: Font.DemiBold
             color: Theme.appBarForeground

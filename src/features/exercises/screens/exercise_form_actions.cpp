@@ -271,16 +271,18 @@ QCoro::Task<McpJson> addSet(Form form, db::AppDatabase *db, McpJson params)
     const Target target = targetOf(form, db);
     if (!target.ready())
         throw Exception(QStringLiteral("No exercise or phase selected. Create/open an exercise first."));
-    const db::ExercisePhaseConfig config = co_await configCreatingIt(target);
-    const QList<db::ExercisePhaseSet> sets = co_await db->getSetsForPhaseConfig(config.id);
-    const qint64 number = sets.size() + 1;
     const SetValues v = optionalSetValues(params);
-    const QString id = co_await db->insertPhaseSet(db::companions::phaseSet(
-        {}, config.id, number, setType, v.targetReps, v.targetSeconds, v.targetDistance, v.intensity, v.notes));
+    // Configuration lookup or creation, the count and the insert run as one store request, so
+    // an assistant sending add_set several times without waiting gets one configuration and
+    // consecutive numbers.
+    QCoro::Task<db::AddedSet> adding = db->appendPhaseSet(
+        target.exerciseId, target.phaseId,
+        db::companions::phaseSet({}, {}, 0, setType, v.targetReps, v.targetSeconds, v.targetDistance, v.intensity, v.notes));
+    const db::AddedSet added = co_await std::move(adding);
     scrollToSets(form);
     McpJson result = McpJson::object();
-    result["set_id"] = id.toStdString();
-    result["set_number"] = number;
+    result["set_id"] = added.setId.toStdString();
+    result["set_number"] = added.setNumber;
     result["set_type"] = setType.toStdString();
     co_return result;
 }
@@ -335,7 +337,9 @@ QCoro::Task<McpJson> updateSet(Form form, db::AppDatabase *db, McpJson params)
     record.targetDistance = db::Value<double>(dec("target_distance", set.targetDistance));
     record.intensity = db::Value<double>(dec("intensity", set.intensity));
     record.notes = db::Value<QString>(notes);
-    co_await db->updatePhaseSet(record);
+    const bool found = co_await db->updatePhaseSet(record);
+    if (!found)
+        throw Exception(QStringLiteral("Set #%1 was deleted elsewhere; nothing was saved.").arg(*number));
     scrollToSets(form);
     McpJson result = McpJson::object();
     result["set_id"] = set.id.toStdString();
@@ -380,21 +384,16 @@ QCoro::Task<McpJson> insertSet(Form form, db::AppDatabase *db, McpJson params)
     const Target target = targetOf(form, db);
     if (!target.ready())
         throw Exception(QString::fromLatin1(kNotReady));
-    const db::ExercisePhaseConfig config = co_await configCreatingIt(target);
-    const QList<db::ExercisePhaseSet> sets = co_await db->getSetsForPhaseConfig(config.id);
-    const qint64 count = sets.size();
     const qint64 p = *position;
-    if (p < 1 || p > count + 1)
-        throw Exception(QStringLiteral("Position %1 out of range. Valid: 1–%2.").arg(p).arg(count + 1));
     const SetValues v = optionalSetValues(params);
-    const QString id = co_await db->insertPhaseSet(db::companions::phaseSet(
-        {}, config.id, p, setType, v.targetReps, v.targetSeconds, v.targetDistance, v.intensity, v.notes));
-    QStringList order = idsOf(sets);
-    order.insert(qsizetype(p - 1), id);
-    co_await db->reorderPhaseSets(order);
+    // The range check, the insert and the renumbering see the same sets: one store request.
+    QCoro::Task<db::AddedSet> inserting = db->insertPhaseSetAt(
+        target.exerciseId, target.phaseId, p,
+        db::companions::phaseSet({}, {}, 0, setType, v.targetReps, v.targetSeconds, v.targetDistance, v.intensity, v.notes));
+    const db::AddedSet added = co_await std::move(inserting);
     scrollToSets(form);
     McpJson result = McpJson::object();
-    result["set_id"] = id.toStdString();
+    result["set_id"] = added.setId.toStdString();
     result["position"] = p;
     result["set_type"] = setType.toStdString();
     co_return result;

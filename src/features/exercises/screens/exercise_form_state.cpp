@@ -43,11 +43,15 @@ QCoro::Task<void> runAddSet(QPointer<ExerciseFormState> form, QString setType)
     if (exerciseId.isEmpty() || phaseId.isEmpty())
         co_return;
     db::AppDatabase *db = form->scope()->databaseProvider();
-    const std::optional<db::ExercisePhaseConfig> config = co_await getOrCreatePhaseConfig(db, exerciseId, phaseId);
-    if (!config)
-        co_return;
-    const QList<db::ExercisePhaseSet> sets = co_await db->getSetsForPhaseConfig(config->id);
-    co_await db->insertPhaseSet(db::companions::phaseSet({}, config->id, sets.size() + 1, setType));
+    try {
+        // Finding or creating the configuration, counting and inserting are one store request:
+        // two quick clicks give one configuration and consecutive numbers.
+        QCoro::Task<db::AddedSet> adding =
+            db->appendPhaseSet(exerciseId, phaseId, db::companions::phaseSet({}, {}, 0, setType));
+        co_await std::move(adding);
+    } catch (const std::exception &e) {
+        qCWarning(lcForm) << "Set not added:" << e.what();
+    }
 }
 
 QCoro::Task<void> runCopySets(QPointer<ExerciseFormState> form)
@@ -133,17 +137,34 @@ QCoro::Task<void> createNewExercise(QPointer<ExerciseFormState> form)
 {
     const QString defaultName =
         localizationsOf(form).translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "New"));
-    db::AppDatabase *db = form->scope()->databaseProvider();
+    form->m_defaultName = defaultName;
+    QPointer<db::AppDatabase> db = form->scope()->databaseProvider();
     try {
         db::ExercisesCompanion record;
         record.name = defaultName;
         const QString id = co_await db->insertExercise(record);
         co_await db->createPhaseConfigsForExercise(id);
-        if (form)
+        if (form) {
             form->applyExerciseId(id, defaultName);
+        } else if (db) {
+            // Left before the row existed, so nothing about it was changed: it goes again.
+            QCoro::Task<bool> discarding = db->discardEmptyExercise(id);
+            co_await std::move(discarding);
+        }
     } catch (const std::exception &e) {
         // Without the row the sets section never shows and leaving writes nothing.
         qCWarning(lcForm) << "New exercise not created:" << e.what();
+    }
+}
+
+// Removes a new exercise that was left untouched, after its form has gone.
+static QCoro::Task<void> discardDraft(QPointer<db::AppDatabase> db, QString id)
+{
+    try {
+        QCoro::Task<bool> discarding = db->discardEmptyExercise(id);
+        co_await std::move(discarding);
+    } catch (const std::exception &e) {
+        qCWarning(lcForm) << "Untouched new exercise not removed:" << e.what();
     }
 }
 
@@ -169,6 +190,19 @@ QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
     const QString id = form->exerciseId();
     if (id.isEmpty())
         co_return;
+    db::AppDatabase *db = form->scope()->databaseProvider();
+    if (form->isUntouchedDraft()) {
+        // A new exercise left without any change is not kept (it may already have been pushed,
+        // so it is soft-deleted and the deletion travels too). With sets it is kept and saved.
+        const bool discarded = co_await db->discardEmptyExercise(id);
+        if (discarded) {
+            if (form)
+                form->m_left = true;
+            co_return;
+        }
+        if (!form)
+            co_return;
+    }
     db::ExercisesCompanion record;
     record.id = id;
     record.name = form->name();
@@ -180,9 +214,9 @@ QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
                                                      : db::Value<QString>(form->imagePath());
     record.isImageSynced = false;
     const QStringList tagIds = form->selectedTagIds();
-    db::AppDatabase *db = form->scope()->databaseProvider();
+    bool found = false;
     try {
-        co_await db->updateExercise(record);
+        found = co_await db->updateExercise(record);
     } catch (const db::InvalidDataException &e) {
         if (form) {
             const QString reason = e.reasonFor(QStringLiteral("name"));
@@ -194,19 +228,31 @@ QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
         }
         throw;
     }
-    if (form)
+    if (!found) {
+        // Deleted meanwhile (on this device or by a pull): the save writes nothing, so the
+        // exercise stays deleted, and the form closes saying why.
+        if (form) {
+            form->m_left = true;
+            form->scope()->noticeHost()->warning(localizationsOf(form).translate(
+                "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "This exercise was deleted elsewhere")));
+            form->close();
+        }
+        throw Exception(QStringLiteral("The exercise was deleted elsewhere; nothing was saved."));
+    }
+    if (form) {
+        form->m_left = true;
         form->setNameError({});
+    }
     co_await db->setTagsForExercise(id, tagIds);
 }
 
 QCoro::Task<std::optional<db::ExercisePhaseConfig>> getOrCreatePhaseConfig(db::AppDatabase *db, QString exerciseId,
                                                                            QString phaseId)
 {
-    std::optional<db::ExercisePhaseConfig> config = co_await db->getPhaseConfig(exerciseId, phaseId);
-    if (config)
-        co_return config;
-    co_await db->insertPhaseConfig(db::companions::phaseConfig({}, exerciseId, phaseId));
-    co_return co_await db->getPhaseConfig(exerciseId, phaseId);
+    // One store request: a lookup and an insert issued separately let two quick callers both
+    // insert, after which every set action on the pair fails.
+    QCoro::Task<db::ExercisePhaseConfig> finding = db->getOrCreatePhaseConfig(exerciseId, phaseId);
+    co_return co_await std::move(finding);
 }
 
 // ---- the state ----
@@ -215,9 +261,21 @@ ExerciseFormState::ExerciseFormState(QObject *parent) : ScreenState(parent) {}
 
 ExerciseFormState::~ExerciseFormState()
 {
+    if (!scope())
+        return;
     // The bridge reports the shell's route again.
-    if (scope())
-        scope()->mcpSubRouteProvider()->setValue(std::nullopt);
+    scope()->mcpSubRouteProvider()->setValue(std::nullopt);
+    // Closed without saving (discard, navigation): a new exercise nobody changed goes again.
+    if (!m_left && !m_exerciseId.isEmpty() && isUntouchedDraft())
+        discardDraft(QPointer<db::AppDatabase>(scope()->databaseProvider()), m_exerciseId);
+}
+
+bool ExerciseFormState::isUntouchedDraft() const
+{
+    // Sets are counted by the store, where they are written at once.
+    return !m_exercise && !m_exerciseId.isEmpty() && m_name == m_defaultName && m_description.isEmpty()
+           && m_selectedType == ExerciseType::reps && m_selectedLoadUnit == LoadUnit::none
+           && m_selectedTagIds.isEmpty() && m_imagePath.isEmpty();
 }
 
 QVariant ExerciseFormState::exercise() const
@@ -256,8 +314,8 @@ void ExerciseFormState::start()
 {
     AppScope *s = scope();
     connect(s->languageController(), &LanguageController::languageChanged, this,
-            &ExerciseFormState::languageChanged);
-    Q_EMIT languageChanged(); // the names were English until the scope was known
+            &ExerciseFormState::retranslate);
+    retranslate(); // the names were English until the scope was known
     QPointer<ExerciseFormState> self(this);
     if (m_exercise)
         loadTags(self, m_exercise->id);
@@ -282,6 +340,15 @@ void ExerciseFormState::start()
         m_initialized = true;
         createNewExercise(self);
     }
+}
+
+void ExerciseFormState::retranslate()
+{
+    Q_EMIT languageChanged();
+    // A drop-down given a new list of names jumps to its first entry; the chosen type and load
+    // unit are told again after the names, so the form keeps showing the stored ones.
+    Q_EMIT typeChanged();
+    Q_EMIT loadUnitChanged();
 }
 
 void ExerciseFormState::reportRoute()

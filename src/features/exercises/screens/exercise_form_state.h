@@ -42,6 +42,8 @@ class ExerciseFormState : public ScreenState, public ClosablePage {
     Q_PROPERTY(QStringList loadUnitNames READ loadUnitNames NOTIFY languageChanged)
     Q_PROPERTY(QString exerciseId READ exerciseId NOTIFY exerciseIdChanged)
     Q_PROPERTY(bool isEditing READ isEditing NOTIFY exerciseIdChanged)
+    // Opened for a new exercise (the title says so even once its row exists).
+    Q_PROPERTY(bool isNew READ isNew NOTIFY exerciseChanged)
     // [{id, name, color, selected}] in list order.
     Q_PROPERTY(QVariantList tags READ tags NOTIFY tagsChanged)
     // [{id, name, color}] in list order.
@@ -80,6 +82,9 @@ public:
 
     QString exerciseId() const { return m_exerciseId; }
     bool isEditing() const { return m_exercise.has_value() || !m_exerciseId.isEmpty(); }
+    bool isNew() const { return !m_exercise.has_value(); }
+    // A new exercise whose fields and tags are as created; its sets are checked by the store.
+    bool isUntouchedDraft() const;
     const QStringList &selectedTagIds() const { return m_selectedTagIds; }
     // Appends the id when it is not chosen, else removes it; true when it is chosen afterwards.
     Q_INVOKABLE bool toggleTag(const QString &tagId);
@@ -105,7 +110,8 @@ public:
     Q_INVOKABLE void selectPhoto();
 
     // Writes the exercise row and its tags. Fails (and shows why under the name field) when the
-    // store refuses the row.
+    // store refuses the row. An exercise deleted meanwhile stays deleted: the form then closes
+    // with a notice and this fails. A new exercise left untouched is removed instead.
     QCoro::Task<void> saveOnExit();
     // Closes this page without saving, if it is the top page.
     void close();
@@ -143,6 +149,7 @@ private:
     void maybeSelectDefaultPhase();
     void applyExerciseId(const QString &id, const QString &defaultName);
     void reportRoute();
+    void retranslate();
 
     std::optional<db::Exercise> m_exercise;
     QString m_name;
@@ -153,6 +160,10 @@ private:
     QStringList m_selectedTagIds;
     QString m_selectedPhaseId;
     QString m_exerciseId;
+    // The name a new exercise was created with.
+    QString m_defaultName;
+    // A leave already settled the row (saved, removed, or found deleted).
+    bool m_left = false;
     bool m_initialized = false;
     QString m_copiedConfigId;
     QString m_copiedFromPhaseId;

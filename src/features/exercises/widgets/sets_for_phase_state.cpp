@@ -172,7 +172,24 @@ void SetsForPhaseState::setScrollFlickable(QQuickItem *flickable)
     Q_EMIT scrollFlickableChanged();
 }
 
-void SetsForPhaseState::start() { lookUpConfig(); }
+void SetsForPhaseState::start()
+{
+    // The configuration may come into being after the first look (the first set added to a
+    // phase that arrived after the exercise, a pull): look again whenever configurations change.
+    connect(database(), &db::AppDatabase::tablesChanged, this, [this](quint32 tables) {
+        if (tables & db::tableBit<db::ExercisePhaseConfig>())
+            recheckConfig();
+    });
+    lookUpConfig();
+}
+
+void SetsForPhaseState::recheckConfig()
+{
+    if (!scope())
+        return;
+    // Unlike a change of ids, this keeps what is shown until the answer differs.
+    SetsForPhaseRun::lookUp(QPointer<SetsForPhaseState>(this), ++m_lookup, m_exerciseId, m_phaseId);
+}
 
 void SetsForPhaseState::lookUpConfig()
 {
@@ -192,9 +209,18 @@ void SetsForPhaseState::lookUpConfig()
 
 void SetsForPhaseState::applyConfig(std::optional<db::ExercisePhaseConfig> config)
 {
-    m_loading = false;
+    const bool wasLoading = std::exchange(m_loading, false);
+    const bool sameConfig = config && m_config ? config->id == m_config->id : !config && !m_config;
+    if (sameConfig && !wasLoading)
+        return; // a recheck that found what is shown
+    if (!sameConfig) {
+        m_watch.reset();
+        m_emitted.clear();
+        m_localOrder.reset();
+        updateShown();
+    }
     m_config = std::move(config);
-    if (m_config) {
+    if (m_config && !m_watch) {
         m_watch = database()->watchSetsForPhaseConfig(m_config->id);
         connect(m_watch.get(), &db::WatchBase::updated, this, &SetsForPhaseState::onSetsEmitted);
         connect(m_watch.get(), &db::WatchBase::failed, this, [](const QString &error) {

@@ -132,6 +132,7 @@ protected:
 private:
     friend struct SetsForPhaseRun;
     void lookUpConfig();
+    void recheckConfig();
     void applyConfig(std::optional<db::ExercisePhaseConfig> config);
     void onSetsEmitted();
     void updateShown();

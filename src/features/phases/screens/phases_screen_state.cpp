@@ -162,7 +162,10 @@ QCoro::Task<McpJson> runUpdate(QPointer<PhasesScreenState> self, McpJson params)
 
     if (!database)
         throw Exception(QStringLiteral("The store is not available."));
-    co_await database->updatePhase(db::companions::phase(phase.id, newName, colorValue, phase.orderIndex));
+    const bool found =
+        co_await database->updatePhase(db::companions::phase(phase.id, newName, colorValue, phase.orderIndex));
+    if (!found)
+        throw Exception(QStringLiteral("Phase \"%1\" was deleted elsewhere; nothing was saved.").arg(phase.name));
     co_return phaseResult(phase.id, newName);
 }
 
@@ -236,15 +239,21 @@ QString PhaseDialogState::title() const
                        : translated(QT_TRANSLATE_NOOP("PhasesScreen", "Add Phase"));
 }
 
-QCoro::Task<void> PhaseDialogState::store(QString name, TagColor color)
+QCoro::Task<bool> PhaseDialogState::store(QString name, TagColor color)
 {
     // Taken before the first wait: the dialog may close meanwhile.
     QPointer<db::AppDatabase> database = scope()->databaseProvider();
     const std::optional<db::Phase> phase = m_phase;
     if (phase)
-        co_await database->updatePhase(db::companions::phase(phase->id, name, storedValue(color), phase->orderIndex));
-    else
-        co_await insertPhaseAtEnd(database, name, color);
+        co_return co_await database->updatePhase(
+            db::companions::phase(phase->id, name, storedValue(color), phase->orderIndex));
+    co_await insertPhaseAtEnd(database, name, color);
+    co_return true;
+}
+
+QString PhaseDialogState::deletedElsewhereNotice() const
+{
+    return translated(QT_TRANSLATE_NOOP("PhasesScreen", "This phase was deleted elsewhere"));
 }
 
 // ---- the screen ----

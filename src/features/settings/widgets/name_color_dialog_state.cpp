@@ -3,6 +3,7 @@
 #include "core/common/exception.h"
 #include "core/l10n/language_controller.h"
 #include "core/navigation/dialog_host.h"
+#include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
 
 #include <QLoggingCategory>
@@ -63,9 +64,10 @@ QCoro::Task<bool> NameColorDialogState::submit()
     QPointer self(this);
     const char *kind = m_kind; // the dialog may be gone when the store answers
     m_saving = true;
+    bool stored = false;
     try {
-        QCoro::Task<void> storing = store(m_name, m_color);
-        co_await std::move(storing);
+        QCoro::Task<bool> storing = store(m_name, m_color);
+        stored = co_await std::move(storing);
     } catch (...) {
         // Refused (a name above 50 characters): the dialog stays open and says nothing.
         qCInfo(lcNameColorDialog).noquote() << kind << "not saved:" << describeException(std::current_exception());
@@ -74,8 +76,15 @@ QCoro::Task<bool> NameColorDialogState::submit()
         co_return false;
     }
     if (!self)
-        co_return true;
+        co_return stored;
     m_saving = false;
+    if (!stored) {
+        // Saving cannot bring the row back; the dialog has nothing left to edit.
+        if (isShown())
+            m_scope->dialogHost()->answer(false);
+        m_scope->noticeHost()->warning(deletedElsewhereNotice());
+        co_return false;
+    }
     if (isShown())
         m_scope->dialogHost()->answer(true);
     co_return true;

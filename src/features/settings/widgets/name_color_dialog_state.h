@@ -39,7 +39,9 @@ public:
 
     // The Save button: nothing for an empty name; the dialog stays open when the store refuses.
     Q_INVOKABLE void save();
-    // The same, awaitable: true when the row was stored (and the dialog closed).
+    // The same, awaitable: true when the row was stored (and the dialog closed). When the edited
+    // row was deleted meanwhile, nothing is written, the dialog closes with a notice, and the
+    // answer is false.
     QCoro::Task<bool> submit();
 
     // Whether this dialog is the one the window shows on top.
@@ -55,8 +57,11 @@ protected:
     // row in the log ("phase", "tag").
     NameColorDialogState(AppScope *scope, bool editing, QString name, std::optional<qint64> storedColor,
                          const char *kind, QObject *parent);
-    // Writes the row with this name and colour; throws when the store refuses it.
-    virtual QCoro::Task<void> store(QString name, TagColor color) = 0;
+    // Writes the row with this name and colour; throws when the store refuses it. False when the
+    // edited row was deleted meanwhile (elsewhere, or by a pull): it stays deleted.
+    virtual QCoro::Task<bool> store(QString name, TagColor color) = 0;
+    // The notice shown when the edited row turned out to be deleted, in the window's language.
+    virtual QString deletedElsewhereNotice() const = 0;
 
     AppScope *scope() const;
 

@@ -139,7 +139,9 @@ QCoro::Task<McpJson> runUpdate(QPointer<TagsScreenState> self, McpJson params)
         colorValue = *tag.color;
 
     requireStore(database);
-    co_await database->updateTag(db::companions::tag(tag.id, newName, colorValue));
+    const bool found = co_await database->updateTag(db::companions::tag(tag.id, newName, colorValue));
+    if (!found)
+        throw Exception(QStringLiteral("Tag \"%1\" was deleted elsewhere; nothing was saved.").arg(tag.name));
     co_return tagResult(tag.id, newName);
 }
 
@@ -193,15 +195,20 @@ QString TagDialogState::title() const
                        : translated(QT_TRANSLATE_NOOP("TagsScreen", "Add Tag"));
 }
 
-QCoro::Task<void> TagDialogState::store(QString name, TagColor color)
+QCoro::Task<bool> TagDialogState::store(QString name, TagColor color)
 {
     // Taken before the first wait: the dialog may close meanwhile.
     QPointer<db::AppDatabase> database = scope()->databaseProvider();
     const std::optional<db::ExerciseTag> tag = m_tag;
     if (tag)
-        co_await database->updateTag(db::companions::tag(tag->id, name, storedValue(color)));
-    else
-        co_await database->insertTag(db::companions::tag(QString(), name, storedValue(color)));
+        co_return co_await database->updateTag(db::companions::tag(tag->id, name, storedValue(color)));
+    co_await database->insertTag(db::companions::tag(QString(), name, storedValue(color)));
+    co_return true;
+}
+
+QString TagDialogState::deletedElsewhereNotice() const
+{
+    return translated(QT_TRANSLATE_NOOP("TagsScreen", "This tag was deleted elsewhere"));
 }
 
 // ---- the screen ----

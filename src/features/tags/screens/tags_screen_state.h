@@ -32,7 +32,8 @@ public:
     QString title() const override;
 
 protected:
-    QCoro::Task<void> store(QString name, TagColor color) override;
+    QCoro::Task<bool> store(QString name, TagColor color) override;
+    QString deletedElsewhereNotice() const override;
 
 private:
     std::optional<db::ExerciseTag> m_tag;
