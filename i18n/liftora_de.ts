@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
     <context>
+        <name>AccountSwitch</name>
+        <message>
+            <source>Sign in with another account?</source>
+            <translation>Mit einem anderen Account anmelden?</translation>
+        </message>
+        <message>
+            <source>This device still holds 1 change of another account that is not on the server yet.</source>
+            <translation>Auf diesem Gerät ist noch 1 Änderung eines anderen Accounts, die noch nicht auf dem Server ist.</translation>
+        </message>
+        <message>
+            <source>This device still holds %1 changes of another account that are not on the server yet.</source>
+            <translation>Auf diesem Gerät sind noch %1 Änderungen eines anderen Accounts, die noch nicht auf dem Server sind.</translation>
+        </message>
+        <message>
+            <source>If you sign in now, the data of the other account is removed from this device and these changes are lost.</source>
+            <translation>Wenn du dich jetzt anmeldest, werden die Daten des anderen Accounts von diesem Gerät entfernt und diese Änderungen gehen verloren.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Sign in anyway</source>
+            <translation>Trotzdem anmelden</translation>
+        </message>
+    </context>
+    <context>
         <name>AiControlBanner</name>
         <message>
             <source>AI assistant is connected and can read this screen</source>
@@ -52,6 +79,61 @@
         <message>
             <source>Navigate</source>
             <translation>Navigation</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeleteAccount</name>
+        <message>
+            <source>Really delete the account?</source>
+            <translation>Account wirklich löschen?</translation>
+        </message>
+        <message>
+            <source>This action cannot be undone.</source>
+            <translation>Diese Aktion kann nicht rückgängig gemacht werden.</translation>
+        </message>
+        <message>
+            <source>The following will be deleted permanently:</source>
+            <translation>Folgendes wird dauerhaft gelöscht:</translation>
+        </message>
+        <message>
+            <source>Your FusionAuth account</source>
+            <translation>Dein FusionAuth-Account</translation>
+        </message>
+        <message>
+            <source>All phases, exercises and tags</source>
+            <translation>Alle Phasen, Übungen und Tags</translation>
+        </message>
+        <message>
+            <source>All workout configurations and sets</source>
+            <translation>Alle Workout-Konfigurationen und Sets</translation>
+        </message>
+        <message>
+            <source>Your profile including settings</source>
+            <translation>Dein Profil inkl. Einstellungen</translation>
+        </message>
+        <message>
+            <source>Email and password are not reserved for a later fresh start — you can register again with the same email.</source>
+            <translation>Email und Passwort werden für einen späteren Neubeginn nicht reserviert — du kannst dich mit derselben Email wieder neu registrieren.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Yes, delete account</source>
+            <translation>Ja, Account löschen</translation>
+        </message>
+        <message>
+            <source>Deletion failed</source>
+            <translation>Löschen fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>The account could not be deleted. Please check your internet connection and try again.</source>
+            <translation>Der Account konnte nicht gelöscht werden. Bitte prüfe deine Internet-Verbindung und versuche es erneut.</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
         </message>
     </context>
     <context>
@@ -593,6 +675,61 @@
         <message>
             <source>Phases</source>
             <translation>Phasen</translation>
+        </message>
+    </context>
+    <context>
+        <name>SignOut</name>
+        <message>
+            <source>Really sign out?</source>
+            <translation>Wirklich abmelden?</translation>
+        </message>
+        <message>
+            <source>After signing out you will see the sign-in screen. Your data stays on the server.</source>
+            <translation>Nach dem Abmelden siehst du den Login-Screen. Deine Daten bleiben auf dem Server erhalten.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Sign out</source>
+            <translation>Abmelden</translation>
+        </message>
+        <message>
+            <source>Sync failed</source>
+            <translation>Synchronisation fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>You have 1 change that is not on the server yet. The server cannot be reached right now.</source>
+            <translation>Du hast 1 Änderung die noch nicht auf dem Server sind. Der Server ist gerade nicht erreichbar.</translation>
+        </message>
+        <message>
+            <source>You have %1 changes that are not on the server yet. The server cannot be reached right now.</source>
+            <translation>Du hast %1 Änderungen die noch nicht auf dem Server sind. Der Server ist gerade nicht erreichbar.</translation>
+        </message>
+        <message>
+            <source>If you sign out now, it will be lost.</source>
+            <translation>Wenn du jetzt abmeldest, geht sie verloren.</translation>
+        </message>
+        <message>
+            <source>If you sign out now, they will be lost.</source>
+            <translation>Wenn du jetzt abmeldest, gehen sie verloren.</translation>
+        </message>
+        <message>
+            <source>Sign out anyway</source>
+            <translation>Trotzdem abmelden</translation>
+        </message>
+        <message>
+            <source>Sign-out failed</source>
+            <translation>Abmelden fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>The sign-in could not be removed from this device. Please try again.</source>
+            <translation>Die Anmeldung konnte nicht von diesem Gerät entfernt werden. Bitte versuche es erneut.</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
         </message>
     </context>
     <context>

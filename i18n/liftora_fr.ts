@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
     <context>
+        <name>AccountSwitch</name>
+        <message>
+            <source>Sign in with another account?</source>
+            <translation>Se connecter avec un autre compte?</translation>
+        </message>
+        <message>
+            <source>This device still holds 1 change of another account that is not on the server yet.</source>
+            <translation>Cet appareil contient encore 1 modification d'un autre compte qui n'est pas encore sur le serveur.</translation>
+        </message>
+        <message>
+            <source>This device still holds %1 changes of another account that are not on the server yet.</source>
+            <translation>Cet appareil contient encore %1 modifications d'un autre compte qui ne sont pas encore sur le serveur.</translation>
+        </message>
+        <message>
+            <source>If you sign in now, the data of the other account is removed from this device and these changes are lost.</source>
+            <translation>Si vous vous connectez maintenant, les données de l'autre compte seront supprimées de cet appareil et ces modifications seront perdues.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Sign in anyway</source>
+            <translation>Se connecter quand même</translation>
+        </message>
+    </context>
+    <context>
         <name>AiControlBanner</name>
         <message>
             <source>AI assistant is connected and can read this screen</source>
@@ -52,6 +79,61 @@
         <message>
             <source>Navigate</source>
             <translation>Navigation</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeleteAccount</name>
+        <message>
+            <source>Really delete the account?</source>
+            <translation>Vraiment supprimer le compte?</translation>
+        </message>
+        <message>
+            <source>This action cannot be undone.</source>
+            <translation>Cette action est irréversible.</translation>
+        </message>
+        <message>
+            <source>The following will be deleted permanently:</source>
+            <translation>Les éléments suivants seront supprimés définitivement :</translation>
+        </message>
+        <message>
+            <source>Your FusionAuth account</source>
+            <translation>Votre compte FusionAuth</translation>
+        </message>
+        <message>
+            <source>All phases, exercises and tags</source>
+            <translation>Toutes les phases, tous les exercices et tags</translation>
+        </message>
+        <message>
+            <source>All workout configurations and sets</source>
+            <translation>Toutes les configurations d'entraînement et séries</translation>
+        </message>
+        <message>
+            <source>Your profile including settings</source>
+            <translation>Votre profil, paramètres compris</translation>
+        </message>
+        <message>
+            <source>Email and password are not reserved for a later fresh start — you can register again with the same email.</source>
+            <translation>L'e-mail et le mot de passe ne sont pas réservés pour un nouveau départ ultérieur — vous pouvez vous réinscrire avec le même e-mail.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Yes, delete account</source>
+            <translation>Oui, supprimer le compte</translation>
+        </message>
+        <message>
+            <source>Deletion failed</source>
+            <translation>Échec de la suppression</translation>
+        </message>
+        <message>
+            <source>The account could not be deleted. Please check your internet connection and try again.</source>
+            <translation>Le compte n'a pas pu être supprimé. Veuillez vérifier votre connexion Internet et réessayer.</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
         </message>
     </context>
     <context>
@@ -593,6 +675,61 @@
         <message>
             <source>Phases</source>
             <translation>Phases</translation>
+        </message>
+    </context>
+    <context>
+        <name>SignOut</name>
+        <message>
+            <source>Really sign out?</source>
+            <translation>Vraiment se déconnecter?</translation>
+        </message>
+        <message>
+            <source>After signing out you will see the sign-in screen. Your data stays on the server.</source>
+            <translation>Après la déconnexion, vous verrez l'écran de connexion. Vos données restent sur le serveur.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Sign out</source>
+            <translation>Se déconnecter</translation>
+        </message>
+        <message>
+            <source>Sync failed</source>
+            <translation>Échec de la synchronisation</translation>
+        </message>
+        <message>
+            <source>You have 1 change that is not on the server yet. The server cannot be reached right now.</source>
+            <translation>Vous avez 1 modification qui n'est pas encore sur le serveur. Le serveur est injoignable pour le moment.</translation>
+        </message>
+        <message>
+            <source>You have %1 changes that are not on the server yet. The server cannot be reached right now.</source>
+            <translation>Vous avez %1 modifications qui ne sont pas encore sur le serveur. Le serveur est injoignable pour le moment.</translation>
+        </message>
+        <message>
+            <source>If you sign out now, it will be lost.</source>
+            <translation>Si vous vous déconnectez maintenant, elle sera perdue.</translation>
+        </message>
+        <message>
+            <source>If you sign out now, they will be lost.</source>
+            <translation>Si vous vous déconnectez maintenant, elles seront perdues.</translation>
+        </message>
+        <message>
+            <source>Sign out anyway</source>
+            <translation>Se déconnecter quand même</translation>
+        </message>
+        <message>
+            <source>Sign-out failed</source>
+            <translation>Échec de la déconnexion</translation>
+        </message>
+        <message>
+            <source>The sign-in could not be removed from this device. Please try again.</source>
+            <translation>La connexion n'a pas pu être supprimée de cet appareil. Veuillez réessayer.</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
         </message>
     </context>
     <context>

@@ -1,7 +1,8 @@
 // Signing out and deleting the account from the profile screen, against the local stand-in over
 // real HTTP: the safe sign-out with nothing pending, with a pending change it pushes first, and
 // with a push the backend refuses (the warning, its cancel and "Trotzdem abmelden"); the
-// deletion refused once and then done.
+// deletion refused once and then done; a sign-out while a large pull or a token refresh is still
+// under way, whose late answers must not write anything or sign the user in again.
 //
 // The real root window runs in this process and its buttons are pressed with the pointer: the
 // profile's sign-out and deletion buttons have no assistant actions. With LIFTORA_CAPTURE_DIR
@@ -14,8 +15,10 @@
 #include "core/sync/sync_manager.h"
 #include "e2e_test_case.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
@@ -56,6 +59,21 @@ QString dialogText(AppWindow &app, const QString &part)
     return (label.isValid() ? label : item->property("text")).toString();
 }
 
+// A push body of `count` tags named "<prefix> <n>".
+QByteArray tagsPush(const QString &prefix, int count)
+{
+    QByteArray body = R"({"exerciseTags":[)";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            body += ',';
+        body += R"({"id":")" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + R"(","name":")" +
+                (prefix + QStringLiteral(" %1").arg(i)).toUtf8() +
+                R"(","color":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z",)"
+                R"("isDeleted":false})";
+    }
+    return body + "]}";
+}
+
 // Presses a profile button and answers its confirmation dialog with yes.
 bool pressAndConfirm(AppWindow &app, const QString &button)
 {
@@ -80,6 +98,8 @@ private Q_SLOTS:
     void signOutPushesPendingChangesFirst();
     void signOutWarnsWhenThePushFails();
     void deleteAccount();
+    void signOutDuringAHeldPullLeavesNothingBehind();
+    void aRefreshAnsweredAfterSignOutChangesNothing();
 
 private:
     // A confirmed account on the stand-in with one tag on the server; its session is stored in
@@ -92,6 +112,14 @@ private:
     // Tag names the stand-in holds for the session's user.
     QStringList serverTags(const QJsonObject &session);
     bool arm(const QString &path, int status);
+    // Holds the next answer of `server` ("backend", "identity") to `path` back by `delayMs`.
+    bool delay(const QString &server, const QString &path, int delayMs);
+    // True once no armed rule is left: every request they were for has arrived.
+    bool faultsTaken();
+    // Whether the stand-in has answered `path` on `server` with `status` since the last clear.
+    bool answered(const QString &server, const QString &path, int status);
+    // What the user sees and what is stored is still signed out with nothing left behind.
+    bool nothingLeftBehind(AppWindow &app);
     bool clearRequests();
     int requestsTo(const QString &method, const QString &path);
 
@@ -130,6 +158,8 @@ QJsonObject TstE2eSignOut::signedInAccount(const QString &email, const QString &
             .status != 200)
         return {};
     auto scope = test::makeScope({folder});
+    // The dialogs are checked in German.
+    scope->preferencesStore()->set(prefkeys::locale, QStringLiteral("de"));
     test::await(scope->authTokenStorageProvider()->write(
         AuthTokens{session.value(QStringLiteral("access_token")).toString(),
                    session.value(QStringLiteral("refresh_token")).toString(),
@@ -193,6 +223,38 @@ bool TstE2eSignOut::arm(const QString &path, int status)
 bool TstE2eSignOut::clearRequests()
 {
     return m_server.http().send("DELETE", m_server.backend(QStringLiteral("/_devserver/requests"))).status == 204;
+}
+
+bool TstE2eSignOut::delay(const QString &server, const QString &path, int delayMs)
+{
+    const QJsonObject fault{{"path", path}, {"server", server}, {"count", 1}, {"delayMs", delayMs}};
+    const int armed = m_server.http().sendJson("POST", m_server.backend(QStringLiteral("/_devserver/faults")), fault).status;
+    return armed >= 200 && armed < 300;
+}
+
+bool TstE2eSignOut::faultsTaken()
+{
+    const QJsonObject rules = m_server.http().get(m_server.backend(QStringLiteral("/_devserver/faults"))).object();
+    return rules.contains(QStringLiteral("faults")) && rules.value(QStringLiteral("faults")).toArray().isEmpty();
+}
+
+bool TstE2eSignOut::answered(const QString &server, const QString &path, int status)
+{
+    for (const QJsonValue &r : e2e::requestsTo(m_server, server)) {
+        const QJsonObject request = r.toObject();
+        if (request.value(QStringLiteral("path")).toString() == path &&
+            request.value(QStringLiteral("status")).toInt() == status)
+            return true;
+    }
+    return false;
+}
+
+bool TstE2eSignOut::nothingLeftBehind(AppWindow &app)
+{
+    return app.shows(QStringLiteral("loginForm")) &&
+           app.scope()->authServiceProvider()->state() == AuthState::unauthenticated() && rowsInStore(app) == 0 &&
+           !app.scope()->preferencesStore()->get(prefkeys::lastSyncTimestamp) &&
+           !QFile::exists(QDir(m_folder->path()).filePath(kTokensFile));
 }
 
 int TstE2eSignOut::requestsTo(const QString &method, const QString &path)
@@ -320,6 +382,82 @@ void TstE2eSignOut::deleteAccount()
     QCOMPARE(rowsInStore(app), 0);
     QVERIFY(!QFile::exists(QDir(m_folder->path()).filePath(kTokensFile)));
     QVERIFY(!m_server.passwordGrant(email, kPassword).contains(QStringLiteral("access_token")));
+}
+
+void TstE2eSignOut::signOutDuringAHeldPullLeavesNothingBehind()
+{
+    // 20,000 rows on the server; the app's first pull is held back until after the sign-out.
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_session = signedInAccount(QStringLiteral("viel@liftora.test"), m_folder->path());
+    QVERIFY(!m_session.isEmpty());
+    const QByteArray bearer = "Bearer " + m_session.value(QStringLiteral("access_token")).toString().toUtf8();
+    QCOMPARE(m_server.http()
+                 .send("POST", m_server.backend(QStringLiteral("/api/sync/push")), tagsPush(QStringLiteral("Viel"), 20000),
+                       {{"Content-Type", "application/json"}, {"Authorization", bearer}}, 60000)
+                 .status,
+             200);
+    QVERIFY(delay(QStringLiteral("backend"), QStringLiteral("/api/sync/pull"), 6000));
+    QVERIFY(clearRequests());
+    AppWindow app(m_folder->path());
+    QVERIFY(app.window() && QTest::qWaitForWindowExposed(app.window()));
+    QTRY_VERIFY_WITH_TIMEOUT(app.item(QStringLiteral("appShell")), 15000);
+    QVERIFY(test::waitUntil([&] { return faultsTaken(); }, 15000)); // the pull is at the server, held
+    QVERIFY(!answered(QStringLiteral("backend"), QStringLiteral("/api/sync/pull"), 200));
+
+    QVERIFY(app.click(QStringLiteral("navEntry_4")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("profileContent")), 15000);
+    QVERIFY(pressAndConfirm(app, QStringLiteral("signOutButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("loginForm")), 15000);
+    QVERIFY(!answered(QStringLiteral("backend"), QStringLiteral("/api/sync/pull"), 200)); // still held
+
+    // The 20,000 rows arrive after the sign-out: nothing of them, nor their sync position, is
+    // written, and the sign-in screen stays, for 5 s after the sign-out and past the answer.
+    QElapsedTimer since;
+    since.start();
+    bool pullAnswered = false;
+    while (!pullAnswered || since.elapsed() < 5000) {
+        QVERIFY2(nothingLeftBehind(app), qPrintable(QStringLiteral("after %1 ms: %2 rows, position %3")
+                                                         .arg(since.elapsed())
+                                                         .arg(rowsInStore(app))
+                                                         .arg(app.scope()->preferencesStore()
+                                                                  ->get(prefkeys::lastSyncTimestamp)
+                                                                  .value_or(QStringLiteral("none")))));
+        QVERIFY2(since.elapsed() < 30000, "the held pull was never answered");
+        pullAnswered = pullAnswered || answered(QStringLiteral("backend"), QStringLiteral("/api/sync/pull"), 200);
+        QTest::qWait(100);
+    }
+}
+
+void TstE2eSignOut::aRefreshAnsweredAfterSignOutChangesNothing()
+{
+    const auto window = profileOf(QStringLiteral("spaet@liftora.test"));
+    QVERIFY(window);
+    AppWindow &app = *window;
+    // The next pull finds the access token refused; the refresh it asks for is answered late.
+    QVERIFY(arm(QStringLiteral("/api/sync/pull"), 401));
+    QVERIFY(delay(QStringLiteral("identity"), QStringLiteral("/oauth2/token"), 4000));
+    QVERIFY(clearRequests());
+    auto syncing = app.scope()->syncManagerProvider()->sync();
+    QVERIFY(test::waitUntil([&] { return faultsTaken(); }, 15000)); // the refresh is at the server, held
+
+    QVERIFY(pressAndConfirm(app, QStringLiteral("signOutButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("loginForm")), 15000);
+    QVERIFY(!answered(QStringLiteral("identity"), QStringLiteral("/oauth2/token"), 200));
+
+    // The new tokens arrive: they are neither stored nor used, and the sign-in screen stays.
+    QElapsedTimer bound;
+    bound.start();
+    QElapsedTimer after;
+    bool refreshAnswered = false;
+    while (!refreshAnswered || after.elapsed() < 2000) {
+        QVERIFY(nothingLeftBehind(app));
+        QVERIFY2(bound.elapsed() < 30000, "the held refresh was never answered");
+        if (!refreshAnswered && answered(QStringLiteral("identity"), QStringLiteral("/oauth2/token"), 200)) {
+            refreshAnswered = true;
+            after.start();
+        }
+        QTest::qWait(100);
+    }
 }
 
 QTEST_MAIN(TstE2eSignOut)

@@ -4,6 +4,8 @@
 #include "core/auth/auth_service.h"
 #include "core/auth/jwt_utils.h"
 #include "core/auth/token_storage.h"
+#include "core/common/exception.h"
+#include "core/database/database.h"
 #include "core/net/http_client.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
@@ -35,6 +37,30 @@ AuthTokens someTokens(const QByteArray &claims = kVerified)
 {
     return AuthTokens{test::fakeJwt(claims), QStringLiteral("refresh-0"), QDateTime::currentDateTime()};
 }
+
+// A secret store whose removal fails, as a credential store that refuses or times out does.
+class RefusingSecretStore : public SecretStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return value; }
+    QCoro::Task<void> write(QString, QString text) override
+    {
+        value = text;
+        co_return;
+    }
+    QCoro::Task<void> remove(QString) override
+    {
+        throw Exception(QStringLiteral("The credential store did not answer in time"));
+        co_return;
+    }
+    std::optional<QString> value;
+};
+
+QCoro::Task<void> markEverythingSynced(db::AppDatabase *db)
+{
+    db::UnsyncedRows rows = co_await db->getUnsyncedRows();
+    QCoro::Task<qint64> marking = db->markAllSynced(std::move(rows));
+    co_await std::move(marking);
+}
 } // namespace
 
 class TestAuth : public QObject {
@@ -46,6 +72,9 @@ private Q_SLOTS:
     void jwtPayloads();
     void tokensJson();
     void storageIsOwnerOnlyAndMigrates();
+    void failedTokenRemovalIsReported();
+    void signInOntoAnotherAccountsStore_data();
+    void signInOntoAnotherAccountsStore();
     void restore_data();
     void restore();
     void interceptor_data();
@@ -131,6 +160,9 @@ void TestAuth::tokensJson()
     const QJsonObject json = tokens.toJson();
     QCOMPARE(json.keys(), (QStringList{"accessToken", "accessTokenExpiresAt", "refreshToken"}));
     QCOMPARE(json.value("accessTokenExpiresAt").toString(), QStringLiteral("2025-03-01T14:05:09.123"));
+    // The stored text keeps the keys in their fixed order.
+    QCOMPARE(tokens.toJsonText(),
+             QByteArray(R"({"accessToken":"a","refreshToken":"r","accessTokenExpiresAt":"2025-03-01T14:05:09.123"})"));
     QCOMPARE(AuthTokens::fromJson(json), tokens);
     QJsonObject micro = json;
     micro.insert("accessTokenExpiresAt", "2025-03-01T14:05:09.123456");
@@ -156,6 +188,9 @@ void TestAuth::storageIsOwnerOnlyAndMigrates()
     QVERIFY(!prefs->get(AuthTokenStorage::kKey));
     const QString path = QDir(m_dir->filePath("appdata")).filePath(AuthTokenStorage::kKey + ".secret");
     QVERIFY(QFile::exists(path));
+    QFile moved(path);
+    QVERIFY(moved.open(QIODevice::ReadOnly));
+    QCOMPARE(moved.readAll(), tokens.toJsonText()); // rewritten with the keys in their order
     QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
              QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(QFile::permissions(m_dir->filePath("appdata")) &
@@ -165,6 +200,83 @@ void TestAuth::storageIsOwnerOnlyAndMigrates()
     test::await(storage->clear());
     QVERIFY(!QFile::exists(path));
     QVERIFY(!test::await(storage->read()));
+}
+
+void TestAuth::failedTokenRemovalIsReported()
+{
+    // The protected storage refuses: the copy in the preferences goes anyway, and the failure
+    // reaches the sign-out instead of passing silently.
+    PreferencesStore *prefs = m_scope->preferencesStore();
+    auto refusing = std::make_unique<RefusingSecretStore>();
+    refusing->value = QStringLiteral("{}");
+    AuthTokenStorage storage(std::move(refusing), prefs);
+    prefs->set(AuthTokenStorage::kKey, QStringLiteral("{}"));
+    QVERIFY(test::awaitError(storage.clear()).contains("did not answer in time"));
+    QVERIFY(!prefs->get(AuthTokenStorage::kKey));
+
+    AuthService auth(m_identity.get(), FusionAuthConfig{}, &storage, m_scope->databaseProvider(), prefs);
+    auth.setState(AuthState::authenticated(someTokens()));
+    QCOMPARE(test::awaitError(auth.logout()), QStringLiteral("Exception: The credential store did not answer in time"));
+    QVERIFY(auth.state().isAuthenticated()); // not signed out as if all were gone
+}
+
+void TestAuth::signInOntoAnotherAccountsStore_data()
+{
+    QTest::addColumn<QString>("owner");       // the account the store is tied to; empty: none
+    QTest::addColumn<bool>("synced");         // the store holds a synchronised row and a sync position
+    QTest::addColumn<int>("pending");         // unsynchronised rows in the store
+    QTest::addColumn<int>("answer");          // -1: no question expected; 0: cancel; 1: continue
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("wiped");
+    QTest::newRow("same account") << "u1" << true << 2 << -1 << true << false;
+    QTest::newRow("other account, cancel") << "u2" << true << 1 << 0 << false << false;
+    QTest::newRow("other account, continue") << "u2" << true << 3 << 1 << true << true;
+    QTest::newRow("other account, nothing pending") << "u2" << true << 0 << -1 << true << true;
+    QTest::newRow("never tied, first-run rows only") << "" << false << 2 << -1 << true << false;
+    QTest::newRow("never tied, synchronised data") << "" << true << 1 << 0 << false << false;
+}
+
+void TestAuth::signInOntoAnotherAccountsStore()
+{
+    QFETCH(QString, owner);
+    QFETCH(bool, synced);
+    QFETCH(int, pending);
+    QFETCH(int, answer);
+    QFETCH(bool, signedIn);
+    QFETCH(bool, wiped);
+    PreferencesStore *prefs = m_scope->preferencesStore();
+    db::AppDatabase *db = m_scope->databaseProvider();
+    if (!owner.isEmpty())
+        prefs->set(prefkeys::storeAccountId, owner);
+    if (synced) {
+        test::await(db->insertTag(db::companions::tag(QString(), QStringLiteral("Synced"), 1)));
+        test::await(markEverythingSynced(db));
+        prefs->set(prefkeys::lastSyncTimestamp, QStringLiteral("2025-01-01T00:00:00.000Z"));
+    }
+    for (int i = 0; i < pending; ++i)
+        test::await(db->insertTag(db::companions::tag(QString(), QStringLiteral("Pending %1").arg(i), 1)));
+    const int rowsBefore = int(test::await(db->getAllTags()).size());
+
+    m_auth = std::make_unique<AuthService>(m_identity.get(),
+                                           FusionAuthConfig{m_server->url().toString(), "c", m_server->url().toString(), 8765},
+                                           m_scope->authTokenStorageProvider(), db, prefs);
+    QList<int> asked;
+    m_auth->setAccountSwitchPrompt([&asked, answer](int count) -> QCoro::Task<bool> {
+        asked << count;
+        return [](bool yes) -> QCoro::Task<bool> { co_return yes; }(answer == 1);
+    });
+    m_server->enqueue("/oauth2/token", 200, tokenAnswer(kVerified));
+    test::await(m_auth->loginWithPassword(QStringLiteral("a@b.de"), QStringLiteral("secret")));
+
+    QCOMPARE(asked, answer < 0 ? QList<int>() : QList<int>{pending});
+    QCOMPARE(m_auth->state().isAuthenticated(), signedIn);
+    if (!signedIn)
+        QCOMPARE(m_auth->state(), AuthState::unauthenticated());
+    QCOMPARE(bool(test::await(m_scope->authTokenStorageProvider()->read())), signedIn);
+    QCOMPARE(int(test::await(db->getAllTags()).size()), wiped ? 0 : rowsBefore);
+    QCOMPARE(prefs->get(prefkeys::lastSyncTimestamp).has_value(), synced && !wiped);
+    // Tied to the account that signed in; a cancel leaves the tie as it was.
+    QCOMPARE(prefs->get(prefkeys::storeAccountId).value_or(QString()), signedIn ? QStringLiteral("u1") : owner);
 }
 
 void TestAuth::restore_data()

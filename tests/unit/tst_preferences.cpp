@@ -6,6 +6,7 @@
 #include "core/theme/theme_notifier.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void setLocaleAcceptsOnlyBareSupportedCodes();
     void writesSurviveANewStore();
     void failedWriteKeepsTheValue();
+    void aFailedWriteDoesNotFailTheNextOnes();
     void setterWhileLoadingStartsFromDefaults();
     void reloadReadsTheStoreAgain();
     void copyWith();
@@ -145,6 +147,24 @@ void TestPreferences::writesSurviveANewStore()
     QCOMPARE(*theme.value().value(), ThemeMode::dark);
     QCOMPARE(*locale.value().value(), std::optional<QString>("fr"));
     QCOMPARE(*workout.value().value(), (WorkoutSettings{WeightUnit::lbs, DistanceUnit::miles, "phase-2"}));
+}
+
+void TestPreferences::aFailedWriteDoesNotFailTheNextOnes()
+{
+    // A folder where the file should be: the file cannot be written until it is gone.
+    const QString path = m_dir->filePath(QStringLiteral("prefs.ini"));
+    QVERIFY(QDir().mkpath(path));
+    SettingsPreferencesStore store(path);
+    QVERIFY_THROWS_EXCEPTION(Exception, store.set(prefkeys::themeMode, QStringLiteral("dark")));
+    QVERIFY(!store.get(prefkeys::themeMode)); // what could not be saved is not pretended either
+    QVERIFY(QDir(path).removeRecursively());
+
+    store.set(prefkeys::locale, QStringLiteral("fr"));
+    store.remove(prefkeys::locale);
+    store.set(prefkeys::themeMode, QStringLiteral("light"));
+    SettingsPreferencesStore again(path);
+    QCOMPARE(again.get(prefkeys::themeMode), std::optional<QString>(QStringLiteral("light")));
+    QVERIFY(!again.get(prefkeys::locale));
 }
 
 void TestPreferences::failedWriteKeepsTheValue()

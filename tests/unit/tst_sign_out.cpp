@@ -39,6 +39,8 @@ private Q_SLOTS:
     void stopsOnceTheScreenIsGone();
     void refusedDeletionKeepsTheUser();
     void deletionSignsOut();
+    void dialogsSpeakTheWindowsLanguage_data();
+    void dialogsSpeakTheWindowsLanguage();
 
 private:
     void addRows(int count);
@@ -63,7 +65,7 @@ void TestSignOut::init()
     QVERIFY(signedIn());
     auto *prefs = m_scope->preferencesStore();
     prefs->set(prefkeys::themeMode, QStringLiteral("dark"));
-    prefs->set(prefkeys::locale, QStringLiteral("fr"));
+    prefs->set(prefkeys::locale, QStringLiteral("de"));
     prefs->set(prefkeys::activePhaseId, QStringLiteral("phase-1"));
     prefs->set(prefkeys::lastSyncTimestamp, QStringLiteral("2025-01-01T00:00:00.000Z"));
     m_screen = std::make_unique<QObject>();
@@ -154,7 +156,7 @@ void TestSignOut::safeSignOut()
     QVERIFY(test::await(m_scope->databaseProvider()->getAllTags()).isEmpty());
     auto *prefs = m_scope->preferencesStore();
     QCOMPARE(prefs->get(prefkeys::themeMode), std::optional<QString>("dark"));
-    QCOMPARE(prefs->get(prefkeys::locale), std::optional<QString>("fr"));
+    QCOMPARE(prefs->get(prefkeys::locale), std::optional<QString>("de"));
     QVERIFY(!prefs->get(prefkeys::activePhaseId));
     QVERIFY(!prefs->get(prefkeys::lastSyncTimestamp));
     QVERIFY(!test::await(m_scope->authTokenStorageProvider()->read()));
@@ -236,6 +238,49 @@ void TestSignOut::deletionSignsOut()
     QCOMPARE(unsynced(), 0);
     // No push first: local changes go with the account.
     QVERIFY(m_server->requestsTo("/api/sync/push").isEmpty());
+}
+
+void TestSignOut::dialogsSpeakTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("expected"); // confirmation, warning title and text, deletion title, first item
+    QTest::newRow("en") << "en"
+                        << QStringList{"Really sign out?", "Sync failed",
+                                       "You have 3 changes that are not on the server yet. The server cannot be "
+                                       "reached right now.\n\nIf you sign out now, they will be lost.",
+                                       "Really delete the account?", "  • Your FusionAuth account\n"};
+    QTest::newRow("fr") << "fr"
+                        << QStringList{"Vraiment se déconnecter?", "Échec de la synchronisation",
+                                       "Vous avez 3 modifications qui ne sont pas encore sur le serveur. Le serveur est "
+                                       "injoignable pour le moment.\n\nSi vous vous déconnectez maintenant, elles "
+                                       "seront perdues.",
+                                       "Vraiment supprimer le compte?", "  • Votre compte FusionAuth\n"};
+}
+
+void TestSignOut::dialogsSpeakTheWindowsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, expected);
+    m_scope.reset();
+    m_scope = test::makeScope({m_dir->path(), {language}, m_server->url().toString()});
+    m_scope->preferencesStore()->set(prefkeys::locale, language);
+    test::await(m_scope->authServiceProvider()->restoreFromStorage());
+    addRows(3);
+    m_server->enqueue("/api/sync/push", 503, R"({"detail":"down"})");
+    auto signingOut =
+        performSafeLogout(QPointer<QObject>(m_screen.get()), m_scope.get(), std::chrono::milliseconds(300));
+    QCOMPARE(nextDialog().value("title").toString(), expected[0]);
+    m_scope->dialogHost()->answer(true);
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->current().value("title").toString() == expected[1]; }));
+    QCOMPARE(m_scope->dialogHost()->current().value("message").toString(), expected[2]);
+    m_scope->dialogHost()->dismiss();
+
+    auto deleting = performDeleteAccount(QPointer<QObject>(m_screen.get()), m_scope.get());
+    const QVariantMap dialog = nextDialog();
+    QCOMPARE(dialog.value("title").toString(), expected[3]);
+    QVERIFY2(dialog.value("message").toString().contains(expected[4]), qPrintable(dialog.value("message").toString()));
+    m_scope->dialogHost()->dismiss();
+    QVERIFY(signedIn());
 }
 
 QTEST_GUILESS_MAIN(TestSignOut)

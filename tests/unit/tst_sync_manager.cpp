@@ -59,6 +59,7 @@ private Q_SLOTS:
     void periodicTimerTicksAtTheConfiguredInterval();
     void restoringASessionSyncsAndStartsTheTimerARefreshDoesNothing();
     void signOutStopsTheTimerWhileARunningSyncStillEnds();
+    void aNewSessionDoesNotWaitForARunOfTheLastOne();
 };
 
 void SyncManagerTest::twoQuickSyncsRunOne()
@@ -173,6 +174,36 @@ void SyncManagerTest::signOutStopsTheTimerWhileARunningSyncStillEnds()
     script.succeed();
     QVERIFY(test::waitUntil([&] { return manager->status().state == SyncState::success; }));
     QVERIFY(!manager->isPeriodicSyncActive());
+}
+
+void SyncManagerTest::aNewSessionDoesNotWaitForARunOfTheLastOne()
+{
+    QTemporaryDir dir;
+    auto scope = test::makeScope({dir.path()});
+    ScriptedSync script;
+    scope->syncManagerProvider()->replaceFullSync(script.function());
+    registerSyncListener(scope.get());
+    SyncManager *manager = scope->syncManagerProvider();
+    AuthService *auth = scope->authServiceProvider();
+
+    // The first session's run hangs (a held request) past its sign-out.
+    auth->setState(signedIn());
+    auth->setState(AuthState::unauthenticated());
+    QCOMPARE(manager->status().state, SyncState::syncing);
+
+    // The next sign-in syncs at once; the old run's late end is not shown over the new one's.
+    auth->setState(signedIn(QStringLiteral("other")));
+    QCOMPARE(script.started(), 2);
+    QCOMPARE(manager->status().state, SyncState::syncing);
+    script.fail(QStringLiteral("Synchronisation stopped: the session has ended"));
+    QCoreApplication::processEvents();
+    QCOMPARE(manager->status().state, SyncState::syncing);
+    QVERIFY(!manager->status().errorMessage);
+    script.succeed();
+    QVERIFY(test::waitUntil([&] { return manager->status().state == SyncState::success; }));
+    manager->sync();
+    QCOMPARE(script.started(), 3); // and the guard works again afterwards
+    script.succeed();
 }
 
 QTEST_GUILESS_MAIN(SyncManagerTest)

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void wipeAllUserDataThatFailsEmptiesNothing();
     void scopeEntriesShareTheStoreAndTheApiClient();
     void pulledBatchGivesWayToAWaitingRequest();
+    void pulledRowsOfAnEndedSessionAreRefused();
 
 private:
     // A phase, a tag, an exercise carrying the tag, its configuration and one set; all
@@ -105,6 +106,40 @@ void SyncStoreTest::pulledBatchGivesWayToAWaitingRequest()
         cursor = await(m_db->applyPulledRows(pieces, cursor, 20000, 60000));
     QCOMPARE(cursor.written, 20000);
     QCOMPARE(rowCount(m_db, "exercise_phase_sets"), 20000);
+}
+
+void SyncStoreTest::pulledRowsOfAnEndedSessionAreRefused()
+{
+    auto rows = std::make_shared<PulledRows>();
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1740834309, Qt::UTC);
+    for (int i = 0; i < 3; ++i) {
+        ExerciseTagsCompanion tag = companions::tag(QStringLiteral("t%1").arg(i), QStringLiteral("Tag"), 1);
+        tag.createdAt = at;
+        tag.updatedAt = at;
+        tag.isSynced = true;
+        tag.isDeleted = false;
+        rows->tags.append(tag);
+    }
+    const PulledPieces pieces{rows};
+    // A batch issued before the sign-out's wipe may run or be refused; one issued after it under
+    // the old session is refused. Either way nothing of that session is left.
+    const quint64 session = m_db->sessionGeneration();
+    auto before = m_db->applyPulledRows(pieces, {}, 100, 60000, session);
+    auto wiping = m_db->wipeAllUserData();
+    QVERIFY(m_db->sessionGeneration() != session);
+    auto late = m_db->applyPulledRows(pieces, {}, 100, 60000, session);
+    try {
+        await(std::move(before));
+    } catch (const std::exception &) {
+    }
+    await(std::move(wiping));
+    QVERIFY_THROWS_EXCEPTION(std::exception, await(std::move(late)));
+    QCOMPARE(rowCount(m_db, "exercise_tags"), 0);
+
+    // The new session's rows are written.
+    const PullCursor written = await(m_db->applyPulledRows(pieces, {}, 100, 60000, m_db->sessionGeneration()));
+    QCOMPARE(written.written, 3);
+    QCOMPARE(rowCount(m_db, "exercise_tags"), 3);
 }
 
 void SyncStoreTest::addSyncedFixture()

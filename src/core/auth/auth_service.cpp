@@ -34,6 +34,27 @@ bool emailVerified(const AuthTokens &tokens)
     return claim.isBool() && claim.toBool();
 }
 
+// Rows of the six synchronised tables that a sync has written or marked: data of the account the
+// store belongs to (unsynchronised first-run defaults belong to nobody yet).
+QCoro::Task<qint64> syncedRows(db::AppDatabase *database)
+{
+    db::StoreCall<qint64> counting = database->call<qint64>([](db::Connection &c) {
+        sqlite3_stmt *stmt = c.statement(
+            "SELECT (SELECT COUNT(*) FROM \"phases\" WHERE \"is_synced\" = 1)"
+            " + (SELECT COUNT(*) FROM \"exercise_tags\" WHERE \"is_synced\" = 1)"
+            " + (SELECT COUNT(*) FROM \"exercises\" WHERE \"is_synced\" = 1)"
+            " + (SELECT COUNT(*) FROM \"exercise_tag_assignments\" WHERE \"is_synced\" = 1)"
+            " + (SELECT COUNT(*) FROM \"exercise_phase_configs\" WHERE \"is_synced\" = 1)"
+            " + (SELECT COUNT(*) FROM \"exercise_phase_sets\" WHERE \"is_synced\" = 1)");
+        db::detail::StatementReset guard{stmt};
+        qint64 count = 0;
+        if (db::stepRow(c, stmt))
+            db::readColumn(stmt, 0, count);
+        return count;
+    });
+    co_return co_await counting;
+}
+
 QJsonObject bodyObject(const HttpException &failure)
 {
     if (!failure.response())
@@ -77,6 +98,8 @@ AuthService::~AuthService() = default;
 void AuthService::setState(AuthState state)
 {
     const AuthState previous = m_state;
+    if (!(previous.isAuthenticated() && state.isAuthenticated()))
+        ++m_session;
     m_state = std::move(state);
     m_claims = m_state.isAuthenticated() ? decodeJwtPayloadUnsafe(m_state.tokens.accessToken) : QJsonObject();
     Q_EMIT stateChanged(previous, m_state);
@@ -103,12 +126,86 @@ QCoro::Task<void> AuthService::restoreFromStorage()
         // Storage that cannot be read counts as no session.
         qCWarning(lcAuthService) << "Stored session not readable:" << e.what();
     }
-    if (!tokens)
+    if (!tokens) {
         setState(AuthState::unauthenticated());
-    else if (emailVerified(*tokens))
-        setState(AuthState::authenticated(*tokens));
-    else
+    } else if (emailVerified(*tokens)) {
+        QPointer self(this);
+        bool claimed = false;
+        try {
+            QCoro::Task<bool> claiming = claimStoreFor(*tokens, true);
+            claimed = co_await std::move(claiming);
+        } catch (const std::exception &e) {
+            // The stored session and the store were left together: keep using them.
+            qCWarning(lcAuthService) << "Could not tie the store to the stored session:" << e.what();
+            claimed = true;
+        }
+        if (!self)
+            co_return;
+        if (claimed) {
+            setState(AuthState::authenticated(*tokens));
+        } else {
+            // Declined: this account's session is not used, so it is not kept either.
+            try {
+                co_await m_storage->clear();
+            } catch (const std::exception &e) {
+                qCWarning(lcAuthService) << "Could not remove the declined session:" << e.what();
+            }
+            if (self)
+                setState(AuthState::unauthenticated());
+        }
+    } else {
         setState(AuthState::unauthenticated(kConfirmEmail));
+    }
+}
+
+QString AuthService::accountOf(const AuthTokens &tokens)
+{
+    const QJsonValue sub = decodeJwtPayloadUnsafe(tokens.accessToken).value(QStringLiteral("sub"));
+    return sub.isString() ? sub.toString() : QString();
+}
+
+QCoro::Task<bool> AuthService::claimStoreFor(AuthTokens tokens, bool restoring)
+{
+    QPointer self(this);
+    const QString account = accountOf(tokens);
+    if (account.isEmpty() || !m_preferences || !m_database)
+        co_return true; // nothing to tell accounts apart by
+    const std::optional<QString> owner = m_preferences->get(prefkeys::storeAccountId);
+    if (owner == account)
+        co_return true;
+    bool foreign = owner.has_value();
+    if (!foreign && !restoring) {
+        // Never tied (a store from before the tie existed): synchronised rows or a sync
+        // position mean an account's data, and which one cannot be told.
+        foreign = m_preferences->get(prefkeys::lastSyncTimestamp).has_value();
+        if (!foreign) {
+            const qint64 synced = co_await syncedRows(m_database);
+            if (!self)
+                co_return false;
+            foreign = synced > 0;
+        }
+    }
+    if (foreign) {
+        const int pending = co_await m_database->countUnsyncedItems();
+        if (!self)
+            co_return false;
+        if (pending > 0) {
+            if (!m_accountSwitchPrompt)
+                co_return false;
+            QCoro::Task<bool> asking = m_accountSwitchPrompt(pending);
+            const bool agreed = co_await std::move(asking);
+            if (!self || !agreed)
+                co_return false;
+        }
+        qCInfo(lcAuthService) << "Another account signs in: the local store is emptied first";
+        co_await m_database->wipeAllUserData();
+        if (!self)
+            co_return false;
+        m_preferences->remove(prefkeys::lastSyncTimestamp);
+        m_preferences->remove(prefkeys::activePhaseId);
+    }
+    m_preferences->set(prefkeys::storeAccountId, account);
+    co_return true;
 }
 
 QCoro::Task<bool> AuthService::tryRefresh()
@@ -137,6 +234,10 @@ QCoro::Task<bool> AuthService::tryRefresh()
 
 QCoro::Task<bool> AuthService::refreshOnce()
 {
+    QPointer self(this);
+    // A sign-out (or another sign-in) while the request is under way ends this session: its
+    // answer then neither stores tokens nor changes the state.
+    const quint64 session = m_session;
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
     form.addQueryItem(QStringLiteral("client_id"), m_config.clientId);
@@ -153,13 +254,23 @@ QCoro::Task<bool> AuthService::refreshOnce()
             co_return false;
         }
     }
+    if (!self || m_session != session) {
+        qCInfo(lcAuthService) << "Token refresh answered after its session ended; ignored";
+        co_return false;
+    }
     if (response.status == -1) {
         co_await m_storage->clear();
+        if (!self || m_session != session)
+            co_return false;
         setState(AuthState::unauthenticated(kSessionExpired));
         co_return false;
     }
     const AuthTokens tokens = readTokenResponse(response.json());
     co_await m_storage->write(tokens);
+    // A sign-out that began during the write removes the tokens after it (its removal is
+    // issued later); the state is then left to it.
+    if (!self || m_session != session)
+        co_return false;
     setState(AuthState::authenticated(tokens));
     co_return true;
 }
@@ -181,7 +292,18 @@ QCoro::Task<void> AuthService::loginWithPassword(QString email, QString password
             setState(AuthState::awaitingEmailVerification(email, password));
             co_return;
         }
+        QPointer self(this);
+        QCoro::Task<bool> claiming = claimStoreFor(tokens, false);
+        const bool claimed = co_await std::move(claiming);
+        if (!self)
+            co_return;
+        if (!claimed) {
+            setState(AuthState::unauthenticated());
+            co_return;
+        }
         co_await m_storage->write(tokens);
+        if (!self)
+            co_return;
         setState(AuthState::authenticated(tokens));
         co_return;
     } catch (const HttpException &failure) {
@@ -306,10 +428,18 @@ QCoro::Task<void> AuthService::loginWithGoogle()
             const QJsonValue email = decodeJwtPayloadUnsafe(tokens.accessToken).value(QStringLiteral("email"));
             outcome = AuthState::awaitingEmailVerification(email.isString() ? email.toString() : QString(), QString());
         } else {
-            co_await m_storage->write(tokens);
+            QCoro::Task<bool> claiming = claimStoreFor(tokens, false);
+            const bool claimed = co_await std::move(claiming);
             if (!self)
                 co_return;
-            outcome = AuthState::authenticated(tokens);
+            if (claimed) {
+                co_await m_storage->write(tokens);
+                if (!self)
+                    co_return;
+                outcome = AuthState::authenticated(tokens);
+            } else {
+                outcome = AuthState::unauthenticated();
+            }
         }
     } catch (const HttpException &failure) {
         failed = failureMessage(failure, QStringLiteral("Google-Login fehlgeschlagen"));
@@ -335,12 +465,16 @@ QCoro::Task<void> AuthService::loginWithGoogle()
 QCoro::Task<void> AuthService::logout()
 {
     QPointer self(this);
+    // The session ends now: a refresh answer or a sync run still under way writes nothing any
+    // more (the wipe starts a new store generation before it is queued).
+    ++m_session;
     co_await m_database->wipeAllUserData();
     if (!self)
         co_return;
     if (m_preferences) {
         m_preferences->remove(prefkeys::lastSyncTimestamp);
         m_preferences->remove(prefkeys::activePhaseId);
+        m_preferences->remove(prefkeys::storeAccountId);
     }
     co_await m_storage->clear();
     if (!self)

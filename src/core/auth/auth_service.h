@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace liftora {
@@ -54,10 +55,19 @@ public:
     // Browser sign-in: the authorization-code flow with PKCE, the redirect received by a one-shot
     // listener on the loopback port. Its outcome is the state; it never fails towards the caller.
     QCoro::Task<void> loginWithGoogle();
-    // Signs out on this device: empties the store, forgets the sync position, the active phase
-    // and the tokens, then the state becomes signed out. Sends nothing. A store failure is passed
-    // on and the steps after it do not run.
+    // Signs out on this device: empties the store, forgets the sync position, the active phase,
+    // the store's account and the tokens, then the state becomes signed out. Sends nothing. A
+    // failure (of the store, or tokens that could not be removed) is passed on and the steps
+    // after it do not run. A refresh or sync of the ending session writes nothing afterwards.
     QCoro::Task<void> logout();
+
+    // Asked when an account signs in onto a store holding `unsyncedChanges` (> 0) changes of
+    // another account that would be lost; true continues (the store is emptied first). Without
+    // one the sign-in is cancelled, which loses nothing.
+    using AccountSwitchPrompt = std::function<QCoro::Task<bool>(int unsyncedChanges)>;
+    void setAccountSwitchPrompt(AccountSwitchPrompt prompt) { m_accountSwitchPrompt = std::move(prompt); }
+    // The access token's "sub", or an empty text.
+    static QString accountOf(const AuthTokens &tokens);
 
     // What opens the authorize page (the system browser unless replaced) and how long the
     // browser sign-in waits for the redirect (300 s unless replaced).
@@ -78,6 +88,11 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<bool> refreshOnce();
+    // Ties the store to the tokens' account before they are used. Another account's store is
+    // emptied (with its sync position) once the user agreed to lose its unsynchronised changes;
+    // false when the user cancelled. `restoring`: a store not tied yet belongs to the stored
+    // session (stores written before the tie existed).
+    QCoro::Task<bool> claimStoreFor(AuthTokens tokens, bool restoring);
 
     HttpClient *m_client;
     FusionAuthConfig m_config;
@@ -87,6 +102,10 @@ private:
     AuthState m_state;
     QJsonObject m_claims;
     bool m_refreshing = false;
+    // Changes whenever a session ends or a new one begins (not at a refresh): an answer that
+    // arrives for an older session changes nothing.
+    quint64 m_session = 0;
+    AccountSwitchPrompt m_accountSwitchPrompt;
     std::shared_ptr<BrowserLauncher> m_browser;
     std::chrono::milliseconds m_callbackTimeout{std::chrono::seconds(300)};
 };

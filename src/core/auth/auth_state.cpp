@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <nlohmann/json.hpp>
+
 namespace liftora {
 
 QJsonObject AuthTokens::toJson() const
@@ -13,6 +15,15 @@ QJsonObject AuthTokens::toJson() const
     json.insert(QStringLiteral("refreshToken"), refreshToken);
     json.insert(QStringLiteral("accessTokenExpiresAt"), when);
     return json;
+}
+
+QByteArray AuthTokens::toJsonText() const
+{
+    const QJsonObject json = toJson();
+    nlohmann::ordered_json text;
+    for (const char *key : {"accessToken", "refreshToken", "accessTokenExpiresAt"})
+        text[key] = json.value(QLatin1String(key)).toString().toStdString();
+    return QByteArray::fromStdString(text.dump());
 }
 
 std::optional<AuthTokens> AuthTokens::fromJson(const QJsonObject &json)

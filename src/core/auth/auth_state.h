@@ -17,6 +17,8 @@ struct AuthTokens {
     // {"accessToken", "refreshToken", "accessTokenExpiresAt"}; the date as local ISO 8601
     // without a zone, with milliseconds (and microseconds when there are any).
     QJsonObject toJson() const;
+    // The same as compact JSON text with the keys in that order (a QJsonObject sorts them).
+    QByteArray toJsonText() const;
     static std::optional<AuthTokens> fromJson(const QJsonObject &json);
     bool operator==(const AuthTokens &) const = default;
 };

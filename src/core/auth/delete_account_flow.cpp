@@ -1,8 +1,10 @@
 #include "delete_account_flow.h"
 
 #include "auth_service.h"
+#include "logout_flow.h"
 
 #include "../common/exception.h"
+#include "../l10n/language_controller.h"
 #include "../navigation/dialog_host.h"
 #include "../providers/app_scope.h"
 #include "../sync/api_client.h"
@@ -21,20 +23,25 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
 {
     if (!screen || !scope)
         co_return;
+    const AppLocalizations l10n = scope->languageController()->localizations();
+    const auto text = [&](const char *source) { return l10n.translate("DeleteAccount", source); };
     DialogRequest confirm;
-    confirm.title = QStringLiteral("Account wirklich löschen?");
+    confirm.title = text(QT_TRANSLATE_NOOP("DeleteAccount", "Really delete the account?"));
     // The content as blocks with their gaps above (the dialog lays them out); the message is
     // the same text in one piece, for whoever reads the dialog without seeing it.
-    const QString bullets = QStringLiteral("  • Dein FusionAuth-Account\n"
-                                           "  • Alle Phasen, Übungen und Tags\n"
-                                           "  • Alle Workout-Konfigurationen und Sets\n"
-                                           "  • Dein Profil inkl. Einstellungen");
+    QStringList lines;
+    for (const char *line : {QT_TRANSLATE_NOOP("DeleteAccount", "Your FusionAuth account"),
+                             QT_TRANSLATE_NOOP("DeleteAccount", "All phases, exercises and tags"),
+                             QT_TRANSLATE_NOOP("DeleteAccount", "All workout configurations and sets"),
+                             QT_TRANSLATE_NOOP("DeleteAccount", "Your profile including settings")})
+        lines.append(QStringLiteral("  • ") + text(line));
+    const QString bullets = lines.join(QLatin1Char('\n'));
     const QList<std::tuple<QString, bool, int>> blocks = {
-        {QStringLiteral("Diese Aktion kann nicht rückgängig gemacht werden."), true, 0},
-        {QStringLiteral("Folgendes wird dauerhaft gelöscht:"), false, 12},
+        {text(QT_TRANSLATE_NOOP("DeleteAccount", "This action cannot be undone.")), true, 0},
+        {text(QT_TRANSLATE_NOOP("DeleteAccount", "The following will be deleted permanently:")), false, 12},
         {bullets, false, 8},
-        {QStringLiteral("Email und Passwort werden für einen späteren Neubeginn nicht reserviert — du kannst dich "
-                        "mit derselben Email wieder neu registrieren."),
+        {text(QT_TRANSLATE_NOOP("DeleteAccount", "Email and password are not reserved for a later fresh start — "
+                                                 "you can register again with the same email.")),
          false, 12},
     };
     QVariantList blockList;
@@ -47,8 +54,8 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
     }
     confirm.message = plain.join(QLatin1Char('\n'));
     confirm.data.insert(QStringLiteral("blocks"), blockList);
-    confirm.cancelLabel = QStringLiteral("Abbrechen");
-    confirm.confirmLabel = QStringLiteral("Ja, Account löschen");
+    confirm.cancelLabel = text(QT_TRANSLATE_NOOP("DeleteAccount", "Cancel"));
+    confirm.confirmLabel = text(QT_TRANSLATE_NOOP("DeleteAccount", "Yes, delete account"));
     confirm.destructive = true;
     const bool yes = co_await scope->dialogHost()->confirm(confirm);
     if (!yes || !screen || !scope)
@@ -65,17 +72,17 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
     if (!failure.isEmpty()) {
         qCInfo(lcDelete).noquote() << "Account not deleted:" << failure;
         DialogRequest notice;
-        notice.title = QStringLiteral("Löschen fehlgeschlagen");
-        notice.message = QStringLiteral("Der Account konnte nicht gelöscht werden. Bitte prüfe deine "
-                                        "Internet-Verbindung und versuche es erneut.\n\n") +
-                         failure;
-        notice.confirmLabel = QStringLiteral("OK");
+        notice.title = text(QT_TRANSLATE_NOOP("DeleteAccount", "Deletion failed"));
+        notice.message = text(QT_TRANSLATE_NOOP("DeleteAccount", "The account could not be deleted. Please check your "
+                                                                 "internet connection and try again.")) +
+                         QStringLiteral("\n\n") + failure;
+        notice.confirmLabel = text(QT_TRANSLATE_NOOP("DeleteAccount", "OK"));
         notice.cancelLabel = QString();
         co_await scope->dialogHost()->confirm(notice);
         co_return;
     }
     // Local changes not pushed yet go with the account.
-    co_await scope->authServiceProvider()->logout();
+    co_await logoutOrReport(scope);
 }
 
 } // namespace liftora

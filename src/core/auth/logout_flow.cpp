@@ -4,6 +4,7 @@
 
 #include "../common/exception.h"
 #include "../database/database.h"
+#include "../l10n/language_controller.h"
 #include "../navigation/dialog_host.h"
 #include "../providers/app_scope.h"
 #include "../sync/sync_service.h"
@@ -46,13 +47,46 @@ QCoro::Task<void> runPush(SyncService *sync, QPointer<PushOutcome> outcome)
 }
 } // namespace
 
-QString unsyncedWarningText(int count)
+QString unsyncedWarningText(int count, const AppLocalizations &l10n)
 {
-    return QStringLiteral("Du hast %1 Änderung%2 die noch nicht auf dem Server sind. Der Server ist gerade nicht "
-                          "erreichbar.\n\nWenn du jetzt abmeldest, %3 verloren.")
-        .arg(count)
-        .arg(count == 1 ? QString() : QStringLiteral("en"))
-        .arg(count == 1 ? QStringLiteral("geht sie") : QStringLiteral("gehen sie"));
+    // Singular and plural are whole sentences, so each language words them its own way.
+    const QString pending =
+        count == 1 ? l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "You have 1 change that is not on the "
+                                                                            "server yet. The server cannot be reached "
+                                                                            "right now."))
+                   : l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "You have %1 changes that are not on the "
+                                                                            "server yet. The server cannot be reached "
+                                                                            "right now."))
+                         .arg(count);
+    const QString lost =
+        count == 1 ? l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "If you sign out now, it will be lost."))
+                   : l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "If you sign out now, they will be lost."));
+    return pending + QStringLiteral("\n\n") + lost;
+}
+
+QCoro::Task<void> logoutOrReport(QPointer<AppScope> scope)
+{
+    if (!scope)
+        co_return;
+    QString failure;
+    try {
+        co_await scope->authServiceProvider()->logout();
+    } catch (...) {
+        failure = describeException(std::current_exception());
+    }
+    if (failure.isEmpty() || !scope)
+        co_return;
+    qCWarning(lcLogout).noquote() << "Sign-out incomplete:" << failure;
+    const AppLocalizations l10n = scope->languageController()->localizations();
+    DialogRequest notice;
+    notice.title = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Sign-out failed"));
+    notice.message = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "The sign-in could not be removed from "
+                                                                             "this device. Please try again.")) +
+                     QStringLiteral("\n\n") + failure;
+    notice.confirmLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "OK"));
+    notice.cancelLabel = QString();
+    QCoro::Task<bool> telling = scope->dialogHost()->confirm(notice);
+    co_await std::move(telling);
 }
 
 QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope> scope,
@@ -60,12 +94,14 @@ QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope>
 {
     if (!screen || !scope)
         co_return;
+    const AppLocalizations l10n = scope->languageController()->localizations();
     DialogRequest confirm;
-    confirm.title = QStringLiteral("Wirklich abmelden?");
-    confirm.message = QStringLiteral(
-        "Nach dem Abmelden siehst du den Login-Screen. Deine Daten bleiben auf dem Server erhalten.");
-    confirm.cancelLabel = QStringLiteral("Abbrechen");
-    confirm.confirmLabel = QStringLiteral("Abmelden");
+    confirm.title = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Really sign out?"));
+    confirm.message = l10n.translate(
+        "SignOut", QT_TRANSLATE_NOOP("SignOut", "After signing out you will see the sign-in screen. Your data stays "
+                                                "on the server."));
+    confirm.cancelLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Cancel"));
+    confirm.confirmLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Sign out"));
     const bool yes = co_await scope->dialogHost()->confirm(confirm);
     if (!yes || !screen || !scope)
         co_return;
@@ -86,10 +122,10 @@ QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope>
             if (!screen || !scope)
                 co_return;
             DialogRequest warning;
-            warning.title = QStringLiteral("Synchronisation fehlgeschlagen");
-            warning.message = unsyncedWarningText(unsynced);
-            warning.cancelLabel = QStringLiteral("Abbrechen");
-            warning.confirmLabel = QStringLiteral("Trotzdem abmelden");
+            warning.title = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Sync failed"));
+            warning.message = unsyncedWarningText(unsynced, l10n);
+            warning.cancelLabel = confirm.cancelLabel;
+            warning.confirmLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Sign out anyway"));
             warning.destructive = true;
             const bool anyway = co_await scope->dialogHost()->confirm(warning);
             if (!anyway || !screen || !scope)
@@ -98,7 +134,7 @@ QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope>
         if (!screen || !scope)
             co_return;
     }
-    co_await scope->authServiceProvider()->logout();
+    co_await logoutOrReport(scope);
 }
 
 } // namespace liftora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../l10n/app_localizations.h"
+
 #include <QCoroTask>
 #include <QPointer>
 
@@ -15,7 +17,11 @@ class AppScope;
 QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope> scope,
                                     std::chrono::milliseconds pushTimeout = std::chrono::seconds(15));
 
-// The warning's text for `count` rows that would be lost.
-QString unsyncedWarningText(int count);
+// The warning's text for `count` rows that would be lost, in the given language.
+QString unsyncedWarningText(int count, const AppLocalizations &l10n = AppLocalizations());
+
+// Signs out (`AuthService::logout`); a failure (the stored sign-in could not be removed) is
+// told in a dialog instead of passing silently. Shared by the sign-out and deletion flows.
+QCoro::Task<void> logoutOrReport(QPointer<AppScope> scope);
 
 } // namespace liftora

@@ -9,6 +9,7 @@ list(APPEND LIFTORA_CORE_SOURCES
   core/auth/auth_service.h core/auth/auth_service.cpp
   core/auth/logout_flow.h core/auth/logout_flow.cpp
   core/auth/delete_account_flow.h core/auth/delete_account_flow.cpp
+  core/auth/account_switch_dialog.h core/auth/account_switch_dialog.cpp
   core/net/http_client.h core/net/http_client.cpp
   core/sync/sync_config.h
   core/sync/api_client.h core/sync/api_client.cpp

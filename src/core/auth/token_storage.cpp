@@ -36,6 +36,12 @@ QCoro::Task<QKeychain::Error> runJob(QKeychain::Job *job, int timeoutMs, QString
     co_return job->error();
 }
 
+// No credential store exists at all: nothing can be kept there, nor left behind.
+bool absent(QKeychain::Error error)
+{
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented;
+}
+
 bool unusable(QKeychain::Error error)
 {
     return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented ||
@@ -82,7 +88,9 @@ QCoro::Task<void> FileSecretStore::write(QString key, QString value)
 
 QCoro::Task<void> FileSecretStore::remove(QString key)
 {
-    QFile::remove(pathFor(key));
+    QFile file(pathFor(key));
+    if (file.exists() && !file.remove())
+        throw Exception(QStringLiteral("Cannot remove %1: %2").arg(file.fileName(), file.errorString()));
     co_return;
 }
 
@@ -93,8 +101,10 @@ KeychainSecretStore::KeychainSecretStore(QString service, std::unique_ptr<Secret
 {
 #if defined(Q_OS_LINUX)
     // The Secret Service lives on the session bus; without one there is nothing to ask.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         m_useFallback = true;
+        m_keychainAbsent = true;
+    }
 #endif
 }
 
@@ -114,7 +124,9 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)
                 // An earlier run may have had to use the file.
                 co_return co_await m_fallback->read(key);
             }
-            if (!unusable(error))
+            if (absent(error))
+                m_keychainAbsent = true;
+            else if (!unusable(error))
                 throw Exception(QStringLiteral("The credential store refused to read"));
         } catch (const Exception &e) {
             qCWarning(lcAuth) << "Credential store not usable, using the protected file:" << e.message();
@@ -147,17 +159,27 @@ QCoro::Task<void> KeychainSecretStore::write(QString key, QString value)
 
 QCoro::Task<void> KeychainSecretStore::remove(QString key)
 {
-    if (!m_useFallback) {
+    // Both places, whichever is in use: a copy left in either restores the session at the next
+    // start. Only a store known to be absent is skipped.
+    std::optional<QString> failure;
+    if (!m_keychainAbsent) {
         auto *job = new QKeychain::DeletePasswordJob(m_service);
         job->setKey(key);
         try {
-            co_await runJob(job, m_timeoutMs, nullptr);
+            const QKeychain::Error error = co_await runJob(job, m_timeoutMs, nullptr);
+            if (absent(error))
+                m_keychainAbsent = true;
+            else if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
+                failure = QStringLiteral("The credential store refused to remove it");
         } catch (const Exception &e) {
-            qCWarning(lcAuth) << "Credential store not usable:" << e.message();
-            m_useFallback = true;
+            failure = e.message();
         }
     }
     co_await m_fallback->remove(key);
+    if (failure) {
+        qCWarning(lcAuth) << "Stored sign-in not removed from the credential store:" << *failure;
+        throw Exception(QStringLiteral("The stored sign-in could not be removed: ") + *failure);
+    }
 }
 
 // ---- the tokens ----
@@ -172,13 +194,10 @@ AuthTokenStorage::~AuthTokenStorage() = default;
 QCoro::Task<std::optional<AuthTokens>> AuthTokenStorage::read()
 {
     std::optional<QString> text = co_await m_secrets->read(kKey);
+    bool fromPreferences = false;
     if (!text && m_preferences) {
-        // Moved once from the preferences into protected storage.
         text = m_preferences->get(kKey);
-        if (text) {
-            co_await m_secrets->write(kKey, *text);
-            m_preferences->remove(kKey);
-        }
+        fromPreferences = text.has_value();
     }
     if (!text)
         co_return std::nullopt;
@@ -189,21 +208,34 @@ QCoro::Task<std::optional<AuthTokens>> AuthTokenStorage::read()
     if (!tokens) {
         qCWarning(lcAuth) << "Stored session unreadable; removed";
         co_await clear();
+    } else if (fromPreferences) {
+        // Moved once from the preferences into protected storage, in the stored form.
+        co_await m_secrets->write(kKey, QString::fromUtf8(tokens->toJsonText()));
+        m_preferences->remove(kKey);
     }
     co_return tokens;
 }
 
 QCoro::Task<void> AuthTokenStorage::write(AuthTokens tokens)
 {
-    const QString text = QString::fromUtf8(QJsonDocument(tokens.toJson()).toJson(QJsonDocument::Compact));
+    const QString text = QString::fromUtf8(tokens.toJsonText());
     co_await m_secrets->write(kKey, text);
 }
 
 QCoro::Task<void> AuthTokenStorage::clear()
 {
-    co_await m_secrets->remove(kKey);
-    if (m_preferences)
+    // The preferences' copy goes even when the protected storage failed; the failure is then
+    // passed on, since a copy may be left there.
+    std::exception_ptr failure;
+    try {
+        co_await m_secrets->remove(kKey);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (m_preferences && m_preferences->get(kKey))
         m_preferences->remove(kKey);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace liftora

@@ -38,7 +38,8 @@ private:
 
 // The system's credential store (Windows Credential Manager, the Secret Service on Linux), each
 // job bounded by a time-out; after the first failure to reach it, the fallback store is used
-// for the rest of the process.
+// for reading and writing for the rest of the process. Removing always asks both (unless the
+// credential store is known not to exist) and fails when a copy may be left in either.
 class KeychainSecretStore : public SecretStore {
 public:
     KeychainSecretStore(QString service, std::unique_ptr<SecretStore> fallback, int timeoutMs = 5000);
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<SecretStore> m_fallback;
     int m_timeoutMs;
     bool m_useFallback = false;
+    bool m_keychainAbsent = false; // no credential store at all: nothing can be left there
 };
 
 // The signed-in user's tokens under "auth_tokens_v1" in protected storage. A value left in the
@@ -67,6 +69,8 @@ public:
 
     QCoro::Task<std::optional<AuthTokens>> read();
     QCoro::Task<void> write(AuthTokens tokens);
+    // Removes the tokens from the protected storage and the preferences; fails (after removing
+    // what it could) when a copy may be left.
     QCoro::Task<void> clear();
 
 private:

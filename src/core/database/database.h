@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -128,13 +129,22 @@ public:
     QCoro::Task<qint64> markAllSynced(UnsyncedRows sent);
     // Rows with is_synced = 0 over the six synchronised tables, soft-deleted ones included.
     QCoro::Task<int> countUnsyncedItems();
-    // Empties all ten tables in one transaction: all of them, or on failure none.
+    // Empties all ten tables in one transaction: all of them, or on failure none. Starts a new
+    // session generation before the request is queued.
     QCoro::Task<void> wipeAllUserData();
     // Writes pulled rows from `from` on, in order, within one request of at most `maxRows` rows
     // and about `budgetMs` milliseconds (less when another request waits); rows written before
-    // a failing row stay written.
+    // a failing row stay written. With a `generation`, the worker refuses the request (it
+    // fails and writes nothing) once a wipe has started a newer one.
     QCoro::Task<PullCursor> applyPulledRows(PulledPieces pieces, PullCursor from,
-                                            qsizetype maxRows, qint64 budgetMs);
+                                            qsizetype maxRows, qint64 budgetMs,
+                                            std::optional<quint64> generation = std::nullopt);
+
+    // Which session the store's contents belong to: every wipe starts a new one. A sync run
+    // keeps the generation it started under and writes nothing once it has changed. The wipe
+    // is queued after the change, and the worker runs requests in order, so a refused batch
+    // can never land after the wipe.
+    quint64 sessionGeneration() const { return m_generation.load(); }
 
 Q_SIGNALS:
     // After a request whose statements changed rows of these tables (a TableMask).
@@ -144,6 +154,7 @@ private:
     void finish(std::function<void()> resume, TableMask changed);
 
     QString m_filePath;
+    std::atomic<quint64> m_generation{0};
     std::unique_ptr<StoreWorker> m_worker;
 };
 

@@ -2,6 +2,8 @@
 #include "database.h"
 #include "operations.h"
 
+#include "../common/exception.h"
+
 namespace liftora::db {
 
 // The public operations are plain functions that hand back a task: no argument of theirs is
@@ -239,15 +241,23 @@ QCoro::Task<int> AppDatabase::countUnsyncedItems()
 
 QCoro::Task<void> AppDatabase::wipeAllUserData()
 {
+    ++m_generation;
     return awaitedVoid(callVoid(&ops::wipeAllUserData));
 }
 
 QCoro::Task<PullCursor> AppDatabase::applyPulledRows(PulledPieces pieces, PullCursor from, qsizetype maxRows,
-                                                     qint64 budgetMs)
+                                                     qint64 budgetMs, std::optional<quint64> generation)
 {
-    return awaited(call<PullCursor>([pieces = std::move(pieces), from, maxRows, budgetMs](Connection &c) {
-        return ops::applyPulledRows(c, pieces, from, maxRows, budgetMs);
-    }));
+    const std::atomic<quint64> *current = &m_generation;
+    return awaited(call<PullCursor>(
+        [pieces = std::move(pieces), from, maxRows, budgetMs, generation, current](Connection &c) {
+            // Checked on the worker: a wipe queued after a newer generation began runs after
+            // this request, so rows written here are gone with it, and rows refused here never
+            // come back.
+            if (generation && current->load() != *generation)
+                throw Exception(QStringLiteral("Synchronisation stopped: the session has ended"));
+            return ops::applyPulledRows(c, pieces, from, maxRows, budgetMs);
+        }));
 }
 
 } // namespace liftora::db

@@ -14,6 +14,7 @@
 #include "../navigation/dialog_host.h"
 #include "../navigation/navigator.h"
 #include "../navigation/notice_host.h"
+#include "../auth/account_switch_dialog.h"
 #include "../auth/auth_service.h"
 #include "../auth/token_storage.h"
 #include "../config/app_environment.h"
@@ -156,10 +157,13 @@ AuthTokenStorage *AppScope::authTokenStorageProvider()
 
 AuthService *AppScope::authServiceProvider()
 {
-    if (!m_authService)
+    if (!m_authService) {
         m_authService = std::make_unique<AuthService>(fusionAuthClientProvider(), fusionAuthConfigProvider(),
                                                       authTokenStorageProvider(), databaseProvider(),
                                                       preferencesStore());
+        m_authService->setAccountSwitchPrompt(
+            [this](int unsyncedChanges) { return askToReplaceOtherAccountsData(QPointer<AppScope>(this), unsyncedChanges); });
+    }
     return m_authService.get();
 }
 

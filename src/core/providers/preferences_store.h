@@ -6,6 +6,7 @@
 #include <optional>
 
 class QSettings;
+class QVariant;
 
 namespace liftora {
 
@@ -26,6 +27,9 @@ inline const QString preferredWeightUnit = QStringLiteral("preferred_weight_unit
 inline const QString preferredDistanceUnit = QStringLiteral("preferred_distance_unit");
 inline const QString activePhaseId = QStringLiteral("active_phase_id");
 inline const QString lastSyncTimestamp = QStringLiteral("last_sync_timestamp");
+// The account ("sub" of its access token) whose data the local store holds; absent while the
+// store holds nobody's (a new store, or after sign-out).
+inline const QString storeAccountId = QStringLiteral("store_account_id");
 } // namespace prefkeys
 
 // The system's preferences store through QSettings in its native format: the registry on
@@ -41,7 +45,10 @@ public:
     void remove(const QString &key) override;
 
 private:
-    void flush(const QString &key);
+    void startAfresh();
+    // Writes through; on failure restores `before` (invalid: absent) and throws.
+    void flush(const QString &key, const QVariant &before);
+    QString m_iniPath;
     std::unique_ptr<QSettings> m_settings;
 };
 

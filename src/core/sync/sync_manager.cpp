@@ -34,6 +34,8 @@ QCoro::Task<void> SyncManager::sync()
     if (m_status.state == SyncState::syncing || m_disposed)
         co_return;
     const SyncStatus before = m_status;
+    m_statusBeforeRun = before;
+    const quint64 run = ++m_run;
     setStatus(before.copyWith(SyncState::syncing));
     ++m_runsStarted;
     QPointer<SyncManager> self(this);
@@ -45,8 +47,8 @@ QCoro::Task<void> SyncManager::sync()
     } catch (...) {
         failure = QStringLiteral("Exception: unknown error");
     }
-    if (!self)
-        co_return;
+    if (!self || run != m_run)
+        co_return; // left behind by a newer session's run
     if (failure) {
         qCWarning(lcSyncManager) << "Synchronisation failed:" << *failure;
         setStatus(SyncStatus{SyncState::error, failure, before.lastSyncAt});
@@ -83,6 +85,11 @@ void SyncManager::dispose()
 void SyncManager::onAuthStateChanged(const AuthState &previous, const AuthState &next)
 {
     if (next.isAuthenticated() && !previous.isAuthenticated()) {
+        if (m_status.state == SyncState::syncing) {
+            qCInfo(lcSyncManager) << "A run of the previous session is still under way; it is left behind";
+            ++m_run;
+            setStatus(m_statusBeforeRun);
+        }
         sync();
         startPeriodicSync();
     } else if (next.kind == AuthState::Kind::Unauthenticated && previous.isAuthenticated()) {

@@ -48,7 +48,9 @@ public:
 
     // The root's listener on the authentication state: entering signed-in syncs and starts the
     // timer; leaving it for signed-out stops the timer and calls `onSignedOut`; every other
-    // change (a token refresh among them) does nothing.
+    // change (a token refresh among them) does nothing. A run of an earlier session still
+    // under way at sign-in (a held request) is left behind: it writes nothing into the new
+    // session, its outcome is not shown, and the new session's first run does not wait for it.
     void onAuthStateChanged(const AuthState &previous, const AuthState &next);
     void setSignedOutHandler(std::function<void()> handler) { m_onSignedOut = std::move(handler); }
 
@@ -63,6 +65,8 @@ private:
     SyncConfig m_config;
     std::unique_ptr<QTimer> m_timer;
     SyncStatus m_status;
+    SyncStatus m_statusBeforeRun;
+    quint64 m_run = 0; // the run whose outcome is shown
     std::function<void()> m_onSignedOut;
     int m_runsStarted = 0;
     bool m_disposed = false;

@@ -108,6 +108,13 @@ void stopIfGone(const std::weak_ptr<const int> &alive)
     if (alive.expired())
         throw Exception(QStringLiteral("Synchronisation stopped: the app is closing"));
 }
+// A sign-out or an account switch wiped the store since the run began: nothing of it may be
+// written any more (its rows, marks or sync position belong to a session that has ended).
+void stopIfSessionEnded(const db::AppDatabase *database, quint64 generation)
+{
+    if (database->sessionGeneration() != generation)
+        throw Exception(QStringLiteral("Synchronisation stopped: the session has ended"));
+}
 } // namespace
 
 SyncService::SyncService(db::AppDatabase *database, ApiClient *apiClient, PreferencesStore *preferences)
@@ -117,14 +124,16 @@ SyncService::SyncService(db::AppDatabase *database, ApiClient *apiClient, Prefer
 
 QCoro::Task<void> SyncService::fullSync()
 {
-    QCoro::Task<void> pushing = push();
+    const quint64 session = m_database->sessionGeneration();
+    QCoro::Task<void> pushing = push(session);
     co_await std::move(pushing);
-    QCoro::Task<void> pulling = pull();
+    QCoro::Task<void> pulling = pull(session);
     co_await std::move(pulling);
 }
 
-QCoro::Task<void> SyncService::push()
+QCoro::Task<void> SyncService::push(std::optional<quint64> generation)
 {
+    const quint64 session = generation.value_or(m_database->sessionGeneration());
     const std::weak_ptr<const int> alive = m_alive;
     db::UnsyncedRows rows = co_await m_database->getUnsyncedRows();
     stopIfGone(alive);
@@ -141,6 +150,7 @@ QCoro::Task<void> SyncService::push()
     QCoro::Task<HttpResponse> sending = m_apiClient->http().send(std::move(request));
     co_await std::move(sending);
     stopIfGone(alive);
+    stopIfSessionEnded(m_database, session);
     const qsizetype sent = rows.size();
     QCoro::Task<qint64> marking = m_database->markAllSynced(std::move(rows));
     const qint64 marked = co_await std::move(marking);
@@ -148,8 +158,10 @@ QCoro::Task<void> SyncService::push()
     qCDebug(lcSync) << "Pushed" << sent << "rows," << marked << "marked synchronised";
 }
 
-QCoro::Task<void> SyncService::pull()
+QCoro::Task<void> SyncService::pull(std::optional<quint64> generation)
 {
+    const quint64 session = generation.value_or(m_database->sessionGeneration());
+    stopIfSessionEnded(m_database, session);
     QUrlQuery query;
     if (const auto since = m_preferences->get(prefkeys::lastSyncTimestamp))
         query.addQueryItem(QStringLiteral("since"), QString(*since).replace(QLatin1Char('+'), QStringLiteral("%2B")));
@@ -159,6 +171,7 @@ QCoro::Task<void> SyncService::pull()
     QCoro::Task<HttpResponse> asking = m_apiClient->get(kPullPath, query);
     const HttpResponse response = co_await std::move(asking);
     stopIfGone(alive);
+    stopIfSessionEnded(m_database, session);
     const qint64 answeredMs = clock.elapsed();
 
     // The answer is read on pool threads while the rows read so far are written: one thread
@@ -187,7 +200,7 @@ QCoro::Task<void> SyncService::pull()
             break;
         db::PullCursor cursor;
         while (!cursor.atEnd(taken)) {
-            QCoro::Task<db::PullCursor> batch = m_database->applyPulledRows(taken, cursor, kPullBatchRows, kPullBatchMs);
+            QCoro::Task<db::PullCursor> batch = m_database->applyPulledRows(taken, cursor, kPullBatchRows, kPullBatchMs, session);
             cursor = co_await std::move(batch);
             stopIfGone(alive);
         }
@@ -198,6 +211,7 @@ QCoro::Task<void> SyncService::pull()
     const syncwire::PullReadResult read = pieces->result();
     if (read.error)
         throw Exception(*read.error);
+    stopIfSessionEnded(m_database, session);
     m_preferences->set(prefkeys::lastSyncTimestamp, *read.serverTimestamp);
     qCDebug(lcSync).nospace() << "Pulled " << written << " rows in " << clock.elapsed() << " ms (answer "
                               << answeredMs << " ms)";

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace liftora {
 
@@ -32,13 +33,16 @@ public:
     ApiClient *apiClient() const { return m_apiClient; }
 
     // push, then pull; a failed push means no pull. Failures reach the caller unchanged.
+    // Both belong to the store's session generation at the start: once a sign-out (or an
+    // account switch) has wiped the store, the run writes no row, mark or sync position.
     QCoro::Task<void> fullSync();
     // POSTs every unsynchronised row to "/api/sync/push" and, on success, marks the rows that
     // were sent (and still hold what was sent) synchronised. Sends nothing when there is none.
-    QCoro::Task<void> push();
+    // `generation`: the session it belongs to; unset: the current one.
+    QCoro::Task<void> push(std::optional<quint64> generation = std::nullopt);
     // GETs "/api/sync/pull" (with "since" once a pull has succeeded), writes every row it
     // answers, then keeps its "serverTimestamp" for the next pull.
-    QCoro::Task<void> pull();
+    QCoro::Task<void> pull(std::optional<quint64> generation = std::nullopt);
 
 private:
     db::AppDatabase *m_database;
