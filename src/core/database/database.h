@@ -120,8 +120,14 @@ public:
     // Writes pulled rows from `from` on, in order, within one request of at most `maxRows` rows
     // and about `budgetMs` milliseconds (less when another request waits); rows written before
     // a failing row stay written.
+    // With `echo` (the rows the same run pushed), a pulled row equal to its pushed version is
+    // not written over a local row that has been changed since (is unsynchronised again).
     QCoro::Task<PullCursor> applyPulledRows(PulledPieces pieces, PullCursor from,
-                                            qsizetype maxRows, qint64 budgetMs);
+                                            qsizetype maxRows, qint64 budgetMs,
+                                            std::shared_ptr<const PushEcho> echo = {});
+    // Merges each live seeded default into another live row of the same name (configurations
+    // and tag assignments moved to it, the seeded row removed), all or nothing.
+    QCoro::Task<SeedMerge> mergeSeededDefaults(SeededDefaults seeded);
 
 Q_SIGNALS:
     // After a request whose statements changed rows of these tables (a TableMask).

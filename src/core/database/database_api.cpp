@@ -243,11 +243,16 @@ QCoro::Task<void> AppDatabase::wipeAllUserData()
 }
 
 QCoro::Task<PullCursor> AppDatabase::applyPulledRows(PulledPieces pieces, PullCursor from, qsizetype maxRows,
-                                                     qint64 budgetMs)
+                                                     qint64 budgetMs, std::shared_ptr<const PushEcho> echo)
 {
-    return awaited(call<PullCursor>([pieces = std::move(pieces), from, maxRows, budgetMs](Connection &c) {
-        return ops::applyPulledRows(c, pieces, from, maxRows, budgetMs);
+    return awaited(call<PullCursor>([pieces = std::move(pieces), from, maxRows, budgetMs, echo](Connection &c) {
+        return ops::applyPulledRows(c, pieces, from, maxRows, budgetMs, echo.get());
     }));
+}
+
+QCoro::Task<SeedMerge> AppDatabase::mergeSeededDefaults(SeededDefaults seeded)
+{
+    return awaited(call<SeedMerge>([seeded](Connection &c) { return ops::mergeSeededDefaults(c, seeded); }));
 }
 
 } // namespace liftora::db

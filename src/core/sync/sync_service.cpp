@@ -4,6 +4,7 @@
 #include "sync_wire.h"
 
 #include "../database/database.h"
+#include "../database/database_initializer.h"
 #include "../providers/preferences_store.h"
 
 #include "../common/exception.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QThreadPool>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -108,6 +110,29 @@ void stopIfGone(const std::weak_ptr<const int> &alive)
     if (alive.expired())
         throw Exception(QStringLiteral("Synchronisation stopped: the app is closing"));
 }
+
+// Seeded defaults wait until a pull has shown whether the account already has rows of their
+// names, and so does everything that refers to them: a tag assignment is never updated by a
+// pull, so one sent with the seeded tag would keep pointing at it on other devices.
+void holdBackSeededDefaults(db::UnsyncedRows &rows, const db::SeededDefaults &seeded)
+{
+    if (seeded.isEmpty())
+        return;
+    const QSet<QString> phases(seeded.phaseIds.cbegin(), seeded.phaseIds.cend());
+    const QSet<QString> tags(seeded.tagIds.cbegin(), seeded.tagIds.cend());
+    QSet<QString> configs;
+    rows.phases.removeIf([&](const db::Phase &row) { return phases.contains(row.id); });
+    rows.tags.removeIf([&](const db::ExerciseTag &row) { return tags.contains(row.id); });
+    rows.tagAssignments.removeIf([&](const db::ExerciseTagAssignment &row) { return tags.contains(row.tagId); });
+    rows.phaseConfigs.removeIf([&](const db::ExercisePhaseConfig &row) {
+        if (!phases.contains(row.phaseId))
+            return false;
+        configs.insert(row.id);
+        return true;
+    });
+    rows.phaseSets.removeIf(
+        [&](const db::ExercisePhaseSet &row) { return configs.contains(row.exercisePhaseConfigId); });
+}
 } // namespace
 
 SyncService::SyncService(db::AppDatabase *database, ApiClient *apiClient, PreferencesStore *preferences)
@@ -117,23 +142,46 @@ SyncService::SyncService(db::AppDatabase *database, ApiClient *apiClient, Prefer
 
 QCoro::Task<void> SyncService::fullSync()
 {
-    QCoro::Task<void> pushing = push();
-    co_await std::move(pushing);
-    QCoro::Task<void> pulling = pull();
-    co_await std::move(pulling);
+    const std::weak_ptr<const int> alive = m_alive;
+    QCoro::Task<std::shared_ptr<const db::PushEcho>> pushing = pushRows();
+    std::shared_ptr<const db::PushEcho> echo = co_await std::move(pushing);
+    stopIfGone(alive);
+    QCoro::Task<bool> pulling = pullRows(std::move(echo));
+    const bool settled = co_await std::move(pulling);
+    stopIfGone(alive);
+    if (settled) {
+        QCoro::Task<void> pushingSettled = push();
+        co_await std::move(pushingSettled);
+    }
 }
 
 QCoro::Task<void> SyncService::push()
 {
+    QCoro::Task<std::shared_ptr<const db::PushEcho>> pushing = pushRows();
+    co_await std::move(pushing);
+}
+
+QCoro::Task<void> SyncService::pull()
+{
+    QCoro::Task<bool> pulling = pullRows(nullptr);
+    co_await std::move(pulling);
+}
+
+QCoro::Task<std::shared_ptr<const db::PushEcho>> SyncService::pushRows()
+{
     const std::weak_ptr<const int> alive = m_alive;
     db::UnsyncedRows rows = co_await m_database->getUnsyncedRows();
     stopIfGone(alive);
+    // Read after the rows: a default seeded before they were read is remembered by now.
+    holdBackSeededDefaults(rows, db::loadSeededDefaults(m_preferences));
     if (rows.isEmpty())
-        co_return;
-    // Encoding tens of thousands of rows takes long enough to be felt in the window. Every
-    // task is named before it is awaited: g++ 12 destroys by-value temporaries of a co_await
-    // expression twice.
+        co_return std::shared_ptr<const db::PushEcho>();
+    // Encoding tens of thousands of rows takes long enough to be felt in the window, and so
+    // does indexing them for the pull. Every task is named before it is awaited: g++ 12
+    // destroys by-value temporaries of a co_await expression twice.
     QFuture<QByteArray> encoding = QtConcurrent::run(&syncwire::pushBody, rows);
+    QFuture<std::shared_ptr<const db::PushEcho>> indexing = QtConcurrent::run(
+        [rows]() -> std::shared_ptr<const db::PushEcho> { return std::make_shared<const db::PushEcho>(rows); });
     HttpRequest request = m_apiClient->http().request("POST", kPushPath);
     request.setHeader("Content-Type", "application/json");
     request.body = co_await encoding;
@@ -146,9 +194,11 @@ QCoro::Task<void> SyncService::push()
     const qint64 marked = co_await std::move(marking);
     stopIfGone(alive);
     qCDebug(lcSync) << "Pushed" << sent << "rows," << marked << "marked synchronised";
+    std::shared_ptr<const db::PushEcho> echo = co_await indexing;
+    co_return echo;
 }
 
-QCoro::Task<void> SyncService::pull()
+QCoro::Task<bool> SyncService::pullRows(std::shared_ptr<const db::PushEcho> echo)
 {
     QUrlQuery query;
     if (const auto since = m_preferences->get(prefkeys::lastSyncTimestamp))
@@ -187,7 +237,8 @@ QCoro::Task<void> SyncService::pull()
             break;
         db::PullCursor cursor;
         while (!cursor.atEnd(taken)) {
-            QCoro::Task<db::PullCursor> batch = m_database->applyPulledRows(taken, cursor, kPullBatchRows, kPullBatchMs);
+            QCoro::Task<db::PullCursor> batch =
+                m_database->applyPulledRows(taken, cursor, kPullBatchRows, kPullBatchMs, echo);
             cursor = co_await std::move(batch);
             stopIfGone(alive);
         }
@@ -198,9 +249,43 @@ QCoro::Task<void> SyncService::pull()
     const syncwire::PullReadResult read = pieces->result();
     if (read.error)
         throw Exception(*read.error);
+    QCoro::Task<bool> settling = settleSeededDefaults();
+    const bool settled = co_await std::move(settling);
+    stopIfGone(alive);
     m_preferences->set(prefkeys::lastSyncTimestamp, *read.serverTimestamp);
     qCDebug(lcSync).nospace() << "Pulled " << written << " rows in " << clock.elapsed() << " ms (answer "
                               << answeredMs << " ms)";
+    co_return settled;
+}
+
+QCoro::Task<bool> SyncService::settleSeededDefaults()
+{
+    // The store now holds what the account holds, so each seeded default either has a
+    // namesake to merge into or is the account's first of its name and may be pushed.
+    const db::SeededDefaults seeded = db::loadSeededDefaults(m_preferences);
+    if (seeded.isEmpty())
+        co_return false;
+    const std::weak_ptr<const int> alive = m_alive;
+    QCoro::Task<db::SeedMerge> merging = m_database->mergeSeededDefaults(seeded);
+    const db::SeedMerge merged = co_await std::move(merging);
+    stopIfGone(alive);
+    const std::optional<QString> active = m_preferences->get(prefkeys::activePhaseId);
+    if (active && merged.phases.contains(*active)) {
+        m_preferences->set(prefkeys::activePhaseId, merged.phases.value(*active));
+        if (m_activePhaseMoved)
+            m_activePhaseMoved();
+    }
+    // Forget only what was settled: a default seeded meanwhile waits for the next pull.
+    db::SeededDefaults left = db::loadSeededDefaults(m_preferences);
+    for (const QString &id : seeded.phaseIds)
+        left.phaseIds.removeAll(id);
+    for (const QString &id : seeded.tagIds)
+        left.tagIds.removeAll(id);
+    db::saveSeededDefaults(m_preferences, left);
+    qCDebug(lcSync) << "Seeded defaults settled:" << merged.phases.size() + merged.tags.size() << "merged,"
+                    << seeded.phaseIds.size() + seeded.tagIds.size() - merged.phases.size() - merged.tags.size()
+                    << "released";
+    co_return true;
 }
 
 } // namespace liftora

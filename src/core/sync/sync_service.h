@@ -3,12 +3,14 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace liftora {
 
 namespace db {
 class AppDatabase;
+struct PushEcho;
 }
 class ApiClient;
 class PreferencesStore;
@@ -32,18 +34,35 @@ public:
     ApiClient *apiClient() const { return m_apiClient; }
 
     // push, then pull; a failed push means no pull. Failures reach the caller unchanged.
+    // The pull leaves alone a row whose pushed version comes back while the local row has
+    // changed again since the push. When the pull has settled seeded defaults, their rows (and
+    // what refers to them) are pushed at once.
     QCoro::Task<void> fullSync();
     // POSTs every unsynchronised row to "/api/sync/push" and, on success, marks the rows that
     // were sent (and still hold what was sent) synchronised. Sends nothing when there is none.
+    // Seeded defaults not yet settled with the account, and the rows that refer to them, wait.
     QCoro::Task<void> push();
     // GETs "/api/sync/pull" (with "since" once a pull has succeeded), writes every row it
-    // answers, then keeps its "serverTimestamp" for the next pull.
+    // answers, settles the seeded defaults (merged into the account's rows of the same name, or
+    // released for the push), then keeps its "serverTimestamp" for the next pull.
     QCoro::Task<void> pull();
 
+    // Called after the pull has moved the stored "active_phase_id" to the account's phase.
+    void setActivePhaseMovedHandler(std::function<void()> handler) { m_activePhaseMoved = std::move(handler); }
+
 private:
+    // The push; answers what it sent (none when nothing was sent).
+    QCoro::Task<std::shared_ptr<const db::PushEcho>> pushRows();
+    // The pull; with `echo`, a row that comes back as pushed is not written over a later local
+    // change. Answers whether seeded defaults were settled.
+    QCoro::Task<bool> pullRows(std::shared_ptr<const db::PushEcho> echo);
+    // Merges or releases the remembered seeded defaults; false when there were none.
+    QCoro::Task<bool> settleSeededDefaults();
+
     db::AppDatabase *m_database;
     ApiClient *m_apiClient;
     PreferencesStore *m_preferences;
+    std::function<void()> m_activePhaseMoved;
     // Expires with the service: its runs check it after every wait.
     std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
 };
