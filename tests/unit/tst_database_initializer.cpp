@@ -2,6 +2,7 @@
 #include "core/database/database.h"
 #include "core/database/database_initializer.h"
 #include "core/providers/app_scope.h"
+#include "core/providers/preferences_store.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -52,6 +53,7 @@ private slots:
 
     void firstStartSeedsPhaseAndTagsOnce();
     void deletedTagsAreSeededAgain();
+    void seededRowsAreRememberedUntilTheSyncSettlesThem();
     void eachStepLooksAtItsOwnLiveRows_data();
     void eachStepLooksAtItsOwnLiveRows();
     void providerRunsTheInitializer_data();
@@ -157,6 +159,41 @@ void DatabaseInitializerTest::deletedTagsAreSeededAgain()
     }
     // The phase step saw its live phase and added none.
     QCOMPARE(count("SELECT COUNT(*) FROM phases"), qint64(1));
+}
+
+void DatabaseInitializerTest::seededRowsAreRememberedUntilTheSyncSettlesThem()
+{
+    SettingsPreferencesStore preferences(m_dir->filePath(QStringLiteral("preferences.ini")));
+    const auto seed = [&] {
+        DatabaseInitializer initializer(m_db.get(), &preferences);
+        await(initializer.initialize());
+    };
+    const auto liveTagIds = [&] {
+        QStringList ids;
+        for (const TagRow &row : tagRowsInInsertionOrder())
+            if (!row.deleted)
+                ids << row.id;
+        return ids;
+    };
+
+    seed();
+    const QString phase = await(m_db->getAllPhases()).first().id;
+    SeededDefaults seeded = loadSeededDefaults(&preferences);
+    QCOMPARE(seeded.phaseIds, QStringList{phase});
+    QCOMPARE(seeded.tagIds, liveTagIds());
+
+    // Tags seeded again replace the remembered tags; the phase stays remembered.
+    for (const QString &id : liveTagIds())
+        await(m_db->softDeleteTag(id));
+    seed();
+    seeded = loadSeededDefaults(&preferences);
+    QCOMPARE(seeded.phaseIds, QStringList{phase});
+    QCOMPARE(seeded.tagIds.size(), 7);
+    QCOMPARE(seeded.tagIds, liveTagIds());
+
+    // Once nothing is left to settle the preference goes.
+    saveSeededDefaults(&preferences, {});
+    QVERIFY(!preferences.get(kSeededDefaultsKey).has_value());
 }
 
 void DatabaseInitializerTest::eachStepLooksAtItsOwnLiveRows_data()

@@ -2,6 +2,7 @@
 // where a fault or an exact answer is easier to stage.
 #include "core/auth/auth_service.h"
 #include "core/database/database.h"
+#include "core/database/database_initializer.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/sync/api_client.h"
@@ -15,6 +16,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -23,6 +25,7 @@ using namespace liftora;
 using namespace liftora::db;
 using liftora::test::await;
 using liftora::test::awaitError;
+using liftora::test::waitUntil;
 
 namespace {
 
@@ -47,6 +50,13 @@ struct Device {
         scope.reset();
     }
     AppDatabase *db() const { return scope->databaseProvider(); }
+    PreferencesStore *prefs() const { return scope->preferencesStore(); }
+    // The first start of a fresh installation: the defaults are seeded.
+    void seed() const
+    {
+        DatabaseInitializer initializer(db(), prefs());
+        await(initializer.initialize());
+    }
     std::optional<QString> lastSync() const { return scope->preferencesStore()->get(prefkeys::lastSyncTimestamp); }
 
     QTemporaryDir dir;
@@ -130,7 +140,9 @@ private Q_SLOTS:
     void pushSendsEveryUnsyncedRowAndMarksThem();
 
     void editDuringAPushStaysUnsynchronised();
+    void editDuringASyncSurvivesThePullOfItsOwnPush();
     void twoDevicesConvergeThroughTheServer();
+    void freshInstallationsOfOneAccountShareOneSetOfDefaults();
 
     // against a scripted server
     void pushBodyHasTheWireKeysInOrderAndTheirValueForms();
@@ -268,6 +280,65 @@ void SyncServiceTest::editDuringAPushStaysUnsynchronised()
     QCOMPARE(pulled.value("exercises").toArray().first().toObject().value("name").toString(), QStringLiteral("Back squat"));
 }
 
+void SyncServiceTest::editDuringASyncSurvivesThePullOfItsOwnPush()
+{
+    const QString token = newAccount();
+    Device device(m_server->backendUrl(), token);
+    Device other(m_server->backendUrl(), token);
+    const Fixture f = addFixture(device.db());
+    // What the set row of the sets editor reads.
+    const auto shown = device.db()->watchSetsForPhaseConfig(f.config);
+    const auto armed = m_server->http().sendJson(
+        "POST", m_server->backend("/_devserver/faults"),
+        QJsonObject{{"path", "/api/sync/push"}, {"count", 1}, {"delayMs", 400}});
+    QVERIFY2(armed.status / 100 == 2, armed.body.constData());
+
+    // The edit lands after the push has read the rows; the pull then brings the pushed version.
+    QCoro::Task<void> syncing = device.sync->fullSync();
+    ExercisePhaseSetsCompanion edit = await(device.db()->getSetsForPhaseConfig(f.config)).first().toCompanion();
+    edit.targetReps = 8;
+    QVERIFY(await(device.db()->updatePhaseSet(edit)));
+    await(std::move(syncing));
+
+    const QList<ExercisePhaseSet> stored = await(device.db()->getSetsForPhaseConfig(f.config));
+    QCOMPARE(stored.first().targetReps, std::optional<qint64>(8));
+    QVERIFY(!stored.first().isSynced);
+    QVERIFY(waitUntil([&] { return shown->hasValue() && shown->value() == stored; }));
+    // The rows that were not touched again are synchronised as pulled.
+    QCOMPARE(await(device.db()->countUnsyncedItems()), 1);
+
+    // The next sync pushes the edit; another installation gets it.
+    await(device.sync->fullSync());
+    QCOMPARE(await(device.db()->countUnsyncedItems()), 0);
+    await(other.sync->fullSync());
+    QCOMPARE(await(other.db()->getSetsForPhaseConfig(f.config)).first().targetReps, std::optional<qint64>(8));
+
+    // A real conflict: the other installation changed the set; a local edit made while this
+    // device pushes something else gives way to it.
+    edit = await(other.db()->getSetsForPhaseConfig(f.config)).first().toCompanion();
+    edit.targetReps = 6;
+    QVERIFY(await(other.db()->updatePhaseSet(edit)));
+    await(other.sync->fullSync());
+    ExercisesCompanion rename = await(device.db()->getExerciseById(f.exercise))->toCompanion();
+    rename.name = QStringLiteral("Back squat");
+    QVERIFY(await(device.db()->updateExercise(rename)));
+    const auto rearmed = m_server->http().sendJson(
+        "POST", m_server->backend("/_devserver/faults"),
+        QJsonObject{{"path", "/api/sync/push"}, {"count", 1}, {"delayMs", 400}});
+    QVERIFY2(rearmed.status / 100 == 2, rearmed.body.constData());
+    syncing = device.sync->fullSync();
+    edit = await(device.db()->getSetsForPhaseConfig(f.config)).first().toCompanion();
+    edit.targetReps = 12;
+    QVERIFY(await(device.db()->updatePhaseSet(edit)));
+    await(std::move(syncing));
+
+    const ExercisePhaseSet replaced = await(device.db()->getSetsForPhaseConfig(f.config)).first();
+    QCOMPARE(replaced.targetReps, std::optional<qint64>(6));
+    QVERIFY(replaced.isSynced);
+    QCOMPARE(await(device.db()->getExerciseById(f.exercise))->name, QStringLiteral("Back squat"));
+    QCOMPARE(await(device.db()->countUnsyncedItems()), 0);
+}
+
 void SyncServiceTest::twoDevicesConvergeThroughTheServer()
 {
     const QString token = newAccount();
@@ -294,6 +365,71 @@ void SyncServiceTest::twoDevicesConvergeThroughTheServer()
     QCOMPARE(allRows<ExercisePhaseSet>(first.db()).first().targetReps, std::optional<qint64>(8));
     QCOMPARE(await(first.db()->countUnsyncedItems()), 0);
     QCOMPARE(await(second.db()->countUnsyncedItems()), 0);
+}
+
+void SyncServiceTest::freshInstallationsOfOneAccountShareOneSetOfDefaults()
+{
+    const QString token = newAccount();
+    // The first installation brings the defaults to the brand-new account in its first sync.
+    Device first(m_server->backendUrl(), token);
+    first.seed();
+    await(first.sync->fullSync());
+    QCOMPARE(await(first.db()->countUnsyncedItems()), 0);
+    const QString standard = await(first.db()->getAllPhases()).first().id;
+
+    // The second one was used before it signed in: an exercise carries the seeded "Brust" and
+    // has a set in the seeded "Standard", which is the active phase.
+    Device second(m_server->backendUrl(), token);
+    second.seed();
+    const QString seededPhase = await(second.db()->getAllPhases()).first().id;
+    QString seededBrust;
+    for (const ExerciseTag &tag : await(second.db()->getAllTags()))
+        if (tag.name == QStringLiteral("Brust"))
+            seededBrust = tag.id;
+    const QString exercise = await(second.db()->insertExercise(companions::exercise({}, QStringLiteral("Bench"))));
+    await(second.db()->setTagsForExercise(exercise, {seededBrust}));
+    await(second.db()->createPhaseConfigsForExercise(exercise));
+    const QString config = await(second.db()->getPhaseConfig(exercise, seededPhase))->id;
+    const QString set = await(second.db()->insertPhaseSet(companions::phaseSet({}, config, 1, QStringLiteral("working"), 5)));
+    second.prefs()->set(prefkeys::activePhaseId, seededPhase);
+
+    await(second.sync->fullSync());
+    await(first.sync->fullSync());
+
+    const QJsonObject account = m_server->http().get(m_server->backend("/api/sync/pull"), token.toUtf8()).object();
+    QStringList phaseNames;
+    for (const QJsonValue &phase : account.value("phases").toArray())
+        phaseNames << phase["name"].toString();
+    QCOMPARE(phaseNames, QStringList{QStringLiteral("Standard")});
+    QStringList tagNames;
+    for (const QJsonValue &tag : account.value("exerciseTags").toArray())
+        tagNames << tag["name"].toString();
+    QCOMPARE(tagNames.size(), 7);
+    QCOMPARE(QSet<QString>(tagNames.cbegin(), tagNames.cend()).size(), 7);
+
+    for (const Device *device : {&first, &second}) {
+        const QList<Phase> phases = await(device->db()->getAllPhases());
+        QCOMPARE(phases.size(), 1);
+        QCOMPARE(phases.first().id, standard);
+        QCOMPARE(await(device->db()->getAllTags()).size(), 7);
+        // The seeded rows' uses now point at the account's rows.
+        const QList<ExerciseTag> tags = await(device->db()->getTagsForExercise(exercise));
+        QCOMPARE(tags.size(), 1);
+        QCOMPARE(tags.first().name, QStringLiteral("Brust"));
+        QVERIFY(tags.first().id != seededBrust);
+        const auto moved = await(device->db()->getPhaseConfig(exercise, standard));
+        QVERIFY(moved.has_value());
+        QCOMPARE(moved->id, config);
+        QCOMPARE(await(device->db()->getSetsForPhaseConfig(config)).first().id, set);
+        QCOMPARE(await(device->db()->countUnsyncedItems()), 0);
+    }
+    QStringList firstLines = storeLines(first.db());
+    QStringList secondLines = storeLines(second.db());
+    firstLines.sort();
+    secondLines.sort();
+    QCOMPARE(secondLines, firstLines);
+    QCOMPARE(second.prefs()->get(prefkeys::activePhaseId), std::optional<QString>(standard));
+    QVERIFY(!second.prefs()->get(kSeededDefaultsKey).has_value());
 }
 
 void SyncServiceTest::firstSyncSendsNoSinceAndNothingToPushSendsOnlyThePull()

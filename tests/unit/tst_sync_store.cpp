@@ -54,6 +54,7 @@ private Q_SLOTS:
     void scopeEntriesShareTheStoreAndTheApiClient();
     void pulledBatchGivesWayToAWaitingRequest();
     void pulledRowsOfAnEndedSessionAreRefused();
+    void mergingSeededDefaultsMovesTheirUsesToTheAccountsRows();
 
 private:
     // A phase, a tag, an exercise carrying the tag, its configuration and one set; all
@@ -268,6 +269,46 @@ void SyncStoreTest::scopeEntriesShareTheStoreAndTheApiClient()
     QCOMPARE(manager->service(), service);
     QCOMPARE(manager->config().syncInterval, std::chrono::milliseconds(300000));
     QCOMPARE(manager->status().state, SyncState::idle);
+}
+
+void SyncStoreTest::mergingSeededDefaultsMovesTheirUsesToTheAccountsRows()
+{
+    // The account's rows: phase "Base", tag "Legs", "Squat" carrying "Legs".
+    addSyncedFixture();
+    // This installation's defaults of the same names, and one the account lacks. "Lunge" has
+    // its sets in the seeded phase and carries the seeded "Legs"; so does "Squat".
+    const QString seededPhase = await(m_db->insertPhase(companions::phase({}, QStringLiteral("Base"), 0xFF00D9FF, 0)));
+    const QString seededLegs = await(m_db->insertTag(companions::tag({}, QStringLiteral("Legs"), std::nullopt)));
+    const QString seededCore = await(m_db->insertTag(companions::tag({}, QStringLiteral("Core"), std::nullopt)));
+    const QString lunge = await(m_db->insertExercise(companions::exercise({}, QStringLiteral("Lunge"))));
+    const QString config = await(m_db->insertPhaseConfig(companions::phaseConfig({}, lunge, seededPhase)));
+    await(m_db->setTagsForExercise(lunge, {seededLegs}));
+    exec(m_db, "INSERT INTO exercise_tag_assignments (id, exercise_id, tag_id) VALUES ('both', '" +
+                   m_exercise.toStdString() + "', '" + seededLegs.toStdString() + "')");
+
+    const SeedMerge merged = await(m_db->mergeSeededDefaults({{seededPhase}, {seededLegs, seededCore}}));
+
+    QCOMPARE(merged.phases, (QHash<QString, QString>{{seededPhase, m_phase}}));
+    QCOMPARE(merged.tags, (QHash<QString, QString>{{seededLegs, m_tag}}));
+    QCOMPARE(await(m_db->getAllPhases()).size(), 1);
+    QCOMPARE(rowCount(m_db, "phases"), 1);
+    QStringList tags;
+    for (const ExerciseTag &tag : await(m_db->getAllTags()))
+        tags << tag.id;
+    tags.sort();
+    QStringList expected{m_tag, seededCore};
+    expected.sort();
+    QCOMPARE(tags, expected);
+    const auto moved = await(m_db->getPhaseConfig(lunge, m_phase));
+    QVERIFY(moved.has_value());
+    QCOMPARE(moved->id, config);
+    QVERIFY(!moved->isSynced);
+    for (const QString &exercise : {m_exercise, lunge}) {
+        const QList<ExerciseTag> carried = await(m_db->getTagsForExercise(exercise));
+        QCOMPARE(carried.size(), 1);
+        QCOMPARE(carried.first().id, m_tag);
+    }
+    QCOMPARE(rowCount(m_db, "exercise_tag_assignments"), 2);
 }
 
 QTEST_GUILESS_MAIN(SyncStoreTest)

@@ -136,9 +136,15 @@ public:
     // and about `budgetMs` milliseconds (less when another request waits); rows written before
     // a failing row stay written. With a `generation`, the worker refuses the request (it
     // fails and writes nothing) once a wipe has started a newer one.
+    // With `echo` (the rows the same run pushed), a pulled row equal to its pushed version is
+    // not written over a local row that has been changed since (is unsynchronised again).
     QCoro::Task<PullCursor> applyPulledRows(PulledPieces pieces, PullCursor from,
                                             qsizetype maxRows, qint64 budgetMs,
-                                            std::optional<quint64> generation = std::nullopt);
+                                            std::optional<quint64> generation = std::nullopt,
+                                            std::shared_ptr<const PushEcho> echo = {});
+    // Merges each live seeded default into another live row of the same name (configurations
+    // and tag assignments moved to it, the seeded row removed), all or nothing.
+    QCoro::Task<SeedMerge> mergeSeededDefaults(SeededDefaults seeded);
 
     // Which session the store's contents belong to: every wipe starts a new one. A sync run
     // keeps the generation it started under and writes nothing once it has changed. The wipe

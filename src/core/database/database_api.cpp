@@ -246,18 +246,24 @@ QCoro::Task<void> AppDatabase::wipeAllUserData()
 }
 
 QCoro::Task<PullCursor> AppDatabase::applyPulledRows(PulledPieces pieces, PullCursor from, qsizetype maxRows,
-                                                     qint64 budgetMs, std::optional<quint64> generation)
+                                                     qint64 budgetMs, std::optional<quint64> generation,
+                                                     std::shared_ptr<const PushEcho> echo)
 {
     const std::atomic<quint64> *current = &m_generation;
     return awaited(call<PullCursor>(
-        [pieces = std::move(pieces), from, maxRows, budgetMs, generation, current](Connection &c) {
+        [pieces = std::move(pieces), from, maxRows, budgetMs, generation, current, echo](Connection &c) {
             // Checked on the worker: a wipe queued after a newer generation began runs after
             // this request, so rows written here are gone with it, and rows refused here never
             // come back.
             if (generation && current->load() != *generation)
                 throw Exception(QStringLiteral("Synchronisation stopped: the session has ended"));
-            return ops::applyPulledRows(c, pieces, from, maxRows, budgetMs);
+            return ops::applyPulledRows(c, pieces, from, maxRows, budgetMs, echo.get());
         }));
+}
+
+QCoro::Task<SeedMerge> AppDatabase::mergeSeededDefaults(SeededDefaults seeded)
+{
+    return awaited(call<SeedMerge>([seeded](Connection &c) { return ops::mergeSeededDefaults(c, seeded); }));
 }
 
 } // namespace liftora::db

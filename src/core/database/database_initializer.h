@@ -5,10 +5,23 @@
 #include <QCoroTask>
 #include <QObject>
 
+namespace liftora {
+class PreferencesStore;
+}
+
 namespace liftora::db {
 
+// The preference that remembers which rows of this store are first-run defaults not yet
+// settled with an account (see SeededDefaults): a JSON object {"phases": [ids],
+// "exerciseTags": [ids]}, removed once empty.
+inline const QString kSeededDefaultsKey = QStringLiteral("seeded_defaults");
+SeededDefaults loadSeededDefaults(PreferencesStore *preferences);
+void saveSeededDefaults(PreferencesStore *preferences, const SeededDefaults &seeded);
+
 // Seeds a store without live phases or tags: the phase "Standard" and seven default tags.
-// Runs at every start; each step looks only at its own table's live rows.
+// Runs at every start; each step looks only at its own table's live rows. With preferences, the
+// rows it inserts are remembered as seeded defaults, so the synchronisation can merge them into
+// an account that already has its own instead of pushing duplicates.
 class DatabaseInitializer : public QObject {
     Q_OBJECT
 public:
@@ -16,6 +29,7 @@ public:
     Q_ENUM(State)
 
     explicit DatabaseInitializer(AppDatabase *database, QObject *parent = nullptr);
+    DatabaseInitializer(AppDatabase *database, PreferencesStore *preferences, QObject *parent = nullptr);
 
     QCoro::Task<void> initialize();
 
@@ -32,6 +46,7 @@ private:
     void setState(State state);
 
     AppDatabase *m_database;
+    PreferencesStore *m_preferences = nullptr;
     State m_state = State::Idle;
     QString m_error;
 };

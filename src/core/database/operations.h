@@ -79,7 +79,12 @@ void wipeAllUserData(Connection &c);
 // Writes pulled rows from `cursor` on, in order, until the end, until `maxRows` rows or
 // `budgetMs` milliseconds are used, or until another request waits, in one transaction; rows
 // written before a failing row stay written. Returns the cursor after the last row written.
+// A pulled row that is `echo`'s own push coming back is not written over a local row changed
+// since that push.
 PullCursor applyPulledRows(Connection &c, const PulledPieces &pieces, PullCursor cursor,
-                           qsizetype maxRows, qint64 budgetMs);
+                           qsizetype maxRows, qint64 budgetMs, const PushEcho *echo = nullptr);
+// Merges each live seeded default into another live row of its table with the same name
+// (references moved, the seeded row removed), in one all-or-nothing transaction.
+SeedMerge mergeSeededDefaults(Connection &c, const SeededDefaults &seeded);
 
 } // namespace liftora::db::ops

@@ -80,10 +80,56 @@ template <typename C> void writePulled(Connection &c, sqlite3_stmt *stmt, const 
     }
 }
 
+bool isImageFlag(const ColumnSpec &column) { return std::string_view(column.name) == "is_image_synced"; }
+
+// A pulled row that equals what this device pushed for it in the same run is that push coming
+// back. If the local row has changed again since (it is unsynchronised), the pulled version is
+// older than the local one: writing it would undo the later edit and mark it synchronised.
+template <typename C, typename R>
+bool isOwnEcho(Connection &c, const C &pulled, const QList<R> &sentList, qsizetype sentIndex)
+{
+    const TableSpec &tableSpec = C::tableSpec();
+    std::vector<SqlValue> sent;
+    sent.reserve(tableSpec.columns.size());
+    sentList[sentIndex].forEachField([&](std::size_t, const auto &field) { sent.push_back(toSql(field)); });
+    bool same = true;
+    pulled.forEachSlot([&](std::size_t i, const auto &slot) {
+        const ColumnSpec &column = tableSpec.columns[i];
+        if (same && !isSyncFlag(column) && !isImageFlag(column))
+            same = detail::slotToSql(slot) == sent[i];
+    });
+    if (!same)
+        return false;
+    sqlite3_stmt *stmt = c.statement("SELECT \"is_synced\" FROM " + quotedName(tableSpec.name) + " WHERE \"id\" = ?");
+    detail::StatementReset guard{stmt};
+    c.bind(stmt, 1, detail::slotToSql(pulled.id));
+    qint64 synced = 1;
+    if (stepRow(c, stmt))
+        readColumn(stmt, 0, synced);
+    return synced == 0;
+}
+
+template <typename C> const auto &sentListOf(const UnsyncedRows &rows)
+{
+    if constexpr (std::is_same_v<C, PhasesCompanion>)
+        return rows.phases;
+    else if constexpr (std::is_same_v<C, ExerciseTagsCompanion>)
+        return rows.tags;
+    else if constexpr (std::is_same_v<C, ExercisesCompanion>)
+        return rows.exercises;
+    else if constexpr (std::is_same_v<C, ExerciseTagAssignmentsCompanion>)
+        return rows.tagAssignments;
+    else if constexpr (std::is_same_v<C, ExercisePhaseConfigsCompanion>)
+        return rows.phaseConfigs;
+    else
+        return rows.phaseSets;
+}
+
 // Writes rows of one list from cursor.row on; false when the batch's row or time budget ran out.
 template <typename C>
-bool writeList(Connection &c, const QList<C> &list, bool replaceExisting, PullCursor &cursor,
-               qsizetype &left, qint64 batchStart, const QElapsedTimer &clock, qint64 budgetMs)
+bool writeList(Connection &c, const QList<C> &list, bool replaceExisting, const PushEcho *echo,
+               PullCursor &cursor, qsizetype &left, qint64 batchStart, const QElapsedTimer &clock,
+               qint64 budgetMs)
 {
     if (cursor.row < list.size()) {
         sqlite3_stmt *stmt = c.statement(upsertSql(C::tableSpec(), replaceExisting));
@@ -95,7 +141,11 @@ bool writeList(Connection &c, const QList<C> &list, bool replaceExisting, PullCu
             if (left <= 0 || ((cursor.written & 63) == 0 && cursor.written - batchStart >= 64 &&
                               (clock.elapsed() >= budgetMs || c.othersWaiting())))
                 return false;
-            writePulled(c, stmt, list[cursor.row]);
+            const C &row = list[cursor.row];
+            const qsizetype sentIndex =
+                (echo && replaceExisting && row.id.hasValue()) ? echo->find(cursor.list, row.id.value()) : -1;
+            if (sentIndex < 0 || !isOwnEcho(c, row, sentListOf<C>(echo->rows), sentIndex))
+                writePulled(c, stmt, row);
             ++cursor.row;
             ++cursor.written;
             --left;
@@ -183,7 +233,7 @@ void wipeAllUserData(Connection &c)
 }
 
 PullCursor applyPulledRows(Connection &c, const PulledPieces &pieces, PullCursor cursor, qsizetype maxRows,
-                           qint64 budgetMs)
+                           qint64 budgetMs, const PushEcho *echo)
 {
     QElapsedTimer clock;
     clock.start();
@@ -196,22 +246,22 @@ PullCursor applyPulledRows(Connection &c, const PulledPieces &pieces, PullCursor
             while (listDone && cursor.list < 6) {
                 switch (cursor.list) {
                 case 0:
-                    listDone = writeList(c, rows.phases, true, cursor, left, batchStart, clock, budgetMs);
+                    listDone = writeList(c, rows.phases, true, echo, cursor, left, batchStart, clock, budgetMs);
                     break;
                 case 1:
-                    listDone = writeList(c, rows.tags, true, cursor, left, batchStart, clock, budgetMs);
+                    listDone = writeList(c, rows.tags, true, echo, cursor, left, batchStart, clock, budgetMs);
                     break;
                 case 2:
-                    listDone = writeList(c, rows.exercises, true, cursor, left, batchStart, clock, budgetMs);
+                    listDone = writeList(c, rows.exercises, true, echo, cursor, left, batchStart, clock, budgetMs);
                     break;
                 case 3:
-                    listDone = writeList(c, rows.tagAssignments, false, cursor, left, batchStart, clock, budgetMs);
+                    listDone = writeList(c, rows.tagAssignments, false, echo, cursor, left, batchStart, clock, budgetMs);
                     break;
                 case 4:
-                    listDone = writeList(c, rows.phaseConfigs, true, cursor, left, batchStart, clock, budgetMs);
+                    listDone = writeList(c, rows.phaseConfigs, true, echo, cursor, left, batchStart, clock, budgetMs);
                     break;
                 case 5:
-                    listDone = writeList(c, rows.phaseSets, true, cursor, left, batchStart, clock, budgetMs);
+                    listDone = writeList(c, rows.phaseSets, true, echo, cursor, left, batchStart, clock, budgetMs);
                     break;
                 }
             }
@@ -222,6 +272,63 @@ PullCursor applyPulledRows(Connection &c, const PulledPieces &pieces, PullCursor
         }
     });
     return cursor;
+}
+
+namespace {
+// The live row of `table` that seeded row `id` merges into: another live row with its name,
+// not itself a seeded default, the account's rows (synchronised) first. None when the seeded
+// row is gone or deleted (it is then pushed like any other row).
+std::optional<QString> liveNamesake(Connection &c, const char *table, const QString &id, const QStringList &seeded)
+{
+    const std::string t = quotedName(table);
+    sqlite3_stmt *stmt = c.statement("SELECT n.\"id\" FROM " + t + " s JOIN " + t +
+                                     " n ON n.\"name\" = s.\"name\" AND n.\"id\" <> s.\"id\" AND n.\"is_deleted\" = 0"
+                                     " WHERE s.\"id\" = ? AND s.\"is_deleted\" = 0"
+                                     " ORDER BY n.\"is_synced\" DESC, n.rowid");
+    detail::StatementReset guard{stmt};
+    c.bind(stmt, 1, id);
+    while (stepRow(c, stmt)) {
+        QString candidate;
+        readColumn(stmt, 0, candidate);
+        if (!seeded.contains(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+SeedMerge mergeSeededDefaults(Connection &c, const SeededDefaults &seeded)
+{
+    SeedMerge merged;
+    const qint64 now = nowSeconds();
+    // All or nothing: a reference is never left pointing at a removed row.
+    c.atomicTransaction([&] {
+        for (const QString &id : seeded.phaseIds) {
+            const std::optional<QString> into = liveNamesake(c, "phases", id, seeded.phaseIds);
+            if (!into)
+                continue;
+            // The sets stay in their configurations; the configurations change phase.
+            c.execute("UPDATE \"exercise_phase_configs\" SET \"phase_id\" = ?, \"updated_at\" = ?, \"is_synced\" = 0 "
+                      "WHERE \"phase_id\" = ?",
+                      {*into, now, id});
+            c.execute("DELETE FROM \"phases\" WHERE \"id\" = ?", {id});
+            merged.phases.insert(id, *into);
+        }
+        for (const QString &id : seeded.tagIds) {
+            const std::optional<QString> into = liveNamesake(c, "exercise_tags", id, seeded.tagIds);
+            if (!into)
+                continue;
+            // An exercise that carries both keeps one assignment.
+            c.execute("UPDATE \"exercise_tag_assignments\" SET \"tag_id\" = ?1, \"is_synced\" = 0 "
+                      "WHERE \"tag_id\" = ?2 AND NOT EXISTS (SELECT 1 FROM \"exercise_tag_assignments\" o "
+                      "WHERE o.\"exercise_id\" = \"exercise_tag_assignments\".\"exercise_id\" AND o.\"tag_id\" = ?1)",
+                      {*into, id});
+            c.execute("DELETE FROM \"exercise_tag_assignments\" WHERE \"tag_id\" = ?", {id});
+            c.execute("DELETE FROM \"exercise_tags\" WHERE \"id\" = ?", {id});
+            merged.tags.insert(id, *into);
+        }
+    });
+    return merged;
 }
 
 } // namespace liftora::db::ops

@@ -2,9 +2,12 @@
 
 #include "records.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -26,6 +29,54 @@ struct UnsyncedRows {
                phaseConfigs.size() + phaseSets.size();
     }
     bool isEmpty() const { return size() == 0; }
+};
+
+// The rows one push sent, found by id: the pull that follows recognises a row it brings back
+// unchanged as this device's own push coming back (its "echo"). Lists as in UnsyncedRows; the
+// tag assignments are never replaced by a pull, so they need no lookup.
+struct PushEcho {
+    explicit PushEcho(UnsyncedRows sent) : rows(std::move(sent))
+    {
+        index(0, rows.phases);
+        index(1, rows.tags);
+        index(2, rows.exercises);
+        index(4, rows.phaseConfigs);
+        index(5, rows.phaseSets);
+    }
+    // The position of the row with `id` in list `list` (0 to 5), or -1.
+    qsizetype find(int list, const QString &id) const
+    {
+        return byId[std::size_t(list)].value(id, -1);
+    }
+
+    UnsyncedRows rows;
+    std::array<QHash<QString, qsizetype>, 6> byId;
+
+private:
+    template <typename R> void index(int list, const QList<R> &sent)
+    {
+        auto &ids = byId[std::size_t(list)];
+        ids.reserve(sent.size());
+        for (qsizetype i = 0; i < sent.size(); ++i)
+            ids.insert(sent[i].id, i);
+    }
+};
+
+// The first-run defaults of this store (the phase "Standard" and the seven tags) that have not
+// yet reached the account: they are held back from the push until a pull has shown what the
+// account already holds, then merged into the account's rows of the same name or released.
+struct SeededDefaults {
+    QStringList phaseIds;
+    QStringList tagIds;
+    bool isEmpty() const { return phaseIds.isEmpty() && tagIds.isEmpty(); }
+};
+
+// What merging the seeded defaults did.
+struct SeedMerge {
+    // Seeded phase id -> the account's phase it was merged into (its references moved there).
+    QHash<QString, QString> phases;
+    // Seeded tag id -> the account's tag it was merged into.
+    QHash<QString, QString> tags;
 };
 
 // The rows of one pull, read from the server's answer, ready to be written in this order:

@@ -103,7 +103,7 @@ db::AppDatabase *AppScope::databaseProvider()
 db::DatabaseInitializer *AppScope::databaseInitializerProvider()
 {
     if (!m_databaseInitializer) {
-        m_databaseInitializer = std::make_unique<db::DatabaseInitializer>(databaseProvider());
+        m_databaseInitializer = std::make_unique<db::DatabaseInitializer>(databaseProvider(), preferencesStore());
         m_databaseInitializer->start();
     }
     return m_databaseInitializer.get();
@@ -200,8 +200,10 @@ void AppScope::invalidateUserProfileProvider()
 
 SyncService *AppScope::syncServiceProvider()
 {
-    if (!m_syncService)
+    if (!m_syncService) {
         m_syncService = std::make_unique<SyncService>(databaseProvider(), apiClientProvider(), preferencesStore());
+        m_syncService->setActivePhaseMovedHandler([this] { invalidateWorkoutSettingsProvider(); });
+    }
     return m_syncService.get();
 }
 

@@ -4,6 +4,7 @@
 #include "sync_wire.h"
 
 #include "../database/database.h"
+#include "../database/database_initializer.h"
 #include "../providers/preferences_store.h"
 
 #include "../common/exception.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QThreadPool>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -115,6 +117,29 @@ void stopIfSessionEnded(const db::AppDatabase *database, quint64 generation)
     if (database->sessionGeneration() != generation)
         throw Exception(QStringLiteral("Synchronisation stopped: the session has ended"));
 }
+
+// Seeded defaults wait until a pull has shown whether the account already has rows of their
+// names, and so does everything that refers to them: a tag assignment is never updated by a
+// pull, so one sent with the seeded tag would keep pointing at it on other devices.
+void holdBackSeededDefaults(db::UnsyncedRows &rows, const db::SeededDefaults &seeded)
+{
+    if (seeded.isEmpty())
+        return;
+    const QSet<QString> phases(seeded.phaseIds.cbegin(), seeded.phaseIds.cend());
+    const QSet<QString> tags(seeded.tagIds.cbegin(), seeded.tagIds.cend());
+    QSet<QString> configs;
+    rows.phases.removeIf([&](const db::Phase &row) { return phases.contains(row.id); });
+    rows.tags.removeIf([&](const db::ExerciseTag &row) { return tags.contains(row.id); });
+    rows.tagAssignments.removeIf([&](const db::ExerciseTagAssignment &row) { return tags.contains(row.tagId); });
+    rows.phaseConfigs.removeIf([&](const db::ExercisePhaseConfig &row) {
+        if (!phases.contains(row.phaseId))
+            return false;
+        configs.insert(row.id);
+        return true;
+    });
+    rows.phaseSets.removeIf(
+        [&](const db::ExercisePhaseSet &row) { return configs.contains(row.exercisePhaseConfigId); });
+}
 } // namespace
 
 SyncService::SyncService(db::AppDatabase *database, ApiClient *apiClient, PreferencesStore *preferences)
@@ -124,25 +149,48 @@ SyncService::SyncService(db::AppDatabase *database, ApiClient *apiClient, Prefer
 
 QCoro::Task<void> SyncService::fullSync()
 {
+    const std::weak_ptr<const int> alive = m_alive;
     const quint64 session = m_database->sessionGeneration();
-    QCoro::Task<void> pushing = push(session);
-    co_await std::move(pushing);
-    QCoro::Task<void> pulling = pull(session);
-    co_await std::move(pulling);
+    QCoro::Task<std::shared_ptr<const db::PushEcho>> pushing = pushRows(session);
+    std::shared_ptr<const db::PushEcho> echo = co_await std::move(pushing);
+    stopIfGone(alive);
+    QCoro::Task<bool> pulling = pullRows(std::move(echo), session);
+    const bool settled = co_await std::move(pulling);
+    stopIfGone(alive);
+    if (settled) {
+        QCoro::Task<std::shared_ptr<const db::PushEcho>> pushingSettled = pushRows(session);
+        co_await std::move(pushingSettled);
+    }
 }
 
 QCoro::Task<void> SyncService::push(std::optional<quint64> generation)
 {
-    const quint64 session = generation.value_or(m_database->sessionGeneration());
+    QCoro::Task<std::shared_ptr<const db::PushEcho>> pushing =
+        pushRows(generation.value_or(m_database->sessionGeneration()));
+    co_await std::move(pushing);
+}
+
+QCoro::Task<void> SyncService::pull(std::optional<quint64> generation)
+{
+    QCoro::Task<bool> pulling = pullRows(nullptr, generation.value_or(m_database->sessionGeneration()));
+    co_await std::move(pulling);
+}
+
+QCoro::Task<std::shared_ptr<const db::PushEcho>> SyncService::pushRows(quint64 session)
+{
     const std::weak_ptr<const int> alive = m_alive;
     db::UnsyncedRows rows = co_await m_database->getUnsyncedRows();
     stopIfGone(alive);
+    // Read after the rows: a default seeded before they were read is remembered by now.
+    holdBackSeededDefaults(rows, db::loadSeededDefaults(m_preferences));
     if (rows.isEmpty())
-        co_return;
-    // Encoding tens of thousands of rows takes long enough to be felt in the window. Every
-    // task is named before it is awaited: g++ 12 destroys by-value temporaries of a co_await
-    // expression twice.
+        co_return std::shared_ptr<const db::PushEcho>();
+    // Encoding tens of thousands of rows takes long enough to be felt in the window, and so
+    // does indexing them for the pull. Every task is named before it is awaited: g++ 12
+    // destroys by-value temporaries of a co_await expression twice.
     QFuture<QByteArray> encoding = QtConcurrent::run(&syncwire::pushBody, rows);
+    QFuture<std::shared_ptr<const db::PushEcho>> indexing = QtConcurrent::run(
+        [rows]() -> std::shared_ptr<const db::PushEcho> { return std::make_shared<const db::PushEcho>(rows); });
     HttpRequest request = m_apiClient->http().request("POST", kPushPath);
     request.setHeader("Content-Type", "application/json");
     request.body = co_await encoding;
@@ -156,11 +204,12 @@ QCoro::Task<void> SyncService::push(std::optional<quint64> generation)
     const qint64 marked = co_await std::move(marking);
     stopIfGone(alive);
     qCDebug(lcSync) << "Pushed" << sent << "rows," << marked << "marked synchronised";
+    std::shared_ptr<const db::PushEcho> echo = co_await indexing;
+    co_return echo;
 }
 
-QCoro::Task<void> SyncService::pull(std::optional<quint64> generation)
+QCoro::Task<bool> SyncService::pullRows(std::shared_ptr<const db::PushEcho> echo, quint64 session)
 {
-    const quint64 session = generation.value_or(m_database->sessionGeneration());
     stopIfSessionEnded(m_database, session);
     QUrlQuery query;
     if (const auto since = m_preferences->get(prefkeys::lastSyncTimestamp))
@@ -200,7 +249,8 @@ QCoro::Task<void> SyncService::pull(std::optional<quint64> generation)
             break;
         db::PullCursor cursor;
         while (!cursor.atEnd(taken)) {
-            QCoro::Task<db::PullCursor> batch = m_database->applyPulledRows(taken, cursor, kPullBatchRows, kPullBatchMs, session);
+            QCoro::Task<db::PullCursor> batch =
+                m_database->applyPulledRows(taken, cursor, kPullBatchRows, kPullBatchMs, session, echo);
             cursor = co_await std::move(batch);
             stopIfGone(alive);
         }
@@ -212,9 +262,44 @@ QCoro::Task<void> SyncService::pull(std::optional<quint64> generation)
     if (read.error)
         throw Exception(*read.error);
     stopIfSessionEnded(m_database, session);
+    QCoro::Task<bool> settling = settleSeededDefaults();
+    const bool settled = co_await std::move(settling);
+    stopIfGone(alive);
+    stopIfSessionEnded(m_database, session);
     m_preferences->set(prefkeys::lastSyncTimestamp, *read.serverTimestamp);
     qCDebug(lcSync).nospace() << "Pulled " << written << " rows in " << clock.elapsed() << " ms (answer "
                               << answeredMs << " ms)";
+    co_return settled;
+}
+
+QCoro::Task<bool> SyncService::settleSeededDefaults()
+{
+    // The store now holds what the account holds, so each seeded default either has a
+    // namesake to merge into or is the account's first of its name and may be pushed.
+    const db::SeededDefaults seeded = db::loadSeededDefaults(m_preferences);
+    if (seeded.isEmpty())
+        co_return false;
+    const std::weak_ptr<const int> alive = m_alive;
+    QCoro::Task<db::SeedMerge> merging = m_database->mergeSeededDefaults(seeded);
+    const db::SeedMerge merged = co_await std::move(merging);
+    stopIfGone(alive);
+    const std::optional<QString> active = m_preferences->get(prefkeys::activePhaseId);
+    if (active && merged.phases.contains(*active)) {
+        m_preferences->set(prefkeys::activePhaseId, merged.phases.value(*active));
+        if (m_activePhaseMoved)
+            m_activePhaseMoved();
+    }
+    // Forget only what was settled: a default seeded meanwhile waits for the next pull.
+    db::SeededDefaults left = db::loadSeededDefaults(m_preferences);
+    for (const QString &id : seeded.phaseIds)
+        left.phaseIds.removeAll(id);
+    for (const QString &id : seeded.tagIds)
+        left.tagIds.removeAll(id);
+    db::saveSeededDefaults(m_preferences, left);
+    qCDebug(lcSync) << "Seeded defaults settled:" << merged.phases.size() + merged.tags.size() << "merged,"
+                    << seeded.phaseIds.size() + seeded.tagIds.size() - merged.phases.size() - merged.tags.size()
+                    << "released";
+    co_return true;
 }
 
 } // namespace liftora
