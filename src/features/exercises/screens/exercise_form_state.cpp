@@ -11,6 +11,7 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
 #include "core/services/photo_service.h"
+#include "features/exercises/widgets/sets_editor_logic.h"
 
 #include <QColor>
 #include <QLoggingCategory>
@@ -47,7 +48,7 @@ QCoro::Task<void> runAddSet(QPointer<ExerciseFormState> form, QString setType)
     if (!config)
         co_return;
     const QList<db::ExercisePhaseSet> sets = co_await db->getSetsForPhaseConfig(config->id);
-    co_await db->insertPhaseSet(db::companions::phaseSet({}, config->id, sets.size() + 1, setType));
+    co_await db->insertPhaseSet(sets_editor::newSetLike(sets, config->id, setType));
 }
 
 QCoro::Task<void> runCopySets(QPointer<ExerciseFormState> form)
