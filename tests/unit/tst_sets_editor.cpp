@@ -2,7 +2,9 @@
 // and writes, the drop arithmetic, the delete zone and the auto-scroll; then the editor's state
 // against a real store (reorder, delete by drop, configuration lookup, the rows' writes).
 #include "core/l10n/locale_notifier.h"
+#include "core/navigation/navigator.h"
 #include "core/providers/workout_settings.h"
+#include "features/exercises/screens/exercise_form_state.h"
 #include "core/widgets/value_input_logic.h"
 #include "features/exercises/widgets/set_row_state.h"
 #include "features/exercises/widgets/sets_editor_logic.h"
@@ -100,6 +102,7 @@ private Q_SLOTS:
     void rowWritesThroughTheStore();
     void rowFollowsTypeAndLanguage();
     void rowInGermanAndPounds();
+    void formsAddButtonCopiesTheLastSet();
 
 private:
     SetsForPhaseState *openEditor(const QString &phaseId = {});
@@ -1030,6 +1033,40 @@ void TestSetsEditor::rowInGermanAndPounds()
     test::await(m_store->scope->localeProvider()->setLocale(QStringLiteral("en")));
     QCOMPARE(row.decimalPoint(), QStringLiteral("."));
     QCOMPARE(row.intensityText(), QStringLiteral("232.5"));
+}
+
+void TestSetsEditor::formsAddButtonCopiesTheLastSet()
+{
+    m_store->open();
+    test::SetValues working;
+    working.reps = 10;
+    working.intensity = 60;
+    test::SetValues rest;
+    rest.type = QStringLiteral("rest");
+    rest.seconds = 90;
+    m_store->addSets({working, rest});
+    const auto exercise = await(m_store->db()->getExerciseById(m_store->exerciseId));
+    QVERIFY(exercise);
+    ExerciseFormState form;
+    form.setExercise(*exercise);
+    Navigator *navigator = m_store->scope->navigator();
+    navigator->push(QStringLiteral("exercise_form"), QUrl());
+    navigator->attachState(navigator->depth(), &form);
+    form.attach(m_store->scope.get());
+    QVERIFY(waitUntil([&] { return form.selectedPhaseId() == m_store->phaseId; }));
+
+    // "Working set" and "Rest" add a set with the values of the last one of their kind.
+    form.addSet(QStringLiteral("working"));
+    QVERIFY(waitUntil([&] { return m_store->stored().size() == 3; }));
+    form.addSet(QStringLiteral("rest"));
+    QVERIFY(waitUntil([&] { return m_store->stored().size() == 4; }));
+    const auto sets = m_store->stored();
+    QCOMPARE(sets[2].setType, QStringLiteral("working"));
+    QCOMPARE(sets[2].targetReps, OptInt(10));
+    QCOMPARE(sets[2].intensity, OptReal(60));
+    QCOMPARE(sets[3].setType, QStringLiteral("rest"));
+    QCOMPARE(sets[3].targetSeconds, OptInt(90));
+    QCOMPARE(test::numbersOf(sets), (QList<qint64>{1, 2, 3, 4}));
 }
 
 QTEST_MAIN(TestSetsEditor)
