@@ -564,6 +564,8 @@ void TestSetsEditorView::valueFitsItsField()
         await(m_store->scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
     show("reps", "weight");
     m_window->setWidth(windowWidth);
+    // On a real display the new size arrives from the window system a moment later.
+    QTRY_COMPARE(editor()->width(), windowWidth - 32.0);
     waitForFrame();
     QQuickItem *input = inRow(0, "setLoadInput");
     QQuickItem *field = findItem(input, "inlineValueField");
@@ -576,9 +578,14 @@ void TestSetsEditorView::valueFitsItsField()
     // And the control, suffix included, stays in its half of the row.
     QQuickItem *slot = input->parentItem();
     const QRectF inSlot = input->mapRectToItem(slot, QRectF(0, 0, input->width(), input->height()));
-    QVERIFY(inSlot.left() >= -0.5 && inSlot.right() <= slot->width() + 0.5);
+    QVERIFY2(inSlot.left() >= -0.5 && inSlot.right() <= slot->width() + 0.5,
+             qPrintable(QStringLiteral("%1 to %2 in %3 (field %4, suffix %5)")
+                            .arg(inSlot.left()).arg(inSlot.right()).arg(slot->width())
+                            .arg(field->width()).arg(findItem(input, "inlineValueSuffix")->width())));
     QQuickItem *suffix = findItem(input, "inlineValueSuffix");
     QVERIFY(suffix->mapToItem(slot, QPointF(suffix->width(), 0)).x() <= slot->width() + 0.5);
+    if (!qEnvironmentVariableIsEmpty("LIFTORA_CAPTURE_DIR"))
+        save(QStringLiteral("fits-%1").arg(windowWidth) + (pounds ? QStringLiteral("-lbs") : QString()));
 }
 
 void TestSetsEditorView::timeWheelByMouseAndKeyboard()
