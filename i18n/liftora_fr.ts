@@ -402,6 +402,13 @@
         </message>
     </context>
     <context>
+        <name>InlineValueInput</name>
+        <message>
+            <source>Not a number</source>
+            <translation>Pas un nombre</translation>
+        </message>
+    </context>
+    <context>
         <name>LoadUnit</name>
         <message>
             <source>Bodyweight</source>

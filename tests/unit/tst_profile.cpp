@@ -7,6 +7,7 @@
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
+#include "core/providers/workout_settings.h"
 #include "features/profile/models/long_date.h"
 #include "features/profile/models/user_profile.h"
 #include "features/profile/providers/user_profile_provider.h"
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void openEditNeedsALoadedProfile();
     void weightRules_data();
     void weightRules();
+    void weightInPoundsAndTheWindowsLanguage();
     void clearingEverySendsFourNulls();
     void refusedSaveReportsTheError();
     void fieldActions();
@@ -321,6 +323,35 @@ void TestProfile::weightRules()
     }
 }
 
+void TestProfile::weightInPoundsAndTheWindowsLanguage()
+{
+    signIn();
+    QVERIFY(test::waitUntil([&] { return m_scope->workoutSettingsProvider()->value().hasData(); }));
+    test::await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
+    EditProfileScreenState *editor = pushEditor(UserProfile::fromJson(QJsonDocument::fromJson(kProfile).object()));
+    // 82.5 kg in pounds, with the German decimal comma.
+    QCOMPARE(editor->bodyWeight(), QStringLiteral("181,9"));
+    QCOMPARE(editor->bodyWeightSuffix(), QStringLiteral("lbs"));
+    // Untouched, the weight goes back exactly as it came.
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    test::await(editor->runSave());
+    QCOMPARE(QJsonDocument::fromJson(m_server->requestsTo("/api/auth/me").first().body).object().value("bodyWeightKg"),
+             QJsonValue(82.5));
+
+    editor = pushEditor(UserProfile::fromJson(QJsonDocument::fromJson(kProfile).object()));
+    // The bounds are 20 and 400 kg, named in pounds.
+    editor->setBodyWeight(QStringLiteral("44"));
+    test::await(editor->runSave());
+    QCOMPARE(editor->bodyWeightError(), QStringLiteral("Wert zwischen 44,1 und 881,8 lbs"));
+    editor->setBodyWeight(QStringLiteral("232,5"));
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    test::await(editor->runSave());
+    QCOMPARE(editor->bodyWeightError(), QString());
+    const double sent = QJsonDocument::fromJson(m_server->requestsTo("/api/auth/me").last().body)
+                            .object().value("bodyWeightKg").toDouble();
+    QVERIFY(qAbs(sent - 232.5 * 0.45359237) < 1e-9);
+}
+
 void TestProfile::clearingEverySendsFourNulls()
 {
     signIn();
@@ -360,7 +391,8 @@ void TestProfile::fieldActions()
 {
     signIn();
     EditProfileScreenState *editor = pushEditor(UserProfile::fromJson(QJsonDocument::fromJson(kProfile).object()));
-    QCOMPARE(editor->bodyWeight(), QStringLiteral("82.5"));
+    // The German window writes the weight with a decimal comma.
+    QCOMPARE(editor->bodyWeight(), QStringLiteral("82,5"));
     const auto &actions = editor->actions();
     QStringList ids;
     for (const McpAction &a : actions)
@@ -371,9 +403,9 @@ void TestProfile::fieldActions()
 
     const McpAction &weight = find(actions, "edit_profile.set_body_weight");
     QCOMPARE(run(weight, {{"weight", 75}})["weight"].get<double>(), 75.0);
-    QCOMPARE(editor->bodyWeight(), QStringLiteral("75.0"));
+    QCOMPARE(editor->bodyWeight(), QStringLiteral("75,0"));
     run(weight, {{"weight", "80,25"}});
-    QCOMPARE(editor->bodyWeight(), QStringLiteral("80.3"));
+    QCOMPARE(editor->bodyWeight(), QStringLiteral("80,3"));
     QCOMPARE(failureOf(weight, {{"weight", "19"}}), QStringLiteral("Weight must be a number between 20 and 400 kg."));
     QCOMPARE(failureOf(weight, {{"weight", "nan"}}), QStringLiteral("Weight must be a number between 20 and 400 kg."));
     QCOMPARE(failureOf(weight, {{"weight", true}}), QStringLiteral("edit_profile.set_body_weight requires a \"weight\" value."));

@@ -138,7 +138,8 @@ void TestProfileViews::profileAndEditor()
     QQuickItem *weight = waitForItem("bodyWeightField");
     QVERIFY(weight);
     QObject *state = item("editProfileScreen")->property("screenState").value<QObject *>();
-    QCOMPARE(state->property("bodyWeight").toString(), QStringLiteral("82.5"));
+    // In the German window the weight reads with a decimal comma.
+    QCOMPARE(state->property("bodyWeight").toString(), QStringLiteral("82,5"));
     // A refused weight: the message under the field, nothing sent.
     state->setProperty("bodyWeight", QStringLiteral("19,9"));
     tap(waitForItem("saveButton"));

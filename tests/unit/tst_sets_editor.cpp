@@ -2,6 +2,9 @@
 // and writes, the drop arithmetic, the delete zone and the auto-scroll; then the editor's state
 // against a real store (reorder, delete by drop, configuration lookup, the rows' writes).
 #include "core/l10n/locale_notifier.h"
+#include "core/navigation/navigator.h"
+#include "core/providers/workout_settings.h"
+#include "features/exercises/screens/exercise_form_state.h"
 #include "core/widgets/value_input_logic.h"
 #include "features/exercises/widgets/set_row_state.h"
 #include "features/exercises/widgets/sets_editor_logic.h"
@@ -51,10 +54,16 @@ private Q_SLOTS:
     void formatNumericValue();
     void parseNumbers_data();
     void parseNumbers();
+    void numbersInTheWindowsLanguage_data();
+    void numbersInTheWindowsLanguage();
+    void preferredUnits_data();
+    void preferredUnits();
     void formatTime_data();
     void formatTime();
     void wheelPosition_data();
     void wheelPosition();
+    void wheelNotches_data();
+    void wheelNotches();
     void swipeSteps_data();
     void swipeSteps();
     void swipeVelocity_data();
@@ -70,6 +79,8 @@ private Q_SLOTS:
     void savedTimeKeepsTheRow();
     void fieldTexts_data();
     void fieldTexts();
+    void newSetCopiesTheLastOfItsType_data();
+    void newSetCopiesTheLastOfItsType();
 
     // ---- dragging arithmetic ----
     void dropArithmetic_data();
@@ -90,6 +101,8 @@ private Q_SLOTS:
     void autoScrollMovesThePage();
     void rowWritesThroughTheStore();
     void rowFollowsTypeAndLanguage();
+    void rowInGermanAndPounds();
+    void formsAddButtonCopiesTheLastSet();
 
 private:
     SetsForPhaseState *openEditor(const QString &phaseId = {});
@@ -152,6 +165,96 @@ void TestSetsEditor::parseNumbers()
     QCOMPARE(parseDecimal(text), decimal);
 }
 
+void TestSetsEditor::numbersInTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<OptReal>("value");
+    QTest::newRow("German comma") << "de" << "105,5" << false << true << OptReal(105.5);
+    QTest::newRow("German dot too") << "de" << "105.5" << false << true << OptReal(105.5);
+    QTest::newRow("French comma") << "fr" << "0,75" << false << true << OptReal(0.75);
+    QTest::newRow("English dot") << "en" << "105.5" << false << true << OptReal(105.5);
+    // A comma in English may be a thousands separator: refused rather than guessed at.
+    QTest::newRow("English comma") << "en" << "1,500" << false << false << OptReal();
+    QTest::newRow("both separators") << "de" << "1.000,5" << false << false << OptReal();
+    QTest::newRow("two commas") << "de" << "1,2,3" << false << false << OptReal();
+    QTest::newRow("letter") << "de" << "105,5x" << false << false << OptReal();
+    QTest::newRow("empty is no value") << "de" << " " << false << true << OptReal();
+    QTest::newRow("whole") << "de" << "12" << true << true << OptReal(12);
+    QTest::newRow("decimal in a whole field") << "de" << "12,5" << true << false << OptReal();
+}
+
+void TestSetsEditor::numbersInTheWindowsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QFETCH(bool, readable);
+    QFETCH(OptReal, value);
+    const QChar point = decimalPointFor(language);
+    QCOMPARE(point, language == "en" ? QLatin1Char('.') : QLatin1Char(','));
+    const FieldReading reading = readField(text, whole, point);
+    QCOMPARE(reading.readable, readable);
+    QCOMPARE(reading.value, value);
+    // What reads back is written back the same way.
+    if (value && !whole)
+        QCOMPARE(formatNumber(*value, point), QString(text).replace(QLatin1Char('.'), point));
+}
+
+void TestSetsEditor::preferredUnits_data()
+{
+    QTest::addColumn<QString>("field"); // "load" (a weight exercise) or "distance"
+    QTest::addColumn<QString>("unit");  // the preference's code
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<double>("stored"); // kilograms or metres
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("written");
+    QTest::newRow("kg") << "load" << "kg" << "." << 105.5 << "105.5" << "kg" << "102.5" << 102.5;
+    QTest::newRow("kg, German") << "load" << "kg" << "," << 105.5 << "105,5" << "kg" << "102,5" << 102.5;
+    QTest::newRow("lbs") << "load" << "lbs" << "." << 105.5 << "232.59" << "lbs" << "232.5" << 232.5 * 0.45359237;
+    QTest::newRow("lbs, German") << "load" << "lbs" << "," << 20.0 << "44,09" << "lbs" << "45" << 45 * 0.45359237;
+    QTest::newRow("km") << "distance" << "km" << "," << 400.0 << "0,4" << "km" << "1,25" << 1250.0;
+    QTest::newRow("metres") << "distance" << "meters" << "." << 2.5 << "2.5" << "m" << "400" << 400.0;
+    QTest::newRow("miles") << "distance" << "miles" << "." << 1609.344 << "1" << "mi" << "0.5" << 804.672;
+    QTest::newRow("feet") << "distance" << "feet" << "." << 100.0 << "328.1" << "ft" << "10" << 3.048;
+}
+
+void TestSetsEditor::preferredUnits()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, unit);
+    QFETCH(QString, point);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, suffix);
+    QFETCH(QString, typed);
+    QFETCH(double, written);
+    NumberFormat format;
+    format.decimalPoint = point.at(0);
+    format.weightUnit = weightUnitFromCode(unit);
+    format.distanceUnit = distanceUnitFromCode(unit);
+    const bool load = field == "load";
+    db::ExercisePhaseSet set = aSet("s", 1);
+    (load ? set.intensity : set.targetDistance) = stored;
+    QString primary;
+    QString intensity;
+    initFieldTexts(set, load ? ExerciseType::reps : ExerciseType::distance, LoadUnit::weight, format, primary,
+                   intensity);
+    QCOMPARE(load ? intensity : primary, shown);
+    QCOMPARE(load ? loadSuffix(LoadUnit::weight, format) : primarySuffix(RowKind::workingDistance, format), suffix);
+    const FieldReading reading = load ? readIntensity(LoadUnit::weight, typed, format)
+                                      : readPrimary(RowKind::workingDistance, typed, format);
+    QVERIFY(reading.readable);
+    QVERIFY(qAbs(*reading.value - written) < 1e-9);
+    // Loads in other units are never converted.
+    QCOMPARE(*readIntensity(LoadUnit::percent, QStringLiteral("80"), format).value, 80.0);
+    QCOMPARE(loadSuffix(LoadUnit::percent, format), QStringLiteral("%"));
+}
+
 void TestSetsEditor::formatTime_data()
 {
     QTest::addColumn<OptInt>("seconds");
@@ -194,22 +297,59 @@ void TestSetsEditor::wheelPosition()
     QCOMPARE(at.seconds, rest);
 }
 
+void TestSetsEditor::wheelNotches_data()
+{
+    QTest::addColumn<QList<QPointF>>("events"); // (angle delta, pixel delta)
+    QTest::addColumn<QList<int>>("steps");
+    QTest::newRow("one notch towards the user is one item on")
+        << QList<QPointF>{{-120, 0}} << QList<int>{1};
+    QTest::newRow("one notch away is one item back") << QList<QPointF>{{120, 0}} << QList<int>{-1};
+    QTest::newRow("three quick notches are three items")
+        << QList<QPointF>{{-120, 0}, {-120, 0}, {-120, 0}} << QList<int>{1, 1, 1};
+    QTest::newRow("a notch in parts moves once it is whole")
+        << QList<QPointF>{{-40, 0}, {-40, 0}, {-40, 0}} << QList<int>{0, 0, 1};
+    QTest::newRow("a reversal starts afresh") << QList<QPointF>{{-60, 0}, {120, 0}} << QList<int>{0, -1};
+    QTest::newRow("touchpad pixels by the item")
+        << QList<QPointF>{{0, -25}, {0, -25}, {0, -20}, {0, 70}} << QList<int>{0, 1, 0, -1};
+}
+
+void TestSetsEditor::wheelNotches()
+{
+    QFETCH(QList<QPointF>, events);
+    QFETCH(QList<int>, steps);
+    WheelStepper stepper;
+    QList<int> got;
+    for (const QPointF &e : events)
+        got << stepper.add(int(e.x()), e.y(), 40);
+    QCOMPARE(got, steps);
+    // A click lands on the item under it, held within the wheel.
+    QCOMPARE(wheelIndexAt(30, 41, 40, 60), 31);
+    QCOMPARE(wheelIndexAt(30, -85, 40, 60), 28);
+    QCOMPARE(wheelIndexAt(30, 10, 40, 60), 30);
+    QCOMPARE(wheelIndexAt(1, -200, 40, 60), 0);
+    QCOMPARE(wheelIndexAt(58, 200, 40, 60), 59);
+}
+
 void TestSetsEditor::swipeSteps_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("velocity");
     QTest::addColumn<bool>("isDecimal");
     QTest::addColumn<QString>("result"); // "-": no change
-    QTest::newRow("up on empty reps") << "" << -500.0 << false << "1";
-    QTest::newRow("down on 0 keeps 0") << "0" << 500.0 << false << "0";
-    QTest::newRow("down on 0.5 decimal") << "0.5" << 500.0 << true << "0";
-    QTest::newRow("up on 2 decimal") << "2" << -500.0 << true << "2.5";
-    QTest::newRow("down on 3 reps") << "3" << 101.0 << false << "2";
-    QTest::newRow("up on letters") << "abc" << -101.0 << false << "1";
-    QTest::newRow("down on 0.3 decimal") << "0.3" << 500.0 << true << "0";
-    QTest::newRow("100 up is too slow") << "4" << -100.0 << false << "-";
-    QTest::newRow("100 down is too slow") << "4" << 100.0 << false << "-";
-    QTest::newRow("still") << "4" << 0.0 << false << "-";
+    QTest::addColumn<QString>("point");
+    QTest::newRow("up on empty reps") << "" << -500.0 << false << "1" << "";
+    QTest::newRow("down on 0 keeps 0") << "0" << 500.0 << false << "0" << "";
+    QTest::newRow("down on 0.5 decimal") << "0.5" << 500.0 << true << "0" << "";
+    QTest::newRow("up on 2 decimal") << "2" << -500.0 << true << "2.5" << "";
+    QTest::newRow("down on 3 reps") << "3" << 101.0 << false << "2" << "";
+    QTest::newRow("up on letters") << "abc" << -101.0 << false << "1" << "";
+    QTest::newRow("down on 0.3 decimal") << "0.3" << 500.0 << true << "0" << "";
+    QTest::newRow("100 up is too slow") << "4" << -100.0 << false << "-" << "";
+    QTest::newRow("100 down is too slow") << "4" << 100.0 << false << "-" << "";
+    QTest::newRow("still") << "4" << 0.0 << false << "-" << "";
+    QTest::newRow("German up on 105,5") << "105,5" << -500.0 << true << "106" << ",";
+    QTest::newRow("German up on 2") << "2" << -500.0 << true << "2,5" << ",";
+    QTest::newRow("German down on 0,5") << "0,5" << 500.0 << true << "0" << ",";
 }
 
 void TestSetsEditor::swipeSteps()
@@ -218,13 +358,14 @@ void TestSetsEditor::swipeSteps()
     QFETCH(double, velocity);
     QFETCH(bool, isDecimal);
     QFETCH(QString, result);
+    QFETCH(QString, point);
     const int direction = swipeDirection(velocity);
     if (result == "-") {
         QCOMPARE(direction, 0);
         return;
     }
     QVERIFY(direction != 0);
-    QCOMPARE(steppedText(text, direction, isDecimal), result);
+    QCOMPARE(steppedText(text, direction, isDecimal, point.isEmpty() ? QLatin1Char('.') : point.at(0)), result);
 }
 
 void TestSetsEditor::swipeVelocity_data()
@@ -287,7 +428,7 @@ void TestSetsEditor::labels()
     QCOMPARE(primaryLabel(kind, AppLocalizations(AppLocalizations::Language::De)), label[0]);
     QCOMPARE(primaryLabel(kind, AppLocalizations(AppLocalizations::Language::En)), label[1]);
     QCOMPARE(primaryLabel(kind, AppLocalizations(AppLocalizations::Language::Fr)), label[2]);
-    QCOMPARE(primarySuffix(kind), suffix);
+    QCOMPARE(primarySuffix(kind, NumberFormat{}), suffix);
     QCOMPARE(primaryIsDecimal(kind), suffix == "m");
 }
 
@@ -315,7 +456,7 @@ void TestSetsEditor::loadLabelsAndSuffixes()
     QCOMPARE(loadLabel(u, AppLocalizations(AppLocalizations::Language::De)), label[0]);
     QCOMPARE(loadLabel(u, AppLocalizations(AppLocalizations::Language::En)), label[1]);
     QCOMPARE(loadLabel(u, AppLocalizations(AppLocalizations::Language::Fr)), label[2]);
-    QCOMPARE(loadSuffix(u), suffix);
+    QCOMPARE(loadSuffix(u, NumberFormat{}), suffix);
     QCOMPARE(showsLoad(SetType::working, u), workingShowsLoad);
     QVERIFY(!showsLoad(SetType::rest, u));
 }
@@ -324,29 +465,28 @@ void TestSetsEditor::savedSetPerRowKind_data()
 {
     QTest::addColumn<QString>("setType");
     QTest::addColumn<QString>("exerciseType");
-    QTest::addColumn<QString>("primary");
-    QTest::addColumn<QString>("intensity");
+    QTest::addColumn<OptReal>("primary"); // the fields' values in stored units
+    QTest::addColumn<OptReal>("intensity");
     QTest::addColumn<OptInt>("reps");
     QTest::addColumn<OptInt>("seconds");
     QTest::addColumn<OptReal>("distance");
     QTest::addColumn<OptReal>("load");
     // The stored set: reps 8, seconds 60, distance 2.5, intensity 40.
-    QTest::newRow("rest") << "rest" << "reps" << "12" << "40" << OptInt() << OptInt(60) << OptReal() << OptReal(40);
-    QTest::newRow("working reps") << "working" << "reps" << "12" << "42.5" << OptInt(12) << OptInt() << OptReal() << OptReal(42.5);
-    QTest::newRow("letter in reps") << "working" << "reps" << "1x" << "40" << OptInt() << OptInt() << OptReal() << OptReal(40);
-    QTest::newRow("decimal in reps") << "working" << "reps" << "2.5" << "" << OptInt() << OptInt() << OptReal() << OptReal();
-    QTest::newRow("working timer") << "working" << "timer" << "12" << "40" << OptInt() << OptInt(60) << OptReal() << OptReal(40);
-    QTest::newRow("working stopwatch") << "working" << "stopwatch" << "" << "x" << OptInt() << OptInt(60) << OptReal() << OptReal();
-    QTest::newRow("working distance") << "working" << "distance" << "0.75" << "40" << OptInt() << OptInt() << OptReal(0.75) << OptReal(40);
-    QTest::newRow("letter in distance") << "working" << "distance" << "far" << "40" << OptInt() << OptInt() << OptReal() << OptReal(40);
+    QTest::newRow("rest") << "rest" << "reps" << OptReal(12) << OptReal(40) << OptInt() << OptInt(60) << OptReal() << OptReal(40);
+    QTest::newRow("working reps") << "working" << "reps" << OptReal(12) << OptReal(42.5) << OptInt(12) << OptInt() << OptReal() << OptReal(42.5);
+    QTest::newRow("emptied reps") << "working" << "reps" << OptReal() << OptReal(40) << OptInt() << OptInt() << OptReal() << OptReal(40);
+    QTest::newRow("decimal in reps") << "working" << "reps" << OptReal(2.5) << OptReal() << OptInt() << OptInt() << OptReal() << OptReal();
+    QTest::newRow("working timer") << "working" << "timer" << OptReal(12) << OptReal(40) << OptInt() << OptInt(60) << OptReal() << OptReal(40);
+    QTest::newRow("working stopwatch") << "working" << "stopwatch" << OptReal() << OptReal() << OptInt() << OptInt(60) << OptReal() << OptReal();
+    QTest::newRow("working distance") << "working" << "distance" << OptReal(0.75) << OptReal(40) << OptInt() << OptInt() << OptReal(0.75) << OptReal(40);
 }
 
 void TestSetsEditor::savedSetPerRowKind()
 {
     QFETCH(QString, setType);
     QFETCH(QString, exerciseType);
-    QFETCH(QString, primary);
-    QFETCH(QString, intensity);
+    QFETCH(OptReal, primary);
+    QFETCH(OptReal, intensity);
     QFETCH(OptInt, reps);
     QFETCH(OptInt, seconds);
     QFETCH(OptReal, distance);
@@ -416,14 +556,54 @@ void TestSetsEditor::fieldTexts()
     set.intensity = 42.5;
     QString p = QStringLiteral("old");
     QString i = QStringLiteral("old");
-    initFieldTexts(set, exerciseTypeFromCode(exerciseType), p, i);
+    initFieldTexts(set, exerciseTypeFromCode(exerciseType), LoadUnit::weight, NumberFormat{}, p, i);
     QCOMPARE(p, primary);
     QCOMPARE(i, intensity);
     // No values give empty texts.
     db::ExercisePhaseSet empty = aSet("e", 1);
-    initFieldTexts(empty, ExerciseType::reps, p, i);
+    initFieldTexts(empty, ExerciseType::reps, LoadUnit::weight, NumberFormat{}, p, i);
     QCOMPARE(p, QString());
     QCOMPARE(i, QString());
+}
+
+void TestSetsEditor::newSetCopiesTheLastOfItsType_data()
+{
+    QTest::addColumn<QString>("setType");
+    QTest::addColumn<OptInt>("reps");
+    QTest::addColumn<OptInt>("seconds");
+    QTest::addColumn<OptReal>("load");
+    // The sets: working 10 x 60, rest 90 s, working 8 x 62.5.
+    QTest::newRow("working copies the last working set") << "working" << OptInt(8) << OptInt() << OptReal(62.5);
+    QTest::newRow("rest copies the last rest") << "rest" << OptInt() << OptInt(90) << OptReal();
+}
+
+void TestSetsEditor::newSetCopiesTheLastOfItsType()
+{
+    QFETCH(QString, setType);
+    QFETCH(OptInt, reps);
+    QFETCH(OptInt, seconds);
+    QFETCH(OptReal, load);
+    db::ExercisePhaseSet w1 = aSet("w1", 1);
+    w1.targetReps = 10;
+    w1.intensity = 60;
+    db::ExercisePhaseSet r1 = aSet("r1", 2, "rest");
+    r1.targetSeconds = 90;
+    db::ExercisePhaseSet w2 = aSet("w2", 3);
+    w2.targetReps = 8;
+    w2.intensity = 62.5;
+    w2.notes = QStringLiteral("slow");
+    const auto c = newSetLike({w1, r1, w2}, QStringLiteral("config"), setType);
+    QCOMPARE(c.setNumber.value(), qint64(4));
+    QCOMPARE(c.setType.value(), setType);
+    QCOMPARE(c.exercisePhaseConfigId.value(), QStringLiteral("config"));
+    QCOMPARE(c.targetReps.hasValue() ? OptInt(c.targetReps.value()) : OptInt(), reps);
+    QCOMPARE(c.targetSeconds.hasValue() ? OptInt(c.targetSeconds.value()) : OptInt(), seconds);
+    QCOMPARE(c.intensity.hasValue() ? OptReal(c.intensity.value()) : OptReal(), load);
+    QVERIFY(!c.notes.hasValue());
+    // The first set of its type starts empty.
+    const auto first = newSetLike({w1}, QStringLiteral("config"), QStringLiteral("rest"));
+    QCOMPARE(first.setNumber.value(), qint64(2));
+    QVERIFY(!first.targetSeconds.hasValue() && !first.targetReps.hasValue() && !first.intensity.hasValue());
 }
 
 // ---- dragging arithmetic ----
@@ -728,22 +908,32 @@ void TestSetsEditor::rowWritesThroughTheStore()
     QCOMPARE(row.primaryText(), QStringLiteral("8"));
     QCOMPARE(row.intensityText(), QStringLiteral("40"));
 
-    // Each keystroke writes; a letter stores no reps, the intensity and notes stay.
+    // Each keystroke writes; text that is no number is refused: the field shows it as wrong and
+    // the store keeps the last number (never an empty value); intensity and notes stay.
     row.setPrimaryText(QStringLiteral("1"));
     row.saveSet();
     row.setPrimaryText(QStringLiteral("12"));
     row.saveSet();
     QVERIFY(waitUntil([&] { return m_store->stored()[0].targetReps == OptInt(12); }));
+    QVERIFY(!row.primaryInvalid());
     row.setPrimaryText(QStringLiteral("12x"));
+    QVERIFY(row.primaryInvalid());
     row.saveSet();
-    QVERIFY(waitUntil([&] { return !m_store->stored()[0].targetReps; }));
+    row.setIntensityText(QStringLiteral("42.5"));
+    row.saveSet();
+    QVERIFY(waitUntil([&] { return m_store->stored()[0].intensity == OptReal(42.5); }));
     auto stored = m_store->stored()[0];
-    QCOMPARE(stored.intensity, OptReal(40));
+    QCOMPARE(stored.targetReps, OptInt(12));
     QCOMPARE(stored.notes, std::optional<QString>(QStringLiteral("slow")));
     QVERIFY(!stored.isSynced);
     // A new value of the same set leaves the typed text alone.
-    QVERIFY(waitUntil([&] { return !editor->setById(m_store->setIds[0])->targetReps; }));
+    QVERIFY(waitUntil([&] { return editor->setById(m_store->setIds[0])->intensity == OptReal(42.5); }));
     QCOMPARE(row.primaryText(), QStringLiteral("12x"));
+    // Emptying the field is a choice: it stores no reps.
+    row.setPrimaryText(QString());
+    QVERIFY(!row.primaryInvalid());
+    row.saveSet();
+    QVERIFY(waitUntil([&] { return !m_store->stored()[0].targetReps; }));
 
     // The rest row picks a time: 1 minute 30 seconds.
     SetRowState restRow;
@@ -786,7 +976,7 @@ void TestSetsEditor::rowFollowsTypeAndLanguage()
     row.setLoadUnit(QStringLiteral("weight"));
     QVERIFY(changed.count() >= 2);
     QCOMPARE(row.primaryLabel(), QStringLiteral("Distanz"));
-    QCOMPARE(row.primarySuffix(), QStringLiteral("m"));
+    QCOMPARE(row.primarySuffix(), QStringLiteral("km")); // the preferred distance unit
     QVERIFY(row.primaryIsDecimal());
     QVERIFY(row.showsLoad());
     QCOMPARE(row.loadLabel(), QStringLiteral("Gewicht"));
@@ -799,6 +989,84 @@ void TestSetsEditor::rowFollowsTypeAndLanguage()
     QVERIFY(changed.count() >= 1);
     QCOMPARE(row.primaryLabel(), QStringLiteral("Distance"));
     QCOMPARE(row.loadLabel(), QStringLiteral("Poids"));
+}
+
+void TestSetsEditor::rowInGermanAndPounds()
+{
+    m_store->open({QStringLiteral("de-DE")});
+    test::SetValues working;
+    working.reps = 5;
+    working.intensity = 100;
+    m_store->addSets({working});
+    auto *editor = openEditor();
+    QVERIFY(waitUntil([&] { return editor->sets()->count() == 1; }));
+    auto *settings = m_store->scope->workoutSettingsProvider();
+    QVERIFY(waitUntil([&] {
+        return m_store->scope->localeProvider()->value().hasData() && settings->value().hasData();
+    }));
+
+    SetRowState row;
+    row.setEditor(editor);
+    row.setLoadUnit(QStringLiteral("weight"));
+    row.setSetId(m_store->setIds[0]);
+    QCOMPARE(row.decimalPoint(), QStringLiteral(","));
+    // The German decimal comma is read as a decimal point, not thrown away.
+    row.setIntensityText(QStringLiteral("105,5"));
+    QVERIFY(!row.intensityInvalid());
+    row.saveSet();
+    QVERIFY(waitUntil([&] { return m_store->stored()[0].intensity == OptReal(105.5); }));
+
+    // In pounds the load is shown and taken in pounds and kept in kilograms.
+    test::await(settings->setWeightUnit(WeightUnit::lbs));
+    QCOMPARE(row.loadSuffix(), QStringLiteral("lbs"));
+    QCOMPARE(row.intensityText(), QStringLiteral("232,59"));
+    // Editing the reps writes the load back exactly, not as its rounded text.
+    row.setPrimaryText(QStringLiteral("6"));
+    row.saveSet();
+    QVERIFY(waitUntil([&] { return m_store->stored()[0].targetReps == OptInt(6); }));
+    QCOMPARE(m_store->stored()[0].intensity, OptReal(105.5));
+    row.setIntensityText(QStringLiteral("232,5"));
+    row.saveSet();
+    QVERIFY(waitUntil([&] { return qAbs(m_store->stored()[0].intensity.value_or(0) - 232.5 * 0.45359237) < 1e-9; }));
+
+    // In English the same load reads with a point.
+    test::await(m_store->scope->localeProvider()->setLocale(QStringLiteral("en")));
+    QCOMPARE(row.decimalPoint(), QStringLiteral("."));
+    QCOMPARE(row.intensityText(), QStringLiteral("232.5"));
+}
+
+void TestSetsEditor::formsAddButtonCopiesTheLastSet()
+{
+    m_store->open();
+    test::SetValues working;
+    working.reps = 10;
+    working.intensity = 60;
+    test::SetValues rest;
+    rest.type = QStringLiteral("rest");
+    rest.seconds = 90;
+    m_store->addSets({working, rest});
+    const auto exercise = await(m_store->db()->getExerciseById(m_store->exerciseId));
+    QVERIFY(exercise);
+    ExerciseFormState form;
+    form.setExercise(*exercise);
+    Navigator *navigator = m_store->scope->navigator();
+    navigator->push(QStringLiteral("exercise_form"), QUrl());
+    navigator->attachState(navigator->depth(), &form);
+    form.attach(m_store->scope.get());
+    QVERIFY(waitUntil([&] { return form.selectedPhaseId() == m_store->phaseId; }));
+
+    // "Working set" and "Rest" add a set with the values of the last one of their kind.
+    form.addSet(QStringLiteral("working"));
+    QVERIFY(waitUntil([&] { return m_store->stored().size() == 3; }));
+    form.addSet(QStringLiteral("rest"));
+    QVERIFY(waitUntil([&] { return m_store->stored().size() == 4; }));
+    const auto sets = m_store->stored();
+    QCOMPARE(sets[2].setType, QStringLiteral("working"));
+    QCOMPARE(sets[2].targetReps, OptInt(10));
+    QCOMPARE(sets[2].intensity, OptReal(60));
+    QCOMPARE(sets[3].setType, QStringLiteral("rest"));
+    QCOMPARE(sets[3].targetSeconds, OptInt(90));
+    QCOMPARE(test::numbersOf(sets), (QList<qint64>{1, 2, 3, 4}));
 }
 
 QTEST_MAIN(TestSetsEditor)

@@ -5,7 +5,9 @@
 #include "core/l10n/language_controller.h"
 #include "core/l10n/locale_notifier.h"
 #include "core/navigation/dialog_host.h"
+#include "core/providers/workout_settings.h"
 #include "core/theme/theme_notifier.h"
+#include "core/widgets/value_input_logic.h"
 #include "features/exercises/widgets/sets_for_phase_state.h"
 #include "sets_editor_fixture.h"
 
@@ -16,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
@@ -53,7 +56,12 @@ Window {
             y: 24
             width: page.width - 32
             spacing: 16
-            Item { width: 1; height: window.spaceAbove }
+            // The field before the editor in the form (the exercise's name).
+            Item {
+                width: parent.width
+                height: window.spaceAbove
+                TextInput { objectName: "nameField"; width: parent.width; height: 20; activeFocusOnTab: true }
+            }
             SetsForPhase {
                 objectName: "editor"
                 width: parent.width
@@ -76,6 +84,13 @@ QPointF centerOf(QQuickItem *item)
 }
 
 QPoint pt(QPointF p) { return p.toPoint(); }
+
+// Key presses for each character, as a person types them (QTest::keyClicks is for widgets).
+void typeText(QWindow *window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
 
 // Items made by a Repeater hang in the item tree only, so the search follows child items.
 QQuickItem *findItem(QQuickItem *root, const QString &name)
@@ -107,6 +122,12 @@ private Q_SLOTS:
     void timePicker();
     void timePickerBeyondAnHour();
     void germanLabelsInCapitals();
+    void germanDecimalComma();
+    void poundsInEnglish();
+    void valueFitsItsField_data();
+    void valueFitsItsField();
+    void timeWheelByMouseAndKeyboard();
+    void tabGoesThroughTheSets();
     void captures();
 
 private:
@@ -329,8 +350,12 @@ void TestSetsEditorView::typingAndSwiping()
     QTest::keyClick(m_window, Qt::Key_1);
     QTest::keyClick(m_window, Qt::Key_2);
     QVERIFY(waitUntil([&] { return m_store->stored()[0].targetReps == std::optional<qint64>(12); }));
+    // A letter is refused where it is typed (the field turns red) and never stored as empty.
     QTest::keyClick(m_window, Qt::Key_X);
-    QVERIFY(waitUntil([&] { return !m_store->stored()[0].targetReps; }));
+    QVERIFY(reps->property("invalid").toBool());
+    QCOMPARE(findItem(reps, "inlineValueField")->property("color").value<QColor>(), QColor("#EF4444"));
+    m_store->stored();
+    QCOMPARE(m_store->stored()[0].targetReps, std::optional<qint64>(12));
     // A swipe up on the typed "12x" (not a number, so 0) writes 1 into the same field.
     const QPointF r = centerOf(reps);
     QTest::mousePress(m_window, Qt::LeftButton, {}, pt(r));
@@ -338,6 +363,7 @@ void TestSetsEditorView::typingAndSwiping()
     QTest::mouseMove(m_window, pt(r - QPointF(0, 30)));
     QTest::mouseRelease(m_window, Qt::LeftButton, {}, pt(r - QPointF(0, 30)));
     QCOMPARE(findItem(reps, "inlineValueField")->property("text").toString(), QStringLiteral("1"));
+    QVERIFY(!reps->property("invalid").toBool());
     QVERIFY(waitUntil([&] { return m_store->stored()[0].targetReps == std::optional<qint64>(1); }));
 
     // A quick swipe up over the second row's load field adds 0.5.
@@ -422,6 +448,7 @@ void TestSetsEditorView::germanLabelsInCapitals()
     working.distance = 2.5;
     working.intensity = 20;
     m_store->addSets({working});
+    await(m_store->scope->workoutSettingsProvider()->setDistanceUnit(DistanceUnit::meters));
     show("distance", "weight");
     QTRY_COMPARE(m_store->scope->languageController()->language(), QStringLiteral("de"));
     auto labelOf = [&](const char *input) {
@@ -434,15 +461,240 @@ void TestSetsEditorView::germanLabelsInCapitals()
     QCOMPARE(labelOf("setLoadInput"), QStringLiteral("GEWICHT"));
     QCOMPARE(suffixOf("setPrimaryInput"), QStringLiteral("m"));
     QCOMPARE(suffixOf("setLoadInput"), QStringLiteral("kg"));
-    QCOMPARE(inRow(0, "setPrimaryInput")->property("text").toString(), QStringLiteral("2.5"));
+    QCOMPARE(inRow(0, "setPrimaryInput")->property("text").toString(), QStringLiteral("2,5"));
 
     // The form switches to reps: the label follows at once, the text stays, nothing is looked
     // up again.
     m_window->setProperty("exerciseType", "reps");
     QCOMPARE(labelOf("setPrimaryInput"), QStringLiteral("WDH"));
     QCOMPARE(suffixOf("setPrimaryInput"), QString());
-    QCOMPARE(inRow(0, "setPrimaryInput")->property("text").toString(), QStringLiteral("2.5"));
+    QCOMPARE(inRow(0, "setPrimaryInput")->property("text").toString(), QStringLiteral("2,5"));
     QVERIFY(!state()->loading());
+}
+
+void TestSetsEditorView::germanDecimalComma()
+{
+    m_store->open({QStringLiteral("de-DE")});
+    m_store->addSets({{}});
+    show("reps", "weight");
+    QTRY_COMPARE(m_store->scope->languageController()->language(), QStringLiteral("de"));
+    QQuickItem *load = inRow(0, "setLoadInput");
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, pt(centerOf(load)));
+    typeText(m_window, QStringLiteral("105,5"));
+    QVERIFY(!load->property("invalid").toBool());
+    QVERIFY(waitUntil([&] { return m_store->stored()[0].intensity == std::optional<double>(105.5); }));
+    // A swipe steps in German too.
+    const QPointF c = centerOf(load);
+    QTest::mousePress(m_window, Qt::LeftButton, {}, pt(c));
+    QTest::mouseMove(m_window, pt(c - QPointF(0, 10)));
+    QTest::mouseMove(m_window, pt(c - QPointF(0, 20)));
+    QTest::mouseRelease(m_window, Qt::LeftButton, {}, pt(c - QPointF(0, 20)));
+    QVERIFY(waitUntil([&] { return m_store->stored()[0].intensity == std::optional<double>(106); }));
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    typeText(m_window, QStringLiteral("5,5"));
+    QVERIFY(waitUntil([&] { return m_store->stored()[0].intensity == std::optional<double>(105.5); }));
+    if (!qEnvironmentVariableIsEmpty("LIFTORA_CAPTURE_DIR"))
+        save(QStringLiteral("german-decimal-comma"));
+
+    // Reopened, the load reads as it was typed.
+    m_engine.reset();
+    show("reps", "weight");
+    QCOMPARE(inRow(0, "setLoadInput")->property("text").toString(), QStringLiteral("105,5"));
+    // Two separators cannot be read: refused, and the stored load stays.
+    QQuickItem *field = findItem(inRow(0, "setLoadInput"), "inlineValueField");
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, pt(centerOf(field)));
+    QTest::keyClick(m_window, Qt::Key_End);
+    QTest::keyClick(m_window, Qt::Key_Period);
+    QVERIFY(inRow(0, "setLoadInput")->property("invalid").toBool());
+    QCOMPARE(m_store->stored()[0].intensity, std::optional<double>(105.5));
+}
+
+void TestSetsEditorView::poundsInEnglish()
+{
+    m_store->open();
+    test::SetValues working;
+    working.reps = 5;
+    working.intensity = 232.5 * kKilogramsPerPound;
+    m_store->addSets({working});
+    await(m_store->scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
+    show("reps", "weight");
+    QQuickItem *load = inRow(0, "setLoadInput");
+    QCOMPARE(load->property("text").toString(), QStringLiteral("232.5"));
+    QCOMPARE(findItem(load, "inlineValueSuffix")->property("text").toString(), QStringLiteral("lbs"));
+    if (!qEnvironmentVariableIsEmpty("LIFTORA_CAPTURE_DIR"))
+        save(QStringLiteral("pounds-english"));
+    // Typed in pounds, kept in kilograms.
+    QTest::mouseDClick(m_window, Qt::LeftButton, {}, pt(centerOf(load)));
+    typeText(m_window, QStringLiteral("100"));
+    QVERIFY(waitUntil([&] {
+        return qAbs(m_store->stored()[0].intensity.value_or(0) - 100 * kKilogramsPerPound) < 1e-9;
+    }));
+
+    // A distance exercise in miles.
+    await(m_store->scope->workoutSettingsProvider()->setDistanceUnit(DistanceUnit::miles));
+    m_window->setProperty("exerciseType", "distance");
+    QCOMPARE(findItem(inRow(0, "setPrimaryInput"), "inlineValueSuffix")->property("text").toString(),
+             QStringLiteral("mi"));
+}
+
+void TestSetsEditorView::valueFitsItsField_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<double>("load"); // kilograms
+    QTest::addColumn<bool>("pounds");
+    QTest::newRow("102.5 at the narrowest window") << 360 << "en-US" << 102.5 << false;
+    QTest::newRow("102.5 wide") << 1280 << "en-US" << 102.5 << false;
+    QTest::newRow("pounds, German, narrow") << 360 << "de-DE" << 500.0 << true;
+    QTest::newRow("a long value, narrow") << 360 << "fr-FR" << 12345.25 << false;
+}
+
+void TestSetsEditorView::valueFitsItsField()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(QString, language);
+    QFETCH(double, load);
+    QFETCH(bool, pounds);
+    m_store->open({language});
+    test::SetValues working;
+    working.reps = 12;
+    working.intensity = load;
+    m_store->addSets({working});
+    if (pounds)
+        await(m_store->scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
+    show("reps", "weight");
+    m_window->setWidth(windowWidth);
+    // On a real display the new size arrives from the window system a moment later.
+    QTRY_COMPARE(editor()->width(), windowWidth - 32.0);
+    waitForFrame();
+    QQuickItem *input = inRow(0, "setLoadInput");
+    QQuickItem *field = findItem(input, "inlineValueField");
+    QVERIFY(field->property("text").toString().size() >= 5);
+    // Every character is drawn: the text is no wider than the field inside its padding.
+    const double room = field->width() - field->property("leftPadding").toDouble() -
+                        field->property("rightPadding").toDouble();
+    QVERIFY2(field->property("contentWidth").toDouble() <= room + 0.5,
+             qPrintable(QStringLiteral("%1 in %2").arg(field->property("contentWidth").toDouble()).arg(room)));
+    // And the control, suffix included, stays in its half of the row.
+    QQuickItem *slot = input->parentItem();
+    const QRectF inSlot = input->mapRectToItem(slot, QRectF(0, 0, input->width(), input->height()));
+    QVERIFY2(inSlot.left() >= -0.5 && inSlot.right() <= slot->width() + 0.5,
+             qPrintable(QStringLiteral("%1 to %2 in %3 (field %4, suffix %5)")
+                            .arg(inSlot.left()).arg(inSlot.right()).arg(slot->width())
+                            .arg(field->width()).arg(findItem(input, "inlineValueSuffix")->width())));
+    QQuickItem *suffix = findItem(input, "inlineValueSuffix");
+    QVERIFY(suffix->mapToItem(slot, QPointF(suffix->width(), 0)).x() <= slot->width() + 0.5);
+    if (!qEnvironmentVariableIsEmpty("LIFTORA_CAPTURE_DIR"))
+        save(QStringLiteral("fits-%1").arg(windowWidth) + (pounds ? QStringLiteral("-lbs") : QString()));
+}
+
+void TestSetsEditorView::timeWheelByMouseAndKeyboard()
+{
+    m_store->open();
+    test::SetValues rest;
+    rest.type = QStringLiteral("rest");
+    rest.seconds = 95;
+    m_store->addSets({rest});
+    show("reps", "none");
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, pt(centerOf(inRow(0, "setTimeInput"))));
+    QQuickItem *sheet = nullptr;
+    QTRY_VERIFY((sheet = findItem(m_window->contentItem(), "timeWheelSheet")));
+    waitForFrame();
+    QQuickItem *minutes = findItem(sheet, "minuteWheel");
+    QQuickItem *seconds = findItem(sheet, "secondWheel");
+    // Opens on 1:35 with those items in the middle, under the highlight, which stays inside.
+    auto middleText = [&](QQuickItem *wheel) {
+        QQuickItem *highlight = findItem(wheel, wheel->objectName() + "Highlight");
+        const QPointF centre = centerOf(highlight);
+        for (QQuickItem *item : wheel->childItems()) {
+            const QVariant text = item->property("text");
+            if (text.isValid() && item->isVisible() && qAbs(centerOf(item).y() - centre.y()) < 0.5)
+                return text.toString();
+        }
+        return QString();
+    };
+    QCOMPARE(minutes->property("currentIndex").toInt(), 1);
+    QCOMPARE(seconds->property("currentIndex").toInt(), 35);
+    QCOMPARE(middleText(minutes), QStringLiteral("1"));
+    QCOMPARE(middleText(seconds), QStringLiteral("35"));
+    for (QQuickItem *wheel : {minutes, seconds}) {
+        QQuickItem *highlight = findItem(wheel, wheel->objectName() + "Highlight");
+        QVERIFY(highlight->x() >= 0 && highlight->x() + highlight->width() <= wheel->width());
+    }
+
+    // One notch of the mouse wheel is one step, however fast the notches come.
+    auto notch = [&](QQuickItem *wheel, int angle) {
+        const QPointF at = centerOf(wheel);
+        QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_window, &event);
+    };
+    notch(seconds, -120);
+    QCOMPARE(seconds->property("currentIndex").toInt(), 36);
+    notch(seconds, -120);
+    notch(seconds, -120);
+    QCOMPARE(seconds->property("currentIndex").toInt(), 38);
+    notch(seconds, 120);
+    QCOMPARE(seconds->property("currentIndex").toInt(), 37);
+    QTRY_COMPARE(middleText(seconds), QStringLiteral("37"));
+
+    // A click on an item two below the middle selects it.
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, pt(centerOf(minutes) + QPointF(0, 80)));
+    QCOMPARE(minutes->property("currentIndex").toInt(), 3);
+    QTRY_COMPARE(middleText(minutes), QStringLiteral("3"));
+
+    // The keyboard: arrows step the wheel that has it, Right goes to the seconds, Enter confirms.
+    QVERIFY(minutes->hasActiveFocus());
+    QTest::keyClick(m_window, Qt::Key_Down);
+    QCOMPARE(minutes->property("currentIndex").toInt(), 4);
+    QTest::keyClick(m_window, Qt::Key_Right);
+    QVERIFY(seconds->hasActiveFocus());
+    QTest::keyClick(m_window, Qt::Key_Up);
+    QCOMPARE(seconds->property("currentIndex").toInt(), 36);
+    if (!qEnvironmentVariableIsEmpty("LIFTORA_CAPTURE_DIR")) {
+        waitForFrame();
+        QTest::qWait(200);
+        save(QStringLiteral("time-wheel-open"));
+    }
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QVERIFY(waitUntil([&] { return m_store->stored()[0].targetSeconds == std::optional<qint64>(4 * 60 + 36); }));
+}
+
+void TestSetsEditorView::tabGoesThroughTheSets()
+{
+    m_store->open();
+    test::SetValues rest;
+    rest.type = QStringLiteral("rest");
+    m_store->addSets({{}, rest, {}});
+    show("reps", "weight");
+    auto fieldOf = [&](int row, const char *input) { return findItem(inRow(row, input), "inlineValueField"); };
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, pt(centerOf(inRow(0, "setPrimaryInput"))));
+    QVERIFY(fieldOf(0, "setPrimaryInput")->hasActiveFocus());
+    // Reps, load, the rest's time, then the next set's reps and load.
+    const QList<QQuickItem *> order{fieldOf(0, "setLoadInput"), inRow(1, "setTimeInput"),
+                                    fieldOf(2, "setPrimaryInput"), fieldOf(2, "setLoadInput")};
+    for (QQuickItem *next : order) {
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QVERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));
+    }
+    // Shift+Tab goes back the same way.
+    QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(fieldOf(2, "setPrimaryInput")->hasActiveFocus());
+    QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(inRow(1, "setTimeInput")->hasActiveFocus());
+    QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(fieldOf(0, "setLoadInput")->hasActiveFocus());
+
+    // What is typed after Tab from the reps lands in the load, never in the name above.
+    QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
+    typeText(m_window, QStringLiteral("8"));
+    QTest::keyClick(m_window, Qt::Key_Tab);
+    typeText(m_window, QStringLiteral("60"));
+    QVERIFY(waitUntil([&] {
+        const auto set = m_store->stored()[0];
+        return set.targetReps == std::optional<qint64>(8) && set.intensity == std::optional<double>(60);
+    }));
+    QCOMPARE(findItem(m_window->contentItem(), "nameField")->property("text").toString(), QString());
 }
 
 void TestSetsEditorView::save(const QString &name)

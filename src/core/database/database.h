@@ -106,6 +106,10 @@ public:
     // request: concurrent calls get consecutive numbers. `record`'s configuration and number are
     // filled in.
     QCoro::Task<AddedSet> appendPhaseSet(QString exerciseId, QString phaseId, ExercisePhaseSetsCompanion record);
+    // As above, the new set made on the worker from the configuration's current sets (for a set
+    // that copies the last one of its type); `make` must be safe to call on another thread.
+    using NewSetMaker = std::function<ExercisePhaseSetsCompanion(const QList<ExercisePhaseSet> &)>;
+    QCoro::Task<AddedSet> appendPhaseSet(QString exerciseId, QString phaseId, NewSetMaker make);
     // A new set at the 1-based `position`, the others renumbered 1..n, in one request.
     QCoro::Task<AddedSet> insertPhaseSetAt(QString exerciseId, QString phaseId, qint64 position,
                                            ExercisePhaseSetsCompanion record);

@@ -276,10 +276,18 @@ int softDeletePhaseSet(Connection &c, const QString &id)
 AddedSet appendPhaseSet(Connection &c, const QString &exerciseId, const QString &phaseId,
                         ExercisePhaseSetsCompanion record)
 {
+    return appendPhaseSet(c, exerciseId, phaseId, [&](const QList<ExercisePhaseSet> &) { return record; });
+}
+
+AddedSet appendPhaseSet(Connection &c, const QString &exerciseId, const QString &phaseId,
+                        const std::function<ExercisePhaseSetsCompanion(const QList<ExercisePhaseSet> &)> &make)
+{
     return c.keepingTransaction([&] {
         AddedSet added;
         added.configId = getOrCreatePhaseConfig(c, exerciseId, phaseId).id;
-        added.setNumber = qint64(setsForPhaseConfig(c, added.configId).size()) + 1;
+        const QList<ExercisePhaseSet> sets = setsForPhaseConfig(c, added.configId);
+        added.setNumber = qint64(sets.size()) + 1;
+        ExercisePhaseSetsCompanion record = make(sets);
         record.exercisePhaseConfigId = added.configId;
         record.setNumber = added.setNumber;
         added.setId = insertPhaseSet(c, std::move(record));
@@ -362,6 +370,13 @@ QCoro::Task<AddedSet> AppDatabase::appendPhaseSet(QString exerciseId, QString ph
 {
     return answerOf(call<AddedSet>([exerciseId, phaseId, record](Connection &c) {
         return ops::appendPhaseSet(c, exerciseId, phaseId, record);
+    }));
+}
+
+QCoro::Task<AddedSet> AppDatabase::appendPhaseSet(QString exerciseId, QString phaseId, NewSetMaker make)
+{
+    return answerOf(call<AddedSet>([exerciseId, phaseId, make = std::move(make)](Connection &c) {
+        return ops::appendPhaseSet(c, exerciseId, phaseId, make);
     }));
 }
 

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace liftora::db::ops {
 
 qint64 nowSeconds();
@@ -54,6 +56,10 @@ int softDeletePhaseSet(Connection &c, const QString &id);
 // live sets + 1, counted in the same request, so concurrent add-sets get consecutive numbers.
 AddedSet appendPhaseSet(Connection &c, const QString &exerciseId, const QString &phaseId,
                         ExercisePhaseSetsCompanion record);
+// As above, the new set made from the configuration's sets in the same request (called on the
+// store's worker).
+AddedSet appendPhaseSet(Connection &c, const QString &exerciseId, const QString &phaseId,
+                        const std::function<ExercisePhaseSetsCompanion(const QList<ExercisePhaseSet> &)> &make);
 // Inserts `record` at the 1-based `position` among the live sets and renumbers them 1..n; fails
 // with the valid range when the position is outside 1..n+1 (the configuration stays created).
 AddedSet insertPhaseSetAt(Connection &c, const QString &exerciseId, const QString &phaseId,

@@ -4,7 +4,9 @@ import Liftora
 // A number edited in place: the label in capital letters above a small field, an optional
 // suffix beside it. Every change of the text, typed or swiped, is reported through edited();
 // the owner stores the text and saves. A quick vertical swipe over the control steps the value
-// up or down (by 0.5 in decimal fields, else 1), never below 0.
+// up or down (by 0.5 in decimal fields, else 1), never below 0. The field widens for a longer
+// value and, where the room given (`availableWidth`) is too small, writes it smaller, so a value
+// is never cut. Text the owner cannot read as a number (`invalid`) is drawn in red.
 Item {
     id: root
     objectName: "inlineValueInput"
@@ -14,6 +16,11 @@ Item {
     property string text
     property string suffix
     property bool isDecimal: false
+    // The window language's decimal point, for the swipe steps.
+    property string decimalPoint: "."
+    property bool invalid: false
+    // The width the control may take; negative: as wide as its content.
+    property real availableWidth: -1
     readonly property alias field: field
 
     signal edited(string text)
@@ -22,12 +29,30 @@ Item {
     readonly property color strongColor: Theme.dark ? "#FFFFFF" : "#1E293B"
     readonly property color hintColor: Theme.dark ? "#475569" : "#CBD5E1"
     readonly property color lineColor: Theme.dark ? Qt.rgba(0x2D / 255, 0x3A / 255, 0x4F / 255, 0.5) : "#E2E8F0"
+    readonly property color errorColor: "#EF4444"
+
+    // The field is 60 wide, wider for a longer value (its padding and the cursor included), and
+    // never wider than the room left beside the suffix; what still does not fit is drawn smaller.
+    readonly property real valueWidth: valueMetrics.advanceWidth + 8 + 2
+    readonly property real suffixRoom: suffix.length > 0 ? 4 + suffixText.implicitWidth : 0
+    readonly property real fieldRoom: availableWidth < 0 ? Infinity : Math.max(24, availableWidth - 16 - suffixRoom)
+    readonly property real fieldWidth: Math.min(Math.max(60, valueWidth), fieldRoom)
+    readonly property real fontSize: valueWidth <= fieldWidth ? 20
+        : Math.max(8, Math.floor(20 * (fieldWidth - 10) / (valueWidth - 10)))
+
+    TextMetrics {
+        id: valueMetrics
+        font.pixelSize: 20
+        font.bold: true
+        text: field.text.length > 0 ? field.text : "0"
+    }
 
     implicitWidth: content.implicitWidth + 16
     implicitHeight: content.implicitHeight + 8
 
     Accessible.role: Accessible.EditableText
     Accessible.name: label
+    Accessible.description: invalid ? qsTr("Not a number") : ""
 
     Row {
         id: content
@@ -50,7 +75,7 @@ Item {
 
             Item {
                 id: box
-                width: 60
+                width: root.fieldWidth
                 height: 28
                 anchors.horizontalCenter: parent.horizontalCenter
 
@@ -64,17 +89,22 @@ Item {
                     bottomPadding: 2
                     horizontalAlignment: TextInput.AlignHCenter
                     verticalAlignment: TextInput.AlignVCenter
-                    font.pixelSize: 20
+                    font.pixelSize: root.fontSize
                     font.bold: true
-                    color: root.strongColor
+                    color: root.invalid ? root.errorColor : root.strongColor
                     selectionColor: Theme.primary
                     selectedTextColor: Theme.dark ? "#0A0E1A" : "#FFFFFF"
                     clip: true
                     // A hint for on-screen keyboards; typing is not filtered.
                     inputMethodHints: root.isDecimal ? Qt.ImhFormattedNumbersOnly : Qt.ImhDigitsOnly
                     text: root.text
+                    // Tab moves from field to field in reading order; a field reached from the
+                    // keyboard has its value selected, so typing replaces it.
+                    activeFocusOnTab: true
+                    onActiveFocusChanged: if (activeFocus) selectAll()
                     onTextEdited: root.edited(text)
                     Accessible.name: root.label
+                    Accessible.description: root.Accessible.description
                 }
 
                 Text {
@@ -94,13 +124,14 @@ Item {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    height: field.activeFocus ? 2 : 1
-                    color: field.activeFocus ? Theme.primary : root.lineColor
+                    height: field.activeFocus || root.invalid ? 2 : 1
+                    color: root.invalid ? root.errorColor : field.activeFocus ? Theme.primary : root.lineColor
                 }
             }
         }
 
         Text {
+            id: suffixText
             objectName: "inlineValueSuffix"
             visible: root.suffix.length > 0
             // Bottom-aligned with the field, 4 above its bottom.
@@ -122,6 +153,8 @@ Item {
         cursorShape: Qt.IBeamCursor
         property real pressY: 0
         property bool swiping: false
+        // The release that ends a double click keeps the selection it made.
+        property bool selectedAll: false
 
         SwipeTracker { id: tracker }
 
@@ -138,18 +171,24 @@ Item {
         onReleased: mouse => {
             const velocity = tracker.release(mouse.y)
             if (swiping) {
-                const next = ValueInputs.swiped(field.text, velocity, root.isDecimal)
+                const next = ValueInputs.swiped(field.text, velocity, root.isDecimal, root.decimalPoint)
                 if (next !== undefined)
                     root.edited(next)
+                return
+            }
+            if (selectedAll) {
+                selectedAll = false
                 return
             }
             field.forceActiveFocus()
             const at = mapToItem(field, mouse.x, mouse.y)
             field.cursorPosition = field.positionAt(at.x, at.y)
+            field.deselect()
         }
         onDoubleClicked: {
             field.forceActiveFocus()
             field.selectAll()
+            selectedAll = true
         }
     }
 }

@@ -23,6 +23,12 @@ Item {
     Accessible.name: label
     Accessible.onPressAction: root.open()
 
+    // In the Tab order with the number fields; Space or Enter opens the picker.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.open()
+    Keys.onReturnPressed: root.open()
+    Keys.onEnterPressed: root.open()
+
     function open() { picker.showPicker(root.label, root.seconds) }
 
     TimePickerState {
@@ -63,11 +69,13 @@ Item {
             }
 
             Rectangle {
+                objectName: "timeWheelUnderline"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                height: 1
-                color: Theme.dark ? Qt.rgba(0x2D / 255, 0x3A / 255, 0x4F / 255, 0.5) : "#E2E8F0"
+                height: root.activeFocus ? 2 : 1
+                color: root.activeFocus ? Theme.primary
+                                        : Theme.dark ? Qt.rgba(0x2D / 255, 0x3A / 255, 0x4F / 255, 0.5) : "#E2E8F0"
             }
         }
     }

@@ -5,8 +5,9 @@ import Liftora
 // The time picker's sheet at the bottom of the window: the label and "OK" on top, then a wheel of
 // minutes and one of seconds. Turning a wheel only records its value; "OK" answers with
 // minutes * 60 + seconds. The window's dialog host shows it and counts any other way of closing
-// it as no answer.
-Item {
+// it as no answer. The wheels open on the given time, centred; the minute wheel has the keyboard
+// (Left and Right, or Tab, go to the other wheel; Enter confirms).
+FocusScope {
     id: sheet
     objectName: "timeWheelSheet"
 
@@ -123,6 +124,8 @@ Item {
                 height: wheels.height
                 caption: "min"
                 wheelName: "minuteWheel"
+                initialFocus: true
+                nextWheel: secondWheel
             }
 
             Text {
@@ -145,6 +148,7 @@ Item {
                 caption: "sec"
                 wheelName: "secondWheel"
                 padded: true
+                previousWheel: minuteWheel
             }
         }
     }

@@ -51,6 +51,86 @@ std::optional<double> parseDecimal(const QString &text)
     return value;
 }
 
+QChar decimalPointFor(const QString &languageCode)
+{
+    const QString point = QLocale(languageCode).decimalPoint();
+    return point.size() == 1 ? point.at(0) : QLatin1Char('.');
+}
+
+QString formatNumber(double x, QChar decimalPoint)
+{
+    QString text = formatNumericValue(x);
+    if (decimalPoint != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), decimalPoint);
+    return text;
+}
+
+std::optional<double> parseDecimal(const QString &text, QChar decimalPoint)
+{
+    if (decimalPoint == QLatin1Char('.'))
+        return parseDecimal(text);
+    // Only one separator may stand in a number: "1.000,5" is refused rather than guessed at.
+    if (text.contains(decimalPoint) && text.contains(QLatin1Char('.')))
+        return std::nullopt;
+    QString t = text;
+    t.replace(decimalPoint, QLatin1Char('.'));
+    return parseDecimal(t);
+}
+
+FieldReading readField(const QString &text, bool whole, QChar decimalPoint)
+{
+    if (text.trimmed().isEmpty())
+        return {true, std::nullopt};
+    if (whole) {
+        const auto value = parseWholeNumber(text);
+        return value ? FieldReading{true, double(*value)} : FieldReading{false, std::nullopt};
+    }
+    const auto value = parseDecimal(text, decimalPoint);
+    return value ? FieldReading{true, *value} : FieldReading{false, std::nullopt};
+}
+
+ShownUnit shownUnit(WeightUnit unit)
+{
+    switch (unit) {
+    case WeightUnit::lbs:
+        return {QStringLiteral("lbs"), kKilogramsPerPound, 2};
+    case WeightUnit::kg:
+        break;
+    }
+    return {QStringLiteral("kg"), 1, -1};
+}
+
+ShownUnit shownUnit(DistanceUnit unit)
+{
+    // Rounded to about a metre or a foot, so that a stored distance does not show as a long
+    // tail of digits.
+    switch (unit) {
+    case DistanceUnit::km:
+        return {QStringLiteral("km"), 1000, 3};
+    case DistanceUnit::miles:
+        return {QStringLiteral("mi"), kMetresPerMile, 3};
+    case DistanceUnit::feet:
+        return {QStringLiteral("ft"), kMetresPerFoot, 1};
+    case DistanceUnit::meters:
+        break;
+    }
+    return {QStringLiteral("m"), 1, -1};
+}
+
+double toShown(double stored, const ShownUnit &unit) { return stored / unit.storedPerShown; }
+
+double toStored(double shown, const ShownUnit &unit) { return shown * unit.storedPerShown; }
+
+QString formatShown(double stored, const ShownUnit &unit, QChar decimalPoint)
+{
+    double shown = toShown(stored, unit);
+    if (unit.decimals >= 0) {
+        const double scale = std::pow(10.0, unit.decimals);
+        shown = std::round(shown * scale) / scale;
+    }
+    return formatNumber(shown, decimalPoint);
+}
+
 QString formatTime(std::optional<qint64> seconds)
 {
     if (!seconds || *seconds == 0)
@@ -77,13 +157,42 @@ int swipeDirection(double velocityY)
     return 0;
 }
 
-QString steppedText(const QString &text, int direction, bool isDecimal)
+QString steppedText(const QString &text, int direction, bool isDecimal, QChar decimalPoint)
 {
     const double step = isDecimal ? 0.5 : 1.0;
-    double value = parseDecimal(text).value_or(0.0) + direction * step;
+    double value = parseDecimal(text, decimalPoint).value_or(0.0) + direction * step;
     if (direction < 0 && value < 0)
         value = 0;
-    return formatNumericValue(value);
+    return formatNumber(value, decimalPoint);
+}
+
+int WheelStepper::add(int angleDeltaY, double pixelDeltaY, double itemHeight)
+{
+    // Rolling away from the user (positive deltas) goes back towards the first item.
+    int steps = 0;
+    if (pixelDeltaY != 0 && itemHeight > 0) {
+        m_pixels += pixelDeltaY;
+        const int whole = int(m_pixels / itemHeight);
+        m_pixels -= whole * itemHeight;
+        steps = -whole;
+    } else if (angleDeltaY != 0) {
+        // Notches of high-resolution wheels arrive in parts; a reversal starts afresh.
+        if ((m_angle > 0 && angleDeltaY < 0) || (m_angle < 0 && angleDeltaY > 0))
+            m_angle = 0;
+        m_angle += angleDeltaY;
+        const int whole = m_angle / kAnglePerNotch;
+        m_angle -= whole * kAnglePerNotch;
+        steps = -whole;
+    }
+    return steps;
+}
+
+int wheelIndexAt(int currentIndex, double offsetY, double itemHeight, int count)
+{
+    if (count <= 0 || itemHeight <= 0)
+        return 0;
+    const int index = currentIndex + int(std::lround(offsetY / itemHeight));
+    return std::clamp(index, 0, count - 1);
 }
 
 void VelocityTracker::add(double y, qint64 timeMs)

@@ -29,12 +29,13 @@ QString ValueInputsQml::formatTime(const QVariant &seconds)
     return liftora::formatTime(optionalSeconds(seconds));
 }
 
-QVariant ValueInputsQml::swiped(const QString &text, double velocityY, bool isDecimal)
+QVariant ValueInputsQml::swiped(const QString &text, double velocityY, bool isDecimal, const QString &decimalPoint)
 {
     const int direction = swipeDirection(velocityY);
     if (direction == 0)
         return {};
-    return steppedText(text, direction, isDecimal);
+    return steppedText(text, direction, isDecimal,
+                       decimalPoint.size() == 1 ? decimalPoint.at(0) : QLatin1Char('.'));
 }
 
 qint64 SwipeTracker::now()

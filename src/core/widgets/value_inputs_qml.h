@@ -23,7 +23,31 @@ public:
     Q_INVOKABLE static QString formatTime(const QVariant &seconds);
     // The field's text after a swipe released at `velocityY` (px/s, downward positive), or
     // undefined when the swipe was too slow to change it.
-    Q_INVOKABLE static QVariant swiped(const QString &text, double velocityY, bool isDecimal);
+    // The text is read and written with `decimalPoint`.
+    Q_INVOKABLE static QVariant swiped(const QString &text, double velocityY, bool isDecimal,
+                                       const QString &decimalPoint = QStringLiteral("."));
+    // The picker-wheel item a click lands on, `offsetY` from the wheel's centre line.
+    Q_INVOKABLE static int wheelIndexAt(int currentIndex, double offsetY, double itemHeight, int count)
+    {
+        return liftora::wheelIndexAt(currentIndex, offsetY, itemHeight, count);
+    }
+};
+
+// Turns the wheel events over a picker wheel into whole items: one notch, one item.
+class WheelNotches : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE int add(int angleDeltaY, double pixelDeltaY, double itemHeight)
+    {
+        return m_stepper.add(angleDeltaY, pixelDeltaY, itemHeight);
+    }
+    Q_INVOKABLE void reset() { m_stepper.reset(); }
+
+private:
+    WheelStepper m_stepper;
 };
 
 // Follows a pointer drag over an inline input and gives its vertical velocity at release.

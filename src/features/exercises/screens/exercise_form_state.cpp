@@ -11,6 +11,7 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
 #include "core/services/photo_service.h"
+#include "features/exercises/widgets/sets_editor_logic.h"
 
 #include <QColor>
 #include <QLoggingCategory>
@@ -44,10 +45,13 @@ QCoro::Task<void> runAddSet(QPointer<ExerciseFormState> form, QString setType)
         co_return;
     db::AppDatabase *db = form->scope()->databaseProvider();
     try {
-        // Finding or creating the configuration, counting and inserting are one store request:
-        // two quick clicks give one configuration and consecutive numbers.
-        QCoro::Task<db::AddedSet> adding =
-            db->appendPhaseSet(exerciseId, phaseId, db::companions::phaseSet({}, {}, 0, setType));
+        // Finding or creating the configuration, reading its sets and inserting are one store
+        // request: two quick clicks give one configuration and consecutive numbers, and the new
+        // set copies the last one of its type as it is then.
+        QCoro::Task<db::AddedSet> adding = db->appendPhaseSet(
+            exerciseId, phaseId, [setType](const QList<db::ExercisePhaseSet> &sets) {
+                return sets_editor::newSetLike(sets, QString(), setType);
+            });
         co_await std::move(adding);
     } catch (const std::exception &e) {
         qCWarning(lcForm) << "Set not added:" << e.what();

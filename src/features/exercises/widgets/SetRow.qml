@@ -130,11 +130,14 @@ Item {
         InlineValueInput {
             objectName: "setPrimaryInput"
             anchors.centerIn: parent
+            availableWidth: parent.width
             visible: !rowState.isTimeRow
             label: rowState.primaryLabel
             text: rowState.primaryText
             suffix: rowState.primarySuffix
             isDecimal: rowState.primaryIsDecimal
+            decimalPoint: rowState.decimalPoint
+            invalid: rowState.primaryInvalid
             onEdited: text => {
                 rowState.primaryText = text
                 rowState.saveSet()
@@ -161,10 +164,13 @@ Item {
         InlineValueInput {
             objectName: "setLoadInput"
             anchors.centerIn: parent
+            availableWidth: parent.width
             label: rowState.loadLabel
             text: rowState.intensityText
             suffix: rowState.loadSuffix
             isDecimal: true
+            decimalPoint: rowState.decimalPoint
+            invalid: rowState.intensityInvalid
             onEdited: text => {
                 rowState.intensityText = text
                 rowState.saveSet()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/l10n/app_localizations.h"
+#include "sets_editor_logic.h"
 #include "sets_for_phase_state.h"
 
 #include <QColor>
@@ -24,9 +25,15 @@ class SetRowState : public QObject, public QQmlParserStatus {
     // The stored codes; unknown codes read as reps and none.
     Q_PROPERTY(QString exerciseType READ exerciseType WRITE setExerciseType NOTIFY changed)
     Q_PROPERTY(QString loadUnit READ loadUnit WRITE setLoadUnit NOTIFY changed)
-    // The texts of the primary (reps or distance) and intensity fields.
+    // The texts of the primary (reps or distance) and intensity fields, in the window language's
+    // decimal point and the preferred units.
     Q_PROPERTY(QString primaryText READ primaryText WRITE setPrimaryText NOTIFY primaryTextChanged)
     Q_PROPERTY(QString intensityText READ intensityText WRITE setIntensityText NOTIFY intensityTextChanged)
+    // A field whose text cannot be read as a number: shown as wrong, and the store keeps the last
+    // value the field held that could be read.
+    Q_PROPERTY(bool primaryInvalid READ primaryInvalid NOTIFY validityChanged)
+    Q_PROPERTY(bool intensityInvalid READ intensityInvalid NOTIFY validityChanged)
+    Q_PROPERTY(QString decimalPoint READ decimalPoint NOTIFY changed)
     Q_PROPERTY(bool isRest READ isRest NOTIFY changed)
     Q_PROPERTY(bool isTimeRow READ isTimeRow NOTIFY changed)
     Q_PROPERTY(QColor typeColor READ typeColor NOTIFY changed)
@@ -65,6 +72,11 @@ public:
     QString loadLabel() const;
     QString loadSuffix() const;
     QVariant targetSeconds() const;
+    bool primaryInvalid() const;
+    bool intensityInvalid() const;
+    QString decimalPoint() const { return QString(format().decimalPoint); }
+    // The window's decimal point and the user's units, as the row reads and shows numbers.
+    sets_editor::NumberFormat format() const;
 
     // Writes the whole set from the two fields (every change of either field).
     Q_INVOKABLE void saveSet();
@@ -80,9 +92,11 @@ Q_SIGNALS:
     void changed();
     void primaryTextChanged();
     void intensityTextChanged();
+    void validityChanged();
 
 private:
     std::optional<db::ExercisePhaseSet> record() const;
+    sets_editor::RowKind kind() const;
     void refresh();
     AppLocalizations localizations() const;
 
@@ -92,11 +106,19 @@ private:
     QString m_loadUnit = QStringLiteral("none");
     QString m_primaryText;
     QString m_intensityText;
-    // The set id the field texts were read for.
+    // The set and the number format the field texts were read for: a new language or unit
+    // preference shows the stored values afresh.
     QString m_textsFor;
+    sets_editor::NumberFormat m_textsFormat;
+    // The last value each field held that could be read, in stored units.
+    std::optional<double> m_primaryValue;
+    std::optional<double> m_intensityValue;
+    // The load text was typed or swiped since it was read from the store.
+    bool m_intensityEdited = false;
     bool m_complete = true;
     QMetaObject::Connection m_shownConnection;
     QMetaObject::Connection m_languageConnection;
+    QMetaObject::Connection m_settingsConnection;
 };
 
 } // namespace liftora

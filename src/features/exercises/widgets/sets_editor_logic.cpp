@@ -56,11 +56,21 @@ QString loadLabel(LoadUnit unit, const AppLocalizations &l10n)
     return {};
 }
 
-QString loadSuffix(LoadUnit unit)
+ShownUnit primaryUnit(RowKind kind, const NumberFormat &format)
+{
+    return kind == RowKind::workingDistance ? shownUnit(format.distanceUnit) : ShownUnit{};
+}
+
+ShownUnit loadUnitShown(LoadUnit unit, const NumberFormat &format)
+{
+    return unit == LoadUnit::weight ? shownUnit(format.weightUnit) : ShownUnit{};
+}
+
+QString loadSuffix(LoadUnit unit, const NumberFormat &format)
 {
     switch (unit) {
     case LoadUnit::weight:
-        return QStringLiteral("kg");
+        return shownUnit(format.weightUnit).suffix;
     case LoadUnit::percent:
         return QStringLiteral("%");
     case LoadUnit::none:
@@ -71,24 +81,35 @@ QString loadSuffix(LoadUnit unit)
     return {};
 }
 
-void initFieldTexts(const db::ExercisePhaseSet &set, ExerciseType exerciseType, QString &primary,
-                    QString &intensity)
+void initFieldTexts(const db::ExercisePhaseSet &set, ExerciseType exerciseType, LoadUnit loadUnit,
+                    const NumberFormat &format, QString &primary, QString &intensity)
 {
-    switch (rowKind(setTypeFromCode(set.setType), exerciseType)) {
+    const RowKind kind = rowKind(setTypeFromCode(set.setType), exerciseType);
+    switch (kind) {
     case RowKind::workingReps:
         primary = set.targetReps ? QString::number(*set.targetReps) : QString();
         break;
     case RowKind::workingDistance:
-        primary = set.targetDistance ? formatNumericValue(*set.targetDistance) : QString();
+        primary = set.targetDistance
+                      ? formatShown(*set.targetDistance, primaryUnit(kind, format), format.decimalPoint)
+                      : QString();
         break;
     case RowKind::restTime:
     case RowKind::workingTime:
         break;
     }
-    intensity = set.intensity ? formatNumericValue(*set.intensity) : QString();
+    intensity = set.intensity ? formatShown(*set.intensity, loadUnitShown(loadUnit, format), format.decimalPoint)
+                              : QString();
 }
 
 namespace {
+FieldReading inStoredUnits(FieldReading reading, const ShownUnit &unit)
+{
+    if (reading.value)
+        reading.value = toStored(*reading.value, unit);
+    return reading;
+}
+
 // The slots every editor write carries; notes stay absent.
 db::ExercisePhaseSetsCompanion baseRecord(const db::ExercisePhaseSet &set)
 {
@@ -101,8 +122,27 @@ db::ExercisePhaseSetsCompanion baseRecord(const db::ExercisePhaseSet &set)
 }
 } // namespace
 
+FieldReading readPrimary(RowKind kind, const QString &text, const NumberFormat &format)
+{
+    switch (kind) {
+    case RowKind::workingReps:
+        return readField(text, true, format.decimalPoint);
+    case RowKind::workingDistance:
+        return inStoredUnits(readField(text, false, format.decimalPoint), primaryUnit(kind, format));
+    case RowKind::restTime:
+    case RowKind::workingTime:
+        break;
+    }
+    return {}; // a time row has no typed primary value
+}
+
+FieldReading readIntensity(LoadUnit unit, const QString &text, const NumberFormat &format)
+{
+    return inStoredUnits(readField(text, false, format.decimalPoint), loadUnitShown(unit, format));
+}
+
 db::ExercisePhaseSetsCompanion savedSet(const db::ExercisePhaseSet &set, ExerciseType exerciseType,
-                                        const QString &primaryText, const QString &intensityText)
+                                        std::optional<double> primary, std::optional<double> intensity)
 {
     db::ExercisePhaseSetsCompanion c = baseRecord(set);
     std::optional<qint64> reps;
@@ -114,17 +154,31 @@ db::ExercisePhaseSetsCompanion savedSet(const db::ExercisePhaseSet &set, Exercis
         seconds = set.targetSeconds;
         break;
     case RowKind::workingReps:
-        reps = parseWholeNumber(primaryText);
+        if (primary && *primary == std::trunc(*primary) && std::fabs(*primary) < 9.2e18)
+            reps = qint64(*primary);
         break;
     case RowKind::workingDistance:
-        distance = parseDecimal(primaryText);
+        distance = primary;
         break;
     }
     c.targetReps = reps;
     c.targetSeconds = seconds;
     c.targetDistance = distance;
-    c.intensity = parseDecimal(intensityText);
+    c.intensity = intensity;
     return c;
+}
+
+db::ExercisePhaseSetsCompanion newSetLike(const QList<db::ExercisePhaseSet> &sets, const QString &configId,
+                                          const QString &setTypeCode)
+{
+    const qint64 number = sets.size() + 1;
+    const SetType type = setTypeFromCode(setTypeCode);
+    for (auto it = sets.crbegin(); it != sets.crend(); ++it) {
+        if (setTypeFromCode(it->setType) == type)
+            return db::companions::phaseSet({}, configId, number, setTypeCode, it->targetReps, it->targetSeconds,
+                                            it->targetDistance, it->intensity);
+    }
+    return db::companions::phaseSet({}, configId, number, setTypeCode);
 }
 
 db::ExercisePhaseSetsCompanion savedTime(const db::ExercisePhaseSet &set, qint64 seconds)

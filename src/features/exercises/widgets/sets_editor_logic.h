@@ -5,6 +5,7 @@
 #include "core/constants/set_type.h"
 #include "core/database/records.h"
 #include "core/l10n/app_localizations.h"
+#include "core/widgets/value_input_logic.h"
 
 #include <QList>
 #include <QStringList>
@@ -34,23 +35,47 @@ QString primaryLabel(RowKind kind, const AppLocalizations &l10n);
 // The load input is shown for working sets of exercises that have a load unit.
 inline bool showsLoad(SetType type, LoadUnit unit) { return type == SetType::working && unit != LoadUnit::none; }
 QString loadLabel(LoadUnit unit, const AppLocalizations &l10n);
-// "kg" and "%"; the other units have none. Fixed whatever the unit preferences say.
-QString loadSuffix(LoadUnit unit);
-// Distance rows carry "m" and take decimals.
-inline QString primarySuffix(RowKind kind) { return kind == RowKind::workingDistance ? QStringLiteral("m") : QString(); }
+
+// How a row shows and reads its numbers: the window language's decimal point and the user's
+// preferred units. The store keeps kilograms and metres whatever is shown.
+struct NumberFormat {
+    QChar decimalPoint = QLatin1Char('.');
+    WeightUnit weightUnit = WeightUnit::kg;
+    DistanceUnit distanceUnit = DistanceUnit::meters;
+    bool operator==(const NumberFormat &) const = default;
+};
+// The unit a field shows: loads of weight exercises and distances in the preferred units; other
+// load units (percent, level, band) and repetitions as stored.
+ShownUnit primaryUnit(RowKind kind, const NumberFormat &format);
+ShownUnit loadUnitShown(LoadUnit unit, const NumberFormat &format);
+// The preferred weight unit for weight loads, "%" for percent; the other units have none.
+QString loadSuffix(LoadUnit unit, const NumberFormat &format);
+// Distance rows carry the preferred distance unit and take decimals.
+inline QString primarySuffix(RowKind kind, const NumberFormat &format)
+{
+    return kind == RowKind::workingDistance ? primaryUnit(kind, format).suffix : QString();
+}
 inline bool primaryIsDecimal(RowKind kind) { return kind == RowKind::workingDistance; }
 
 // The texts a row's fields start with for a set. The primary text is only set for working
 // sets of reps and distance exercises; other rows leave `primary` as it is.
-void initFieldTexts(const db::ExercisePhaseSet &set, ExerciseType exerciseType, QString &primary,
-                    QString &intensity);
+void initFieldTexts(const db::ExercisePhaseSet &set, ExerciseType exerciseType, LoadUnit loadUnit,
+                    const NumberFormat &format, QString &primary, QString &intensity);
+// A field's text read as the value the store keeps (whole repetitions, metres, kilograms).
+FieldReading readPrimary(RowKind kind, const QString &text, const NumberFormat &format);
+FieldReading readIntensity(LoadUnit unit, const QString &text, const NumberFormat &format);
 
-// The whole set as an inline field writes it: targets by row kind, the intensity from its
-// field, notes absent (the stored notes stay).
+// The whole set as an inline field writes it: targets by row kind from the primary value (in
+// stored units), the intensity, notes absent (the stored notes stay).
 db::ExercisePhaseSetsCompanion savedSet(const db::ExercisePhaseSet &set, ExerciseType exerciseType,
-                                        const QString &primaryText, const QString &intensityText);
+                                        std::optional<double> primary, std::optional<double> intensity);
 // The whole set as the time picker writes it: the row's values with the picked seconds.
 db::ExercisePhaseSetsCompanion savedTime(const db::ExercisePhaseSet &set, qint64 seconds);
+
+// The set the form's add buttons insert as number `sets.size() + 1`: the targets and intensity
+// of the last set of the same type (as logging apps do), empty when there is none yet.
+db::ExercisePhaseSetsCompanion newSetLike(const QList<db::ExercisePhaseSet> &sets, const QString &configId,
+                                          const QString &setTypeCode);
 
 // ---- dragging ----
 

@@ -158,7 +158,7 @@ Item {
                 width: parent.width
                 label: "Körpergewicht"
                 symbol: "monitor_weight"
-                suffix: "kg"
+                suffix: editState.bodyWeightSuffix
                 text: editState.bodyWeight
                 errorText: editState.bodyWeightError
                 input.inputMethodHints: Qt.ImhFormattedNumbersOnly

@@ -6,8 +6,10 @@
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
+#include "core/providers/workout_settings.h"
 #include "core/sync/api_client.h"
 #include "core/theme/theme_notifier.h"
+#include "core/widgets/value_input_logic.h"
 #include "features/profile/models/long_date.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@ const QString kPickerView = QStringLiteral("qrc:/qt/qml/Liftora/features/profile
 // The typed weight with "," read as ".", or none when it is no finite number.
 std::optional<double> readWeight(const QString &text)
 {
+    // Typing accepts only digits, "." and ","; the German and the English point both read.
     QString normalised = text.trimmed();
     normalised.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
@@ -116,7 +119,7 @@ QCoro::Task<McpJson> runSetBodyWeight(QPointer<EditProfileScreenState> self, Mcp
         throw Exception(QStringLiteral("Weight must be a number between 20 and 400 kg."));
     if (!self)
         co_return McpJson();
-    self->setBodyWeight(formatWeight(*weight));
+    self->setBodyWeightKg(*weight);
     result["weight"] = *weight;
     co_return result;
 }
@@ -184,20 +187,38 @@ QString EditProfileScreenState::validateDisplayName(const QString &text)
     return text.trimmed().size() > 100 ? QStringLiteral("Maximal 100 Zeichen") : QString();
 }
 
-QString EditProfileScreenState::validateBodyWeight(const QString &text)
+QString EditProfileScreenState::validateBodyWeight(const QString &text, WeightUnit unit, QChar decimalPoint)
 {
     if (text.trimmed().isEmpty())
         return {};
     const std::optional<double> weight = readWeight(text);
     if (!weight)
         return QStringLiteral("Ungültige Zahl");
-    if (*weight < 20 || *weight > 400)
-        return QStringLiteral("Wert zwischen 20 und 400 kg");
+    const ShownUnit shown = shownUnit(unit);
+    const double kg = toStored(*weight, shown);
+    if (kg < 20 || kg > 400) {
+        if (unit == WeightUnit::kg)
+            return QStringLiteral("Wert zwischen 20 und 400 kg");
+        // The bounds in the shown unit, rounded inwards so that both pass.
+        const double low = std::ceil(toShown(20, shown) * 10) / 10;
+        const double high = std::floor(toShown(400, shown) * 10) / 10;
+        auto written = [decimalPoint](double x) {
+            return QString::number(x, 'f', 1).replace(QLatin1Char('.'), decimalPoint);
+        };
+        return QStringLiteral("Wert zwischen %1 und %2 %3").arg(written(low), written(high), shown.suffix);
+    }
     return {};
 }
 
+QString EditProfileScreenState::formatBodyWeight(double kg, WeightUnit unit, QChar decimalPoint)
+{
+    QString text = QString::number(toShown(kg, shownUnit(unit)), 'f', 1);
+    text.replace(QLatin1Char('.'), decimalPoint);
+    return text;
+}
+
 QJsonObject EditProfileScreenState::buildBody(const QString &displayName, const std::optional<QDate> &birthDate,
-                                              const QString &bodyWeight, const QString &locale)
+                                              const QString &bodyWeight, const QString &locale, WeightUnit unit)
 {
     QJsonObject body;
     const QString name = displayName.trimmed();
@@ -205,7 +226,8 @@ QJsonObject EditProfileScreenState::buildBody(const QString &displayName, const 
     body.insert(QStringLiteral("birthDate"), birthDate ? QJsonValue(birthDate->toString(QStringLiteral("yyyy-MM-dd")))
                                                        : QJsonValue(QJsonValue::Null));
     const std::optional<double> weight = bodyWeight.trimmed().isEmpty() ? std::nullopt : readWeight(bodyWeight);
-    body.insert(QStringLiteral("bodyWeightKg"), weight ? QJsonValue(*weight) : QJsonValue(QJsonValue::Null));
+    body.insert(QStringLiteral("bodyWeightKg"),
+                weight ? QJsonValue(toStored(*weight, shownUnit(unit))) : QJsonValue(QJsonValue::Null));
     const QString tag = locale.trimmed();
     body.insert(QStringLiteral("locale"), tag.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(tag));
     return body;
@@ -231,7 +253,11 @@ void EditProfileScreenState::setProfile(const UserProfile &profile)
 {
     m_profile = profile;
     m_displayName = profile.displayName.value_or(QString());
-    m_bodyWeight = profile.bodyWeightKg ? formatWeight(*profile.bodyWeightKg) : QString();
+    m_weightShownIn = weightUnit();
+    m_weightPointShown = decimalPoint();
+    m_bodyWeight.clear();
+    if (profile.bodyWeightKg)
+        writeBodyWeight(*profile.bodyWeightKg);
     m_locale = profile.locale.value_or(QString());
     m_birthDate = profile.birthDate;
     Q_EMIT fieldsChanged();
@@ -250,6 +276,56 @@ void EditProfileScreenState::setBodyWeight(const QString &text)
     if (text == m_bodyWeight)
         return;
     m_bodyWeight = text;
+    Q_EMIT fieldsChanged();
+}
+
+QString EditProfileScreenState::bodyWeightSuffix() const { return shownUnit(weightUnit()).suffix; }
+
+void EditProfileScreenState::setBodyWeightKg(double kg)
+{
+    m_weightShownIn = weightUnit();
+    m_weightPointShown = decimalPoint();
+    writeBodyWeight(kg);
+    Q_EMIT fieldsChanged();
+}
+
+void EditProfileScreenState::writeBodyWeight(double kg)
+{
+    m_bodyWeight = formatBodyWeight(kg, m_weightShownIn, m_weightPointShown);
+    m_weightTextWritten = m_bodyWeight;
+    m_weightKgWritten = kg;
+}
+
+WeightUnit EditProfileScreenState::weightUnit() const
+{
+    if (!scope())
+        return m_weightShownIn;
+    // While the settings (re)load, the weight stays in the unit it is shown in.
+    const auto &settings = scope()->workoutSettingsProvider()->value();
+    return settings.isLoading() ? m_weightShownIn : settings.valueOr(WorkoutSettings{}).weightUnit;
+}
+
+QChar EditProfileScreenState::decimalPoint() const
+{
+    return scope() ? decimalPointFor(scope()->languageController()->language()) : QLatin1Char('.');
+}
+
+void EditProfileScreenState::reformatBodyWeight()
+{
+    const WeightUnit unit = weightUnit();
+    const QChar point = decimalPoint();
+    if (unit == m_weightShownIn && point == m_weightPointShown)
+        return;
+    // What cannot be read stays as typed, for the check on save to name.
+    std::optional<double> kg;
+    if (!m_bodyWeight.isEmpty() && m_bodyWeight == m_weightTextWritten)
+        kg = m_weightKgWritten;
+    else if (const std::optional<double> weight = readWeight(m_bodyWeight); weight && !m_bodyWeight.trimmed().isEmpty())
+        kg = toStored(*weight, shownUnit(m_weightShownIn));
+    m_weightShownIn = unit;
+    m_weightPointShown = point;
+    if (kg)
+        writeBodyWeight(*kg);
     Q_EMIT fieldsChanged();
 }
 
@@ -299,7 +375,7 @@ void EditProfileScreenState::clearBirthDate()
 bool EditProfileScreenState::validate()
 {
     m_displayNameError = validateDisplayName(m_displayName);
-    m_bodyWeightError = validateBodyWeight(m_bodyWeight);
+    m_bodyWeightError = validateBodyWeight(m_bodyWeight, m_weightShownIn, m_weightPointShown);
     Q_EMIT validationChanged();
     return m_displayNameError.isEmpty() && m_bodyWeightError.isEmpty();
 }
@@ -319,7 +395,9 @@ QCoro::Task<void> EditProfileScreenState::runSave()
     m_saving = true;
     m_errorText.clear();
     Q_EMIT savingChanged();
-    const QJsonObject body = buildBody(m_displayName, m_birthDate, m_bodyWeight, m_locale);
+    QJsonObject body = buildBody(m_displayName, m_birthDate, m_bodyWeight, m_locale, m_weightShownIn);
+    if (m_weightShownIn != WeightUnit::kg && !m_bodyWeight.isEmpty() && m_bodyWeight == m_weightTextWritten)
+        body.insert(QStringLiteral("bodyWeightKg"), m_weightKgWritten);
     QString failure;
     try {
         co_await container->apiClientProvider()->put(QStringLiteral("/api/auth/me"), body);
@@ -371,6 +449,12 @@ void EditProfileScreenState::start()
             &EditProfileScreenState::scheduleSubRouteReport);
     connect(scope()->languageController(), &LanguageController::languageChanged, this,
             &EditProfileScreenState::fieldsChanged);
+    // The weight follows the window's decimal point and the preferred unit, from the start on.
+    connect(scope()->languageController(), &LanguageController::languageChanged, this,
+            &EditProfileScreenState::reformatBodyWeight);
+    connect(scope()->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this,
+            &EditProfileScreenState::reformatBodyWeight);
+    reformatBodyWeight();
     connect(scope()->themeProvider(), &ThemeNotifier::valueChanged, this, [this] { scheduleSubRouteReport(); });
     m_editActions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
     m_editActions->setActions(buildActions());

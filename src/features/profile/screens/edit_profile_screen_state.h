@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/constants/weight_unit.h"
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
 #include "features/profile/models/user_profile.h"
@@ -24,7 +25,9 @@ class EditProfileScreenState : public ScreenState {
     // The profile being edited (given once by the page stack).
     Q_PROPERTY(QVariant profile READ profileVariant WRITE setProfile NOTIFY fieldsChanged)
     Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY fieldsChanged)
+    // The body weight in the preferred unit, with the window language's decimal point.
     Q_PROPERTY(QString bodyWeight READ bodyWeight WRITE setBodyWeight NOTIFY fieldsChanged)
+    Q_PROPERTY(QString bodyWeightSuffix READ bodyWeightSuffix NOTIFY fieldsChanged)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY fieldsChanged)
     Q_PROPERTY(bool hasBirthDate READ hasBirthDate NOTIFY fieldsChanged)
     // The chosen birth date as a long date, or "—".
@@ -42,10 +45,16 @@ public:
 
     // The field messages (empty when the field is fine).
     static QString validateDisplayName(const QString &text);
-    static QString validateBodyWeight(const QString &text);
-    // The PUT body: all four keys, null where empty.
+    // The weight is typed in `unit` (either "," or "." as the decimal point); the bounds are
+    // 20 and 400 kg in any unit.
+    static QString validateBodyWeight(const QString &text, WeightUnit unit = WeightUnit::kg,
+                                      QChar decimalPoint = QLatin1Char('.'));
+    // The PUT body: all four keys, null where empty; the weight sent in kilograms.
     static QJsonObject buildBody(const QString &displayName, const std::optional<QDate> &birthDate,
-                                 const QString &bodyWeight, const QString &locale);
+                                 const QString &bodyWeight, const QString &locale,
+                                 WeightUnit unit = WeightUnit::kg);
+    // A weight as the field shows it: in `unit`, one decimal, with `decimalPoint`.
+    static QString formatBodyWeight(double kg, WeightUnit unit, QChar decimalPoint);
     // The picker's range and the day it opens on.
     static QDate firstPickableDate() { return QDate(1900, 1, 1); }
     static QDate pickerInitialDate(const std::optional<QDate> &chosen, const QDate &today);
@@ -57,6 +66,9 @@ public:
     void setDisplayName(const QString &text);
     QString bodyWeight() const { return m_bodyWeight; }
     void setBodyWeight(const QString &text);
+    QString bodyWeightSuffix() const;
+    // Puts a weight given in kilograms into the field, as the field shows weights.
+    void setBodyWeightKg(double kg);
     QString locale() const { return m_locale; }
     void setLocale(const QString &text);
     const std::optional<QDate> &birthDate() const { return m_birthDate; }
@@ -95,10 +107,22 @@ private:
     void scheduleSubRouteReport();
     void reportSubRoute();
     QList<McpAction> buildActions();
+    WeightUnit weightUnit() const;
+    QChar decimalPoint() const;
+    // Shows the typed weight again after the language or the unit preference changed.
+    void reformatBodyWeight();
+    void writeBodyWeight(double kg);
 
     std::optional<UserProfile> m_profile;
     QString m_displayName;
     QString m_bodyWeight;
+    // The unit and decimal point the weight text is written in.
+    WeightUnit m_weightShownIn = WeightUnit::kg;
+    QChar m_weightPointShown = QLatin1Char('.');
+    // The last weight the editor wrote into the field itself, and its exact kilograms: an
+    // untouched weight shown in pounds is sent as it came, not as its rounded text.
+    QString m_weightTextWritten;
+    double m_weightKgWritten = 0;
     QString m_locale;
     std::optional<QDate> m_birthDate;
     QString m_displayNameError;
