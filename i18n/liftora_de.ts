@@ -55,6 +55,21 @@
         </message>
     </context>
     <context>
+        <name>BirthDatePickerDialog</name>
+        <message>
+            <source>Previous month</source>
+            <translation>Vorheriger Monat</translation>
+        </message>
+        <message>
+            <source>Next month</source>
+            <translation>Nächster Monat</translation>
+        </message>
+        <message>
+            <source>Year</source>
+            <translation>Jahr</translation>
+        </message>
+    </context>
+    <context>
         <name>EditProfileScreen</name>
         <message>
             <source>Set display name</source>
@@ -655,6 +670,13 @@
         <message>
             <source>No tags yet</source>
             <translation>Noch keine Tags</translation>
+        </message>
+    </context>
+    <context>
+        <name>WindowOverlays</name>
+        <message>
+            <source>The dialog could not be opened.</source>
+            <translation>Der Dialog konnte nicht geöffnet werden.</translation>
         </message>
     </context>
     <context>

@@ -55,6 +55,21 @@
         </message>
     </context>
     <context>
+        <name>BirthDatePickerDialog</name>
+        <message>
+            <source>Previous month</source>
+            <translation>Mois précédent</translation>
+        </message>
+        <message>
+            <source>Next month</source>
+            <translation>Mois suivant</translation>
+        </message>
+        <message>
+            <source>Year</source>
+            <translation>Année</translation>
+        </message>
+    </context>
+    <context>
         <name>EditProfileScreen</name>
         <message>
             <source>Set display name</source>
@@ -655,6 +670,13 @@
         <message>
             <source>No tags yet</source>
             <translation>Pas encore de tags</translation>
+        </message>
+    </context>
+    <context>
+        <name>WindowOverlays</name>
+        <message>
+            <source>The dialog could not be opened.</source>
+            <translation>La boîte de dialogue n’a pas pu être ouverte.</translation>
         </message>
     </context>
     <context>
