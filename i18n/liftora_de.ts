@@ -82,6 +82,21 @@
         </message>
     </context>
     <context>
+        <name>BirthDatePickerDialog</name>
+        <message>
+            <source>Previous month</source>
+            <translation>Vorheriger Monat</translation>
+        </message>
+        <message>
+            <source>Next month</source>
+            <translation>Nächster Monat</translation>
+        </message>
+        <message>
+            <source>Year</source>
+            <translation>Jahr</translation>
+        </message>
+    </context>
+    <context>
         <name>DeleteAccount</name>
         <message>
             <source>Really delete the account?</source>
@@ -815,6 +830,13 @@
         <message>
             <source>This tag was deleted elsewhere</source>
             <translation>Dieser Tag wurde an anderer Stelle gelöscht</translation>
+        </message>
+    </context>
+    <context>
+        <name>WindowOverlays</name>
+        <message>
+            <source>The dialog could not be opened.</source>
+            <translation>Der Dialog konnte nicht geöffnet werden.</translation>
         </message>
     </context>
     <context>

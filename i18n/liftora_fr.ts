@@ -82,6 +82,21 @@
         </message>
     </context>
     <context>
+        <name>BirthDatePickerDialog</name>
+        <message>
+            <source>Previous month</source>
+            <translation>Mois précédent</translation>
+        </message>
+        <message>
+            <source>Next month</source>
+            <translation>Mois suivant</translation>
+        </message>
+        <message>
+            <source>Year</source>
+            <translation>Année</translation>
+        </message>
+    </context>
+    <context>
         <name>DeleteAccount</name>
         <message>
             <source>Really delete the account?</source>
@@ -815,6 +830,13 @@
         <message>
             <source>This tag was deleted elsewhere</source>
             <translation>Ce tag a été supprimé ailleurs</translation>
+        </message>
+    </context>
+    <context>
+        <name>WindowOverlays</name>
+        <message>
+            <source>The dialog could not be opened.</source>
+            <translation>La boîte de dialogue n’a pas pu être ouverte.</translation>
         </message>
     </context>
     <context>

@@ -77,6 +77,7 @@ ApplicationWindow {
             WindowOverlays {
                 anchors.fill: parent
                 z: 10
+                fallbackFocus: stack
             }
         }
 

@@ -8,6 +8,40 @@ Item {
     readonly property var dialogs: WindowHosts.dialogs
     readonly property var notices: WindowHosts.notices
     readonly property bool dialogOpen: dialogs ? dialogs.open : false
+    // Where the keyboard goes when no earlier owner can take it back (the page stack).
+    property Item fallbackFocus: null
+    // The item that had the keyboard before the first dialog opened; it gets it back once the
+    // last one has closed. A destroyed item reads as null.
+    property Item focusBeforeDialog: null
+
+    onDialogOpenChanged: {
+        if (dialogOpen) {
+            const window = overlays.Window.window
+            focusBeforeDialog = window ? window.activeFocusItem : null
+        } else {
+            // Later: the closing dialog's view gives up the focus while it is unloaded.
+            Qt.callLater(overlays.restoreFocus)
+        }
+    }
+
+    function restoreFocus() {
+        if (dialogOpen)
+            return
+        const previous = focusBeforeDialog
+        focusBeforeDialog = null
+        if (previous && previous.visible && previous.enabled)
+            previous.forceActiveFocus()
+        else if (fallbackFocus)
+            fallbackFocus.forceActiveFocus()
+    }
+
+    // A dialog whose view cannot be made (a missing QML module, a broken file) closes as dismissed
+    // with a notice; the screen below keeps everything it holds.
+    function failToShow(reason) {
+        console.warn("a dialog could not be shown:", reason)
+        overlays.notices.warning(qsTr("The dialog could not be opened."))
+        overlays.dialogs.dismiss()
+    }
 
     // Modal scrim: a tap outside the dialog dismisses it, which counts as no.
     Rectangle {
@@ -28,6 +62,9 @@ Item {
         objectName: "dialogLoader"
         readonly property var request: overlays.dialogOpen ? overlays.dialogs.current : null
         active: request !== null
+        // Nothing of a closed dialog takes input: the loader keeps the size of its last view.
+        visible: active
+        enabled: active
         focus: active
         anchors.horizontalCenter: parent.horizontalCenter
         y: request && request.sheet ? parent.height - height : (parent.height - height) / 2
@@ -38,10 +75,16 @@ Item {
             item.request = Qt.binding(() => dialogLoader.request)
             item.forceActiveFocus()
         }
+        onStatusChanged: {
+            // Later: the request must not close while the loader is still taking it up.
+            if (status === Loader.Error)
+                Qt.callLater(overlays.failToShow, source.toString())
+        }
         Connections {
             target: dialogLoader.item
             ignoreUnknownSignals: true
             function onAnswered(value) { overlays.dialogs.answer(value) }
+            function onFailed(reason) { Qt.callLater(overlays.failToShow, reason) }
         }
         Keys.onEscapePressed: overlays.dialogs.dismiss()
 

@@ -1,5 +1,7 @@
 #include "app_under_test.h"
 
+#include "closed_port.h"
+
 #include <QDateTime>
 
 #include <QDir>
@@ -231,10 +233,13 @@ QStringList AppUnderTest::environment() const
     // Log lines to stderr (never the journal) in a form the QML rule can read.
     env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), kMessagePattern);
-    if (!m_options.backendUrl.isEmpty())
-        env.insert(QStringLiteral("LIFTORA_BACKEND_URL"), m_options.backendUrl.toString(QUrl::StripTrailingSlash));
-    if (!m_options.identityUrl.isEmpty())
-        env.insert(QStringLiteral("LIFTORA_AUTH_URL"), m_options.identityUrl.toString(QUrl::StripTrailingSlash));
+    // Without a stand-in of its own the app points at a closed port: at the build's origins a
+    // stand-in started beside the tests would answer (and sign it out, or hand it foreign data).
+    const auto origin = [](const QUrl &url) {
+        return url.isEmpty() ? test::closedOrigin() : url.toString(QUrl::StripTrailingSlash);
+    };
+    env.insert(QStringLiteral("LIFTORA_BACKEND_URL"), origin(m_options.backendUrl));
+    env.insert(QStringLiteral("LIFTORA_AUTH_URL"), origin(m_options.identityUrl));
     env.insert(QStringLiteral("LANG"), m_options.systemLanguage + QStringLiteral(".UTF-8"));
     env.insert(QStringLiteral("LANGUAGE"), m_options.systemLanguage);
 

@@ -40,7 +40,8 @@ struct AppOptions {
     // Starts signed in: a stored session (a token whose e-mail is confirmed) is put where the app
     // keeps it when no credential store answers. False: the app starts at its sign-in screen.
     bool signedIn = true;
-    // The stand-in servers (liftora-devserver) the app talks to; empty: the build's own origins.
+    // The stand-in servers (liftora-devserver) the app talks to; empty: a closed loopback port
+    // (never the build's own origins, where a stand-in started beside the tests may answer).
     QUrl backendUrl{};
     QUrl identityUrl{};
     // A token answer of the identity server ("access_token", "refresh_token", "expires_in") to

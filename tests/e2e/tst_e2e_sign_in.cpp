@@ -161,6 +161,8 @@ void TstE2eSignIn::browserSignIn()
 {
     // "Mit Google anmelden" in the real window; a client stands in for the system browser and
     // signs in on the stand-in's authorize page, which redirects to the app's listener.
+    if (!test::waitForFreeCallbackPort())
+        QSKIP(test::kCallbackPortTaken);
     QTemporaryDir folder;
     const QString email = QStringLiteral("browser@liftora.test");
     QVERIFY(m_server.createAccount(email, kPassword));

@@ -3,11 +3,16 @@
 // A stand-in for the system browser in browser sign-in tests.
 #include "core/auth/browser_launcher.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QTcpServer>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -17,6 +22,34 @@ namespace liftora::test {
 // it through the stand-in's login page or sends a redirect of its own to the callback listener.
 // The port of the sign-in's callback listener.
 constexpr quint16 kCallbackPort = 8765;
+
+// Whether the callback port is free for a browser sign-in test, waiting up to `timeoutMs` for
+// another program (an app signing in beside the tests) to let it go. Suites skip with a message
+// when it stays taken.
+inline bool waitForFreeCallbackPort(int timeoutMs = 20000)
+{
+    const auto free = [] {
+        QTcpServer v4;
+        QTcpServer v6;
+        const bool v6Free = v6.listen(QHostAddress::LocalHostIPv6, kCallbackPort) ||
+                            v6.serverError() != QAbstractSocket::AddressInUseError;
+        return v4.listen(QHostAddress::LocalHost, kCallbackPort) && v6Free;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (!free()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        // Bounded polling, not a fixed sleep: events keep flowing while the port is checked again.
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+inline const char *const kCallbackPortTaken =
+    "port 8765 stays taken by another program (an app signing in through the browser?); "
+    "the browser sign-in is not tested beside it";
 
 class ScriptedBrowser : public QObject, public BrowserLauncher {
 public:

@@ -3,6 +3,7 @@
 #include "core/common/exception.h"
 #include "core/auth/token_storage.h"
 #include "core/providers/app_scope.h"
+#include "closed_port.h"
 #include "fake_http_server.h"
 
 #include <QDir>
@@ -20,7 +21,16 @@ std::unique_ptr<AppScope> makeScope(const ScopeFolder &where)
     options.tokensInFileOnly = true;
     options.preferencesPath = QDir(where.folder).filePath(QStringLiteral("preferences.ini"));
     options.systemLanguages = where.systemLanguages;
-    options.backendUrl = where.backendUrl;
+    // A suite that runs a stand-in of its own may name it in the variables the app reads; ctest
+    // clears them, so a developer's settings never reach a test.
+    const auto origin = [](const QString &given, const char *variable) {
+        if (!given.isEmpty())
+            return given;
+        const QString set = qEnvironmentVariable(variable);
+        return set.isEmpty() ? closedOrigin() : set;
+    };
+    options.backendUrl = origin(where.backendUrl, "LIFTORA_BACKEND_URL");
+    options.identityUrl = origin(where.identityUrl, "LIFTORA_AUTH_URL");
     return std::make_unique<AppScope>(options);
 }
 

@@ -30,8 +30,12 @@ QString awaitError(QCoro::Task<void> task, int timeoutMs = 10000);
 struct ScopeFolder {
     QString folder;
     QStringList systemLanguages{QStringLiteral("en-US")};
-    // The backend the scope's API client talks to; empty: the build's.
+    // The backend the scope's API client talks to; empty: LIFTORA_BACKEND_URL when the suite set
+    // it (a stand-in of its own), else a closed port (closedOrigin()), never the build's default
+    // origin, where a stand-in started beside the tests may answer.
     QString backendUrl{};
+    // The identity server; empty: LIFTORA_AUTH_URL, else a closed port as well.
+    QString identityUrl{};
 };
 std::unique_ptr<AppScope> makeScope(const ScopeFolder &where);
 // Stores a session whose e-mail is confirmed, so the window restores it and shows the shell.

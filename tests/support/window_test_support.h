@@ -54,7 +54,9 @@ private:
     {
         const QString category = QString::fromLatin1(context.category ? context.category : "");
         if (type != QtDebugMsg && type != QtInfoMsg &&
-            (category == "qml" || category == "js" || category.startsWith("qt.qml") || message.contains(".qml:")))
+            (category == "qml" || category == "js" || category.startsWith("qt.qml") || message.contains(".qml:") ||
+             // The engine's own complaints carry no file ("QQmlContext: Cannot set property ...").
+             message.startsWith(QLatin1String("QQml"))))
             problems() << message;
         if (previous())
             previous()(type, context, message);

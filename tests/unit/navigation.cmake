@@ -1,1 +1,2 @@
 liftora_add_unit_test(tst_navigation)
+liftora_add_unit_test(tst_qml_imports liftora_ui liftora_uiplugin Qt6::Quick)

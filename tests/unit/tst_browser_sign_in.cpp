@@ -73,10 +73,14 @@ private:
     std::unique_ptr<HttpClient> m_identity;
     std::unique_ptr<AuthService> m_auth;
     std::shared_ptr<ScriptedBrowser> m_browser;
+    bool m_portTaken = false;
 };
 
 void TestBrowserSignIn::init()
 {
+    m_portTaken = !test::waitForFreeCallbackPort();
+    if (m_portTaken)
+        QSKIP(test::kCallbackPortTaken);
     m_dir = std::make_unique<QTemporaryDir>();
     m_scope = test::makeScope({m_dir->path()});
     m_server = std::make_unique<FakeHttpServer>();
@@ -86,6 +90,8 @@ void TestBrowserSignIn::init()
 
 void TestBrowserSignIn::cleanup()
 {
+    if (m_portTaken)
+        return;
     QVERIFY2(portIsFree(), "port 8765 is still bound after the sign-in ended");
     m_auth.reset();
     m_identity.reset();

@@ -1,10 +1,11 @@
 // The profile route and its editor in the real window against a scripted backend: what is
-// shown, a tap on the pencil, the editor's field message and error box, and no QML warning on the
-// way. With LIFTORA_CAPTURE_DIR set, each scenario leaves PNG captures of the window there.
+// shown, a tap on the pencil, the editor's field message and error box, the birth-date calendar
+// picked with the pointer and the keyboard in each language, and no QML warning on the way. With LIFTORA_CAPTURE_DIR set, each scenario leaves PNG captures of the window there.
 #include "app/liftora_root.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/providers/workout_settings.h"
+#include "features/profile/models/long_date.h"
 #include "fake_http_server.h"
 #include "test_support.h"
 #include "window_test_support.h"
@@ -39,9 +40,11 @@ private Q_SLOTS:
     void profileAndEditor_data();
     void profileAndEditor();
     void errorView();
+    void birthDatePicker_data();
+    void birthDatePicker();
 
 private:
-    void openWindow(const QString &theme);
+    void openWindow(const QString &theme, const QString &language = {});
     QQuickItem *item(const QString &name) const { return m_window ? findItem(m_window->contentItem(), name) : nullptr; }
     QQuickItem *waitForItem(const QString &name);
     void tap(QQuickItem *target);
@@ -66,13 +69,15 @@ void TestProfileViews::cleanup()
     QVERIFY2(test::QmlProblems::none(), qPrintable(test::QmlProblems::text()));
 }
 
-void TestProfileViews::openWindow(const QString &theme)
+void TestProfileViews::openWindow(const QString &theme, const QString &language)
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_server = std::make_unique<FakeHttpServer>();
     m_scope = test::makeScope({m_dir->path(), {QStringLiteral("de-DE")}, m_server->url().toString()});
     test::storeSignedInSession(m_scope.get());
     m_scope->preferencesStore()->set(prefkeys::themeMode, theme);
+    if (!language.isEmpty())
+        m_scope->preferencesStore()->set(prefkeys::locale, language);
     m_root = std::make_unique<LiftoraRoot>(m_scope.get());
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_scope->attachToEngine(m_engine.get());
@@ -163,6 +168,67 @@ void TestProfileViews::errorView()
     m_server->enqueue("/api/auth/me", 200, kProfile);
     tap(waitForItem("retryButton"));
     QVERIFY(waitForItem("profileContent"));
+}
+
+void TestProfileViews::birthDatePicker_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("monthTitle");
+    QTest::newRow("de") << "de" << "Dezember 1990";
+    QTest::newRow("en") << "en" << "December 1990";
+    QTest::newRow("fr") << "fr" << "Décembre 1990";
+}
+
+void TestProfileViews::birthDatePicker()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, monthTitle);
+    openWindow("light", language);
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    openProfile();
+    tap(waitForItem("editProfileButton"));
+    QVERIFY(waitForItem("editProfileScreen"));
+    QObject *state = item("editProfileScreen")->property("screenState").value<QObject *>();
+
+    // The calendar opens on the stored birth date's month, named in the window's language.
+    tap(waitForItem("birthDateBox"));
+    QVERIFY(waitForItem("birthDatePicker"));
+    QCOMPARE(item("monthTitle")->property("text").toString(), monthTitle);
+    // One cell per day, in seven columns: the 1st, 2nd and 8th each in a place of their own.
+    QQuickItem *first = waitForItem("day_1");
+    QQuickItem *second = item("day_2");
+    QQuickItem *eighth = item("day_8");
+    QVERIFY(first && second && eighth);
+    QVERIFY(first->width() > 20);
+    const QPointF a = first->mapToScene({0, 0});
+    const QPointF b = second->mapToScene({0, 0});
+    const QPointF c = eighth->mapToScene({0, 0});
+    QVERIFY(b != a);
+    QCOMPARE(c.x(), a.x());
+    QVERIFY(c.y() > a.y());
+    capture("birth-date-picker-" + language);
+
+    // Picked with the pointer.
+    tap(item("day_15"));
+    tap(item("pickerOk"));
+    QVERIFY(test::waitUntil([&] { return !item("birthDatePicker"); }));
+    QCOMPARE(state->property("birthDateText").toString(), formatLongDate(QDate(1990, 12, 15), language));
+
+    // Picked with the keyboard: the next day, then Enter.
+    tap(waitForItem("birthDateBox"));
+    QVERIFY(waitForItem("birthDatePicker"));
+    QTest::keyClick(m_window, Qt::Key_Right);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QVERIFY(test::waitUntil([&] { return !item("birthDatePicker"); }));
+    QCOMPARE(state->property("birthDateText").toString(), formatLongDate(QDate(1990, 12, 16), language));
+
+    // Nothing of the closed calendar is left over the form: the name field takes clicks and keys.
+    QQuickItem *nameInput = item("displayNameField")->findChild<QQuickItem *>("fieldInput");
+    QVERIFY(nameInput);
+    tap(nameInput);
+    QTest::keyClick(m_window, Qt::Key_End);
+    QTest::keyClick(m_window, Qt::Key_Exclam, Qt::ShiftModifier);
+    QCOMPARE(state->property("displayName").toString(), QStringLiteral("Ada Lovelace!"));
 }
 
 QTEST_MAIN(TestProfileViews)

@@ -1,6 +1,10 @@
 // The root window in a real offscreen window: title, the three-row frame and the environment
-// strip for every flavour.
+// strip for every flavour; the dialog layer: a closed dialog leaves nothing that takes input and
+// gives the keyboard back, and a dialog whose view cannot be made closes with a notice.
 #include "app/liftora_root.h"
+#include "app_window.h"
+#include "core/navigation/dialog_host.h"
+#include "core/navigation/notice_host.h"
 #include "core/database/database_initializer.h"
 #include "core/providers/app_scope.h"
 #include "test_support.h"
@@ -10,6 +14,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +31,8 @@ private Q_SLOTS:
     void frameAndTitle();
     void strip_data();
     void strip();
+    void closedDialogTakesNoInput();
+    void dialogThatCannotBeMadeClosesWithANotice();
 
 private:
     QTemporaryDir m_dir;
@@ -121,6 +128,100 @@ void TestRootWindow::strip()
         const QImage frame = window->grabWindow();
         QCOMPARE(frame.pixelColor(200, 298).name(), color);
     }
+}
+
+namespace {
+QCoro::Task<QVariant> answerOf(Pending<QVariant>::Awaiter answer)
+{
+    co_return co_await answer;
+}
+
+// Pointer areas of the dialog layer that would still take a click.
+QStringList liveMouseAreas(QQuickItem *item)
+{
+    QStringList found;
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return found;
+    if (QByteArray(item->metaObject()->className()).startsWith("QQuickMouseArea"))
+        found << (item->parentItem() ? item->parentItem()->objectName() : QString()) + QStringLiteral("/MouseArea");
+    for (QQuickItem *child : item->childItems())
+        found << liveMouseAreas(child);
+    return found;
+}
+} // namespace
+
+void TestRootWindow::closedDialogTakesNoInput()
+{
+    test::QmlProblems::install();
+    test::QmlProblems::clear();
+    QTemporaryDir dir;
+    e2e::AppWindow app(dir.path());
+    QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+    QVERIFY(test::waitUntil([&] { return app.shows("emailField"); }));
+    QVERIFY(app.type("emailField", "ab"));
+
+    // A question over the sign-in screen (as sign-out asks one), answered with the pointer.
+    DialogRequest question;
+    question.title = QStringLiteral("Abmelden?");
+    question.confirmLabel = QStringLiteral("Abmelden");
+    question.cancelLabel = QStringLiteral("Abbrechen");
+    auto answered = app.scope()->dialogHost()->confirm(question);
+    QVERIFY(test::waitUntil([&] { return app.shows("confirmDialogCancel"); }));
+    QVERIFY(app.click("confirmDialogCancel"));
+    QCOMPARE(test::await(std::move(answered)), false);
+    QVERIFY(test::waitUntil([&] { return !app.shows("confirmDialog"); }));
+
+    QStringList live = liveMouseAreas(app.item("windowOverlays"));
+    QVERIFY2(live.isEmpty(), qPrintable(live.join(", ")));
+    // The keyboard is back in the field it was in.
+    QTest::keyClick(app.window(), Qt::Key_C);
+    QTest::keyClick(app.window(), Qt::Key_D);
+    QCOMPARE(app.item("emailField")->property("text").toString(), QStringLiteral("abcd"));
+    // Controls where the dialog was react to the pointer and take typed text.
+    QVERIFY(app.type("passwordField", "secret"));
+    QVERIFY(app.click("forgotPasswordButton"));
+    QVERIFY(test::waitUntil([&] { return app.shows("forgotPasswordDialog"); }));
+    QVERIFY(app.click("resetCancelButton"));
+    QVERIFY(test::waitUntil([&] { return !app.shows("forgotPasswordDialog"); }));
+    live = liveMouseAreas(app.item("windowOverlays"));
+    QVERIFY2(live.isEmpty(), qPrintable(live.join(", ")));
+    QVERIFY(app.click("forgotPasswordButton"));
+    QVERIFY(test::waitUntil([&] { return app.shows("forgotPasswordDialog"); }));
+    QVERIFY2(test::QmlProblems::none(), qPrintable(test::QmlProblems::text()));
+}
+
+void TestRootWindow::dialogThatCannotBeMadeClosesWithANotice()
+{
+    QTemporaryDir dir;
+    // A view that imports a module this machine does not have.
+    const QString view = dir.filePath(QStringLiteral("BrokenDialog.qml"));
+    {
+        QFile file(view);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nimport Liftora.NoSuchModule\nItem { }\n");
+    }
+    e2e::AppWindow app(dir.path());
+    QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+    QVERIFY(test::waitUntil([&] { return app.shows("emailField"); }));
+    QVERIFY(app.type("emailField", "kept"));
+
+    DialogRequest request;
+    request.kind = QStringLiteral("broken");
+    request.data.insert(QStringLiteral("view"), QUrl::fromLocalFile(view));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Liftora.NoSuchModule")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a dialog could not be shown")));
+    auto answer = answerOf(app.scope()->dialogHost()->show(request));
+    // Closed as dismissed: the caller goes on as after a cancel.
+    QVERIFY(!test::await(std::move(answer)).isValid());
+    QVERIFY(!app.scope()->dialogHost()->isOpen());
+    NoticeHost *notices = app.scope()->noticeHost();
+    QVERIFY(notices->isVisible());
+    QCOMPARE(notices->kind(), QStringLiteral("warning"));
+    QCOMPARE(notices->message(), QStringLiteral("The dialog could not be opened."));
+    // The screen below is untouched and usable.
+    QCOMPARE(app.item("emailField")->property("text").toString(), QStringLiteral("kept"));
+    QVERIFY(app.click("forgotPasswordButton"));
+    QVERIFY(test::waitUntil([&] { return app.shows("forgotPasswordDialog"); }));
 }
 
 QTEST_MAIN(TestRootWindow)

@@ -16,8 +16,8 @@ class NoticeHost : public QObject {
 public:
     explicit NoticeHost(int durationMs = 2000, QObject *parent = nullptr);
 
-    void success(const QString &message) { show(QStringLiteral("success"), message); }
-    void warning(const QString &message) { show(QStringLiteral("warning"), message); }
+    Q_INVOKABLE void success(const QString &message) { show(QStringLiteral("success"), message); }
+    Q_INVOKABLE void warning(const QString &message) { show(QStringLiteral("warning"), message); }
 
     bool isVisible() const { return m_visible; }
     QString kind() const { return m_current.kind; }

@@ -47,6 +47,7 @@ QCoro::Task<QString> pickImageFile(QPointer<DialogHost> host)
     request.kind = QStringLiteral("photo_picker");
     request.data.insert(QStringLiteral("view"),
                         QUrl(QStringLiteral("qrc:/qt/qml/Liftora/core/services/PhotoPickerDialog.qml")));
+    request.data.insert(QStringLiteral("folder"), PhotoService::pickerStartFolder());
     const QVariant answer = co_await host->show(request);
     if (answer.userType() == QMetaType::QUrl)
         co_return answer.toUrl().toLocalFile();

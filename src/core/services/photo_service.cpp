@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -47,6 +48,13 @@ QString PhotoService::extensionOf(const QString &fileName)
     // A leading dot starts a hidden file's name, not an extension.
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return dot > 0 ? fileName.mid(dot) : QString();
+}
+
+QUrl PhotoService::pickerStartFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString folder = !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    return QUrl::fromLocalFile(folder);
 }
 
 QCoro::Task<std::optional<QString>> PhotoService::pickPhoto()

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -31,6 +32,9 @@ public:
 
     // The extension of a file name as written, dot included; empty when it has none.
     static QString extensionOf(const QString &fileName);
+    // Where the file-open dialog starts: the user's pictures folder, or the home folder when
+    // there is none.
+    static QUrl pickerStartFolder();
 
 private:
     QString m_documentsFolder;

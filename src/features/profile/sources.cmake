@@ -10,6 +10,7 @@ list(APPEND LIFTORA_CORE_LINK_LIBRARIES icui18n icuuc)
 list(APPEND LIFTORA_UI_SOURCES
   features/profile/screens/profile_screen_state.h features/profile/screens/profile_screen_state.cpp
   features/profile/screens/edit_profile_screen_state.h features/profile/screens/edit_profile_screen_state.cpp
+  features/profile/screens/birth_date_calendar.h features/profile/screens/birth_date_calendar.cpp
 )
 list(APPEND LIFTORA_UI_QML
   features/profile/screens/ProfileScreen.qml

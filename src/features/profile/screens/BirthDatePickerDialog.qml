@@ -1,50 +1,61 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Liftora
 
 // The calendar of the profile editor: a month at a time between the first and the last pickable
-// day, a year list, "Abbrechen" and "OK". Any other way of closing it picks nothing.
+// day, with the toolkit's month and weekday names in the window's language. Days are picked with
+// the pointer or the keyboard (arrows move, Page Up/Down turn the month, Enter takes the day);
+// "OK" answers the chosen day, Cancel or any other way of closing picks nothing.
 Rectangle {
     id: dialog
     objectName: "birthDatePicker"
 
-    // {data: {first, last, initial}} from the dialog host.
+    // {data: {first, last, initial}} (ISO days) from the dialog host.
     property var request: ({})
     signal answered(var value)
-
-    readonly property var options: request && request.data ? request.data : ({})
-    readonly property date first: options.first ? options.first : new Date(1900, 0, 1)
-    readonly property date last: options.last ? options.last : new Date()
-    property date selected: options.initial ? options.initial : new Date()
-    property int shownYear: selected.getFullYear()
-    property int shownMonth: selected.getMonth()
 
     width: Math.min(360, Window.width - 48)
     height: column.implicitHeight + 32
     radius: 16
-    color: Theme.surface
+    color: Theme.dark ? "#162032" : "white"
+    border.color: Theme.cardBorder
+    focus: true
+    Accessible.role: Accessible.Dialog
+    Accessible.name: calendar.monthTitle
 
-    function inRange(day) {
-        const d = new Date(day.getFullYear(), day.getMonth(), day.getDate())
-        const a = new Date(first.getFullYear(), first.getMonth(), first.getDate())
-        const b = new Date(last.getFullYear(), last.getMonth(), last.getDate())
-        return d >= a && d <= b
+    BirthDateCalendar {
+        id: calendar
+        language: Localization.language
     }
-    function stepMonth(delta) {
-        let m = shownMonth + delta
-        let y = shownYear
-        if (m < 0) { m = 11; y -= 1 }
-        if (m > 11) { m = 0; y += 1 }
-        if (y < first.getFullYear() || y > last.getFullYear())
+    // The window hands the request over once the view exists; it is taken up once per request.
+    property var shownRequestId
+    onRequestChanged: {
+        if (!request || request.id === undefined || request.id === shownRequestId)
             return
-        shownYear = y
-        shownMonth = m
+        shownRequestId = request.id
+        const data = request.data || {}
+        calendar.setRange(data.first || "", data.last || "", data.initial || "")
     }
-    function isoText(day) {
-        const pad = n => (n < 10 ? "0" : "") + n
-        return day.getFullYear() + "-" + pad(day.getMonth() + 1) + "-" + pad(day.getDate())
+
+    Keys.onPressed: event => {
+        switch (event.key) {
+        case Qt.Key_Left: calendar.moveFocus(-1); break
+        case Qt.Key_Right: calendar.moveFocus(1); break
+        case Qt.Key_Up: calendar.moveFocus(-7); break
+        case Qt.Key_Down: calendar.moveFocus(7); break
+        case Qt.Key_PageUp: calendar.showMonth(event.modifiers & Qt.ShiftModifier ? -12 : -1); break
+        case Qt.Key_PageDown: calendar.showMonth(event.modifiers & Qt.ShiftModifier ? 12 : 1); break
+        case Qt.Key_Space: calendar.chooseFocused(); break
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            if (calendar.chooseFocused())
+                dialog.answered(calendar.chosenIso)
+            break
+        default:
+            return
+        }
+        event.accepted = true
     }
 
     ColumnLayout {
@@ -55,84 +66,119 @@ Rectangle {
         spacing: 8
 
         AppText {
-            text: "Geburtsdatum"
+            objectName: "pickerHeading"
+            Layout.fillWidth: true
+            text: calendar.chosenText
             role: "titleMedium"
             font.weight: Font.Bold
+            elide: Text.ElideRight
         }
         RowLayout {
             Layout.fillWidth: true
             AppIconButton {
                 objectName: "previousMonth"
                 icon: "chevron_left"
-                tooltip: "Vorheriger Monat"
-                onClicked: dialog.stepMonth(-1)
+                tooltip: qsTr("Previous month")
+                enabled: calendar.canShowPrevious
+                opacity: enabled ? 1 : 0.3
+                onClicked: calendar.showMonth(-1)
             }
             AppText {
+                objectName: "monthTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: Qt.locale("de").standaloneMonthName(dialog.shownMonth, Locale.LongFormat)
+                text: calendar.monthTitle
                 role: "titleSmall"
             }
             ComboBox {
                 id: yearBox
                 objectName: "yearBox"
                 Layout.preferredWidth: 96
+                focusPolicy: Qt.NoFocus
                 model: {
                     const years = []
-                    for (let y = dialog.last.getFullYear(); y >= dialog.first.getFullYear(); --y)
+                    for (let y = calendar.lastYear; y >= calendar.firstYear; --y)
                         years.push(y)
                     return years
                 }
-                currentIndex: dialog.last.getFullYear() - dialog.shownYear
-                onActivated: index => dialog.shownYear = dialog.last.getFullYear() - index
-                Accessible.name: "Jahr"
+                currentIndex: calendar.lastYear - calendar.shownYear
+                onActivated: index => {
+                    calendar.showYear(calendar.lastYear - index)
+                    dialog.forceActiveFocus()
+                }
+                Accessible.name: qsTr("Year")
             }
             AppIconButton {
                 objectName: "nextMonth"
                 icon: "chevron_right"
-                tooltip: "Nächster Monat"
-                onClicked: dialog.stepMonth(1)
+                tooltip: qsTr("Next month")
+                enabled: calendar.canShowNext
+                opacity: enabled ? 1 : 0.3
+                onClicked: calendar.showMonth(1)
             }
         }
-        DayOfWeekRow {
-            Layout.fillWidth: true
-            locale: Qt.locale("de")
-            delegate: AppText {
-                required property string shortName
-                text: shortName
-                horizontalAlignment: Text.AlignHCenter
-                role: "bodySmall"
-                color: Theme.textMuted
-            }
-        }
-        MonthGrid {
+        Grid {
             id: grid
             objectName: "monthGrid"
             Layout.fillWidth: true
-            month: dialog.shownMonth
-            year: dialog.shownYear
-            locale: Qt.locale("de")
-            delegate: Rectangle {
-                id: cell
-                required property var model
-                readonly property bool pickable: model.month === grid.month && dialog.inRange(model.date)
-                readonly property bool chosen: model.date.getFullYear() === dialog.selected.getFullYear()
-                                               && model.date.getMonth() === dialog.selected.getMonth()
-                                               && model.date.getDate() === dialog.selected.getDate()
-                implicitHeight: 36
-                radius: 18
-                color: chosen && pickable ? Theme.primary : "transparent"
-                AppText {
-                    anchors.centerIn: parent
-                    text: cell.model.day
-                    role: "bodyMedium"
-                    color: cell.chosen && cell.pickable ? Theme.onPrimary : Theme.textMain
-                    opacity: cell.pickable ? 1 : 0.3
+            columns: 7
+            readonly property real cellWidth: width / 7
+
+            Repeater {
+                model: calendar.weekdayNames
+                delegate: AppText {
+                    required property string modelData
+                    width: grid.cellWidth
+                    height: 28
+                    text: modelData
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    role: "bodySmall"
+                    color: Theme.textMuted
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    enabled: cell.pickable
-                    onClicked: dialog.selected = cell.model.date
+            }
+            Repeater {
+                model: calendar.days
+                delegate: Item {
+                    id: cell
+                    required property var modelData
+                    required property int index
+                    objectName: modelData.inMonth ? "day_" + modelData.day : "outsideDay_" + index
+                    width: grid.cellWidth
+                    height: 40
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.name
+                    Accessible.selected: modelData.chosen
+                    Accessible.onPressAction: calendar.choose(modelData.iso)
+
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 36
+                        height: 36
+                        radius: 18
+                        visible: cell.modelData.inMonth
+                        color: cell.modelData.chosen ? Theme.primary : "transparent"
+                        border.width: cell.modelData.focused && dialog.activeFocus ? 2
+                                      : (cell.modelData.today && !cell.modelData.chosen ? 1 : 0)
+                        border.color: cell.modelData.chosen ? Theme.textMain : Theme.primary
+                        AppText {
+                            anchors.centerIn: parent
+                            text: cell.modelData.day
+                            role: "bodyMedium"
+                            color: cell.modelData.chosen ? Theme.onPrimary : Theme.textMain
+                            opacity: cell.modelData.pickable ? 1 : 0.3
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: cell.modelData.pickable
+                        cursorShape: Qt.PointingHandCursor
+                        // The focus first: choosing a day rebuilds the cells, this one included.
+                        onClicked: {
+                            dialog.forceActiveFocus()
+                            calendar.choose(cell.modelData.iso)
+                        }
+                    }
                 }
             }
         }
@@ -141,13 +187,13 @@ Rectangle {
             Item { Layout.fillWidth: true }
             TextActionButton {
                 objectName: "pickerCancel"
-                label: "Abbrechen"
+                label: calendar.cancelLabel
                 onClicked: WindowHosts.dialogs.dismiss()
             }
             TextActionButton {
                 objectName: "pickerOk"
-                label: "OK"
-                onClicked: dialog.answered(dialog.isoText(dialog.selected))
+                label: calendar.okLabel
+                onClicked: dialog.answered(calendar.chosenIso)
             }
         }
     }

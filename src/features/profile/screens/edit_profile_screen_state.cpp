@@ -359,9 +359,9 @@ void EditProfileScreenState::pickBirthDate()
     DialogRequest request;
     request.kind = QStringLiteral("birth_date_picker");
     request.data = {{QStringLiteral("view"), kPickerView},
-                    {QStringLiteral("first"), firstPickableDate()},
-                    {QStringLiteral("last"), today},
-                    {QStringLiteral("initial"), pickerInitialDate(m_birthDate, today)}};
+                    {QStringLiteral("first"), firstPickableDate().toString(Qt::ISODate)},
+                    {QStringLiteral("last"), today.toString(Qt::ISODate)},
+                    {QStringLiteral("initial"), pickerInitialDate(m_birthDate, today).toString(Qt::ISODate)}};
     auto task = pickDate(QPointer<EditProfileScreenState>(this), scope()->dialogHost()->show(std::move(request)));
     Q_UNUSED(task)
 }
