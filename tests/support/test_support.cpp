@@ -21,6 +21,7 @@ std::unique_ptr<AppScope> makeScope(const ScopeFolder &where)
     options.preferencesPath = QDir(where.folder).filePath(QStringLiteral("preferences.ini"));
     options.systemLanguages = where.systemLanguages;
     options.backendUrl = where.backendUrl;
+    options.identityUrl = where.identityUrl;
     return std::make_unique<AppScope>(options);
 }
 

@@ -32,6 +32,8 @@ struct ScopeFolder {
     QStringList systemLanguages{QStringLiteral("en-US")};
     // The backend the scope's API client talks to; empty: the build's.
     QString backendUrl{};
+    // The identity server the scope's AuthService talks to; empty: the build's.
+    QString identityUrl{};
 };
 std::unique_ptr<AppScope> makeScope(const ScopeFolder &where);
 // Stores a session whose e-mail is confirmed, so the window restores it and shows the shell.
