@@ -3,6 +3,7 @@
 // the PUT body and the `edit_profile.*` actions.
 #include "core/auth/auth_service.h"
 #include "core/common/exception.h"
+#include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_action.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/navigator.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void refusedSaveReportsTheError();
     void fieldActions();
     void successfulSaveClosesAndReloads();
+    void textsFollowTheWindowsLanguage();
 
 private:
     void signIn(const QByteArray &claims = R"({"email":"trainee@x.de","email_verified":true})");
@@ -91,6 +93,8 @@ void TestProfile::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_server = std::make_unique<FakeHttpServer>();
     m_scope = test::makeScope({m_dir->path(), {QStringLiteral("de-DE")}, m_server->url().toString()});
+    // As at start-up: the window's language is in effect before any screen shows.
+    m_scope->languageController();
 }
 
 void TestProfile::cleanup()
@@ -231,6 +235,8 @@ void TestProfile::notSignedIn()
     auto screen = showProfile();
     QVERIFY(test::waitUntil([&] { return screen->hasError(); }));
     QCOMPARE(screen->errorText(), QStringLiteral("Exception: Nicht authentifiziert"));
+    // Shown in the window's language (German here: unchanged).
+    QCOMPARE(screen->shownErrorText(), screen->errorText());
     QVERIFY(m_server->requests().isEmpty());
 }
 
@@ -350,6 +356,7 @@ void TestProfile::refusedSaveReportsTheError()
     const QString error = QString::fromStdString(result["error"].get<std::string>());
     QVERIFY2(error.startsWith("Speichern fehlgeschlagen: Exception: "), qPrintable(error));
     QCOMPARE(editor->errorText(), error);
+    QCOMPARE(editor->shownErrorText(), error);
     QVERIFY(!editor->saving());
     // The editor stays open and keeps what was typed.
     QCOMPARE(m_scope->navigator()->pushedPages().size(), 1);

@@ -39,9 +39,13 @@ private Q_SLOTS:
     void profileAndEditor_data();
     void profileAndEditor();
     void errorView();
+    void profileInTheWindowsLanguage_data();
+    void profileInTheWindowsLanguage();
+    void pagesScroll_data();
+    void pagesScroll();
 
 private:
-    void openWindow(const QString &theme);
+    void openWindow(const QString &theme, const QString &system = QStringLiteral("de-DE"));
     QQuickItem *item(const QString &name) const { return m_window ? findItem(m_window->contentItem(), name) : nullptr; }
     QQuickItem *waitForItem(const QString &name);
     void tap(QQuickItem *target);
@@ -66,11 +70,11 @@ void TestProfileViews::cleanup()
     QVERIFY2(test::QmlProblems::none(), qPrintable(test::QmlProblems::text()));
 }
 
-void TestProfileViews::openWindow(const QString &theme)
+void TestProfileViews::openWindow(const QString &theme, const QString &system)
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_server = std::make_unique<FakeHttpServer>();
-    m_scope = test::makeScope({m_dir->path(), {QStringLiteral("de-DE")}, m_server->url().toString()});
+    m_scope = test::makeScope({m_dir->path(), {system}, m_server->url().toString()});
     test::storeSignedInSession(m_scope.get());
     m_scope->preferencesStore()->set(prefkeys::themeMode, theme);
     m_root = std::make_unique<LiftoraRoot>(m_scope.get());
@@ -162,6 +166,69 @@ void TestProfileViews::errorView()
     m_server->enqueue("/api/auth/me", 200, kProfile);
     tap(waitForItem("retryButton"));
     QVERIFY(waitForItem("profileContent"));
+}
+
+void TestProfileViews::profileInTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QStringList>("expected"); // delete button, birthday label, editor title
+    QTest::newRow("German") << "de-DE" << QStringList{"Account löschen", "Geburtstag", "Profil bearbeiten"};
+    QTest::newRow("English") << "en-US" << QStringList{"Delete account", "Birthday", "Edit profile"};
+    QTest::newRow("French") << "fr-FR" << QStringList{"Supprimer le compte", "Date de naissance", "Modifier le profil"};
+}
+
+void TestProfileViews::profileInTheWindowsLanguage()
+{
+    QFETCH(QString, system);
+    QFETCH(QStringList, expected);
+    openWindow(QStringLiteral("light"), system);
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    openProfile();
+    QVERIFY(waitForItem("profileContent"));
+    QStringList shown{item("deleteAccountButton")->property("label").toString(),
+                      findItem(item("birthdayRow"), "infoLabel")->property("text").toString()};
+    capture("profile-" + system);
+    tap(waitForItem("editProfileButton"));
+    QVERIFY(waitForItem("editProfileScreen"));
+    shown << item("editProfileTitle")->property("text").toString();
+    capture("edit-profile-" + system);
+    QCOMPARE(shown, expected);
+}
+
+void TestProfileViews::pagesScroll_data()
+{
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<bool>("touchpad");
+    QTest::newRow("profile, wheel") << false << false;
+    QTest::newRow("profile, touchpad") << false << true;
+    QTest::newRow("editor, wheel") << true << false;
+    QTest::newRow("editor, touchpad") << true << true;
+}
+
+// Like the exercise form: wheel, touchpad and a scroll bar when the window is short.
+void TestProfileViews::pagesScroll()
+{
+    QFETCH(bool, editor);
+    QFETCH(bool, touchpad);
+    openWindow(QStringLiteral("light"));
+    m_window->resize(1000, 360);
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    openProfile();
+    QVERIFY(waitForItem("profileContent"));
+    if (editor) {
+        tap(waitForItem("editProfileButton"));
+        QVERIFY(waitForItem("editProfileScreen"));
+    }
+    QQuickItem *flickable = waitForItem(editor ? "editProfileBody" : "profileContent");
+    QVERIFY(flickable);
+    QTRY_VERIFY(flickable->property("contentHeight").toReal() > flickable->height());
+    QQuickItem *bar = test::verticalScrollBar(flickable);
+    QVERIFY2(bar, "no vertical scroll bar");
+    QTRY_VERIFY(bar->isVisible());
+    const qreal before = flickable->property("contentY").toReal();
+    test::scrollDown(m_window, flickable->mapToScene(QPointF(flickable->width() / 2, flickable->height() / 2)),
+                     touchpad);
+    QTRY_VERIFY(flickable->property("contentY").toReal() > before + 10);
 }
 
 QTEST_MAIN(TestProfileViews)

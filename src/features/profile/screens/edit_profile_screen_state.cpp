@@ -2,6 +2,7 @@
 
 #include "core/common/exception.h"
 #include "core/l10n/language_controller.h"
+#include "core/l10n/shown_messages.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
@@ -181,7 +182,7 @@ EditProfileScreenState::~EditProfileScreenState()
 
 QString EditProfileScreenState::validateDisplayName(const QString &text)
 {
-    return text.trimmed().size() > 100 ? QStringLiteral("Maximal 100 Zeichen") : QString();
+    return text.trimmed().size() > 100 ? QCoreApplication::translate("EditProfileScreen", "At most 100 characters") : QString();
 }
 
 QString EditProfileScreenState::validateBodyWeight(const QString &text)
@@ -190,9 +191,9 @@ QString EditProfileScreenState::validateBodyWeight(const QString &text)
         return {};
     const std::optional<double> weight = readWeight(text);
     if (!weight)
-        return QStringLiteral("Ungültige Zahl");
+        return QCoreApplication::translate("EditProfileScreen", "Invalid number");
     if (*weight < 20 || *weight > 400)
-        return QStringLiteral("Wert zwischen 20 und 400 kg");
+        return QCoreApplication::translate("EditProfileScreen", "Value between 20 and 400 kg");
     return {};
 }
 
@@ -267,6 +268,12 @@ void EditProfileScreenState::setBirthDate(std::optional<QDate> date)
     Q_EMIT fieldsChanged();
 }
 
+QString EditProfileScreenState::shownErrorText() const
+{
+    return m_errorText.isEmpty() ? QString()
+                                 : QCoreApplication::translate("EditProfileScreen", "Saving failed: %1").arg(shownMessage(m_saveFailure));
+}
+
 QString EditProfileScreenState::birthDateText() const
 {
     if (!m_birthDate)
@@ -339,6 +346,7 @@ QCoro::Task<void> EditProfileScreenState::runSave()
         co_return;
     m_saving = false;
     m_errorText = QStringLiteral("Speichern fehlgeschlagen: ") + failure;
+    m_saveFailure = failure;
     Q_EMIT savingChanged();
 }
 
