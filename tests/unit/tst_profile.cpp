@@ -430,5 +430,26 @@ void TestProfile::successfulSaveClosesAndReloads()
     QVERIFY(test::waitUntil([&] { return screen->shownName() == QLatin1String("Grace"); }));
 }
 
+void TestProfile::textsFollowTheWindowsLanguage()
+{
+    m_scope.reset();
+    m_scope = test::makeScope({m_dir->path(), {QStringLiteral("fr-FR")}, m_server->url().toString()});
+    m_scope->languageController();
+    m_scope->authServiceProvider()->setState(AuthState::unauthenticated());
+    auto screen = showProfile();
+    QVERIFY(test::waitUntil([&] { return screen->hasError(); }));
+    QCOMPARE(screen->shownErrorText(), QStringLiteral("Exception: Non authentifié"));
+    QCOMPARE(EditProfileScreenState::validateBodyWeight(QStringLiteral("82,5,1")), QStringLiteral("Nombre invalide"));
+
+    signIn();
+    EditProfileScreenState *editor = pushEditor(UserProfile::fromJson(QJsonDocument::fromJson(kProfile).object()));
+    m_server->enqueue("/api/auth/me", 400, R"({"detail":"displayName is too long."})");
+    const McpJson result = run(find(editor->actions(), "edit_profile.save"));
+    // The assistant reads the text as before; the error box speaks French.
+    QVERIFY(QString::fromStdString(result["error"].get<std::string>()).startsWith("Speichern fehlgeschlagen: "));
+    QVERIFY2(editor->shownErrorText().startsWith(QStringLiteral("Échec de l'enregistrement : Exception: ")),
+             qPrintable(editor->shownErrorText()));
+}
+
 QTEST_GUILESS_MAIN(TestProfile)
 #include "tst_profile.moc"
