@@ -2,6 +2,7 @@
 // and modes, and the password-reset dialog, against a scripted server.
 #include "core/auth/auth_gate_state.h"
 #include "core/auth/auth_service.h"
+#include "core/l10n/language_controller.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
@@ -36,6 +37,9 @@ struct LoginWindow {
     {
         scope->attachToEngine(&engine);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // As in main(): the language is settled before the view loads and texts follow a change.
+        QObject::connect(scope->languageController(), &LanguageController::languageChanged, &engine,
+                         &QQmlEngine::retranslate);
         engine.loadData(QStringLiteral(R"(
             import QtQuick
             import Liftora
@@ -190,13 +194,15 @@ void TestLoginScreen::aFieldsMessageGoesWhenTheFieldChanges()
 void TestLoginScreen::textsInTheWindowsLanguage_data()
 {
     QTest::addColumn<QString>("system");
-    QTest::addColumn<QStringList>("expected"); // field message, state message, submit label, subtitle
+    // field message, state message, submit label, subtitle, password label
+    QTest::addColumn<QStringList>("expected");
     QTest::newRow("German, as the sign-in texts were") << "de-DE"
-        << QStringList{"Email fehlt", "Keine Verbindung zum Server", "Einloggen", "Bitte melde dich an"};
+        << QStringList{"Email fehlt", "Keine Verbindung zum Server", "Einloggen", "Bitte melde dich an", "Passwort"};
     QTest::newRow("English") << "en-GB"
-        << QStringList{"Email missing", "No connection to the server", "Sign in", "Please sign in"};
+        << QStringList{"Email missing", "No connection to the server", "Sign in", "Please sign in", "Password"};
     QTest::newRow("French") << "fr-CA"
-        << QStringList{"E-mail manquant", "Pas de connexion au serveur", "Se connecter", "Veuillez vous connecter"};
+        << QStringList{"E-mail manquant", "Pas de connexion au serveur", "Se connecter", "Veuillez vous connecter",
+                       "Mot de passe"};
 }
 
 void TestLoginScreen::textsInTheWindowsLanguage()
@@ -213,8 +219,10 @@ void TestLoginScreen::textsInTheWindowsLanguage()
     m_scope->authServiceProvider()->setState(AuthState::unauthenticated(QStringLiteral("Keine Verbindung zum Server")));
     QCOMPARE((QStringList{login.state()->emailError(), login.state()->message(),
                           login.item("submitButton")->property("label").toString(),
-                          login.item("loginSubtitle")->property("text").toString()}),
+                          login.item("loginSubtitle")->property("text").toString(),
+                          login.item("passwordField")->property("label").toString()}),
              expected);
+    QVERIFY(test::captureWindow(login.window, "sign-in-" + system));
 }
 
 void TestLoginScreen::switchingModesEmptiesOnlyTheConfirmation()
@@ -290,11 +298,13 @@ void TestLoginScreen::fieldsKeepTheirPlace()
                  QStringLiteral("Email missing"));
     settled();
     QCOMPARE(places(), before);
+    QVERIFY(test::captureWindow(login.window, "registration-errors"));
     login.state()->setEmail(QStringLiteral("a@b.de"));
     QTRY_COMPARE(test::findItem(login.item("emailField"), "fieldError")->property("text").toString().trimmed(),
                  QString());
     settled();
     QCOMPARE(places(), before);
+    QVERIFY(test::captureWindow(login.window, "registration-email-error-cleared"));
     // A failure message of the service appears below the fields.
     m_scope->authServiceProvider()->setState(AuthState::unauthenticated(QStringLiteral("Login fehlgeschlagen")));
     QTRY_VERIFY(login.item("loginMessage")->isVisible());

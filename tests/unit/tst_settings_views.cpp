@@ -362,14 +362,14 @@ void TestSettingsViews::pagesScroll()
     QFETCH(QString, list);
     QFETCH(bool, touchpad);
     openWindow(QStringLiteral("light"));
-    for (const char *name : {"Kraft", "Ausdauer", "Technik"})
+    for (const char *name : {"Kraft", "Ausdauer", "Technik", "Aufbau", "Definition", "Erholung", "Wettkampf"})
         test::await(m_scope->databaseProvider()->insertPhase(
             db::companions::phase({}, QString::fromLatin1(name), std::nullopt, 5)));
     m_window->resize(1000, 380);
     openSettings();
     if (!page.isEmpty()) {
         tap(waitForItem(page));
-        QVERIFY(waitForItem(page == "phasesCard" ? "phaseCard_3" : "tagCard_6"));
+        QVERIFY(waitForItem(page == "phasesCard" ? "phaseCard_1" : "tagCard_1"));
     }
     QQuickItem *flickable = waitForItem(list);
     QVERIFY(flickable);
