@@ -177,6 +177,62 @@
             <source>Cancel edit</source>
             <translation>Bearbeitung abbrechen</translation>
         </message>
+        <message>
+            <source>Close</source>
+            <translation>Schließen</translation>
+        </message>
+        <message>
+            <source>Edit profile</source>
+            <translation>Profil bearbeiten</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Speichern</translation>
+        </message>
+        <message>
+            <source>Display name</source>
+            <translation>Anzeigename</translation>
+        </message>
+        <message>
+            <source>Birth date</source>
+            <translation>Geburtsdatum</translation>
+        </message>
+        <message>
+            <source>Remove birth date</source>
+            <translation>Geburtsdatum entfernen</translation>
+        </message>
+        <message>
+            <source>Body weight</source>
+            <translation>Körpergewicht</translation>
+        </message>
+        <message>
+            <source>Language (BCP 47)</source>
+            <translation>Sprache (BCP 47)</translation>
+        </message>
+        <message>
+            <source>e.g. de-CH, en-US, fr-FR</source>
+            <translation>z.B. de-CH, en-US, fr-FR</translation>
+        </message>
+        <message>
+            <source>At most 100 characters</source>
+            <translation>Maximal 100 Zeichen</translation>
+        </message>
+        <message>
+            <source>Invalid number</source>
+            <translation>Ungültige Zahl</translation>
+        </message>
+        <message>
+            <source>Value between 20 and 400 kg</source>
+            <translation>Wert zwischen 20 und 400 kg</translation>
+        </message>
+        <message>
+            <source>Saving failed: %1</source>
+            <translation>Speichern fehlgeschlagen: %1</translation>
+        </message>
+        <message>
+            <source>Value between %1 and %2 %3</source>
+            <translation>Wert zwischen %1 und %2 %3</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseCard</name>
@@ -417,6 +473,45 @@
         </message>
     </context>
     <context>
+        <name>ForgotPasswordDialog</name>
+        <message>
+            <source>Reset password</source>
+            <translation>Passwort zurücksetzen</translation>
+        </message>
+        <message>
+            <source>Email sent</source>
+            <translation>Mail versendet</translation>
+        </message>
+        <message>
+            <source>Enter your email address. We will send you a link to set a new password.</source>
+            <translation>Gib deine Email-Adresse ein. Wir schicken dir einen Link mit dem du ein neues Passwort setzen kannst.</translation>
+        </message>
+        <message>
+            <source>If an account with this email exists, we have sent instructions for resetting your password.</source>
+            <translation>Falls ein Account mit dieser Email existiert, haben wir eine Anleitung zum Zurücksetzen deines Passworts versendet.</translation>
+        </message>
+        <message>
+            <source>Click the link in the email, set a new password, then sign in here again.</source>
+            <translation>Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier wieder ein.</translation>
+        </message>
+        <message>
+            <source>Email</source>
+            <translation>Email</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Request link</source>
+            <translation>Link anfordern</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
         <name>InlineValueInput</name>
         <message>
             <source>Not a number</source>
@@ -444,6 +539,141 @@
         <message>
             <source>Band Color</source>
             <translation>Bandfarbe</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginScreen</name>
+        <message>
+            <source>Please sign in</source>
+            <translation>Bitte melde dich an</translation>
+        </message>
+        <message>
+            <source>Create a new account</source>
+            <translation>Erstelle einen neuen Account</translation>
+        </message>
+        <message>
+            <source>Email</source>
+            <translation>Email</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Passwort</translation>
+        </message>
+        <message>
+            <source>Confirm password</source>
+            <translation>Passwort bestätigen</translation>
+        </message>
+        <message>
+            <source>Forgot password?</source>
+            <translation>Passwort vergessen?</translation>
+        </message>
+        <message>
+            <source>Sign in</source>
+            <translation>Einloggen</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>Registrieren</translation>
+        </message>
+        <message>
+            <source>No account yet? Register</source>
+            <translation>Noch kein Account? Registrieren</translation>
+        </message>
+        <message>
+            <source>Already have an account? Sign in</source>
+            <translation>Hast du schon einen Account? Einloggen</translation>
+        </message>
+        <message>
+            <source>or</source>
+            <translation>oder</translation>
+        </message>
+        <message>
+            <source>Sign in with Google</source>
+            <translation>Mit Google anmelden</translation>
+        </message>
+        <message>
+            <source>Sign in with Apple</source>
+            <translation>Mit Apple anmelden</translation>
+        </message>
+        <message>
+            <source>Coming soon — needs the Apple Developer Program</source>
+            <translation>Bald verfügbar — braucht Apple Developer Program</translation>
+        </message>
+        <message>
+            <source>Confirm your email</source>
+            <translation>Bestätige deine Email</translation>
+        </message>
+        <message>
+            <source>We sent a confirmation link to</source>
+            <translation>Wir haben einen Bestätigungslink an</translation>
+        </message>
+        <message>
+            <source>Click the link, then "Check again".</source>
+            <translation>geschickt. Klicke den Link und dann auf "Erneut prüfen".</translation>
+        </message>
+        <message>
+            <source>DEV: MailHog UI at %1</source>
+            <translation>DEV: MailHog UI auf %1</translation>
+        </message>
+        <message>
+            <source>Check again</source>
+            <translation>Erneut prüfen</translation>
+        </message>
+        <message>
+            <source>Checking…</source>
+            <translation>Wird geprüft…</translation>
+        </message>
+        <message>
+            <source>Your email is not confirmed yet.</source>
+            <translation>Deine Email ist noch nicht bestätigt.</translation>
+        </message>
+        <message>
+            <source>Sending…</source>
+            <translation>Wird gesendet…</translation>
+        </message>
+        <message>
+            <source>Send confirmation email again</source>
+            <translation>Bestätigungs-Mail nochmal senden</translation>
+        </message>
+        <message>
+            <source>Back to sign-in</source>
+            <translation>Zurück zum Login</translation>
+        </message>
+        <message>
+            <source>Email missing</source>
+            <translation>Email fehlt</translation>
+        </message>
+        <message>
+            <source>Invalid email</source>
+            <translation>Ungültige Email</translation>
+        </message>
+        <message>
+            <source>Password missing</source>
+            <translation>Passwort fehlt</translation>
+        </message>
+        <message>
+            <source>At least 8 characters</source>
+            <translation>Mindestens 8 Zeichen</translation>
+        </message>
+        <message>
+            <source>Please repeat the password</source>
+            <translation>Bitte Passwort wiederholen</translation>
+        </message>
+        <message>
+            <source>Passwords do not match</source>
+            <translation>Passwörter stimmen nicht überein</translation>
+        </message>
+        <message>
+            <source>Confirmation email sent again</source>
+            <translation>Bestätigungs-Mail wurde erneut versendet</translation>
+        </message>
+        <message>
+            <source>Sending failed: %1</source>
+            <translation>Versenden fehlgeschlagen: %1</translation>
+        </message>
+        <message>
+            <source>Request failed: %1</source>
+            <translation>Fehler beim Anfordern: %1</translation>
         </message>
     </context>
     <context>
@@ -565,6 +795,62 @@
         <message>
             <source>Open profile editor</source>
             <translation>Profil-Editor öffnen</translation>
+        </message>
+        <message>
+            <source>Could not load the profile</source>
+            <translation>Profil konnte nicht geladen werden</translation>
+        </message>
+        <message>
+            <source>Try again</source>
+            <translation>Erneut versuchen</translation>
+        </message>
+        <message>
+            <source>Edit profile</source>
+            <translation>Profil bearbeiten</translation>
+        </message>
+        <message>
+            <source>Sign out</source>
+            <translation>Abmelden</translation>
+        </message>
+        <message>
+            <source>Email verified</source>
+            <translation>Email verifiziert</translation>
+        </message>
+        <message>
+            <source>Email not verified</source>
+            <translation>Email nicht verifiziert</translation>
+        </message>
+        <message>
+            <source>Account</source>
+            <translation>Account</translation>
+        </message>
+        <message>
+            <source>Member since</source>
+            <translation>Mitglied seit</translation>
+        </message>
+        <message>
+            <source>Birthday</source>
+            <translation>Geburtstag</translation>
+        </message>
+        <message>
+            <source>Body weight</source>
+            <translation>Körpergewicht</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>Sprache</translation>
+        </message>
+        <message>
+            <source>Danger zone</source>
+            <translation>Gefahrenzone</translation>
+        </message>
+        <message>
+            <source>Deleting your account is permanent and cannot be undone. All your data will be removed.</source>
+            <translation>Account-Löschung ist dauerhaft und kann nicht rückgängig gemacht werden. Alle deine Daten werden entfernt.</translation>
+        </message>
+        <message>
+            <source>Delete account</source>
+            <translation>Account löschen</translation>
         </message>
     </context>
     <context>
@@ -698,6 +984,69 @@
             <source>Phases</source>
             <translation>Phasen</translation>
         </message>
+        <message>
+            <source>Tags</source>
+            <translation>Tags</translation>
+        </message>
+        <message>
+            <source>Sync</source>
+            <translation>Sync</translation>
+        </message>
+    </context>
+    <context>
+        <name>ShownMessages</name>
+        <message>
+            <source>No connection to the server</source>
+            <translation>Keine Verbindung zum Server</translation>
+        </message>
+        <message>
+            <source>Sign-in failed</source>
+            <translation>Login fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>Registration failed</source>
+            <translation>Registrierung fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>Unexpected error</source>
+            <translation>Unerwarteter Fehler</translation>
+        </message>
+        <message>
+            <source>Session expired, please sign in again</source>
+            <translation>Session abgelaufen, bitte neu einloggen</translation>
+        </message>
+        <message>
+            <source>Please confirm your email and sign in again</source>
+            <translation>Bitte bestätige deine Email und melde dich erneut an</translation>
+        </message>
+        <message>
+            <source>Google sign-in failed</source>
+            <translation>Google-Login fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>The browser could not be opened</source>
+            <translation>Browser konnte nicht geöffnet werden</translation>
+        </message>
+        <message>
+            <source>No answer from FusionAuth within 5 minutes</source>
+            <translation>Kein Callback von FusionAuth innerhalb von 5 Minuten</translation>
+        </message>
+        <message>
+            <source>State mismatch in the OAuth callback (CSRF?)</source>
+            <translation>State-Mismatch im OAuth-Callback (CSRF?)</translation>
+        </message>
+        <message>
+            <source>No authorization code in the callback</source>
+            <translation>Kein Authorization-Code im Callback</translation>
+        </message>
+        <message>
+            <source>OAuth error</source>
+            <translation>OAuth-Fehler</translation>
+        </message>
+        <message>
+            <source>Not authenticated</source>
+            <translation>Nicht authentifiziert</translation>
+        </message>
     </context>
     <context>
         <name>SignOut</name>
@@ -830,6 +1179,10 @@
         <message>
             <source>This tag was deleted elsewhere</source>
             <translation>Dieser Tag wurde an anderer Stelle gelöscht</translation>
+        </message>
+        <message>
+            <source>Tags</source>
+            <translation>Tags</translation>
         </message>
     </context>
     <context>

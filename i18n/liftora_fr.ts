@@ -177,6 +177,62 @@
             <source>Cancel edit</source>
             <translation>Annuler</translation>
         </message>
+        <message>
+            <source>Close</source>
+            <translation>Fermer</translation>
+        </message>
+        <message>
+            <source>Edit profile</source>
+            <translation>Modifier le profil</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Enregistrer</translation>
+        </message>
+        <message>
+            <source>Display name</source>
+            <translation>Nom affiché</translation>
+        </message>
+        <message>
+            <source>Birth date</source>
+            <translation>Date de naissance</translation>
+        </message>
+        <message>
+            <source>Remove birth date</source>
+            <translation>Supprimer la date de naissance</translation>
+        </message>
+        <message>
+            <source>Body weight</source>
+            <translation>Poids corporel</translation>
+        </message>
+        <message>
+            <source>Language (BCP 47)</source>
+            <translation>Langue (BCP 47)</translation>
+        </message>
+        <message>
+            <source>e.g. de-CH, en-US, fr-FR</source>
+            <translation>p. ex. de-CH, en-US, fr-FR</translation>
+        </message>
+        <message>
+            <source>At most 100 characters</source>
+            <translation>100 caractères au maximum</translation>
+        </message>
+        <message>
+            <source>Invalid number</source>
+            <translation>Nombre invalide</translation>
+        </message>
+        <message>
+            <source>Value between 20 and 400 kg</source>
+            <translation>Valeur entre 20 et 400 kg</translation>
+        </message>
+        <message>
+            <source>Saving failed: %1</source>
+            <translation>Échec de l'enregistrement : %1</translation>
+        </message>
+        <message>
+            <source>Value between %1 and %2 %3</source>
+            <translation>Valeur entre %1 et %2 %3</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseCard</name>
@@ -323,7 +379,7 @@
         </message>
         <message>
             <source>Tags</source>
-            <translation>Tags</translation>
+            <translation>Étiquettes</translation>
         </message>
         <message>
             <source>No tags selected</source>
@@ -417,6 +473,45 @@
         </message>
     </context>
     <context>
+        <name>ForgotPasswordDialog</name>
+        <message>
+            <source>Reset password</source>
+            <translation>Réinitialiser le mot de passe</translation>
+        </message>
+        <message>
+            <source>Email sent</source>
+            <translation>E-mail envoyé</translation>
+        </message>
+        <message>
+            <source>Enter your email address. We will send you a link to set a new password.</source>
+            <translation>Saisissez votre adresse e-mail. Nous vous enverrons un lien pour définir un nouveau mot de passe.</translation>
+        </message>
+        <message>
+            <source>If an account with this email exists, we have sent instructions for resetting your password.</source>
+            <translation>Si un compte existe avec cet e-mail, nous avons envoyé les instructions pour réinitialiser votre mot de passe.</translation>
+        </message>
+        <message>
+            <source>Click the link in the email, set a new password, then sign in here again.</source>
+            <translation>Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis reconnectez-vous ici.</translation>
+        </message>
+        <message>
+            <source>Email</source>
+            <translation>E-mail</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Request link</source>
+            <translation>Demander le lien</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
         <name>InlineValueInput</name>
         <message>
             <source>Not a number</source>
@@ -444,6 +539,141 @@
         <message>
             <source>Band Color</source>
             <translation>Couleur de bande</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginScreen</name>
+        <message>
+            <source>Please sign in</source>
+            <translation>Veuillez vous connecter</translation>
+        </message>
+        <message>
+            <source>Create a new account</source>
+            <translation>Créer un nouveau compte</translation>
+        </message>
+        <message>
+            <source>Email</source>
+            <translation>E-mail</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Mot de passe</translation>
+        </message>
+        <message>
+            <source>Confirm password</source>
+            <translation>Confirmer le mot de passe</translation>
+        </message>
+        <message>
+            <source>Forgot password?</source>
+            <translation>Mot de passe oublié ?</translation>
+        </message>
+        <message>
+            <source>Sign in</source>
+            <translation>Se connecter</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>S'inscrire</translation>
+        </message>
+        <message>
+            <source>No account yet? Register</source>
+            <translation>Pas encore de compte ? S'inscrire</translation>
+        </message>
+        <message>
+            <source>Already have an account? Sign in</source>
+            <translation>Vous avez déjà un compte ? Se connecter</translation>
+        </message>
+        <message>
+            <source>or</source>
+            <translation>ou</translation>
+        </message>
+        <message>
+            <source>Sign in with Google</source>
+            <translation>Se connecter avec Google</translation>
+        </message>
+        <message>
+            <source>Sign in with Apple</source>
+            <translation>Se connecter avec Apple</translation>
+        </message>
+        <message>
+            <source>Coming soon — needs the Apple Developer Program</source>
+            <translation>Bientôt disponible — nécessite l'Apple Developer Program</translation>
+        </message>
+        <message>
+            <source>Confirm your email</source>
+            <translation>Confirmez votre e-mail</translation>
+        </message>
+        <message>
+            <source>We sent a confirmation link to</source>
+            <translation>Nous avons envoyé un lien de confirmation à</translation>
+        </message>
+        <message>
+            <source>Click the link, then "Check again".</source>
+            <translation>Cliquez sur le lien, puis sur « Vérifier à nouveau ».</translation>
+        </message>
+        <message>
+            <source>DEV: MailHog UI at %1</source>
+            <translation>DEV : interface MailHog sur %1</translation>
+        </message>
+        <message>
+            <source>Check again</source>
+            <translation>Vérifier à nouveau</translation>
+        </message>
+        <message>
+            <source>Checking…</source>
+            <translation>Vérification…</translation>
+        </message>
+        <message>
+            <source>Your email is not confirmed yet.</source>
+            <translation>Votre e-mail n'est pas encore confirmé.</translation>
+        </message>
+        <message>
+            <source>Sending…</source>
+            <translation>Envoi…</translation>
+        </message>
+        <message>
+            <source>Send confirmation email again</source>
+            <translation>Renvoyer l'e-mail de confirmation</translation>
+        </message>
+        <message>
+            <source>Back to sign-in</source>
+            <translation>Retour à la connexion</translation>
+        </message>
+        <message>
+            <source>Email missing</source>
+            <translation>E-mail manquant</translation>
+        </message>
+        <message>
+            <source>Invalid email</source>
+            <translation>E-mail invalide</translation>
+        </message>
+        <message>
+            <source>Password missing</source>
+            <translation>Mot de passe manquant</translation>
+        </message>
+        <message>
+            <source>At least 8 characters</source>
+            <translation>Au moins 8 caractères</translation>
+        </message>
+        <message>
+            <source>Please repeat the password</source>
+            <translation>Veuillez répéter le mot de passe</translation>
+        </message>
+        <message>
+            <source>Passwords do not match</source>
+            <translation>Les mots de passe ne correspondent pas</translation>
+        </message>
+        <message>
+            <source>Confirmation email sent again</source>
+            <translation>E-mail de confirmation renvoyé</translation>
+        </message>
+        <message>
+            <source>Sending failed: %1</source>
+            <translation>Échec de l'envoi : %1</translation>
+        </message>
+        <message>
+            <source>Request failed: %1</source>
+            <translation>Échec de la demande : %1</translation>
         </message>
     </context>
     <context>
@@ -565,6 +795,62 @@
         <message>
             <source>Open profile editor</source>
             <translation>Ouvrir l'éditeur de profil</translation>
+        </message>
+        <message>
+            <source>Could not load the profile</source>
+            <translation>Impossible de charger le profil</translation>
+        </message>
+        <message>
+            <source>Try again</source>
+            <translation>Réessayer</translation>
+        </message>
+        <message>
+            <source>Edit profile</source>
+            <translation>Modifier le profil</translation>
+        </message>
+        <message>
+            <source>Sign out</source>
+            <translation>Se déconnecter</translation>
+        </message>
+        <message>
+            <source>Email verified</source>
+            <translation>E-mail vérifié</translation>
+        </message>
+        <message>
+            <source>Email not verified</source>
+            <translation>E-mail non vérifié</translation>
+        </message>
+        <message>
+            <source>Account</source>
+            <translation>Compte</translation>
+        </message>
+        <message>
+            <source>Member since</source>
+            <translation>Membre depuis</translation>
+        </message>
+        <message>
+            <source>Birthday</source>
+            <translation>Date de naissance</translation>
+        </message>
+        <message>
+            <source>Body weight</source>
+            <translation>Poids corporel</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>Langue</translation>
+        </message>
+        <message>
+            <source>Danger zone</source>
+            <translation>Zone de danger</translation>
+        </message>
+        <message>
+            <source>Deleting your account is permanent and cannot be undone. All your data will be removed.</source>
+            <translation>La suppression du compte est définitive et irréversible. Toutes vos données seront supprimées.</translation>
+        </message>
+        <message>
+            <source>Delete account</source>
+            <translation>Supprimer le compte</translation>
         </message>
     </context>
     <context>
@@ -698,6 +984,69 @@
             <source>Phases</source>
             <translation>Phases</translation>
         </message>
+        <message>
+            <source>Tags</source>
+            <translation>Étiquettes</translation>
+        </message>
+        <message>
+            <source>Sync</source>
+            <translation>Synchronisation</translation>
+        </message>
+    </context>
+    <context>
+        <name>ShownMessages</name>
+        <message>
+            <source>No connection to the server</source>
+            <translation>Pas de connexion au serveur</translation>
+        </message>
+        <message>
+            <source>Sign-in failed</source>
+            <translation>Échec de la connexion</translation>
+        </message>
+        <message>
+            <source>Registration failed</source>
+            <translation>Échec de l'inscription</translation>
+        </message>
+        <message>
+            <source>Unexpected error</source>
+            <translation>Erreur inattendue</translation>
+        </message>
+        <message>
+            <source>Session expired, please sign in again</source>
+            <translation>Session expirée, veuillez vous reconnecter</translation>
+        </message>
+        <message>
+            <source>Please confirm your email and sign in again</source>
+            <translation>Veuillez confirmer votre e-mail et vous reconnecter</translation>
+        </message>
+        <message>
+            <source>Google sign-in failed</source>
+            <translation>Échec de la connexion avec Google</translation>
+        </message>
+        <message>
+            <source>The browser could not be opened</source>
+            <translation>Impossible d'ouvrir le navigateur</translation>
+        </message>
+        <message>
+            <source>No answer from FusionAuth within 5 minutes</source>
+            <translation>Aucune réponse de FusionAuth en 5 minutes</translation>
+        </message>
+        <message>
+            <source>State mismatch in the OAuth callback (CSRF?)</source>
+            <translation>État non concordant dans le retour OAuth (CSRF ?)</translation>
+        </message>
+        <message>
+            <source>No authorization code in the callback</source>
+            <translation>Aucun code d'autorisation dans le retour</translation>
+        </message>
+        <message>
+            <source>OAuth error</source>
+            <translation>Erreur OAuth</translation>
+        </message>
+        <message>
+            <source>Not authenticated</source>
+            <translation>Non authentifié</translation>
+        </message>
     </context>
     <context>
         <name>SignOut</name>
@@ -830,6 +1179,10 @@
         <message>
             <source>This tag was deleted elsewhere</source>
             <translation>Ce tag a été supprimé ailleurs</translation>
+        </message>
+        <message>
+            <source>Tags</source>
+            <translation>Étiquettes</translation>
         </message>
     </context>
     <context>

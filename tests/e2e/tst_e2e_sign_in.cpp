@@ -207,7 +207,8 @@ void TstE2eSignIn::passwordReset()
     QVERIFY(app.click(QStringLiteral("resetSubmitButton")));
     NoticeHost *notices = app.scope()->noticeHost();
     QTRY_VERIFY(notices->isVisible());
-    QVERIFY2(notices->message().startsWith(QStringLiteral("Fehler beim Anfordern: ")), qPrintable(notices->message()));
+    // The window speaks English here (an English system, nothing stored).
+    QVERIFY2(notices->message().startsWith(QStringLiteral("Request failed: ")), qPrintable(notices->message()));
     QVERIFY(app.shows(QStringLiteral("resetSubmitButton")));
     app.capture(QStringLiteral("reset-refused"));
 

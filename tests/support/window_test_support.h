@@ -5,6 +5,8 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QWheelEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
@@ -76,6 +78,41 @@ inline bool captureWindow(QQuickWindow *window, const QString &name)
     QTest::qWait(400);
     QDir().mkpath(folder);
     return window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// Turns the mouse wheel one notch down (touchpad: false), or swipes two fingers up over a
+// touchpad (true: pixel deltas in a begin-update-end sequence), with the pointer at `at`.
+inline void scrollDown(QQuickWindow *window, QPointF at, bool touchpad)
+{
+    const QPointF global = window->mapToGlobal(at);
+    // Flickable reads a touchpad's speed from the time between events: 16 ms apart, as a frame.
+    static quint64 timestamp = 1000;
+    auto send = [&](QPoint pixels, QPoint angle, Qt::ScrollPhase phase) {
+        QWheelEvent event(at, global, pixels, angle, Qt::NoButton, Qt::NoModifier, phase, false,
+                          touchpad ? Qt::MouseEventSynthesizedBySystem : Qt::MouseEventNotSynthesized);
+        timestamp += 16;
+        event.setTimestamp(timestamp);
+        QGuiApplication::sendEvent(window, &event);
+    };
+    if (!touchpad) {
+        send({}, {0, -120}, Qt::NoScrollPhase);
+        return;
+    }
+    send({}, {}, Qt::ScrollBegin);
+    for (int i = 0; i < 4; ++i)
+        send({0, -30}, {0, -30}, Qt::ScrollUpdate);
+    send({}, {}, Qt::ScrollEnd);
+}
+
+// The visible vertical scroll bar attached to a flickable, if any.
+inline QQuickItem *verticalScrollBar(QQuickItem *flickable)
+{
+    if (!flickable)
+        return nullptr;
+    for (QQuickItem *candidate : flickable->childItems())
+        if (candidate->inherits("QQuickScrollBar") && candidate->property("orientation").toInt() == Qt::Vertical)
+            return candidate;
+    return nullptr;
 }
 
 } // namespace liftora::test

@@ -4,12 +4,15 @@
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/language_controller.h"
 #include "core/l10n/locale_notifier.h"
+#include "core/l10n/shown_messages.h"
 #include "core/providers/preferences_store.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +73,9 @@ private Q_SLOTS:
     void catalogueOfUnknownCode();
     void isSupported_data();
     void isSupported();
+    void shownMessages_data();
+    void shownMessages();
+    void oneTooltipControl();
     void cataloguesAreComplete();
     void everySourceTextIsInTheCatalogues();
 };
@@ -153,6 +159,61 @@ void TestLocalization::isSupported()
     QFETCH(QString, code);
     QFETCH(bool, supported);
     QCOMPARE(AppLocalizations::isSupported(code), supported);
+}
+
+void TestLocalization::shownMessages_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message"); // as the state holds it
+    QTest::addColumn<QString>("shown");
+    const QString noConnection = QStringLiteral("Keine Verbindung zum Server");
+    QTest::newRow("German stays exactly") << "de" << noConnection << noConnection;
+    QTest::newRow("English") << "en" << noConnection << "No connection to the server";
+    QTest::newRow("French") << "fr" << noConnection << "Pas de connexion au serveur";
+    QTest::newRow("session expired") << "en" << "Session abgelaufen, bitte neu einloggen"
+                                     << "Session expired, please sign in again";
+    QTest::newRow("prefix with an error's text form") << "en" << "Unerwarteter Fehler: Exception: boom"
+                                                      << "Unexpected error: Exception: boom";
+    QTest::newRow("known detail behind an error kind")
+        << "fr" << "Google-Login fehlgeschlagen: TimeoutException: Kein Callback von FusionAuth innerhalb von 5 Minuten"
+        << "Échec de la connexion avec Google: TimeoutException: Aucune réponse de FusionAuth en 5 minutes";
+    QTest::newRow("profile error") << "en" << "Exception: Nicht authentifiziert" << "Exception: Not authenticated";
+    QTest::newRow("a server's own text") << "fr" << "Invalid login credentials: try again"
+                                         << "Invalid login credentials: try again";
+    QTest::newRow("empty") << "en" << "" << "";
+}
+
+void TestLocalization::shownMessages()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    SettingsPreferencesStore store(dir.filePath("p.ini"));
+    store.set(QStringLiteral("locale"), language);
+    LocaleNotifier locale(&store);
+    LanguageController controller(&locale, {});
+    QVERIFY(test::waitUntil([&] { return controller.language() == language; }));
+    QCOMPARE(shownMessage(message), shown);
+}
+
+void TestLocalization::oneTooltipControl()
+{
+    // Hints look alike everywhere: views use the shared AppToolTip, never Qt's ToolTip directly.
+    QStringList offenders;
+    QDirIterator it(QStringLiteral(LIFTORA_SOURCE_DIR), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    const QRegularExpression direct(QStringLiteral(R"(\bToolTip\s*[{.])"));
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String("/AppToolTip.qml")))
+            continue;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (direct.match(QString::fromUtf8(file.readAll())).hasMatch())
+            offenders << path;
+    }
+    QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(", ")));
 }
 
 void TestLocalization::cataloguesAreComplete()

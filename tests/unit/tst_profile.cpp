@@ -3,6 +3,7 @@
 // the PUT body and the `edit_profile.*` actions.
 #include "core/auth/auth_service.h"
 #include "core/common/exception.h"
+#include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_action.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/navigator.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void refusedSaveReportsTheError();
     void fieldActions();
     void successfulSaveClosesAndReloads();
+    void textsFollowTheWindowsLanguage();
 
 private:
     void signIn(const QByteArray &claims = R"({"email":"trainee@x.de","email_verified":true})");
@@ -93,6 +95,8 @@ void TestProfile::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_server = std::make_unique<FakeHttpServer>();
     m_scope = test::makeScope({m_dir->path(), {QStringLiteral("de-DE")}, m_server->url().toString()});
+    // As at start-up: the window's language is in effect before any screen shows.
+    m_scope->languageController();
 }
 
 void TestProfile::cleanup()
@@ -233,6 +237,8 @@ void TestProfile::notSignedIn()
     auto screen = showProfile();
     QVERIFY(test::waitUntil([&] { return screen->hasError(); }));
     QCOMPARE(screen->errorText(), QStringLiteral("Exception: Nicht authentifiziert"));
+    // Shown in the window's language (German here: unchanged).
+    QCOMPARE(screen->shownErrorText(), screen->errorText());
     QVERIFY(m_server->requests().isEmpty());
 }
 
@@ -381,6 +387,7 @@ void TestProfile::refusedSaveReportsTheError()
     const QString error = QString::fromStdString(result["error"].get<std::string>());
     QVERIFY2(error.startsWith("Speichern fehlgeschlagen: Exception: "), qPrintable(error));
     QCOMPARE(editor->errorText(), error);
+    QCOMPARE(editor->shownErrorText(), error);
     QVERIFY(!editor->saving());
     // The editor stays open and keeps what was typed.
     QCOMPARE(m_scope->navigator()->pushedPages().size(), 1);
@@ -453,6 +460,27 @@ void TestProfile::successfulSaveClosesAndReloads()
     QCOMPARE(QJsonDocument::fromJson(m_server->requestsTo("/api/auth/me").at(1).body).object().value("displayName"),
              QJsonValue("Grace"));
     QVERIFY(test::waitUntil([&] { return screen->shownName() == QLatin1String("Grace"); }));
+}
+
+void TestProfile::textsFollowTheWindowsLanguage()
+{
+    m_scope.reset();
+    m_scope = test::makeScope({m_dir->path(), {QStringLiteral("fr-FR")}, m_server->url().toString()});
+    m_scope->languageController();
+    m_scope->authServiceProvider()->setState(AuthState::unauthenticated());
+    auto screen = showProfile();
+    QVERIFY(test::waitUntil([&] { return screen->hasError(); }));
+    QCOMPARE(screen->shownErrorText(), QStringLiteral("Exception: Non authentifié"));
+    QCOMPARE(EditProfileScreenState::validateBodyWeight(QStringLiteral("82,5,1")), QStringLiteral("Nombre invalide"));
+
+    signIn();
+    EditProfileScreenState *editor = pushEditor(UserProfile::fromJson(QJsonDocument::fromJson(kProfile).object()));
+    m_server->enqueue("/api/auth/me", 400, R"({"detail":"displayName is too long."})");
+    const McpJson result = run(find(editor->actions(), "edit_profile.save"));
+    // The assistant reads the text as before; the error box speaks French.
+    QVERIFY(QString::fromStdString(result["error"].get<std::string>()).startsWith("Speichern fehlgeschlagen: "));
+    QVERIFY2(editor->shownErrorText().startsWith(QStringLiteral("Échec de l'enregistrement : Exception: ")),
+             qPrintable(editor->shownErrorText()));
 }
 
 QTEST_GUILESS_MAIN(TestProfile)

@@ -42,9 +42,15 @@ private Q_SLOTS:
     void errorView();
     void birthDatePicker_data();
     void birthDatePicker();
+    void profileInTheWindowsLanguage_data();
+    void profileInTheWindowsLanguage();
+    void pagesScroll_data();
+    void pagesScroll();
 
 private:
-    void openWindow(const QString &theme, const QString &language = {});
+    // `system`: the system's languages; `language`: a stored choice, if any.
+    void openWindow(const QString &theme, const QString &system = QStringLiteral("de-DE"),
+                    const QString &language = {});
     QQuickItem *item(const QString &name) const { return m_window ? findItem(m_window->contentItem(), name) : nullptr; }
     QQuickItem *waitForItem(const QString &name);
     void tap(QQuickItem *target);
@@ -69,11 +75,11 @@ void TestProfileViews::cleanup()
     QVERIFY2(test::QmlProblems::none(), qPrintable(test::QmlProblems::text()));
 }
 
-void TestProfileViews::openWindow(const QString &theme, const QString &language)
+void TestProfileViews::openWindow(const QString &theme, const QString &system, const QString &language)
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_server = std::make_unique<FakeHttpServer>();
-    m_scope = test::makeScope({m_dir->path(), {QStringLiteral("de-DE")}, m_server->url().toString()});
+    m_scope = test::makeScope({m_dir->path(), {system}, m_server->url().toString()});
     test::storeSignedInSession(m_scope.get());
     m_scope->preferencesStore()->set(prefkeys::themeMode, theme);
     if (!language.isEmpty())
@@ -183,7 +189,7 @@ void TestProfileViews::birthDatePicker()
 {
     QFETCH(QString, language);
     QFETCH(QString, monthTitle);
-    openWindow("light", language);
+    openWindow("light", QStringLiteral("de-DE"), language);
     m_server->enqueue("/api/auth/me", 200, kProfile);
     openProfile();
     tap(waitForItem("editProfileButton"));
@@ -229,6 +235,68 @@ void TestProfileViews::birthDatePicker()
     QTest::keyClick(m_window, Qt::Key_End);
     QTest::keyClick(m_window, Qt::Key_Exclam, Qt::ShiftModifier);
     QCOMPARE(state->property("displayName").toString(), QStringLiteral("Ada Lovelace!"));
+
+void TestProfileViews::profileInTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QStringList>("expected"); // delete button, birthday label, editor title
+    QTest::newRow("German") << "de-DE" << QStringList{"Account löschen", "Geburtstag", "Profil bearbeiten"};
+    QTest::newRow("English") << "en-US" << QStringList{"Delete account", "Birthday", "Edit profile"};
+    QTest::newRow("French") << "fr-FR" << QStringList{"Supprimer le compte", "Date de naissance", "Modifier le profil"};
+}
+
+void TestProfileViews::profileInTheWindowsLanguage()
+{
+    QFETCH(QString, system);
+    QFETCH(QStringList, expected);
+    openWindow(QStringLiteral("light"), system);
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    openProfile();
+    QVERIFY(waitForItem("profileContent"));
+    QStringList shown{item("deleteAccountButton")->property("label").toString(),
+                      findItem(item("birthdayRow"), "infoLabel")->property("text").toString()};
+    capture("profile-" + system);
+    tap(waitForItem("editProfileButton"));
+    QVERIFY(waitForItem("editProfileScreen"));
+    shown << item("editProfileTitle")->property("text").toString();
+    capture("edit-profile-" + system);
+    QCOMPARE(shown, expected);
+}
+
+void TestProfileViews::pagesScroll_data()
+{
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<bool>("touchpad");
+    QTest::newRow("profile, wheel") << false << false;
+    QTest::newRow("profile, touchpad") << false << true;
+    QTest::newRow("editor, wheel") << true << false;
+    QTest::newRow("editor, touchpad") << true << true;
+}
+
+// Like the exercise form: wheel, touchpad and a scroll bar when the window is short.
+void TestProfileViews::pagesScroll()
+{
+    QFETCH(bool, editor);
+    QFETCH(bool, touchpad);
+    openWindow(QStringLiteral("light"));
+    m_window->resize(1000, 360);
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    openProfile();
+    QVERIFY(waitForItem("profileContent"));
+    if (editor) {
+        tap(waitForItem("editProfileButton"));
+        QVERIFY(waitForItem("editProfileScreen"));
+    }
+    QQuickItem *flickable = waitForItem(editor ? "editProfileBody" : "profileContent");
+    QVERIFY(flickable);
+    QTRY_VERIFY(flickable->property("contentHeight").toReal() > flickable->height());
+    QQuickItem *bar = test::verticalScrollBar(flickable);
+    QVERIFY2(bar, "no vertical scroll bar");
+    QTRY_VERIFY(bar->isVisible());
+    const qreal before = flickable->property("contentY").toReal();
+    test::scrollDown(m_window, flickable->mapToScene(QPointF(flickable->width() / 2, flickable->height() / 2)),
+                     touchpad);
+    QTRY_VERIFY(flickable->property("contentY").toReal() > before + 10);
 }
 
 QTEST_MAIN(TestProfileViews)

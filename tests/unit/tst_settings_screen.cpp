@@ -3,6 +3,7 @@
 // the way to the tags and phases screens.
 #include "core/common/exception.h"
 #include "core/database/database.h"
+#include "core/l10n/language_controller.h"
 #include "core/l10n/locale_notifier.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void cleanup();
 
     void defaultsBeforeLoading();
+    void languageSelectorShowsTheLanguageInUse_data();
+    void languageSelectorShowsTheLanguageInUse();
     void actionDescriptors();
     void actionLabels();
     void actionResults_data();
@@ -115,6 +118,33 @@ void TestSettingsScreen::defaultsBeforeLoading()
         return m_screen->themeIndex() == 2 && m_screen->languageIndex() == 2 && m_screen->weightUnitIndex() == 1 &&
                m_screen->distanceUnitIndex() == 2;
     }));
+}
+
+void TestSettingsScreen::languageSelectorShowsTheLanguageInUse_data()
+{
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("stored"); // empty: none stored
+    QTest::addColumn<int>("index");      // EN, DE, FR
+    QTest::newRow("German system, nothing stored") << "de-AT" << "" << 1;
+    QTest::newRow("French system, nothing stored") << "fr-CA" << "" << 2;
+    QTest::newRow("Spanish system: German interface") << "es-ES" << "" << 1;
+    QTest::newRow("English system") << "en-US" << "" << 0;
+    QTest::newRow("stored beats the system") << "de-DE" << "fr" << 2;
+}
+
+void TestSettingsScreen::languageSelectorShowsTheLanguageInUse()
+{
+    QFETCH(QString, system);
+    QFETCH(QString, stored);
+    QFETCH(int, index);
+    m_scope.reset();
+    m_scope = test::makeScope({m_dir->path(), {system}});
+    if (!stored.isEmpty())
+        m_scope->preferencesStore()->set(prefkeys::locale, stored);
+    startScreen();
+    QVERIFY(test::waitUntil([&] { return m_scope->localeProvider()->value().hasData(); }));
+    QCOMPARE(m_screen->languageIndex(), index);
+    QCOMPARE(SettingsScreenState::languageCodes().at(index), m_scope->languageController()->language());
 }
 
 void TestSettingsScreen::actionDescriptors()

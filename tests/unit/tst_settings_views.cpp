@@ -44,6 +44,8 @@ private Q_SLOTS:
     void tagsPageAndDialog();
     void syncCardStates_data();
     void syncCardStates();
+    void pagesScroll_data();
+    void pagesScroll();
 
 private:
     void openWindow(const QString &theme);
@@ -337,6 +339,52 @@ void TestSettingsViews::syncCardStates()
     list = item("settingsList");
     list->setProperty("contentY", std::max<qreal>(0, list->property("contentHeight").toReal() - list->height()));
     capture("sync-idle-" + theme);
+}
+
+void TestSettingsViews::pagesScroll_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("touchpad");
+    for (const bool touchpad : {false, true}) {
+        const char *device = touchpad ? "touchpad" : "wheel";
+        QTest::addRow("settings, %s", device) << "" << "settingsList" << touchpad;
+        QTest::addRow("phases, %s", device) << "phasesCard" << "phasesList" << touchpad;
+        QTest::addRow("tags, %s", device) << "tagsCard" << "tagsList" << touchpad;
+    }
+}
+
+// Every scrolling page follows the wheel and the touchpad and shows a scroll bar, like the
+// exercise form.
+void TestSettingsViews::pagesScroll()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, list);
+    QFETCH(bool, touchpad);
+    openWindow(QStringLiteral("light"));
+    for (const char *name : {"Kraft", "Ausdauer", "Technik", "Aufbau", "Definition", "Erholung", "Wettkampf"})
+        test::await(m_scope->databaseProvider()->insertPhase(
+            db::companions::phase({}, QString::fromLatin1(name), std::nullopt, 5)));
+    m_window->resize(1000, 380);
+    openSettings();
+    if (!page.isEmpty()) {
+        tap(waitForItem(page));
+        QVERIFY(waitForItem(page == "phasesCard" ? "phaseCard_1" : "tagCard_1"));
+    }
+    QQuickItem *flickable = waitForItem(list);
+    QVERIFY(flickable);
+    QTRY_VERIFY(flickable->property("contentHeight").toReal() > flickable->height());
+    QQuickItem *bar = test::verticalScrollBar(flickable);
+    QVERIFY2(bar, "no vertical scroll bar");
+    QTRY_VERIFY(bar->isVisible() && bar->property("size").toReal() < 1.0);
+
+    const qreal before = flickable->property("contentY").toReal();
+    const QPointF inside = flickable->mapToScene(QPointF(flickable->width() / 2, flickable->height() / 2));
+    test::scrollDown(m_window, inside, touchpad);
+    QTRY_VERIFY2(flickable->property("contentY").toReal() > before + 10,
+                 qPrintable(QStringLiteral("contentY stays at %1").arg(flickable->property("contentY").toReal())));
+    if (page.isEmpty())
+        capture(QStringLiteral("settings-scrolled-") + (touchpad ? "touchpad" : "wheel"));
 }
 
 QTEST_MAIN(TestSettingsViews)

@@ -83,28 +83,10 @@ Item {
         Accessible.ignored: true
     }
 
-    ToolTip {
+    AppToolTip {
         id: tip
         objectName: "appIconButtonTooltip"
-        visible: button.hovered && button.tooltip !== ""
+        shown: button.hovered
         text: button.tooltip
-        delay: 300
-        // Below the button, centred, in the manner of desktop tooltips.
-        x: (button.width - width) / 2
-        y: button.height + 4
-        padding: 0
-        leftPadding: 8
-        rightPadding: 8
-        topPadding: 4
-        bottomPadding: 4
-        contentItem: Text {
-            text: tip.text
-            font.pixelSize: 12
-            color: Theme.dark ? "#0A0E1A" : "#FFFFFF"
-        }
-        background: Rectangle {
-            radius: 4
-            color: Theme.dark ? "#E6FFFFFF" : "#E6334155"
-        }
     }
 }

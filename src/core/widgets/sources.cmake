@@ -9,6 +9,7 @@ list(APPEND LIFTORA_UI_QML
   core/widgets/AppSnackBar.qml
   core/widgets/ColorPicker.qml
   core/widgets/SettingsCard.qml
+  core/widgets/AppToolTip.qml
 )
 set_source_files_properties(core/widgets/ButtonStyle.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 list(APPEND LIFTORA_UI_SOURCES core/widgets/tag_colors_qml.h)

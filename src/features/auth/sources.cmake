@@ -1,5 +1,5 @@
 # The sign-in screens: the auth gate, the sign-in form with registration and the verification
-# view, and the password-reset dialog. Their texts are German only.
+# view, and the password-reset dialog. Their texts follow the window's language.
 list(APPEND LIFTORA_UI_SOURCES
   core/auth/auth_gate_state.h core/auth/auth_gate_state.cpp
   features/auth/screens/login_screen_state.h features/auth/screens/login_screen_state.cpp

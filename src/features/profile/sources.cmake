@@ -1,5 +1,5 @@
 # The profile: its record as the backend serves it, the entry that loads it, long dates (ICU),
-# and the profile screen and editor with their assistant actions. Texts are German only.
+# and the profile screen and editor with their assistant actions. Texts follow the window's language.
 list(APPEND LIFTORA_CORE_SOURCES
   features/profile/models/user_profile.h features/profile/models/user_profile.cpp
   features/profile/models/long_date.h features/profile/models/long_date.cpp

@@ -27,22 +27,23 @@ Rectangle {
         spacing: 16
 
         AppText {
-            text: resetState.sent ? "Mail versendet" : "Passwort zurücksetzen"
+            text: resetState.sent ? qsTr("Email sent") : qsTr("Reset password")
             role: "headlineSmall"
         }
         AppText {
             width: parent.width
             wrapMode: Text.Wrap
             text: resetState.sent
-                  ? "Falls ein Account mit dieser Email existiert, haben wir eine Anleitung zum Zurücksetzen deines Passworts versendet.\n\nKlicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier wieder ein."
-                  : "Gib deine Email-Adresse ein. Wir schicken dir einen Link mit dem du ein neues Passwort setzen kannst."
+                  ? qsTr("If an account with this email exists, we have sent instructions for resetting your password.")
+                    + "\n\n" + qsTr("Click the link in the email, set a new password, then sign in here again.")
+                  : qsTr("Enter your email address. We will send you a link to set a new password.")
         }
         LoginTextField {
             id: emailField
             objectName: "resetEmailField"
             visible: !resetState.sent
             width: parent.width
-            label: "Email"
+            label: qsTr("Email")
             symbol: "mail_outline"
             text: resetState.email
             errorText: resetState.emailError
@@ -57,7 +58,7 @@ Rectangle {
             AppButton {
                 objectName: "resetCancelButton"
                 visible: !resetState.sent
-                label: "Abbrechen"
+                label: qsTr("Cancel")
                 variant: "ghost"
                 actionEnabled: !resetState.submitting
                 onClicked: dialog.answered(false)
@@ -65,7 +66,7 @@ Rectangle {
             AppButton {
                 objectName: "resetSubmitButton"
                 visible: !resetState.sent
-                label: "Link anfordern"
+                label: qsTr("Request link")
                 icon: "send"
                 variant: "primary"
                 size: "medium"
@@ -75,7 +76,7 @@ Rectangle {
             AppButton {
                 objectName: "resetOkButton"
                 visible: resetState.sent
-                label: "OK"
+                label: qsTr("OK")
                 variant: "primary"
                 onClicked: dialog.answered(true)
             }

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Liftora
 
 // Sign-in and registration, and the verification view while a new account waits for its
-// e-mail confirmation. These screens speak German only.
+// e-mail confirmation. The fields keep their place: field messages have their line reserved,
+// and the form is centred as if it had the registration fields and no message box.
 Item {
     id: screen
     objectName: "loginScreen"
@@ -21,9 +22,11 @@ Item {
     }
 
     Flickable {
+        objectName: "loginScroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: Math.max(height, (loginState.awaitingVerification ? verification : form).height + 48)
+        contentHeight: Math.max(height, (loginState.showVerification ? verification.y + verification.height
+                                                                      : form.y + form.height) + 24)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar { }
@@ -32,10 +35,15 @@ Item {
         Column {
             id: form
             objectName: "loginForm"
-            visible: !loginState.awaitingVerification
-            width: Math.min(420, parent.width) - 48
-            x: (parent.width - width) / 2
-            y: Math.max(24, (screen.height - height) / 2)
+            visible: !loginState.showVerification
+            width: Math.min(420, screen.width) - 48
+            x: (screen.width - width) / 2
+            // What the mode and the message box add or take away does not move the fields.
+            readonly property real stableHeight: height
+                - (messageGap.visible ? messageGap.height + messageBox.height : 0)
+                // (A hidden field has no height; the confirmation is as tall as the password field.)
+                + (loginState.registerMode ? 0 : confirmationGap.height + passwordField.height - forgotRow.height)
+            y: Math.max(24, (screen.height - stableHeight) / 2)
             spacing: 0
 
             Icon {
@@ -56,7 +64,7 @@ Item {
                 objectName: "loginSubtitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: loginState.registerMode ? "Erstelle einen neuen Account" : "Bitte melde dich an"
+                text: loginState.registerMode ? qsTr("Create a new account") : qsTr("Please sign in")
                 role: "bodyMedium"
             }
             Item { width: 1; height: 32 }
@@ -64,7 +72,7 @@ Item {
                 id: emailField
                 objectName: "emailField"
                 width: parent.width
-                label: "Email"
+                label: qsTr("Email")
                 symbol: "mail_outline"
                 errorText: loginState.emailError
                 enabled: !loginState.busy
@@ -73,12 +81,11 @@ Item {
                 input.onTextEdited: loginState.email = input.text
                 onAccepted: passwordField.input.forceActiveFocus()
             }
-            Item { width: 1; height: 16 }
             LoginTextField {
                 id: passwordField
                 objectName: "passwordField"
                 width: parent.width
-                label: "Passwort"
+                label: qsTr("Password")
                 symbol: "lock_outline"
                 secret: loginState.passwordsHidden
                 trailingSymbol: loginState.passwordsHidden ? "visibility" : "visibility_off"
@@ -89,13 +96,13 @@ Item {
                 onTrailingClicked: loginState.togglePasswordsHidden()
                 onAccepted: if (!loginState.registerMode) screen.submit()
             }
-            Item { width: 1; height: 16; visible: loginState.registerMode }
+            Item { id: confirmationGap; width: 1; height: 4; visible: loginState.registerMode }
             LoginTextField {
                 id: confirmationField
                 objectName: "confirmationField"
                 visible: loginState.registerMode
                 width: parent.width
-                label: "Passwort bestätigen"
+                label: qsTr("Confirm password")
                 symbol: "lock_outline"
                 secret: loginState.passwordsHidden
                 errorText: loginState.confirmationError
@@ -105,6 +112,7 @@ Item {
                 onAccepted: screen.submit()
             }
             Item {
+                id: forgotRow
                 width: parent.width
                 height: forgot.height
                 visible: !loginState.registerMode
@@ -112,7 +120,7 @@ Item {
                     id: forgot
                     objectName: "forgotPasswordButton"
                     anchors.right: parent.right
-                    label: "Passwort vergessen?"
+                    label: qsTr("Forgot password?")
                     variant: "ghost"
                     size: "small"
                     actionEnabled: !loginState.busy
@@ -122,8 +130,9 @@ Item {
                     }
                 }
             }
-            Item { width: 1; height: 16; visible: loginState.message !== "" }
+            Item { id: messageGap; width: 1; height: 16; visible: loginState.message !== "" }
             Rectangle {
+                id: messageBox
                 objectName: "loginMessage"
                 visible: loginState.message !== ""
                 width: parent.width
@@ -155,7 +164,7 @@ Item {
                 fullWidth: true
                 variant: "primary"
                 size: "large"
-                label: loginState.registerMode ? "Registrieren" : "Einloggen"
+                label: loginState.registerMode ? qsTr("Register") : qsTr("Sign in")
                 icon: loginState.registerMode ? "person_add" : "login"
                 isLoading: loginState.busy
                 onClicked: screen.submit()
@@ -167,7 +176,7 @@ Item {
                 fullWidth: true
                 variant: "ghost"
                 size: "small"
-                label: loginState.registerMode ? "Hast du schon einen Account? Einloggen" : "Noch kein Account? Registrieren"
+                label: loginState.registerMode ? qsTr("Already have an account? Sign in") : qsTr("No account yet? Register")
                 actionEnabled: !loginState.busy
                 onClicked: {
                     confirmationField.text = ""
@@ -180,7 +189,7 @@ Item {
                 Rectangle { width: (parent.width - orText.width) / 2; height: 1; color: Theme.divider; anchors.verticalCenter: parent.verticalCenter }
                 AppText {
                     id: orText
-                    text: "oder"
+                    text: qsTr("or")
                     role: "bodySmall"
                     leftPadding: 16
                     rightPadding: 16
@@ -194,7 +203,7 @@ Item {
                 fullWidth: true
                 variant: "outline"
                 size: "medium"
-                label: "Mit Google anmelden"
+                label: qsTr("Sign in with Google")
                 icon: "g_translate"
                 isLoading: loginState.busy
                 onClicked: loginState.signInWithBrowser()
@@ -207,11 +216,14 @@ Item {
                 fullWidth: true
                 variant: "outline"
                 size: "medium"
-                label: "Mit Apple anmelden"
+                label: qsTr("Sign in with Apple")
                 icon: "phone_iphone"
                 actionEnabled: false
-                ToolTip.visible: appleButton.hovered
-                ToolTip.text: "Bald verfügbar — braucht Apple Developer Program"
+                AppToolTip {
+                    objectName: "appleHint"
+                    shown: appleButton.hovered
+                    text: qsTr("Coming soon — needs the Apple Developer Program")
+                }
             }
         }
 
@@ -219,9 +231,9 @@ Item {
         Column {
             id: verification
             objectName: "verificationView"
-            visible: loginState.awaitingVerification
-            width: Math.min(420, parent.width) - 48
-            x: (parent.width - width) / 2
+            visible: loginState.showVerification
+            width: Math.min(420, screen.width) - 48
+            x: (screen.width - width) / 2
             y: Math.max(24, (screen.height - height) / 2)
             spacing: 0
 
@@ -232,9 +244,9 @@ Item {
                 color: Theme.primary
             }
             Item { width: 1; height: 16 }
-            AppText { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: "Bestätige deine Email"; role: "headlineLarge"; wrapMode: Text.Wrap }
+            AppText { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: qsTr("Confirm your email"); role: "headlineLarge"; wrapMode: Text.Wrap }
             Item { width: 1; height: 8 }
-            AppText { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: "Wir haben einen Bestätigungslink an"; role: "bodyMedium" }
+            AppText { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: qsTr("We sent a confirmation link to"); role: "bodyMedium" }
             Item { width: 1; height: 4 }
             AppText {
                 objectName: "verificationEmail"
@@ -246,7 +258,7 @@ Item {
                 wrapMode: Text.WrapAnywhere
             }
             Item { width: 1; height: 4 }
-            AppText { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: "geschickt. Klicke den Link und dann auf \"Erneut prüfen\"."; role: "bodyMedium" }
+            AppText { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: qsTr("Click the link, then \"Check again\"."); role: "bodyMedium" }
             Item { width: 1; height: 16 }
             Rectangle {
                 width: parent.width
@@ -259,18 +271,32 @@ Item {
                     y: 8
                     spacing: 8
                     Icon { symbol: "science"; size: 18; color: Theme.secondary }
-                    AppText { text: "DEV: MailHog UI auf " + loginState.mailhogUrl; role: "bodySmall" }
+                    AppText { text: qsTr("DEV: MailHog UI at %1").arg(loginState.mailhogUrl); role: "bodySmall" }
                 }
             }
-            Item { width: 1; height: 24 }
+            Item { width: 1; height: 16 }
+            // The outcome of the last check; its line is kept so the buttons do not move.
+            AppText {
+                objectName: "checkOutcome"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                role: "bodyMedium"
+                color: loginState.stillUnconfirmed && !loginState.checking ? Theme.error : Theme.textMuted
+                text: loginState.checking ? qsTr("Checking…")
+                      : loginState.stillUnconfirmed ? qsTr("Your email is not confirmed yet.") : " "
+            }
+            Item { width: 1; height: 8 }
             AppButton {
                 objectName: "retryButton"
                 width: parent.width
                 fullWidth: true
                 variant: "primary"
                 size: "large"
-                label: "Erneut prüfen"
+                label: qsTr("Check again")
                 icon: "refresh"
+                // The check keeps this view; the button shows it runs.
+                isLoading: loginState.checking
                 onClicked: loginState.retryAfterVerification()
             }
             Item { width: 1; height: 8 }
@@ -280,7 +306,7 @@ Item {
                 fullWidth: true
                 variant: "outline"
                 size: "medium"
-                label: loginState.resending ? "Wird gesendet…" : "Bestätigungs-Mail nochmal senden"
+                label: loginState.resending ? qsTr("Sending…") : qsTr("Send confirmation email again")
                 icon: "mail_outline"
                 isLoading: loginState.resending
                 onClicked: loginState.resendVerification()
@@ -292,7 +318,8 @@ Item {
                 fullWidth: true
                 variant: "ghost"
                 size: "small"
-                label: "Zurück zum Login"
+                label: qsTr("Back to sign-in")
+                actionEnabled: !loginState.checking
                 onClicked: loginState.backToLogin()
             }
         }

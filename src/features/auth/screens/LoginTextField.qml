@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Liftora
 
 // An outlined field of the sign-in screens: a symbol in front, a floating label, an optional
-// button at the end, and the validation message below.
+// button at the end, and the validation message below (its line reserved).
 Column {
     id: field
     property string label
@@ -65,12 +65,14 @@ Column {
             onClicked: field.trailingClicked()
         }
     }
+    // The message's line is always there, so a message coming or going moves nothing below.
     AppText {
         objectName: "fieldError"
-        visible: field.errorText !== ""
+        width: parent.width
         leftPadding: 16
-        text: field.errorText
+        text: field.errorText !== "" ? field.errorText : " "
         role: "bodySmall"
         color: Theme.error
+        elide: Text.ElideRight
     }
 }

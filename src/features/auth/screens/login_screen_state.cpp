@@ -1,12 +1,15 @@
 #include "login_screen_state.h"
 
 #include "core/auth/auth_service.h"
+#include "core/l10n/language_controller.h"
+#include "core/l10n/shown_messages.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/notice_host.h"
 #include "core/net/http_client.h"
 #include "core/providers/app_scope.h"
 #include "core/sync/api_client.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QPointer>
 #include <QUrl>
@@ -14,6 +17,13 @@
 namespace liftora {
 
 namespace {
+
+const char *const kContext = "LoginScreen";
+
+QString shown(const QString &source)
+{
+    return source.isEmpty() ? QString() : QCoreApplication::translate(kContext, source.toUtf8().constData());
+}
 
 QJsonObject emailBody(const QString &email)
 {
@@ -29,9 +39,9 @@ QCoro::Task<void> resend(QPointer<LoginScreenState> screen, AppScope *scope, QSt
     try {
         co_await scope->apiClientProvider()->post(QStringLiteral("/api/auth/resend-verification"),
                                                   emailBody(email));
-        notice = QStringLiteral("Bestätigungs-Mail wurde erneut versendet");
+        notice = QCoreApplication::translate("LoginScreen", "Confirmation email sent again");
     } catch (const std::exception &e) {
-        notice = QStringLiteral("Versenden fehlgeschlagen: ") + errorText(e);
+        notice = QCoreApplication::translate("LoginScreen", "Sending failed: %1").arg(errorText(e));
     }
     if (!screen)
         co_return;
@@ -46,7 +56,7 @@ QCoro::Task<void> requestReset(QPointer<ForgotPasswordState> dialog, AppScope *s
         co_await scope->apiClientProvider()->post(QStringLiteral("/api/auth/forgot-password"),
                                                   emailBody(email));
     } catch (const std::exception &e) {
-        failure = QStringLiteral("Fehler beim Anfordern: ") + errorText(e);
+        failure = QCoreApplication::translate("LoginScreen", "Request failed: %1").arg(errorText(e));
     }
     if (!dialog)
         co_return;
@@ -61,7 +71,25 @@ LoginScreenState::LoginScreenState(QObject *parent) : ScreenState(parent) {}
 
 void LoginScreenState::start()
 {
-    connect(auth(), &AuthService::stateChanged, this, &LoginScreenState::authChanged);
+    connect(auth(), &AuthService::stateChanged, this, &LoginScreenState::onAuthStateChanged);
+    // Texts computed here follow a change of language like the view's own.
+    connect(scope()->languageController(), &LanguageController::languageChanged, this, [this] {
+        Q_EMIT changed();
+        Q_EMIT authChanged();
+    });
+    Q_EMIT authChanged();
+}
+
+void LoginScreenState::onAuthStateChanged()
+{
+    const AuthState::Kind kind = auth()->state().kind;
+    if (m_checking && kind != AuthState::Kind::Authenticating) {
+        // The check has its outcome: still unconfirmed, signed in, or a failure on the form.
+        m_checking = false;
+        m_stillUnconfirmed = kind == AuthState::Kind::AwaitingEmailVerification;
+    } else if (kind != AuthState::Kind::AwaitingEmailVerification) {
+        m_stillUnconfirmed = false;
+    }
     Q_EMIT authChanged();
 }
 
@@ -71,9 +99,9 @@ LoginValidation LoginScreenState::validateEmail(const QString &email)
 {
     LoginValidation v;
     if (email.trimmed().isEmpty())
-        v.email = QStringLiteral("Email fehlt");
+        v.email = QStringLiteral(QT_TRANSLATE_NOOP("LoginScreen", "Email missing"));
     else if (!email.contains(u'@'))
-        v.email = QStringLiteral("Ungültige Email");
+        v.email = QStringLiteral(QT_TRANSLATE_NOOP("LoginScreen", "Invalid email"));
     return v;
 }
 
@@ -82,22 +110,28 @@ LoginValidation LoginScreenState::validate(bool registerMode, const QString &ema
 {
     LoginValidation v = validateEmail(email);
     if (password.isEmpty())
-        v.password = QStringLiteral("Passwort fehlt");
+        v.password = QStringLiteral(QT_TRANSLATE_NOOP("LoginScreen", "Password missing"));
     else if (password.size() < 8)
-        v.password = QStringLiteral("Mindestens 8 Zeichen");
+        v.password = QStringLiteral(QT_TRANSLATE_NOOP("LoginScreen", "At least 8 characters"));
     if (registerMode) {
         if (confirmation.isEmpty())
-            v.confirmation = QStringLiteral("Bitte Passwort wiederholen");
+            v.confirmation = QStringLiteral(QT_TRANSLATE_NOOP("LoginScreen", "Please repeat the password"));
         else if (confirmation != password)
-            v.confirmation = QStringLiteral("Passwörter stimmen nicht überein");
+            v.confirmation = QStringLiteral(QT_TRANSLATE_NOOP("LoginScreen", "Passwords do not match"));
     }
     return v;
 }
 
+QString LoginScreenState::emailError() const { return shown(m_errors.email); }
+QString LoginScreenState::passwordError() const { return shown(m_errors.password); }
+QString LoginScreenState::confirmationError() const { return shown(m_errors.confirmation); }
+
+// A field's message is about what was submitted: once the field changes it no longer applies.
 void LoginScreenState::setEmail(const QString &v)
 {
     if (v != m_email) {
         m_email = v;
+        m_errors.email.clear();
         Q_EMIT changed();
     }
 }
@@ -106,6 +140,10 @@ void LoginScreenState::setPassword(const QString &v)
 {
     if (v != m_password) {
         m_password = v;
+        m_errors.password.clear();
+        // "Passwords do not match" compares with this field too.
+        if (m_errors.confirmation == QLatin1String("Passwords do not match"))
+            m_errors.confirmation.clear();
         Q_EMIT changed();
     }
 }
@@ -114,6 +152,7 @@ void LoginScreenState::setConfirmation(const QString &v)
 {
     if (v != m_confirmation) {
         m_confirmation = v;
+        m_errors.confirmation.clear();
         Q_EMIT changed();
     }
 }
@@ -131,7 +170,7 @@ bool LoginScreenState::busy() const { return auth() && auth()->state().kind == A
 QString LoginScreenState::message() const
 {
     return auth() && auth()->state().kind == AuthState::Kind::Unauthenticated
-               ? auth()->state().message.value_or(QString())
+               ? shownMessage(auth()->state().message.value_or(QString()))
                : QString();
 }
 
@@ -192,8 +231,12 @@ void LoginScreenState::openForgotPassword()
 
 void LoginScreenState::retryAfterVerification()
 {
-    if (auth())
-        auth()->retryAfterVerification();
+    if (!auth() || !awaitingVerification())
+        return;
+    m_checking = true;
+    m_stillUnconfirmed = false;
+    Q_EMIT authChanged();
+    auth()->retryAfterVerification();
 }
 
 void LoginScreenState::resendVerification()
@@ -205,16 +248,25 @@ void LoginScreenState::resendVerification()
 
 void LoginScreenState::backToLogin()
 {
-    if (auth())
-        auth()->cancelWaitingForVerification();
+    if (!auth() || m_checking)
+        return;
+    auth()->cancelWaitingForVerification();
 }
 
 ForgotPasswordState::ForgotPasswordState(QObject *parent) : ScreenState(parent) {}
+
+void ForgotPasswordState::start()
+{
+    connect(scope()->languageController(), &LanguageController::languageChanged, this, &ForgotPasswordState::changed);
+}
+
+QString ForgotPasswordState::emailError() const { return shown(m_emailError); }
 
 void ForgotPasswordState::setEmail(const QString &v)
 {
     if (v != m_email) {
         m_email = v;
+        m_emailError.clear();
         Q_EMIT changed();
     }
 }

@@ -8,7 +8,8 @@ namespace liftora {
 
 class AuthService;
 
-// The field messages of the sign-in form; empty where a field is fine.
+// The field messages of the sign-in form as English source texts (shown translated); empty
+// where a field is fine.
 struct LoginValidation {
     QString email;
     QString password;
@@ -18,7 +19,9 @@ struct LoginValidation {
 
 // The sign-in screen: sign-in and registration modes, the validation run on submit, the
 // message and busy state from the authentication state, and the verification view while a new
-// account waits for its e-mail confirmation. Its texts are German only.
+// account waits for its e-mail confirmation. Texts are shown in the window's language. A field's
+// message goes as soon as the field changes; a check of the confirmation keeps the verification
+// view in place (its button busy) and tells when the address is still unconfirmed.
 class LoginScreenState : public ScreenState {
     Q_OBJECT
     QML_ELEMENT
@@ -33,6 +36,11 @@ class LoginScreenState : public ScreenState {
     Q_PROPERTY(bool busy READ busy NOTIFY authChanged)
     Q_PROPERTY(QString message READ message NOTIFY authChanged)
     Q_PROPERTY(bool awaitingVerification READ awaitingVerification NOTIFY authChanged)
+    // The verification view is shown: awaiting, or checking the confirmation after "Check again".
+    Q_PROPERTY(bool showVerification READ showVerification NOTIFY authChanged)
+    Q_PROPERTY(bool checking READ checking NOTIFY authChanged)
+    // The last check found the address still unconfirmed.
+    Q_PROPERTY(bool stillUnconfirmed READ stillUnconfirmed NOTIFY authChanged)
     Q_PROPERTY(QString awaitingEmail READ awaitingEmail NOTIFY authChanged)
     Q_PROPERTY(bool resending READ resending NOTIFY changed)
     Q_PROPERTY(QString mailhogUrl READ mailhogUrl CONSTANT)
@@ -51,12 +59,16 @@ public:
     void setPassword(const QString &v);
     QString confirmation() const { return m_confirmation; }
     void setConfirmation(const QString &v);
-    QString emailError() const { return m_errors.email; }
-    QString passwordError() const { return m_errors.password; }
-    QString confirmationError() const { return m_errors.confirmation; }
+    QString emailError() const;
+    QString passwordError() const;
+    QString confirmationError() const;
     bool busy() const;
+    // The state's message in the window's language.
     QString message() const;
     bool awaitingVerification() const;
+    bool showVerification() const { return awaitingVerification() || m_checking; }
+    bool checking() const { return m_checking; }
+    bool stillUnconfirmed() const { return m_stillUnconfirmed; }
     QString awaitingEmail() const;
     bool resending() const { return m_resending; }
     QString mailhogUrl() const { return QStringLiteral("http://localhost:8025"); }
@@ -83,11 +95,14 @@ protected:
 
 private:
     AuthService *auth() const;
+    void onAuthStateChanged();
     bool m_registerMode = false;
     bool m_passwordsHidden = true;
     QString m_email, m_password, m_confirmation;
     LoginValidation m_errors;
     bool m_resending = false;
+    bool m_checking = false;
+    bool m_stillUnconfirmed = false;
 };
 
 // The password-reset dialog: the e-mail field and its rules, then the confirmation once sent.
@@ -102,7 +117,7 @@ public:
     explicit ForgotPasswordState(QObject *parent = nullptr);
     QString email() const { return m_email; }
     void setEmail(const QString &v);
-    QString emailError() const { return m_emailError; }
+    QString emailError() const;
     bool submitting() const { return m_submitting; }
     bool sent() const { return m_sent; }
     Q_INVOKABLE void submit();
@@ -111,8 +126,12 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    void start() override;
+
 private:
-    QString m_email, m_emailError;
+    QString m_email;
+    QString m_emailError; // English source text
     bool m_submitting = false;
     bool m_sent = false;
 };

@@ -39,7 +39,8 @@ Item {
         cursorShape: button.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: if (button.enabled) button.tapped()
     }
-    ToolTip.visible: mouse.containsMouse && label !== ""
-    ToolTip.text: label
-    ToolTip.delay: 500
+    AppToolTip {
+        shown: mouse.containsMouse
+        text: button.label
+    }
 }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Controls.Basic
 import Liftora
 
 // The training phases in their order, the active one marked; add, edit, activate and delete.
@@ -60,6 +61,9 @@ PageFrame {
         bottomMargin: 88
         visible: !phasesState.loading && phasesState.count > 0
         clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        // Wheel, touchpad and a scroll bar, like every scrolling page.
+        ScrollBar.vertical: ScrollBar { }
         model: phasesState.phases
 
         delegate: AppCard {

@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Liftora
 
-// The profile editor, pushed above the profile: four fields, the error box and "Speichern".
-// German only.
+// The profile editor, pushed above the profile: four fields, the error box and "Save".
 Item {
     id: page
     objectName: "editProfileScreen"
@@ -35,16 +34,17 @@ Item {
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             icon: "close"
-            tooltip: "Schließen"
+            tooltip: qsTr("Close")
             actionEnabled: !editState.saving
             onClicked: editState.cancel()
         }
         AppText {
+            objectName: "editProfileTitle"
             anchors.left: closeButton.right
             anchors.leftMargin: 16
             anchors.right: saveTextButton.left
             anchors.verticalCenter: parent.verticalCenter
-            text: "Profil bearbeiten"
+            text: qsTr("Edit profile")
             role: "titleLarge"
             font.pixelSize: 20
             font.weight: Font.DemiBold
@@ -57,7 +57,7 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            label: "Speichern"
+            label: qsTr("Save")
             enabled: !editState.saving
             opacity: enabled ? 1 : 0.4
             onClicked: editState.save()
@@ -90,7 +90,7 @@ Item {
             ProfileTextField {
                 objectName: "displayNameField"
                 width: parent.width
-                label: "Anzeigename"
+                label: qsTr("Display name")
                 symbol: "person"
                 maximumLength: 100
                 showCounter: true
@@ -110,7 +110,7 @@ Item {
                 border.width: 1
                 border.color: Theme.inputBorder
                 Accessible.role: Accessible.Button
-                Accessible.name: "Geburtsdatum"
+                Accessible.name: qsTr("Birth date")
                 Accessible.onPressAction: editState.pickBirthDate()
 
                 MouseArea {
@@ -128,7 +128,7 @@ Item {
                 AppText {
                     x: 48
                     y: 6
-                    text: "Geburtsdatum"
+                    text: qsTr("Birth date")
                     role: "bodySmall"
                     color: Theme.inputLabel
                 }
@@ -147,7 +147,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "close"
                     size: "small"
-                    tooltip: "Geburtsdatum entfernen"
+                    tooltip: qsTr("Remove birth date")
                     onClicked: editState.clearBirthDate()
                 }
             }
@@ -156,7 +156,7 @@ Item {
             ProfileTextField {
                 objectName: "bodyWeightField"
                 width: parent.width
-                label: "Körpergewicht"
+                label: qsTr("Body weight")
                 symbol: "monitor_weight"
                 suffix: editState.bodyWeightSuffix
                 text: editState.bodyWeight
@@ -170,8 +170,8 @@ Item {
             ProfileTextField {
                 objectName: "localeField"
                 width: parent.width
-                label: "Sprache (BCP 47)"
-                hint: "z.B. de-CH, en-US, fr-FR"
+                label: qsTr("Language (BCP 47)")
+                hint: qsTr("e.g. de-CH, en-US, fr-FR")
                 symbol: "language"
                 maximumLength: 16
                 text: editState.locale
@@ -200,7 +200,7 @@ Item {
                     AppText {
                         objectName: "saveErrorText"
                         width: parent.width - 28
-                        text: editState.errorText
+                        text: editState.shownErrorText
                         role: "bodyMedium"
                         color: Theme.onError
                         wrapMode: Text.Wrap
@@ -213,7 +213,7 @@ Item {
                 objectName: "saveButton"
                 width: parent.width
                 fullWidth: true
-                label: "Speichern"
+                label: qsTr("Save")
                 icon: "check"
                 variant: "primary"
                 size: "large"

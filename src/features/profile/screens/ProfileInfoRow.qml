@@ -22,6 +22,7 @@ Item {
             color: Theme.dark ? "#94A3B8" : "#64748B"
         }
         AppText {
+            objectName: "infoLabel"
             Layout.fillWidth: true
             text: row.label
             role: "bodyMedium"

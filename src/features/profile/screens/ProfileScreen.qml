@@ -4,7 +4,7 @@ import QtQuick.Shapes
 import QtQuick.Controls.Basic
 import Liftora
 
-// The profile route: avatar, name and e-mail, the account rows and the danger zone. German only.
+// The profile route: avatar, name and e-mail, the account rows and the danger zone.
 Item {
     id: screen
     objectName: "profileScreen"
@@ -43,7 +43,7 @@ Item {
         AppText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: "Profil konnte nicht geladen werden"
+            text: qsTr("Could not load the profile")
             role: "titleMedium"
             wrapMode: Text.Wrap
         }
@@ -52,7 +52,7 @@ Item {
             objectName: "profileErrorText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: profileState.errorText
+            text: profileState.shownErrorText
             role: "bodySmall"
             color: Theme.onSurface
             wrapMode: Text.Wrap
@@ -61,7 +61,7 @@ Item {
         AppButton {
             objectName: "retryButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            label: "Erneut versuchen"
+            label: qsTr("Try again")
             icon: "refresh"
             variant: "primary"
             size: "medium"
@@ -95,7 +95,7 @@ Item {
                     icon: "edit"
                     variant: "outline"
                     size: "medium"
-                    tooltip: "Profil bearbeiten"
+                    tooltip: qsTr("Edit profile")
                     onClicked: profileState.openEdit()
                 }
                 AppIconButton {
@@ -103,7 +103,7 @@ Item {
                     icon: "logout"
                     variant: "dangerOutline"
                     size: "medium"
-                    tooltip: "Abmelden"
+                    tooltip: qsTr("Sign out")
                     onClicked: profileState.signOut()
                 }
             }
@@ -219,13 +219,13 @@ Item {
                     symbol: profileState.emailVerified ? "verified" : "error_outline"
                     size: 16
                     color: profileState.emailVerified ? "#4CAF50" : Theme.error
-                    Accessible.name: profileState.emailVerified ? "Email verifiziert" : "Email nicht verifiziert"
+                    Accessible.name: profileState.emailVerified ? qsTr("Email verified") : qsTr("Email not verified")
                 }
             }
 
             Item { width: 1; height: 32 }
             AppText {
-                text: "Account"
+                text: qsTr("Account")
                 role: "titleMedium"
                 font.weight: Font.Bold
             }
@@ -234,7 +234,7 @@ Item {
                 objectName: "memberSinceRow"
                 width: parent.width
                 symbol: "cake"
-                label: "Mitglied seit"
+                label: qsTr("Member since")
                 value: profileState.memberSince
             }
             ProfileInfoRow {
@@ -242,7 +242,7 @@ Item {
                 width: parent.width
                 visible: profileState.birthday !== ""
                 symbol: "calendar_today"
-                label: "Geburtstag"
+                label: qsTr("Birthday")
                 value: profileState.birthday
             }
             ProfileInfoRow {
@@ -250,7 +250,7 @@ Item {
                 width: parent.width
                 visible: profileState.bodyWeight !== ""
                 symbol: "monitor_weight"
-                label: "Körpergewicht"
+                label: qsTr("Body weight")
                 value: profileState.bodyWeight
             }
             ProfileInfoRow {
@@ -258,13 +258,13 @@ Item {
                 width: parent.width
                 visible: profileState.locale !== ""
                 symbol: "language"
-                label: "Sprache"
+                label: qsTr("Language")
                 value: profileState.locale
             }
 
             Item { width: 1; height: 48 }
             AppText {
-                text: "Gefahrenzone"
+                text: qsTr("Danger zone")
                 role: "titleMedium"
                 font.weight: Font.Bold
                 color: Theme.error
@@ -272,7 +272,7 @@ Item {
             Item { width: 1; height: 8 }
             AppText {
                 width: parent.width
-                text: "Account-Löschung ist dauerhaft und kann nicht rückgängig gemacht werden. Alle deine Daten werden entfernt."
+                text: qsTr("Deleting your account is permanent and cannot be undone. All your data will be removed.")
                 role: "bodySmall"
                 color: screen.mutedText
                 wrapMode: Text.Wrap
@@ -280,7 +280,7 @@ Item {
             Item { width: 1; height: 16 }
             AppButton {
                 objectName: "deleteAccountButton"
-                label: "Account löschen"
+                label: qsTr("Delete account")
                 icon: "delete_forever"
                 variant: "dangerOutline"
                 size: "medium"

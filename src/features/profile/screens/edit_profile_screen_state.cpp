@@ -2,6 +2,7 @@
 
 #include "core/common/exception.h"
 #include "core/l10n/language_controller.h"
+#include "core/l10n/shown_messages.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
@@ -184,7 +185,7 @@ EditProfileScreenState::~EditProfileScreenState()
 
 QString EditProfileScreenState::validateDisplayName(const QString &text)
 {
-    return text.trimmed().size() > 100 ? QStringLiteral("Maximal 100 Zeichen") : QString();
+    return text.trimmed().size() > 100 ? QCoreApplication::translate("EditProfileScreen", "At most 100 characters") : QString();
 }
 
 QString EditProfileScreenState::validateBodyWeight(const QString &text, WeightUnit unit, QChar decimalPoint)
@@ -193,19 +194,21 @@ QString EditProfileScreenState::validateBodyWeight(const QString &text, WeightUn
         return {};
     const std::optional<double> weight = readWeight(text);
     if (!weight)
-        return QStringLiteral("Ungültige Zahl");
+        return QCoreApplication::translate("EditProfileScreen", "Invalid number");
     const ShownUnit shown = shownUnit(unit);
     const double kg = toStored(*weight, shown);
     if (kg < 20 || kg > 400) {
         if (unit == WeightUnit::kg)
-            return QStringLiteral("Wert zwischen 20 und 400 kg");
+            return QCoreApplication::translate("EditProfileScreen", "Value between 20 and 400 kg");
         // The bounds in the shown unit, rounded inwards so that both pass.
         const double low = std::ceil(toShown(20, shown) * 10) / 10;
         const double high = std::floor(toShown(400, shown) * 10) / 10;
         auto written = [decimalPoint](double x) {
             return QString::number(x, 'f', 1).replace(QLatin1Char('.'), decimalPoint);
         };
-        return QStringLiteral("Wert zwischen %1 und %2 %3").arg(written(low), written(high), shown.suffix);
+        //: The allowed body weights in the preferred unit, e.g. "Value between 44.1 and 881.8 lbs".
+        return QCoreApplication::translate("EditProfileScreen", "Value between %1 and %2 %3")
+            .arg(written(low), written(high), shown.suffix);
     }
     return {};
 }
@@ -343,6 +346,12 @@ void EditProfileScreenState::setBirthDate(std::optional<QDate> date)
     Q_EMIT fieldsChanged();
 }
 
+QString EditProfileScreenState::shownErrorText() const
+{
+    return m_errorText.isEmpty() ? QString()
+                                 : QCoreApplication::translate("EditProfileScreen", "Saving failed: %1").arg(shownMessage(m_saveFailure));
+}
+
 QString EditProfileScreenState::birthDateText() const
 {
     if (!m_birthDate)
@@ -417,6 +426,7 @@ QCoro::Task<void> EditProfileScreenState::runSave()
         co_return;
     m_saving = false;
     m_errorText = QStringLiteral("Speichern fehlgeschlagen: ") + failure;
+    m_saveFailure = failure;
     Q_EMIT savingChanged();
 }
 

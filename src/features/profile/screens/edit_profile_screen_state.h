@@ -18,7 +18,7 @@ namespace liftora {
 
 // The profile editor, pushed by the profile screen: display name, birth date, body weight and
 // locale, validated on save and sent with "PUT /api/auth/me"; the sub-route "edit_profile" and
-// the six `edit_profile.*` actions. Its texts are German only.
+// the six `edit_profile.*` actions. Its texts follow the window's language.
 class EditProfileScreenState : public ScreenState {
     Q_OBJECT
     QML_ELEMENT
@@ -36,6 +36,8 @@ class EditProfileScreenState : public ScreenState {
     Q_PROPERTY(QString bodyWeightError READ bodyWeightError NOTIFY validationChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY savingChanged)
+    // The error box's text in the window's language (errorText stays as the assistant reads it).
+    Q_PROPERTY(QString shownErrorText READ shownErrorText NOTIFY savingChanged)
 
 public:
     explicit EditProfileScreenState(QObject *parent = nullptr);
@@ -78,6 +80,7 @@ public:
     QString bodyWeightError() const { return m_bodyWeightError; }
     bool saving() const { return m_saving; }
     QString errorText() const { return m_errorText; }
+    QString shownErrorText() const;
 
     void setBirthDate(std::optional<QDate> date);
     // The box: the calendar dialog (nothing while saving).
@@ -129,6 +132,7 @@ private:
     QString m_bodyWeightError;
     bool m_saving = false;
     QString m_errorText;
+    QString m_saveFailure; // the failure's text form behind m_errorText
     QPointer<AppScope> m_container;
     std::unique_ptr<McpActions> m_editActions;
     bool m_reportQueued = false;

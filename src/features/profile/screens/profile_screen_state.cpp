@@ -5,6 +5,7 @@
 #include "core/auth/logout_flow.h"
 #include "core/common/exception.h"
 #include "core/l10n/language_controller.h"
+#include "core/l10n/shown_messages.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "features/profile/models/long_date.h"
@@ -96,6 +97,8 @@ bool ProfileScreenState::loading() const { return !m_provider || m_provider->val
 bool ProfileScreenState::hasError() const { return m_provider && m_provider->value().hasError(); }
 
 QString ProfileScreenState::errorText() const { return hasError() ? m_provider->value().errorText() : QString(); }
+
+QString ProfileScreenState::shownErrorText() const { return shownMessage(errorText()); }
 
 bool ProfileScreenState::hasProfile() const { return m_provider && m_provider->value().hasData(); }
 

@@ -16,7 +16,7 @@ class UserProfileProvider;
 
 // The profile route: the loaded profile with avatar, shown name, e-mail and its verification
 // mark from the token's claims, the account rows with long dates in the window's language, the
-// danger zone, and the `profile.open_edit` action. Its texts are German only.
+// danger zone, and the `profile.open_edit` action. Its texts follow the window's language.
 class ProfileScreenState : public ScreenState {
     Q_OBJECT
     QML_ELEMENT
@@ -24,6 +24,8 @@ class ProfileScreenState : public ScreenState {
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // The error as the user reads it: fixed German failure texts in the window's language.
+    Q_PROPERTY(QString shownErrorText READ shownErrorText NOTIFY changed)
     Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY changed)
     Q_PROPERTY(QString shownName READ shownName NOTIFY changed)
     Q_PROPERTY(QString initials READ initials NOTIFY changed)
@@ -45,6 +47,7 @@ public:
     bool loading() const;
     bool hasError() const;
     QString errorText() const;
+    QString shownErrorText() const;
     bool hasProfile() const;
     QString shownName() const;
     QString initials() const;

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Controls.Basic
 import Liftora
 
 // The settings route: preferences as cards, each changed at once, and the way to the tags and
@@ -23,6 +24,7 @@ Item {
         contentHeight: cards.implicitHeight + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { objectName: "settingsScrollBar" }
 
         ColumnLayout {
             id: cards
@@ -119,26 +121,20 @@ Item {
                 }
             }
 
-            AppText {
-                Layout.fillWidth: true
-                Layout.topMargin: 24
-                text: qsTr("Settings")
-                role: "titleLarge"
-            }
+            // No "Settings" heading here: the route's title already says it.
             AppCard {
                 objectName: "tagsCard"
                 Layout.fillWidth: true
-                Layout.topMargin: 16
+                Layout.topMargin: 24
                 enableHover: true
                 tappable: true
-                Accessible.name: "Tags"
+                Accessible.name: tagsLabel.text
                 onTapped: settingsState.openTags()
                 RowLayout {
                     width: parent.width
                     spacing: 16
                     Icon { symbol: "label"; size: 24; Layout.preferredWidth: 24; Layout.preferredHeight: 24 }
-                    // The same in every language.
-                    AppText { Layout.fillWidth: true; text: "Tags"; role: "bodyLarge" }
+                    AppText { id: tagsLabel; Layout.fillWidth: true; text: qsTr("Tags"); role: "bodyLarge" }
                     Icon { symbol: "chevron_right"; size: 24; Layout.preferredWidth: 24; Layout.preferredHeight: 24 }
                 }
             }
@@ -162,8 +158,7 @@ Item {
             AppText {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
-                // The same in every language.
-                text: "Sync"
+                text: qsTr("Sync")
                 role: "titleLarge"
             }
             SyncCard {

@@ -2,6 +2,7 @@
 
 #include "core/common/exception.h"
 #include "core/database/database.h"
+#include "core/l10n/language_controller.h"
 #include "core/l10n/locale_notifier.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
@@ -216,6 +217,8 @@ void SettingsScreenState::start()
     connect(m_phases.get(), &db::WatchBase::updated, this, &SettingsScreenState::phasesChanged);
     connect(scope()->themeProvider(), &ThemeNotifier::valueChanged, this, &SettingsScreenState::preferencesChanged);
     connect(scope()->localeProvider(), &LocaleNotifier::valueChanged, this, &SettingsScreenState::preferencesChanged);
+    connect(scope()->languageController(), &LanguageController::languageChanged, this,
+            &SettingsScreenState::preferencesChanged);
     connect(scope()->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this, [this] {
         Q_EMIT preferencesChanged();
         Q_EMIT phasesChanged();
@@ -234,8 +237,12 @@ int SettingsScreenState::themeIndex() const
 
 int SettingsScreenState::languageIndex() const
 {
-    const QString code = scope() ? scope()->localeProvider()->value().valueOr(std::nullopt).value_or(QStringLiteral("en"))
-                                 : QStringLiteral("en");
+    if (!scope())
+        return int(languageCodes().indexOf(QStringLiteral("en")));
+    // The stored choice; without one, the language the window actually speaks (the system's or
+    // German), not a fixed "EN" over a German interface.
+    const std::optional<QString> stored = scope()->localeProvider()->value().valueOr(std::nullopt);
+    const QString code = stored ? *stored : scope()->languageController()->language();
     return int(languageCodes().indexOf(code));
 }
 

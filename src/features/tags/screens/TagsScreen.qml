@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Controls.Basic
 import Liftora
 
 // The exercise tags by name; add, edit and delete.
@@ -11,7 +12,7 @@ PageFrame {
     property alias screenState: tagsState
 
     // The same in every language.
-    title: "Tags"
+    title: qsTr("Tags")
     showAddButton: true
     addLabel: qsTr("Add Tag")
     onAddClicked: tagsState.showTagDialog("")
@@ -68,6 +69,9 @@ PageFrame {
         bottomMargin: 88
         visible: !tagsState.loading && tagsState.count > 0
         clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        // Wheel, touchpad and a scroll bar, like every scrolling page.
+        ScrollBar.vertical: ScrollBar { }
         model: tagsState.tags
 
         delegate: AppCard {
