@@ -285,6 +285,9 @@ void SyncStoreTest::mergingSeededDefaultsMovesTheirUsesToTheAccountsRows()
     await(m_db->setTagsForExercise(lunge, {seededLegs}));
     exec(m_db, "INSERT INTO exercise_tag_assignments (id, exercise_id, tag_id) VALUES ('both', '" +
                    m_exercise.toStdString() + "', '" + seededLegs.toStdString() + "')");
+    // "Squat" has a configuration in both phases: its seeded set joins the account's one.
+    const QString both = await(m_db->insertPhaseConfig(companions::phaseConfig({}, m_exercise, seededPhase)));
+    await(m_db->insertPhaseSet(companions::phaseSet({}, both, 1, QStringLiteral("working"), 5)));
 
     const SeedMerge merged = await(m_db->mergeSeededDefaults({{seededPhase}, {seededLegs, seededCore}}));
 
@@ -309,6 +312,16 @@ void SyncStoreTest::mergingSeededDefaultsMovesTheirUsesToTheAccountsRows()
         QCOMPARE(carried.first().id, m_tag);
     }
     QCOMPARE(rowCount(m_db, "exercise_tag_assignments"), 2);
+    QCOMPARE(rowCount(m_db, "exercise_phase_configs"), 2);
+    const auto joined = await(m_db->getPhaseConfig(m_exercise, m_phase));
+    QVERIFY(joined.has_value());
+    QCOMPARE(joined->id, m_config);
+    const QList<ExercisePhaseSet> sets = await(m_db->getSetsForPhaseConfig(m_config));
+    QCOMPARE(sets.size(), 2);
+    QCOMPARE(sets.at(0).setNumber, 1);
+    QCOMPARE(sets.at(1).setNumber, 2);
+    QCOMPARE(sets.at(1).targetReps, std::optional<qint64>(5));
+    QVERIFY(!sets.at(1).isSynced);
 }
 
 QTEST_GUILESS_MAIN(SyncStoreTest)

@@ -295,6 +295,45 @@ std::optional<QString> liveNamesake(Connection &c, const char *table, const QStr
     }
     return std::nullopt;
 }
+// An exercise may already have a live configuration in the phase a seeded one merges into (made
+// while the account's phase was already in the store). Moving the seeded configuration as well
+// would leave two live configurations for the pair, which every set action refuses; its sets
+// join the existing one instead, numbered after its own, and the seeded configuration (never
+// pushed) goes.
+void joinConfigurationsOfBothPhases(Connection &c, const QString &seededPhase, const QString &into, qint64 now)
+{
+    QList<std::pair<QString, QString>> pairs;
+    {
+        sqlite3_stmt *stmt = c.statement(
+            "SELECT x.\"id\", (SELECT t.\"id\" FROM \"exercise_phase_configs\" t WHERE t.\"exercise_id\" = x.\"exercise_id\""
+            " AND t.\"phase_id\" = ?2 AND t.\"is_deleted\" = 0 ORDER BY t.rowid LIMIT 1) AS target"
+            " FROM \"exercise_phase_configs\" x WHERE x.\"phase_id\" = ?1 AND target IS NOT NULL");
+        detail::StatementReset guard{stmt};
+        c.bind(stmt, 1, seededPhase);
+        c.bind(stmt, 2, into);
+        while (stepRow(c, stmt)) {
+            QString from, to;
+            readColumn(stmt, 0, from);
+            readColumn(stmt, 1, to);
+            pairs.append({from, to});
+        }
+    }
+    for (const auto &[from, to] : pairs) {
+        qint64 last = 0;
+        {
+            sqlite3_stmt *stmt = c.statement("SELECT COALESCE(MAX(\"set_number\"), 0) FROM \"exercise_phase_sets\""
+                                             " WHERE \"exercise_phase_config_id\" = ? AND \"is_deleted\" = 0");
+            detail::StatementReset guard{stmt};
+            c.bind(stmt, 1, to);
+            if (stepRow(c, stmt))
+                readColumn(stmt, 0, last);
+        }
+        c.execute("UPDATE \"exercise_phase_sets\" SET \"exercise_phase_config_id\" = ?, \"set_number\" = \"set_number\" + ?,"
+                  " \"updated_at\" = ?, \"is_synced\" = 0 WHERE \"exercise_phase_config_id\" = ?",
+                  {to, last, now, from});
+        c.execute("DELETE FROM \"exercise_phase_configs\" WHERE \"id\" = ?", {from});
+    }
+}
 } // namespace
 
 SeedMerge mergeSeededDefaults(Connection &c, const SeededDefaults &seeded)
@@ -307,7 +346,8 @@ SeedMerge mergeSeededDefaults(Connection &c, const SeededDefaults &seeded)
             const std::optional<QString> into = liveNamesake(c, "phases", id, seeded.phaseIds);
             if (!into)
                 continue;
-            // The sets stay in their configurations; the configurations change phase.
+            joinConfigurationsOfBothPhases(c, id, *into, now);
+            // The other sets stay in their configurations; the configurations change phase.
             c.execute("UPDATE \"exercise_phase_configs\" SET \"phase_id\" = ?, \"updated_at\" = ?, \"is_synced\" = 0 "
                       "WHERE \"phase_id\" = ?",
                       {*into, now, id});
