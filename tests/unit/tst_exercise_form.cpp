@@ -50,10 +50,12 @@ QCoro::Task<int> dropConfigs(db::AppDatabase *db)
 // Live configurations of an exercise in a phase, however many there are.
 QCoro::Task<qsizetype> liveConfigs(db::AppDatabase *db, QString exerciseId, QString phaseId)
 {
-    co_return co_await db->call<qsizetype>([exerciseId, phaseId](db::Connection &c) {
+    // Named before the wait: g++ 12 destroys a temporary of a co_await expression twice.
+    auto counting = db->call<qsizetype>([exerciseId, phaseId](db::Connection &c) {
         return c.select<db::ExercisePhaseConfig>(
                    "WHERE exercise_id = ? AND phase_id = ? AND is_deleted = 0", {exerciseId, phaseId}).size();
     });
+    co_return co_await counting;
 }
 QList<qint64> setNumbers(const QList<ExercisePhaseSet> &sets)
 {
@@ -833,7 +835,8 @@ void TestExerciseForm::viewShowsTheExerciseAndSavesOnBack()
 
     auto find = [&](const char *name) { return window->findChild<QQuickItem *>(QLatin1String(name)); };
     QTRY_VERIFY(find("formTitle"));
-    QTRY_COMPARE(find("formTitle")->property("text").toString(), QStringLiteral("Bearbeiten"));
+    // The editing title (qsTr here has no German catalogue installed, so it reads in English).
+    QTRY_COMPARE(find("formTitle")->property("text").toString(), QStringLiteral("Edit"));
     QQuickItem *nameField = find("nameField");
     QVERIFY(nameField);
     QQuickItem *nameInput = nameField->findChild<QQuickItem *>(QStringLiteral("fieldInput"));

@@ -4,6 +4,7 @@
 #include "core/database/database.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/dialog_host.h"
+#include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
 #include "features/tags/screens/tags_screen_state.h"
 #include "test_support.h"

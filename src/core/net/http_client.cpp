@@ -201,7 +201,11 @@ QCoro::Task<HttpResponse> HttpClient::sendPlain(QNetworkAccessManager *network, 
     for (const auto &[name, value] : request.headers)
         nr.setRawHeader(name, value);
     nr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QPointer<QNetworkReply> reply = network->sendCustomRequest(nr, request.method, request.body);
+    // Without a body no (empty) upload is set up: Qt then reports when the request has gone out,
+    // which ends the connect phase of the time-outs.
+    QPointer<QNetworkReply> reply = request.body.isEmpty()
+                                        ? network->sendCustomRequest(nr, request.method)
+                                        : network->sendCustomRequest(nr, request.method, request.body);
 
     // The time-outs count idleness, not the whole transfer. Until the request starts to go out
     // the connect time-out runs; from then on the receive time-out starts afresh with every byte

@@ -162,8 +162,9 @@ QCoro::Task<McpJson> runUpdate(QPointer<PhasesScreenState> self, McpJson params)
 
     if (!database)
         throw Exception(QStringLiteral("The store is not available."));
-    const bool found =
-        co_await database->updatePhase(db::companions::phase(phase.id, newName, colorValue, phase.orderIndex));
+    QCoro::Task<bool> updating =
+        database->updatePhase(db::companions::phase(phase.id, newName, colorValue, phase.orderIndex));
+    const bool found = co_await std::move(updating);
     if (!found)
         throw Exception(QStringLiteral("Phase \"%1\" was deleted elsewhere; nothing was saved.").arg(phase.name));
     co_return phaseResult(phase.id, newName);
@@ -244,9 +245,11 @@ QCoro::Task<bool> PhaseDialogState::store(QString name, TagColor color)
     // Taken before the first wait: the dialog may close meanwhile.
     QPointer<db::AppDatabase> database = scope()->databaseProvider();
     const std::optional<db::Phase> phase = m_phase;
-    if (phase)
-        co_return co_await database->updatePhase(
-            db::companions::phase(phase->id, name, storedValue(color), phase->orderIndex));
+    if (phase) {
+        QCoro::Task<bool> updating =
+            database->updatePhase(db::companions::phase(phase->id, name, storedValue(color), phase->orderIndex));
+        co_return co_await std::move(updating);
+    }
     co_await insertPhaseAtEnd(database, name, color);
     co_return true;
 }

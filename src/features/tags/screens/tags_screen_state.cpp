@@ -139,7 +139,8 @@ QCoro::Task<McpJson> runUpdate(QPointer<TagsScreenState> self, McpJson params)
         colorValue = *tag.color;
 
     requireStore(database);
-    const bool found = co_await database->updateTag(db::companions::tag(tag.id, newName, colorValue));
+    QCoro::Task<bool> updating = database->updateTag(db::companions::tag(tag.id, newName, colorValue));
+    const bool found = co_await std::move(updating);
     if (!found)
         throw Exception(QStringLiteral("Tag \"%1\" was deleted elsewhere; nothing was saved.").arg(tag.name));
     co_return tagResult(tag.id, newName);
@@ -200,8 +201,10 @@ QCoro::Task<bool> TagDialogState::store(QString name, TagColor color)
     // Taken before the first wait: the dialog may close meanwhile.
     QPointer<db::AppDatabase> database = scope()->databaseProvider();
     const std::optional<db::ExerciseTag> tag = m_tag;
-    if (tag)
-        co_return co_await database->updateTag(db::companions::tag(tag->id, name, storedValue(color)));
+    if (tag) {
+        QCoro::Task<bool> updating = database->updateTag(db::companions::tag(tag->id, name, storedValue(color)));
+        co_return co_await std::move(updating);
+    }
     co_await database->insertTag(db::companions::tag(QString(), name, storedValue(color)));
     co_return true;
 }
