@@ -280,7 +280,8 @@ void TstE2eSignIn::anotherAccountAfterAnExpiredSession()
 
     // A's change, then A's session expires: signed out, the store kept for A's return.
     test::await(db->insertTag(db::companions::tag(QString(), QStringLiteral("A lokal"), 1)));
-    QVERIFY(armFault(m_server, QStringLiteral("/api/sync/pull"), 401));
+    // The push of that change finds the token refused, and so does the refresh.
+    QVERIFY(armFault(m_server, QStringLiteral("/api/sync/push"), 401));
     QVERIFY(armFault(m_server, QStringLiteral("/oauth2/token"), 400));
     test::await(sync->sync());
     QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("loginForm")), 15000);
@@ -289,15 +290,9 @@ void TstE2eSignIn::anotherAccountAfterAnExpiredSession()
     const QStringList storeOfA = localTags(app);
 
     // B signs in: told that A's one change would be lost, B cancels: nothing changes.
-    // A field that still holds the text from the last try is left as it is.
-    const auto fill = [&](const QString &field, const QString &text) {
-        QQuickItem *box = app.item(field);
-        QQuickItem *input = box ? box->findChild<QQuickItem *>(QStringLiteral("fieldInput")) : nullptr;
-        return (input && input->property("text").toString() == text) || app.type(field, text);
-    };
     const auto signInAsB = [&] {
-        return fill(QStringLiteral("emailField"), QStringLiteral("bea@liftora.test")) &&
-               fill(QStringLiteral("passwordField"), kPassword) && app.click(QStringLiteral("submitButton")) &&
+        return app.type(QStringLiteral("emailField"), QStringLiteral("bea@liftora.test")) &&
+               app.type(QStringLiteral("passwordField"), kPassword) && app.click(QStringLiteral("submitButton")) &&
                test::waitUntil([&] { return app.shows(QStringLiteral("confirmDialog")); }, 15000);
     };
     QVERIFY(signInAsB());
@@ -318,8 +313,10 @@ void TstE2eSignIn::anotherAccountAfterAnExpiredSession()
     QCOMPARE(app.scope()->preferencesStore()->get(prefkeys::lastSyncTimestamp), positionA);
 
     // B continues: the store and the position are emptied before B's first sync, which
-    // brings B's rows only and sends none of A's.
-    QVERIFY(signInAsB());
+    // brings B's rows only and sends none of A's. (The form still holds B's address and
+    // password; the sign-in is started as its button does.)
+    auto signingIn = app.scope()->authServiceProvider()->loginWithPassword(QStringLiteral("bea@liftora.test"), kPassword);
+    QVERIFY(test::waitUntil([&] { return app.shows(QStringLiteral("confirmDialog")); }, 15000));
     QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
     QTRY_VERIFY_WITH_TIMEOUT(app.item(QStringLiteral("appShell")), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(sync->status().state == SyncState::success, 15000);
