@@ -290,9 +290,15 @@ void TstE2eSignIn::anotherAccountAfterAnExpiredSession()
     const QStringList storeOfA = localTags(app);
 
     // B signs in: told that A's one change would be lost, B cancels: nothing changes.
+    // A field that still holds the text from the last try is left as it is.
+    const auto fill = [&](const QString &field, const QString &text) {
+        QQuickItem *box = app.item(field);
+        QQuickItem *input = box ? box->findChild<QQuickItem *>(QStringLiteral("fieldInput")) : nullptr;
+        return (input && input->property("text").toString() == text) || app.type(field, text);
+    };
     const auto signInAsB = [&] {
-        return app.type(QStringLiteral("emailField"), QStringLiteral("bea@liftora.test")) &&
-               app.type(QStringLiteral("passwordField"), kPassword) && app.click(QStringLiteral("submitButton")) &&
+        return fill(QStringLiteral("emailField"), QStringLiteral("bea@liftora.test")) &&
+               fill(QStringLiteral("passwordField"), kPassword) && app.click(QStringLiteral("submitButton")) &&
                test::waitUntil([&] { return app.shows(QStringLiteral("confirmDialog")); }, 15000);
     };
     QVERIFY(signInAsB());
@@ -313,10 +319,9 @@ void TstE2eSignIn::anotherAccountAfterAnExpiredSession()
     QCOMPARE(app.scope()->preferencesStore()->get(prefkeys::lastSyncTimestamp), positionA);
 
     // B continues: the store and the position are emptied before B's first sync, which
-    // brings B's rows only and sends none of A's. (The form still holds B's address and
-    // password; the sign-in is started as its button does.)
-    auto signingIn = app.scope()->authServiceProvider()->loginWithPassword(QStringLiteral("bea@liftora.test"), kPassword);
-    QVERIFY(test::waitUntil([&] { return app.shows(QStringLiteral("confirmDialog")); }, 15000));
+    // brings B's rows only and sends none of A's. The button is pressed where the dialog was:
+    // the closed dialog must not swallow the click.
+    QVERIFY(signInAsB());
     QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
     QTRY_VERIFY_WITH_TIMEOUT(app.item(QStringLiteral("appShell")), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(sync->status().state == SyncState::success, 15000);
