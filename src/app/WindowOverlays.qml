@@ -89,9 +89,12 @@ Item {
         Keys.onEscapePressed: overlays.dialogs.dismiss()
 
         // A press on the dialog's own background must not reach the scrim below and dismiss it.
+        // Only while a dialog is shown: the unloaded loader keeps its last size, and would
+        // swallow clicks on whatever lies where the dialog was.
         MouseArea {
             anchors.fill: parent
             z: -1
+            enabled: dialogLoader.active
             onWheel: wheel => wheel.accepted = true
         }
     }

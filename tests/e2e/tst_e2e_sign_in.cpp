@@ -283,7 +283,8 @@ void TstE2eSignIn::anotherAccountAfterAnExpiredSession()
 
     // A's change, then A's session expires: signed out, the store kept for A's return.
     test::await(db->insertTag(db::companions::tag(QString(), QStringLiteral("A lokal"), 1)));
-    QVERIFY(armFault(m_server, QStringLiteral("/api/sync/pull"), 401));
+    // The push of that change finds the token refused, and so does the refresh.
+    QVERIFY(armFault(m_server, QStringLiteral("/api/sync/push"), 401));
     QVERIFY(armFault(m_server, QStringLiteral("/oauth2/token"), 400));
     test::await(sync->sync());
     QTRY_VERIFY_WITH_TIMEOUT(app.shows(QStringLiteral("loginForm")), 15000);
@@ -321,7 +322,8 @@ void TstE2eSignIn::anotherAccountAfterAnExpiredSession()
     QCOMPARE(app.scope()->preferencesStore()->get(prefkeys::lastSyncTimestamp), positionA);
 
     // B continues: the store and the position are emptied before B's first sync, which
-    // brings B's rows only and sends none of A's.
+    // brings B's rows only and sends none of A's. The button is pressed where the dialog was:
+    // the closed dialog must not swallow the click.
     QVERIFY(signInAsB());
     QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
     QTRY_VERIFY_WITH_TIMEOUT(app.item(QStringLiteral("appShell")), 15000);
