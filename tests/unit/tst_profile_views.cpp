@@ -239,10 +239,14 @@ void TestProfileViews::birthDatePicker()
 void TestProfileViews::profileInTheWindowsLanguage_data()
 {
     QTest::addColumn<QString>("system");
-    QTest::addColumn<QStringList>("expected"); // delete button, birthday label, editor title
-    QTest::newRow("German") << "de-DE" << QStringList{"Account löschen", "Geburtstag", "Profil bearbeiten"};
-    QTest::newRow("English") << "en-US" << QStringList{"Delete account", "Birthday", "Edit profile"};
-    QTest::newRow("French") << "fr-FR" << QStringList{"Supprimer le compte", "Date de naissance", "Modifier le profil"};
+    // delete button, birthday label, editor title, the editor's birth date
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("German") << "de-DE"
+                            << QStringList{"Account löschen", "Geburtstag", "Profil bearbeiten", "10. Dezember 1990"};
+    QTest::newRow("English") << "en-US"
+                             << QStringList{"Delete account", "Birthday", "Edit profile", "December 10, 1990"};
+    QTest::newRow("French") << "fr-FR" << QStringList{"Supprimer le compte", "Date de naissance", "Modifier le profil",
+                                                      "10 décembre 1990"};
 }
 
 void TestProfileViews::profileInTheWindowsLanguage()
@@ -258,7 +262,8 @@ void TestProfileViews::profileInTheWindowsLanguage()
     capture("profile-" + system);
     tap(waitForItem("editProfileButton"));
     QVERIFY(waitForItem("editProfileScreen"));
-    shown << item("editProfileTitle")->property("text").toString();
+    shown << item("editProfileTitle")->property("text").toString()
+          << item("birthDateText")->property("text").toString();
     capture("edit-profile-" + system);
     QCOMPARE(shown, expected);
 }

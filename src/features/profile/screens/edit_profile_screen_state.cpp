@@ -469,6 +469,8 @@ void EditProfileScreenState::start()
     m_editActions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
     m_editActions->setActions(buildActions());
     scheduleSubRouteReport();
+    // The birth date was shown before the window's language was known here.
+    Q_EMIT fieldsChanged();
 }
 
 void EditProfileScreenState::scheduleSubRouteReport()
