@@ -36,7 +36,12 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
 // Collects warnings from QML and JavaScript while installed; a window test fails on any.
 class QmlProblems {
 public:
-    static void install() { previous() = qInstallMessageHandler(&QmlProblems::handle); }
+    static void install()
+    {
+        // Once per process: installed again it would hand every message on to itself.
+        static const bool installed = (previous() = qInstallMessageHandler(&QmlProblems::handle), true);
+        Q_UNUSED(installed)
+    }
     static void clear() { problems().clear(); }
     static QString text() { return problems().join(QLatin1Char('\n')); }
     static bool none() { return problems().isEmpty(); }

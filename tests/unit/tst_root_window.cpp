@@ -5,6 +5,7 @@
 #include "app_window.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/notice_host.h"
+#include "core/services/photo_service.h"
 #include "core/database/database_initializer.h"
 #include "core/providers/app_scope.h"
 #include "test_support.h"
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void strip();
     void closedDialogTakesNoInput();
     void dialogThatCannotBeMadeClosesWithANotice();
+    void photoPickerOpensAndCancels();
+    void photoPickerWithoutAFileDialogKeepsTheScreen();
 
 private:
     QTemporaryDir m_dir;
@@ -222,6 +225,76 @@ void TestRootWindow::dialogThatCannotBeMadeClosesWithANotice()
     QCOMPARE(app.item("emailField")->property("text").toString(), QStringLiteral("kept"));
     QVERIFY(app.click("forgotPasswordButton"));
     QVERIFY(test::waitUntil([&] { return app.shows("forgotPasswordDialog"); }));
+}
+
+namespace {
+QCoro::Task<bool> pickedNothing(PhotoService *photos)
+{
+    const std::optional<QString> picked = co_await photos->pickPhoto();
+    co_return !picked.has_value();
+}
+
+// The toolkit's own file dialog (drawn where the platform has no native one, as offscreen): a
+// popup whose item sits in the window's overlay.
+QObject *shownFileDialog(QQuickWindow *window)
+{
+    for (QQuickItem *layer : window->contentItem()->childItems()) {
+        for (QQuickItem *item : layer->childItems()) {
+            QObject *popup = item->parent();
+            if (item->isVisible() && popup && popup->inherits("QQuickFileDialogImpl"))
+                return popup;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+void TestRootWindow::photoPickerOpensAndCancels()
+{
+    test::QmlProblems::install();
+    test::QmlProblems::clear();
+    QTemporaryDir dir;
+    e2e::AppWindow app(dir.path());
+    QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+    QVERIFY(test::waitUntil([&] { return app.shows("emailField"); }));
+
+    // The photo box's path: the service asks the window for a file.
+    auto picked = pickedNothing(app.scope()->photoServiceProvider());
+    const bool shown = test::waitUntil([&] { return shownFileDialog(app.window()) != nullptr; }, 5000);
+    if (!shown) // the waiting service is answered before the window goes
+        app.scope()->dialogHost()->dismissAll();
+    QVERIFY2(shown, qPrintable(test::QmlProblems::text()));
+    QObject *dialog = shownFileDialog(app.window());
+    QCOMPARE(QUrl(dialog->property("currentFolder").toUrl()).toLocalFile(),
+             PhotoService::pickerStartFolder().toLocalFile());
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    QVERIFY(test::await(std::move(picked)));
+    QVERIFY(test::waitUntil([&] { return !app.scope()->dialogHost()->isOpen(); }));
+    QVERIFY2(test::QmlProblems::none(), qPrintable(test::QmlProblems::text()));
+}
+
+void TestRootWindow::photoPickerWithoutAFileDialogKeepsTheScreen()
+{
+    QTemporaryDir dir;
+    e2e::AppWindow app(dir.path());
+    QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+    QVERIFY(test::waitUntil([&] { return app.shows("emailField"); }));
+    QVERIFY(app.type("emailField", "kept"));
+
+    // As on a machine without the module the toolkit's file dialog imports: no crash, a notice,
+    // nothing picked, the screen as it was.
+    DialogRequest request;
+    request.kind = QStringLiteral("photo_picker");
+    request.data.insert(QStringLiteral("view"),
+                        QUrl(QStringLiteral("qrc:/qt/qml/Liftora/core/services/PhotoPickerDialog.qml")));
+    request.data.insert(QStringLiteral("fallbackCheck"), QStringLiteral("import Liftora.NoSuchModule\nItem { }\n"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a dialog could not be shown.*NoSuchModule")));
+    auto answer = answerOf(app.scope()->dialogHost()->show(request));
+    QVERIFY(!test::await(std::move(answer)).isValid());
+    QCOMPARE(app.scope()->noticeHost()->message(), QStringLiteral("The dialog could not be opened."));
+    QCOMPARE(app.item("emailField")->property("text").toString(), QStringLiteral("kept"));
+    QTest::keyClick(app.window(), Qt::Key_X);
+    QCOMPARE(app.item("emailField")->property("text").toString(), QStringLiteral("keptx"));
 }
 
 QTEST_MAIN(TestRootWindow)

@@ -14,11 +14,11 @@ Item {
     signal failed(string reason)
 
     readonly property var options: request && request.data ? request.data : ({})
-    // What the toolkit's own dialog needs, compiled before it is opened: QtQuick.Dialogs 6.4
-    // crashes instead of failing when that view cannot be built (a QML module it imports is
-    // missing). The request may name another source (tests name a missing module).
+    // The modules the toolkit's own dialog imports, checked before it is opened: QtQuick.Dialogs
+    // 6.4 crashes instead of failing when that view cannot be built. The request may name another
+    // source (tests name a missing module).
     readonly property string fallbackCheck: options.fallbackCheck
-        || "import QtQuick\nimport QtQuick.Dialogs.quickimpl as Impl\nItem { Component { Impl.FileDialog { } } }\n"
+        || "import QtQml\nimport QtQuick.Dialogs.quickimpl\nimport Qt.labs.folderlistmodel\nQtObject { }\n"
 
     Component {
         id: dialogComponent
