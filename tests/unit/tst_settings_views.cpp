@@ -20,6 +20,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -81,7 +82,13 @@ void TestSettingsViews::cleanup()
 void TestSettingsViews::openWindow(const QString &theme)
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_scope = test::makeScope({m_dir->path()});
+    // The restored session syncs at once: towards a port where nothing listens (a failed sync),
+    // never towards a server that may run on the default ports.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+    m_scope = test::makeScope({m_dir->path(), {QStringLiteral("en-US")}, closed, closed});
     test::storeSignedInSession(m_scope.get());
     m_scope->preferencesStore()->set(prefkeys::themeMode, theme);
     m_scope->preferencesStore()->set(prefkeys::locale, QStringLiteral("en"));
