@@ -54,9 +54,10 @@ void TestBirthDateCalendar::names_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("firstWeekday");
-    QTest::newRow("de") << "de" << "Dezember 1990" << QLocale("de").standaloneDayName(1, QLocale::ShortFormat);
-    QTest::newRow("en") << "en" << "December 1990" << QLocale("en").standaloneDayName(7, QLocale::ShortFormat);
-    QTest::newRow("fr") << "fr" << "Décembre 1990" << QLocale("fr").standaloneDayName(1, QLocale::ShortFormat);
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("de") << "de" << "Dezember 1990" << QLocale("de").standaloneDayName(1, QLocale::ShortFormat) << "Abbrechen";
+    QTest::newRow("en") << "en" << "December 1990" << QLocale("en").standaloneDayName(7, QLocale::ShortFormat) << "Cancel";
+    QTest::newRow("fr") << "fr" << "Décembre 1990" << QLocale("fr").standaloneDayName(1, QLocale::ShortFormat) << "Annuler";
 }
 
 void TestBirthDateCalendar::names()
@@ -64,6 +65,7 @@ void TestBirthDateCalendar::names()
     QFETCH(QString, language);
     QFETCH(QString, title);
     QFETCH(QString, firstWeekday);
+    QFETCH(QString, cancel);
     BirthDateCalendar calendar;
     calendar.setRange("1900-01-01", "2025-12-15", "1990-12-10");
     QSignalSpy titles(&calendar, &BirthDateCalendar::shownChanged);
@@ -71,6 +73,8 @@ void TestBirthDateCalendar::names()
     QCOMPARE(calendar.monthTitle(), title);
     QCOMPARE(calendar.weekdayNames().size(), 7);
     QCOMPARE(calendar.weekdayNames().first(), firstWeekday);
+    QCOMPARE(calendar.cancelLabel(), cancel);
+    QCOMPARE(calendar.okLabel(), QStringLiteral("OK"));
     // The names follow a change of language at once.
     calendar.setLanguage(language == "de" ? "en" : "de");
     QVERIFY(!titles.isEmpty());

@@ -1,6 +1,11 @@
 #include "birth_date_calendar.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
 #include <QLocale>
 #include <QVariantMap>
 
@@ -178,20 +183,39 @@ QString BirthDateCalendar::chosenText() const
     return m_chosen.isValid() ? locale().toString(m_chosen, QLocale::LongFormat) : QString();
 }
 
-QString BirthDateCalendar::okLabel()
+namespace {
+// The platform's button texts from Qt's own catalogue of `language` (English is the source), read
+// for the calendar's language rather than through whatever translator happens to be installed.
+QString platformText(const QString &language, const char *text)
 {
-    // Qt's own catalogue holds the platform's button texts; the names are kept in variables so
-    // the translation tools leave these texts to Qt's catalogue rather than ours.
+    // The names are kept in variables so the translation tools leave these texts to Qt's catalogue.
     static const char *const context = "QPlatformTheme";
+    static QHash<QString, std::shared_ptr<QTranslator>> catalogues;
+    if (language.isEmpty() || language == QLatin1String("en"))
+        return QString::fromLatin1(text);
+    auto found = catalogues.find(language);
+    if (found == catalogues.end()) {
+        auto catalogue = std::make_shared<QTranslator>();
+        if (!catalogue->load(QLocale(language), QStringLiteral("qt"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            catalogue.reset();
+        found = catalogues.insert(language, catalogue);
+    }
+    const QString translated = *found ? (*found)->translate(context, text) : QString();
+    return translated.isEmpty() ? QString::fromLatin1(text) : translated;
+}
+} // namespace
+
+QString BirthDateCalendar::okLabel() const
+{
     static const char *const ok = "OK";
-    return QCoreApplication::translate(context, ok);
+    return platformText(m_language, ok);
 }
 
-QString BirthDateCalendar::cancelLabel()
+QString BirthDateCalendar::cancelLabel() const
 {
-    static const char *const context = "QPlatformTheme";
     static const char *const cancel = "Cancel";
-    return QCoreApplication::translate(context, cancel);
+    return platformText(m_language, cancel);
 }
 
 } // namespace liftora

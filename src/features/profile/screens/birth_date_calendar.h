@@ -30,7 +30,7 @@ class BirthDateCalendar : public QObject {
     Q_PROPERTY(QString chosenIso READ chosenIso NOTIFY daysChanged)
     // The chosen day written out ("Mo., 10. Dez. 1990"), for the picker's heading.
     Q_PROPERTY(QString chosenText READ chosenText NOTIFY daysChanged)
-    // The platform's button texts from Qt's own catalogue.
+    // The platform's button texts from Qt's own catalogue, in the calendar's language.
     Q_PROPERTY(QString okLabel READ okLabel NOTIFY languageChanged)
     Q_PROPERTY(QString cancelLabel READ cancelLabel NOTIFY languageChanged)
 
@@ -73,8 +73,8 @@ public:
     QDate focused() const { return m_focused; }
     QString chosenIso() const { return m_chosen.toString(Qt::ISODate); }
     QString chosenText() const;
-    static QString okLabel();
-    static QString cancelLabel();
+    QString okLabel() const;
+    QString cancelLabel() const;
 
     // The 42 days shown for `month` of `year`: from the first day of the week on or before the
     // 1st, in `locale`'s week.
