@@ -28,6 +28,9 @@ ApplicationWindow {
     palette.highlightedText: Theme.onPrimary
     palette.placeholderText: Theme.textMuted
     palette.mid: Theme.divider
+    palette.light: Theme.inputFill
+    palette.midlight: Theme.inputFill
+    palette.dark: Theme.divider
 
     Behavior on color {
         ColorAnimation { duration: Theme.animationDuration }
