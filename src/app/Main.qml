@@ -15,6 +15,22 @@ ApplicationWindow {
     visible: true
     title: AppEnvironment.appName
     color: Theme.pageBackground
+    // The toolkit's own views (its file dialog where the desktop has none, pop-up lists) take
+    // their colours from the window: they follow the theme too.
+    palette.window: Theme.surface
+    palette.windowText: Theme.textMain
+    palette.base: Theme.dark ? "#162032" : "white"
+    palette.alternateBase: Theme.inputFill
+    palette.text: Theme.textMain
+    palette.button: Theme.inputFill
+    palette.buttonText: Theme.textMain
+    palette.highlight: Theme.primary
+    palette.highlightedText: Theme.onPrimary
+    palette.placeholderText: Theme.textMuted
+    palette.mid: Theme.divider
+    palette.light: Theme.inputFill
+    palette.midlight: Theme.inputFill
+    palette.dark: Theme.divider
 
     Behavior on color {
         ColorAnimation { duration: Theme.animationDuration }

@@ -35,11 +35,15 @@ inline bool waitForFreeCallbackPort(int timeoutMs = 20000)
                             v6.serverError() != QAbstractSocket::AddressInUseError;
         return v4.listen(QHostAddress::LocalHost, kCallbackPort) && v6Free;
     };
+    // Waited for in vain once: later tests of the same run look once and do not wait again.
+    static bool gaveUp = false;
     QElapsedTimer timer;
     timer.start();
     while (!free()) {
-        if (timer.elapsed() > timeoutMs)
+        if (gaveUp || timer.elapsed() > timeoutMs) {
+            gaveUp = true;
             return false;
+        }
         // Bounded polling, not a fixed sleep: events keep flowing while the port is checked again.
         QEventLoop loop;
         QTimer::singleShot(50, &loop, &QEventLoop::quit);

@@ -177,6 +177,8 @@ void TestRootWindow::closedDialogTakesNoInput()
     QStringList live = liveMouseAreas(app.item("windowOverlays"));
     QVERIFY2(live.isEmpty(), qPrintable(live.join(", ")));
     // The keyboard is back in the field it was in.
+    QQuickItem *email = app.item("emailField")->findChild<QQuickItem *>(QStringLiteral("fieldInput"));
+    QVERIFY(test::waitUntil([&] { return email->hasActiveFocus(); }));
     QTest::keyClick(app.window(), Qt::Key_C);
     QTest::keyClick(app.window(), Qt::Key_D);
     QCOMPARE(app.item("emailField")->property("text").toString(), QStringLiteral("abcd"));
@@ -293,6 +295,9 @@ void TestRootWindow::photoPickerWithoutAFileDialogKeepsTheScreen()
     QVERIFY(!test::await(std::move(answer)).isValid());
     QCOMPARE(app.scope()->noticeHost()->message(), QStringLiteral("The dialog could not be opened."));
     QCOMPARE(app.item("emailField")->property("text").toString(), QStringLiteral("kept"));
+    // The keyboard comes back on a later turn, once the failed view is gone.
+    QQuickItem *email = app.item("emailField")->findChild<QQuickItem *>(QStringLiteral("fieldInput"));
+    QVERIFY(test::waitUntil([&] { return email->hasActiveFocus(); }));
     QTest::keyClick(app.window(), Qt::Key_X);
     QCOMPARE(app.item("emailField")->property("text").toString(), QStringLiteral("keptx"));
 }
