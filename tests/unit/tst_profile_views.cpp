@@ -235,6 +235,7 @@ void TestProfileViews::birthDatePicker()
     QTest::keyClick(m_window, Qt::Key_End);
     QTest::keyClick(m_window, Qt::Key_Exclam, Qt::ShiftModifier);
     QCOMPARE(state->property("displayName").toString(), QStringLiteral("Ada Lovelace!"));
+}
 
 void TestProfileViews::profileInTheWindowsLanguage_data()
 {
