@@ -17,6 +17,8 @@ LiftoraRoot::LiftoraRoot(AppScope *scope, QObject *parent) : QObject(parent), m_
     m_scope->localeProvider();
     m_scope->languageController();
     m_scope->databaseInitializerProvider();
+    // Narrows a photo folder that an earlier version left readable by everyone.
+    m_scope->photoServiceProvider();
     // Before the auth gate restores a session, so that a restored session syncs too.
     registerSyncListener(m_scope);
 }

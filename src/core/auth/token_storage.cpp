@@ -2,6 +2,7 @@
 
 #include "../common/exception.h"
 #include "../providers/preferences_store.h"
+#include "../security/owner_only.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -19,7 +20,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcAuth, "liftora.auth")
 
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr auto kOwnerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+const QString kSecretSuffix = QStringLiteral(".secret");
 
 // Runs one keychain job to its end or its time-out. Throws when the store cannot be used.
 QCoro::Task<QKeychain::Error> runJob(QKeychain::Job *job, int timeoutMs, QString *text)
@@ -52,11 +53,18 @@ bool unusable(QKeychain::Error error)
 
 // ---- owner-only files ----
 
-FileSecretStore::FileSecretStore(QString folder) : m_folder(std::move(folder)) {}
+FileSecretStore::FileSecretStore(QString folder) : m_folder(std::move(folder))
+{
+    // Files of earlier versions may sit in a folder others can read.
+    owneronly::narrowFolder(m_folder);
+    const QDir dir(m_folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*") + kSecretSuffix}, QDir::Files | QDir::Hidden))
+        owneronly::narrowFile(dir.filePath(name));
+}
 
 QString FileSecretStore::pathFor(const QString &key) const
 {
-    return QDir(m_folder).filePath(key + QStringLiteral(".secret"));
+    return QDir(m_folder).filePath(key + kSecretSuffix);
 }
 
 QCoro::Task<std::optional<QString>> FileSecretStore::read(QString key)
@@ -71,9 +79,9 @@ QCoro::Task<std::optional<QString>> FileSecretStore::read(QString key)
 
 QCoro::Task<void> FileSecretStore::write(QString key, QString value)
 {
-    if (!QDir().mkpath(m_folder))
+    // Made owner-only with its missing parents, not opened to everyone first.
+    if (!owneronly::makeFolder(m_folder))
         throw Exception(QStringLiteral("Cannot create %1").arg(m_folder));
-    QFile::setPermissions(m_folder, kOwnerOnlyFolder);
     QSaveFile file(pathFor(key));
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));

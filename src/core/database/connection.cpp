@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include "core/security/owner_only.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -40,9 +42,17 @@ SQLite::Database &Connection::db()
 void Connection::open()
 {
     const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath()))
+    // The folder is usually the user's documents folder: created owner-only when missing, never
+    // narrowed.
+    if (!owneronly::makeFolder(info.absolutePath(), owneronly::Existing::keep))
         throw Exception(QStringLiteral("Cannot create the folder of the database file: %1")
                             .arg(info.absolutePath()));
+    // SQLite creates a new file 0644 and gives its log files the main file's mode: the file is
+    // made owner-only before SQLite opens it, and files of earlier versions are narrowed.
+    if (!owneronly::makeFile(m_path))
+        throw Exception(QStringLiteral("Cannot create the database file %1").arg(m_path));
+    owneronly::narrowFile(m_path + QStringLiteral("-wal"));
+    owneronly::narrowFile(m_path + QStringLiteral("-shm"));
 
     std::unique_ptr<SQLite::Database> db;
     try {
@@ -109,6 +119,8 @@ void Connection::backupBeforeMigration(int fromVersion)
     QString target = m_path + QStringLiteral(".v%1.bak").arg(fromVersion);
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = m_path + QStringLiteral(".v%1.%2.bak").arg(fromVersion).arg(n);
+    // Owner-only like the store (SQLite would create it 0644; an empty file is filled in).
+    owneronly::makeFile(target);
     SQLite::Statement vacuum(*m_db, "VACUUM INTO ?");
     vacuum.bind(1, target.toStdString());
     vacuum.exec();

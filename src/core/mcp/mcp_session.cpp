@@ -1,6 +1,7 @@
 #include "mcp_session.h"
 
 #include "core/common/exception.h"
+#include "core/security/owner_only.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +69,9 @@ QCoro::Task<void> McpSession::clear(QString path)
 void McpSession::writeToNow(const QString &path) const
 {
     const QFileInfo target(path);
-    if (!QDir().mkpath(target.absolutePath()))
+    // Owner-only, also when it exists: whoever may write the folder may put a session file of
+    // their own there and send assistants to a server of theirs.
+    if (!owneronly::makeFolder(target.absolutePath()))
         throw Exception(QStringLiteral("Cannot create the folder of the session file"));
 
     const QString temporaryPath =

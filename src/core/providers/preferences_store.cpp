@@ -1,7 +1,11 @@
 #include "preferences_store.h"
 
 #include "../common/exception.h"
+#include "../security/owner_only.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace liftora {
@@ -11,11 +15,40 @@ std::unique_ptr<QSettings> openSettings(const QString &iniPath)
 {
     return iniPath.isEmpty() ? std::make_unique<QSettings>() : std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
 }
+
+// The file exists owner-only before the first write: QSettings replaces it through a temporary
+// file that takes the existing file's mode, but creates a new one readable by everyone.
+void protect(const QSettings &settings, bool native)
+{
+#if defined(Q_OS_UNIX)
+    const QString file = settings.fileName();
+    if (file.isEmpty())
+        return;
+#if defined(Q_OS_MACOS)
+    if (native) {
+        // The system's preferences daemon writes the property list; only its mode is ours.
+        owneronly::narrowFile(file);
+        return;
+    }
+#endif
+    // The native file's folder is named after the organisation and belongs to the app; a
+    // caller's folder (or the configuration folder itself) keeps its mode.
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString organization = QCoreApplication::organizationName();
+    const bool ours = native && !organization.isEmpty() && QDir(folder).dirName() == organization;
+    if (owneronly::makeFolder(folder, ours ? owneronly::Existing::narrow : owneronly::Existing::keep))
+        owneronly::makeFile(file);
+#else
+    Q_UNUSED(settings)
+    Q_UNUSED(native)
+#endif
+}
 } // namespace
 
 SettingsPreferencesStore::SettingsPreferencesStore(const QString &iniPath)
     : m_iniPath(iniPath), m_settings(openSettings(iniPath))
 {
+    protect(*m_settings, iniPath.isEmpty());
 }
 
 SettingsPreferencesStore::~SettingsPreferencesStore() = default;

@@ -1,6 +1,8 @@
 #include "photo_service.h"
 
 #include "../common/exception.h"
+#include "../security/outside_addresses.h"
+#include "../security/owner_only.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -21,7 +23,9 @@ struct CopyResult {
 // Runs on a pool thread: the copy of a large picture must not stall the window.
 CopyResult copyInto(const QString &folder, const QString &source)
 {
-    if (!QDir().mkpath(folder))
+    if (!isLocalAbsolutePath(source))
+        return {{}, QStringLiteral("Cannot copy the photo: %1 is not a file on this computer").arg(source)};
+    if (!owneronly::makeFolder(folder))
         return {{}, QStringLiteral("Cannot create the photo folder %1").arg(folder)};
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) +
                          PhotoService::extensionOf(QFileInfo(source).fileName());
@@ -29,6 +33,8 @@ CopyResult copyInto(const QString &folder, const QString &source)
     QFile file(source);
     if (!file.copy(target))
         return {{}, QStringLiteral("Cannot copy the photo: %1").arg(file.errorString())};
+    // A copy takes the original's mode; in the owner-only folder it is the owner's alone anyway.
+    owneronly::narrowFile(target);
     return {target, {}};
 }
 } // namespace
@@ -36,6 +42,8 @@ CopyResult copyInto(const QString &folder, const QString &source)
 PhotoService::PhotoService(QString documentsFolder, QObject *parent)
     : QObject(parent), m_documentsFolder(std::move(documentsFolder))
 {
+    // A folder made by an earlier version under the usual umask is readable by everyone.
+    owneronly::narrowFolder(photoFolder());
 }
 
 QString PhotoService::photoFolder() const

@@ -7,6 +7,7 @@
 #include "core/common/exception.h"
 #include "core/database/database.h"
 #include "core/providers/app_scope.h"
+#include "core/security/outside_addresses.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -214,6 +215,9 @@ QCoro::Task<McpJson> setPhoto(Form form, McpJson params)
     const QString path =
         requiredName(params, "path", QStringLiteral("exercise_form.set_photo requires a non-empty \"path\" string."))
             .trimmed();
+    // Checked before the file system is asked: looking up a UNC path already contacts that host.
+    if (!isLocalAbsolutePath(path))
+        throw Exception(QStringLiteral("exercise_form.set_photo requires an absolute path to a file on this computer."));
     if (!QFileInfo(path).isFile())
         throw Exception(QStringLiteral("File not found: ") + path);
     if (!form)

@@ -8,6 +8,7 @@
 #include "core/l10n/shown_messages.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
+#include "core/security/outside_addresses.h"
 #include "features/profile/models/long_date.h"
 #include "features/profile/providers/user_profile_provider.h"
 
@@ -119,7 +120,9 @@ QString ProfileScreenState::initials() const { return computeInitials(shownName(
 
 QString ProfileScreenState::avatarUrl() const
 {
-    return profile() && profile()->avatarUrl ? *profile()->avatarUrl : QString();
+    // Only a picture fetched over https (or from this machine in a local build); any other
+    // address, a local file or a resource among them, shows the initials.
+    return profile() && profile()->avatarUrl ? loadablePictureUrl(*profile()->avatarUrl).toString() : QString();
 }
 
 QString ProfileScreenState::email() const { return emailClaim().value_or(QString()); }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// A person's data is readable by that person only: files 0600, folders 0700, whatever the
+// process's umask. On systems without POSIX modes (Windows, where per-user folders are already
+// private) these only create what is missing.
+namespace liftora::owneronly {
+
+enum class Existing { narrow, keep };
+
+// Creates `folder` and every missing parent owner-only (a parent made open to others would let
+// them swap the folder). An existing folder is narrowed unless it is the user's own (the
+// documents folder: `keep`); existing parents are left as they are. False when it cannot be
+// created.
+bool makeFolder(const QString &folder, Existing existing = Existing::narrow);
+
+// Narrows an existing folder or file to owner-only; nothing when it does not exist.
+void narrowFolder(const QString &folder);
+void narrowFile(const QString &file);
+
+// Makes sure `file` exists owner-only before anyone else writes it: created empty (0600) when
+// missing, narrowed when present. Its folder must exist. False when it cannot be created.
+bool makeFile(const QString &file);
+
+} // namespace liftora::owneronly
