@@ -17,6 +17,10 @@ Q_LOGGING_CATEGORY(lcCallback, "liftora.auth")
 constexpr qsizetype kMaxHead = 16 * 1024;
 // How long an answered connection may take to deliver the page once the listener closed.
 constexpr int kFlushMs = 5000;
+// Connections taken per turn of the event loop, so each one's request is read before many newer
+// ones arrive: a browser's request comes at once, and a flood of silent connections pushes out
+// only its own oldest ones.
+constexpr int kAcceptBatch = 4;
 
 std::optional<QString> queryValue(const QUrlQuery &query, const QString &name)
 {
@@ -51,12 +55,14 @@ bool LoopbackCallbackListener::listen()
         return false;
     }
     m_servers << v4;
-    connect(v4, &QTcpServer::newConnection, this, [this, v4] { accept(v4); });
+    v4->setMaxPendingConnections(kAcceptBatch);
+    connect(v4, &QTcpServer::newConnection, this, [this, v4] { scheduleAccept(v4); });
 
     auto *v6 = new QTcpServer(this);
     if (v6->listen(QHostAddress::LocalHostIPv6, m_port)) {
         m_servers << v6;
-        connect(v6, &QTcpServer::newConnection, this, [this, v6] { accept(v6); });
+        v6->setMaxPendingConnections(kAcceptBatch);
+        connect(v6, &QTcpServer::newConnection, this, [this, v6] { scheduleAccept(v6); });
     } else if (v6->serverError() == QAbstractSocket::AddressInUseError) {
         // Another program on [::1]:port would receive the redirect of a browser that tries IPv6 first.
         m_error = v6->errorString();
@@ -77,6 +83,8 @@ void LoopbackCallbackListener::close()
         server->deleteLater();
     }
     m_servers.clear();
+    m_acceptScheduled.clear();
+    m_pending.clear();
     for (const QPointer<QTcpSocket> &socket : std::as_const(m_sockets)) {
         if (!socket)
             continue;
@@ -93,15 +101,47 @@ void LoopbackCallbackListener::close()
     m_sockets.clear();
 }
 
+void LoopbackCallbackListener::scheduleAccept(QTcpServer *server)
+{
+    if (m_acceptScheduled.contains(server))
+        return;
+    m_acceptScheduled << server;
+    QMetaObject::invokeMethod(
+        this, [this, server] { accept(server); }, Qt::QueuedConnection);
+}
+
 void LoopbackCallbackListener::accept(QTcpServer *server)
 {
-    while (QTcpSocket *socket = server->nextPendingConnection()) {
+    // Closed meanwhile: the server is deleted with the listener's next turn.
+    if (!m_acceptScheduled.removeOne(server))
+        return;
+    m_sockets.removeAll(nullptr);
+    for (int taken = 0; taken < kAcceptBatch; ++taken) {
+        QTcpSocket *socket = server->nextPendingConnection();
+        if (!socket)
+            break;
+        while (m_pending.size() >= kMaxPending)
+            drop(m_pending.first());
         socket->setParent(this);
+        socket->setReadBufferSize(kMaxHead);
         m_sockets << socket;
+        m_pending << socket;
         socket->setProperty("head", QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { m_pending.removeOne(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
+    if (server->hasPendingConnections())
+        scheduleAccept(server);
+}
+
+void LoopbackCallbackListener::drop(QTcpSocket *socket)
+{
+    m_pending.removeOne(socket);
+    m_sockets.removeAll(socket);
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void LoopbackCallbackListener::read(QTcpSocket *socket)
@@ -116,6 +156,7 @@ void LoopbackCallbackListener::read(QTcpSocket *socket)
     if (!complete)
         return;
     socket->setProperty("answered", true);
+    m_pending.removeOne(socket);
 
     const bool first = !m_callback;
     if (first)

@@ -37,6 +37,8 @@ public:
     void close();
 
     const std::optional<OAuthCallback> &callback() const { return m_callback; }
+    // Connections still sending their request, at most; a new one pushes out the oldest.
+    static constexpr qsizetype kMaxPending = 8;
     // The page every request is answered with (UTF-8 HTML).
     static QByteArray confirmationPage();
 
@@ -44,13 +46,18 @@ Q_SIGNALS:
     void callbackReceived();
 
 private:
+    void scheduleAccept(QTcpServer *server);
     void accept(QTcpServer *server);
     void read(QTcpSocket *socket);
+    void drop(QTcpSocket *socket);
 
     quint16 m_port;
     QString m_error;
     QList<QTcpServer *> m_servers;
     QList<QPointer<QTcpSocket>> m_sockets;
+    // Connections whose request has not arrived yet, oldest first.
+    QList<QTcpSocket *> m_pending;
+    QList<QTcpServer *> m_acceptScheduled;
     std::optional<OAuthCallback> m_callback;
 };
 

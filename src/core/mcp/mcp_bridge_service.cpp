@@ -23,6 +23,10 @@ namespace {
 const QByteArray kHeadEnd = QByteArrayLiteral("\r\n\r\n");
 const QByteArray kTokenHeader = QByteArrayLiteral("x-liftora-mcp-token");
 const char *const kDeadlineName = "mcpHeadDeadline";
+// Connections taken from the listening socket per turn of the event loop. Between two batches
+// every accepted connection gets its bytes read, so a client that sends its head at once is
+// checked before more than this many newer connections arrive, however fast others connect.
+constexpr int kAcceptBatch = 16;
 
 // The request line and headers of an HTTP request; header names lower-cased.
 struct RequestHead {
@@ -213,7 +217,8 @@ QCoro::Task<void> McpBridgeService::start()
                                                   "(handshake at %2)")
                                        .arg(session.port)
                                        .arg(path);
-        connect(server, &QTcpServer::newConnection, this, &McpBridgeService::acceptConnections);
+        server->setMaxPendingConnections(kAcceptBatch);
+        connect(server, &QTcpServer::newConnection, this, &McpBridgeService::scheduleAccept);
         connect(server, &QTcpServer::acceptError, this, [this, server](QAbstractSocket::SocketError) {
             qCWarning(lcMcp).noquote()
                 << QStringLiteral("[mcp] server error: ") + (server ? server->errorString() : QString());
@@ -274,6 +279,7 @@ void McpBridgeService::forgetServer()
 {
     QTcpServer *server = m_server.data();
     m_server = nullptr;
+    m_heads.clear();
     if (!server)
         return;
     disconnect(server, nullptr, this, nullptr);
@@ -291,25 +297,60 @@ bool McpBridgeService::sessionFileIsOurs() const
     return !m_sessionContent.isEmpty() && file.readAll() == m_sessionContent;
 }
 
+void McpBridgeService::scheduleAccept()
+{
+    // Taken on a later turn: Qt stops accepting once kAcceptBatch connections wait in its queue,
+    // so a flood of connections cannot keep the event loop in the accepting loop.
+    if (m_acceptScheduled)
+        return;
+    m_acceptScheduled = true;
+    QMetaObject::invokeMethod(this, &McpBridgeService::acceptConnections, Qt::QueuedConnection);
+}
+
 void McpBridgeService::acceptConnections()
 {
-    while (m_server && m_server->hasPendingConnections()) {
+    m_acceptScheduled = false;
+    for (int taken = 0; taken < kAcceptBatch && m_server && m_server->hasPendingConnections(); ++taken) {
         if (QTcpSocket *socket = m_server->nextPendingConnection())
             watchHead(socket);
     }
+    if (m_server && m_server->hasPendingConnections())
+        scheduleAccept();
 }
 
 void McpBridgeService::watchHead(QTcpSocket *socket)
 {
+    // Every client comes from 127.0.0.1, so a source cannot be told by its address. Fairness is
+    // by age instead: at the cap the oldest unfinished head goes, and since each connection's
+    // bytes are read before many newer ones are taken (kAcceptBatch), a client that sends its
+    // head at once is always checked, while one that dawdles is pushed out by a flood.
+    while (m_heads.size() >= std::max<qsizetype>(1, m_options.maxPendingHeads))
+        dropHead(m_heads.first());
+    m_heads.append(socket);
+    // No more than a head is buffered (a larger one is answered 431); reset at the upgrade.
+    socket->setReadBufferSize(m_options.maxHeadBytes);
+
     auto *deadline = new QTimer(socket);
     deadline->setObjectName(QLatin1String(kDeadlineName));
     deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, this, [socket] { socket->abort(); });
+    connect(deadline, &QTimer::timeout, this, [this, socket] { dropHead(socket); });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspectHead(socket); });
-    connect(socket, &QTcpSocket::disconnected, this, [socket] { socket->deleteLater(); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        m_heads.removeOne(socket);
+        socket->deleteLater();
+    });
     deadline->start(m_options.headTimeout);
     if (socket->bytesAvailable() > 0)
         inspectHead(socket);
+}
+
+void McpBridgeService::dropHead(QTcpSocket *socket)
+{
+    // Deleted, not only closed: its buffers and timer go with it.
+    m_heads.removeOne(socket);
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void McpBridgeService::inspectHead(QTcpSocket *socket)
@@ -345,6 +386,8 @@ void McpBridgeService::inspectHead(QTcpSocket *socket)
 
     disconnect(socket, nullptr, this, nullptr);
     delete socket->findChild<QTimer *>(QLatin1String(kDeadlineName));
+    m_heads.removeOne(socket);
+    socket->setReadBufferSize(0);
     // The upgraded connection must outlive the listening server, which owns it so far.
     socket->setParent(m_webSockets);
     m_webSockets->handleConnection(socket);
@@ -450,7 +493,40 @@ QCoro::Task<void> McpBridgeService::handleMessage(QPointer<QWebSocket> client, Q
     }
     if (!self || !client || !m_clients.contains(client.data()))
         co_return;
-    client->sendTextMessage(dumpJson(answer));
+    sendAnswer(client.data(), dumpJson(answer));
+}
+
+void McpBridgeService::sendAnswer(QWebSocket *client, const QString &text)
+{
+    // What Qt holds for this client once the system's socket buffer is full. A single answer to
+    // a client with nothing waiting always goes, however large (a capture).
+    const qint64 waiting = client->bytesToWrite();
+    if (waiting > 0 && waiting + text.size() > m_options.maxQueuedAnswerBytes) {
+        dropUnreadClient(client);
+        return;
+    }
+    client->sendTextMessage(text);
+}
+
+void McpBridgeService::dropUnreadClient(QWebSocket *client)
+{
+    if (!m_clients.removeOne(client))
+        return;
+    qCWarning(lcMcp).noquote()
+        << QStringLiteral("[mcp] dropped a client that does not read its answers (%1 bytes waiting)")
+               .arg(client->bytesToWrite());
+    disconnect(client, nullptr, this, nullptr);
+    // The close frame goes after what is queued: a client that reads again learns why. It gets
+    // closeTimeout to take it; then the connection and everything it holds go.
+    client->close(QWebSocketProtocol::CloseCodePolicyViolated,
+                  QStringLiteral("Too many unread answers"));
+    connect(client, &QWebSocket::disconnected, client, &QObject::deleteLater);
+    QTimer::singleShot(m_options.closeTimeout, client, [client] {
+        client->abort();
+        client->deleteLater();
+    });
+    if (m_clients.isEmpty() && m_connected)
+        m_connected->setValue(false);
 }
 
 QCoro::Task<McpJson> McpBridgeService::dispatch(QString method, McpJson params)

@@ -45,8 +45,14 @@ public:
         qsizetype maxHeadBytes = 16 * 1024;
         // Largest request message (and frame) a client may send.
         qint64 maxMessageBytes = 4 * 1024 * 1024;
-        // How long dispose waits for each client to close before dropping it.
+        // How long dispose waits for each client to close before dropping it; also how long a
+        // client dropped for unread answers has to take them and the close frame.
         std::chrono::milliseconds closeTimeout{2000};
+        // Connections still sending their request head, at most; a new one pushes out the oldest.
+        qsizetype maxPendingHeads = 64;
+        // Answers waiting for a client that does not read them, in bytes (JSON text); past it the
+        // client is closed with 1008 (policy violated) and dropped.
+        qint64 maxQueuedAnswerBytes = 16 * 1024 * 1024;
     };
 
     explicit McpBridgeService(McpBridgeEntries entries, QObject *parent = nullptr);
@@ -64,15 +70,21 @@ public:
     quint16 port() const;
     QString sessionFilePath() const { return m_sessionFilePath; }
     qsizetype clientCount() const { return m_clients.size(); }
+    // Connections accepted and not yet upgraded (or answered and still closing).
+    qsizetype pendingHeadCount() const { return m_heads.size(); }
 
 private:
+    void scheduleAccept();
     void acceptConnections();
     void watchHead(QTcpSocket *socket);
+    void dropHead(QTcpSocket *socket);
     void inspectHead(QTcpSocket *socket);
     void answerAndClose(QTcpSocket *socket, int status);
     void acceptWebSockets();
     void addClient(QWebSocket *client);
     void clientGone(QWebSocket *client);
+    void sendAnswer(QWebSocket *client, const QString &text);
+    void dropUnreadClient(QWebSocket *client);
     void dropClients();
     void forgetServer();
     bool sessionFileIsOurs() const;
@@ -96,6 +108,9 @@ private:
     QString m_sessionFilePath;
     QString m_token;
     QList<QWebSocket *> m_clients;
+    // Connections whose request head is pending, oldest first; children of the listening server.
+    QList<QTcpSocket *> m_heads;
+    bool m_acceptScheduled = false;
 
     // Does the WebSocket handshake for connections whose request head passed the checks; lives
     // as long as the service, since upgraded sockets stay its children.
