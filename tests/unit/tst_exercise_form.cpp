@@ -280,6 +280,13 @@ void TestExerciseForm::fieldActions_data()
                                  << R"(!exercise_form.set_photo requires a non-empty "path" string.)";
     QTest::newRow("photo missing file") << "set_photo" << R"({"path":" /no/such/file.png "})"
                                         << "!File not found: /no/such/file.png";
+    // Asked of no file system: looking up a share already contacts its host.
+    QTest::newRow("photo on a share") << "set_photo" << R"({"path":"\\\\host\\share\\x.png"})"
+                                      << "!exercise_form.set_photo requires an absolute path to a file on this computer.";
+    QTest::newRow("photo URL") << "set_photo" << R"({"path":"file:///etc/hostname"})"
+                               << "!exercise_form.set_photo requires an absolute path to a file on this computer.";
+    QTest::newRow("photo relative") << "set_photo" << R"({"path":"x.png"})"
+                                    << "!exercise_form.set_photo requires an absolute path to a file on this computer.";
     QTest::newRow("tag by any case") << "toggle_tag" << R"({"tag_name":" LEGS "})"
                                      << R"({"tag_id":"<legs>","tag_name":"Legs","selected":true})";
     QTest::newRow("tag unknown") << "toggle_tag" << R"({"tag_name":"Arms "})"
@@ -813,6 +820,11 @@ void TestExerciseForm::photos()
     QCOMPARE(QString::fromStdString(run(QStringLiteral("exercise_form.set_photo"), {{"path", source.toStdString()}}).dump()),
              QStringLiteral(R"({"path":"%1"})").arg(source));
     QCOMPARE(m_form->imagePath(), source);
+    QCOMPARE(m_form->imageUrl(), QUrl::fromLocalFile(source));
+
+    // A pulled path in another form is kept as stored but shows no photo.
+    m_form->setImagePath(QStringLiteral("//host/share/x.png"));
+    QVERIFY(m_form->imageUrl().isEmpty());
 }
 
 void TestExerciseForm::viewShowsTheExerciseAndSavesOnBack()

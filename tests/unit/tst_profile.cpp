@@ -67,6 +67,8 @@ private Q_SLOTS:
     void readingFailuresNameTheField();
     void longDates();
     void screenShowsTheProfile();
+    void avatarLoadsOnlyFromSafeAddresses_data();
+    void avatarLoadsOnlyFromSafeAddresses();
     void notSignedIn();
     void retryKeepsTheShownViewAndLeavingDiscards();
     void openEditNeedsALoadedProfile();
@@ -229,6 +231,33 @@ void TestProfile::screenShowsTheProfile()
     QCOMPARE(screen->bodyWeight(), QStringLiteral("82.5 kg"));
     QCOMPARE(screen->locale(), QStringLiteral("de-CH"));
     QCOMPARE(m_scope->mcpActionRegistryProvider()->descriptorsForRoute("profile").size() >= 1, true);
+}
+
+void TestProfile::avatarLoadsOnlyFromSafeAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("shown"); // empty: the initials
+    QTest::newRow("https") << "https://cdn.example.com/ada.png" << "https://cdn.example.com/ada.png";
+    QTest::newRow("http to the stand-in (local build)") << "http://127.0.0.1:5200/ada.png"
+                                                        << "http://127.0.0.1:5200/ada.png";
+    QTest::newRow("http elsewhere") << "http://cdn.example.com/ada.png" << "";
+    QTest::newRow("local file") << "file:///home/ada/.ssh/id_ed25519" << "";
+    QTest::newRow("resource") << "qrc:/qt/qml/Liftora/logo.png" << "";
+    QTest::newRow("share") << "\\\\host\\share\\ada.png" << "";
+}
+
+void TestProfile::avatarLoadsOnlyFromSafeAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, shown);
+    signIn();
+    QByteArray profile = kProfile;
+    profile.replace(R"("avatarUrl":null)", R"("avatarUrl":")" + address.toUtf8() + '"');
+    m_server->enqueue("/api/auth/me", 200, profile);
+    auto screen = showProfile();
+    QVERIFY(test::waitUntil([&] { return screen->hasProfile(); }));
+    QCOMPARE(screen->avatarUrl(), shown);
+    QCOMPARE(screen->initials(), QStringLiteral("AL"));
 }
 
 void TestProfile::notSignedIn()
