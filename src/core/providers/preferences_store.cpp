@@ -33,9 +33,11 @@ void protect(const QSettings &settings, bool native)
 #endif
     // The native file's folder is named after the organisation and belongs to the app; a
     // caller's folder (or the configuration folder itself) keeps its mode.
-    const QString folder = QFileInfo(file).absolutePath();
     const QString organization = QCoreApplication::organizationName();
-    const bool ours = native && !organization.isEmpty() && QDir(folder).dirName() == organization;
+    if (native && organization.isEmpty())
+        return; // QSettings neither reads nor writes without one
+    const QString folder = QFileInfo(file).absolutePath();
+    const bool ours = native && QDir(folder).dirName() == organization;
     if (owneronly::makeFolder(folder, ours ? owneronly::Existing::narrow : owneronly::Existing::keep))
         owneronly::makeFile(file);
 #else
@@ -81,8 +83,10 @@ void SettingsPreferencesStore::startAfresh()
 {
     // A QSettings keeps its first error for good, so after one failure every later write would
     // fail too: a fresh one reads the stored values again.
-    if (m_settings->status() != QSettings::NoError)
+    if (m_settings->status() != QSettings::NoError) {
         m_settings = openSettings(m_iniPath);
+        protect(*m_settings, m_iniPath.isEmpty());
+    }
 }
 
 void SettingsPreferencesStore::flush(const QString &key, const QVariant &before)
