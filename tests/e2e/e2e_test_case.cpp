@@ -1,4 +1,5 @@
 #include "e2e_test_case.h"
+#include "sanitizer_report.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,9 @@ void E2eTestCase::cleanup()
         faults << QStringLiteral("QML warnings or errors in the app's output:\n") + problems.join(u'\n');
     if (!exit.fault().isEmpty())
         faults << exit.fault();
+    // A sanitized app's report, which the exit code alone would not show.
+    if (const QByteArray report = test::sanitizerReportIn(app.output().toUtf8()); !report.isEmpty())
+        faults << QString::fromUtf8(report);
     if (!faults.isEmpty())
         QTest::qFail(qPrintable(faults.join(u'\n')), __FILE__, __LINE__);
 

@@ -1,4 +1,5 @@
 #include "dev_server_process.h"
+#include "sanitizer_report.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -107,9 +108,34 @@ HttpAnswer HttpClient::postForm(const QUrl &url, const QList<QPair<QString, QStr
 
 // ---- DevServerProcess ------------------------------------------------------------------
 
-DevServerProcess::DevServerProcess(DevServerOptions options) : m_options(std::move(options)) {}
+namespace {
+// Every stand-in object of this process: ending the process after a report stops the others
+// first, since an abort runs no destructors and would leave them running.
+QList<DevServerProcess *> &liveServers()
+{
+    static QList<DevServerProcess *> servers;
+    return servers;
+}
+} // namespace
 
-DevServerProcess::~DevServerProcess() { stop(); }
+DevServerProcess::DevServerProcess(DevServerOptions options) : m_options(std::move(options))
+{
+    liveServers().append(this);
+}
+
+DevServerProcess::~DevServerProcess()
+{
+    liveServers().removeOne(this);
+    stop();
+    // Leaks are only found when the stand-in exits, after its test may have passed. A
+    // destructor cannot fail a test, so a report ends the suite's process: ctest counts the
+    // suite as failed and shows the report.
+    if (!m_sanitizerReports.isEmpty()) {
+        for (DevServerProcess *other : liveServers())
+            other->stop();
+        qFatal("liftora-devserver reported a fault:\n%s", m_sanitizerReports.constData());
+    }
+}
 
 QString DevServerProcess::clientId() { return QStringLiteral(LIFTORA_DEVSERVER_CLIENT_ID); }
 
@@ -234,6 +260,11 @@ bool DevServerProcess::stop(int timeoutMs)
     }
     m_stderr += process->readAllStandardError();
     delete process;
+    const QByteArray report = sanitizerReportIn(m_stderr);
+    if (!report.isEmpty()) {
+        m_sanitizerReports += report;
+        clean = false;
+    }
     return clean;
 }
 

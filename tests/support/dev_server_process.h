@@ -85,7 +85,9 @@ public:
     DevServerProcess &operator=(const DevServerProcess &) = delete;
 
     bool start();
-    // SIGTERM, then a kill after `timeoutMs`. True when it quit by itself with code 0.
+    // SIGTERM, then a kill after `timeoutMs`. True when it quit by itself with code 0 and no
+    // sanitizer reported a fault; the object ends the process when it goes away after a report
+    // (the stand-in of a sanitized build is sanitized too).
     bool stop(int timeoutMs = 5000);
     bool isRunning() const;
 
@@ -123,6 +125,7 @@ private:
     QPointer<QProcess> m_process;
     QByteArray m_stdout;
     QByteArray m_stderr;
+    QByteArray m_sanitizerReports; // kept across restarts
     QUrl m_backend;
     QUrl m_identity;
     QUrl m_outbox;

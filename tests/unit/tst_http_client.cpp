@@ -53,6 +53,7 @@ private Q_SLOTS:
     void timeOutsCountIdleness_data();
     void timeOutsCountIdleness();
     void pullStreamedForLongerThanTheTimeOutCompletes();
+    void requestCutOffByItsManagerGoingEndsCancelled();
 };
 
 void TestHttpClient::timeOutsCountIdleness_data()
@@ -166,6 +167,29 @@ void TestHttpClient::pullStreamedForLongerThanTheTimeOutCompletes()
     QVERIFY(clock.elapsed() >= 4 * timeout.count() - 200); // it did trickle
     QCOMPARE(test::await(second.scope->databaseProvider()->getAllExercises()).size(), 20);
     QCOMPARE(test::await(second.scope->databaseProvider()->getAllPhases()).size(), 1);
+}
+
+void TestHttpClient::requestCutOffByItsManagerGoingEndsCancelled()
+{
+    // The app closing mid-request destroys the manager with its replies: the wait ends as
+    // cancelled instead of never (its coroutine frames leaked).
+    FakeHttpServer::Answer silent;
+    silent.silent = true;
+    FakeHttpServer server;
+    server.enqueue("/api/x", silent);
+    auto network = std::make_unique<QNetworkAccessManager>();
+    QCoro::Task<HttpResponse> running = get(network.get(), {server.url(), 2000, 60000, {}, 4000});
+    network.reset();
+
+    std::optional<HttpException> failure;
+    try {
+        test::await(std::move(running));
+    } catch (const HttpException &e) {
+        failure.emplace(e);
+    }
+    QVERIFY(failure);
+    QCOMPARE(failure->kind(), HttpException::Kind::Cancelled);
+    QCOMPARE(failure->message(), QStringLiteral("Request to %1/api/x was cancelled").arg(server.url().toString()));
 }
 
 QTEST_MAIN(TestHttpClient)

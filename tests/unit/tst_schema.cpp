@@ -192,6 +192,7 @@ private Q_SLOTS:
     void writeChecks();
     void replaceKeepsAbsentAndClearsPresentNull();
     void observedQueryDeliversOnlyAfterChangingWrites();
+    void closingFailsTheRequestsItHasNotAnswered();
 
 private:
     QTemporaryDir m_dir;
@@ -456,6 +457,28 @@ void TestSchema::observedQueryDeliversOnlyAfterChangingWrites()
     QCOMPARE(test::await(db.softDeleteExercise(id)), 1);
     QVERIFY(test::waitUntil([&] { return watch->deliveries() == 3; }));
     QCOMPARE(watch->value().size(), 0);
+}
+
+void TestSchema::closingFailsTheRequestsItHasNotAnswered()
+{
+    // The app closing with a request queued: its waiter ends with a failure instead of staying
+    // suspended (and its coroutine frames leaked) for good.
+    auto db = std::make_unique<AppDatabase>(path("closing.sqlite"));
+    QString error;
+    bool ended = false;
+    QCoro::Task<void> waiting = [](AppDatabase *d, QString *error, bool *ended) -> QCoro::Task<void> {
+        try {
+            QCoro::Task<QList<Phase>> reading = d->getAllPhases();
+            co_await std::move(reading);
+        } catch (const Exception &e) {
+            *error = e.message();
+        }
+        *ended = true;
+    }(db.get(), &error, &ended);
+    QVERIFY(!ended);
+    db.reset();
+    QVERIFY(ended);
+    QCOMPARE(error, QStringLiteral("The store closed before answering"));
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

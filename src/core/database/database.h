@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../common/exception.h"
 #include "added_set.h"
 #include "connection.h"
 #include "records.h"
@@ -206,10 +207,22 @@ void AppDatabase::submit(std::function<T(Connection &)> job, QObject *context,
 
 template <typename T> StoreCall<T> AppDatabase::call(std::function<T(Connection &)> job)
 {
+    // An answer dropped undelivered (the store closed with it still queued) fails the call,
+    // so its waiter ends rather than staying suspended, and its coroutine frames leaked, for
+    // good. Settled on the UI thread: the worker is joined before this object's answers go.
+    struct Unanswered {
+        Pending<T> pending;
+        ~Unanswered()
+        {
+            pending.reject(std::make_exception_ptr(
+                Exception(QStringLiteral("The store closed before answering"))));
+        }
+    };
     Pending<T> pending;
     StoreCall<T> awaiter(pending.awaiter());
+    auto unanswered = std::make_shared<Unanswered>(pending);
     submit<T>(std::move(job), this,
-              [pending](std::optional<T> value, std::exception_ptr error) mutable {
+              [pending, unanswered](std::optional<T> value, std::exception_ptr error) mutable {
                   if (error)
                       pending.reject(error);
                   else

@@ -1,5 +1,7 @@
 #include "http_client.h"
 
+#include "../common/pending.h"
+
 #include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -257,13 +259,27 @@ QCoro::Task<HttpResponse> HttpClient::sendPlain(QNetworkAccessManager *network, 
             body += reply->readAll();
     });
 
-    co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(-1));
+    // The wait ends when the reply finishes, and also when it goes unfinished with its manager
+    // (the app closing mid-request): waiting for `finished` alone would then never end, and
+    // the waiting coroutines' frames would leak. Resumed from the event loop, never from inside
+    // the destruction.
+    Pending<bool> ending;
+    Pending<bool>::Awaiter ended = ending.awaiter();
+    const auto end = [ending] {
+        QTimer::singleShot(0, [ending]() mutable { ending.resolve(true); });
+    };
+    QObject::connect(reply, &QNetworkReply::finished, &idle, end);
+    QObject::connect(reply, &QObject::destroyed, &idle, end);
+    if (!reply->isFinished())
+        co_await ended;
     idle.stop();
-    if (reply)
-        reply->disconnect(&idle);
+    const QUrl url = request.url();
+    if (!reply)
+        throw HttpException(HttpException::Kind::Cancelled, request, std::nullopt,
+                            describe(HttpException::Kind::Cancelled, url, 0, {}));
+    reply->disconnect(&idle);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply.data(),
                                                                       [](QNetworkReply *r) { r->deleteLater(); });
-    const QUrl url = request.url();
     if (failure == HttpException::Kind::TooLarge)
         throw HttpException(*failure, request, std::nullopt, describe(*failure, url, 0, QString::number(limit)));
     if (failure)

@@ -8,11 +8,13 @@ namespace {
 QCoro::Task<HttpResponse> refreshAndRepeat(std::function<AuthService *()> authService, QNetworkAccessManager *network,
                                            HttpException failure)
 {
+    // Only a first 401 asks for the session: other failures can come after the app's scope is
+    // gone (a request cut off by the app closing), when there is none to ask.
+    if (!failure.response() || failure.status() != 401
+        || failure.request().extra.value(QStringLiteral("retriedAfterRefresh")).toBool())
+        throw failure;
     AuthService *auth = authService();
-    const bool canRefresh = failure.response() && failure.status() == 401 &&
-                            !failure.request().extra.value(QStringLiteral("retriedAfterRefresh")).toBool() && auth &&
-                            auth->state().isAuthenticated();
-    if (!canRefresh)
+    if (!auth || !auth->state().isAuthenticated())
         throw failure;
     if (!co_await auth->tryRefresh() || !auth->state().isAuthenticated())
         throw failure;
