@@ -854,6 +854,13 @@
         </message>
     </context>
     <context>
+        <name>RestTimer</name>
+        <message>
+            <source>Rest is over</source>
+            <translation>Pause ist vorbei</translation>
+        </message>
+    </context>
+    <context>
         <name>RoutinesScreen</name>
         <message>
             <source>No routines yet</source>
