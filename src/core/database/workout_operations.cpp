@@ -383,7 +383,9 @@ QList<ExerciseSession> exerciseSessions(Connection &c, const QString &exerciseId
         "WHERE w.\"exercise_id\" = ? AND w.\"completed_at\" IS NOT NULL) ";
     std::vector<SqlValue> binds{exerciseId};
     if (!beforeSessionId.isEmpty()) {
-        sql += "AND s.\"started_at\" < (SELECT \"started_at\" FROM \"workout_sessions\" WHERE \"id\" = ?) ";
+        // Started before it; in the same second, added before it.
+        sql += "AND (s.\"started_at\", s.rowid) < (SELECT \"started_at\", rowid FROM \"workout_sessions\" "
+               "WHERE \"id\" = ?) ";
         binds.emplace_back(beforeSessionId);
     }
     sql += "ORDER BY s.\"started_at\" ASC, s.rowid ASC";
