@@ -47,6 +47,8 @@ template <typename T> T run(QCoro::Task<T> task)
     return std::move(*out);
 }
 
+QCoro::Task<bool> awaited(StoreCall<bool> call) { co_return co_await call; }
+
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<AppDatabase> db;
@@ -56,7 +58,7 @@ struct Fixture {
     Fixture()
     {
         db = std::make_unique<AppDatabase>(dir.filePath(QStringLiteral("liftora.sqlite")));
-        run(db->call<bool>([this](Connection &c) {
+        run(awaited(db->call<bool>([this](Connection &c) {
             c.keepingTransaction([&] {
                 for (int e = 0; e < kExercises; ++e) {
                     ExercisesCompanion exercise = companions::exercise(newId(), QStringLiteral("Exercise %1").arg(e));
@@ -87,7 +89,7 @@ struct Fixture {
                 }
             });
             return true;
-        }));
+        })));
         // One running workout whose first set is checked and unchecked.
         const QString running = run(db->startWorkout(QStringLiteral("Now"), {exerciseIds.first()}, {}));
         openSetId = run(db->getWorkoutDetail(running, {}))->exercises.first().sets.first().id;

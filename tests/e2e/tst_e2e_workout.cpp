@@ -59,7 +59,16 @@ bool TstE2eWorkout::createExercise(const QString &name, const QString &type, con
 
 void TstE2eWorkout::keepCapture(const QString &name)
 {
-    const QByteArray png = app().capturePng();
+    // A page pushed a moment ago may still slide in: wait (bounded) until two captures agree.
+    QByteArray png = app().capturePng();
+    app().waitUntil(
+        [&] {
+            const QByteArray next = app().capturePng();
+            const bool settled = next == png;
+            png = next;
+            return settled;
+        },
+        3000);
     QVERIFY2(!png.isEmpty(), qPrintable(app().lastError()));
     QVERIFY(!QImage::fromData(png, "PNG").isNull());
     const QString folder = qEnvironmentVariable("LIFTORA_CAPTURE_DIR");
