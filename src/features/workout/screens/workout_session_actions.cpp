@@ -66,6 +66,13 @@ McpJson nameParam(const QString &description)
 
 // Runs the actions on the live page; every wait is followed by a check that it is still shown.
 struct WorkoutSessionActions {
+    // An action that comes right after the page opened waits for its first load.
+    static QCoro::Task<void> loaded(QPointer<WorkoutSessionState> self)
+    {
+        if (self && self->scope() && !self->m_detail)
+            co_await self->load();
+    }
+
     static WorkoutSessionState &running(const QPointer<WorkoutSessionState> &self)
     {
         if (!self || !self->scope())
@@ -118,6 +125,7 @@ struct WorkoutSessionActions {
                                                              *unitText != QLatin1String("lbs"))))
             throw Exception(QStringLiteral("Invalid weight_unit \"%1\". Must be \"kg\" or \"lbs\".")
                                 .arg(unitText.value_or(QString::fromStdString(params["weight_unit"].dump()))));
+        co_await loaded(self);
         db::WorkoutExercise entry = exerciseNamed(running(self), given);
         // The next number adds a set first, as the card's add button would.
         if (number == qint64(entry.sets.size()) + 1) {
@@ -161,6 +169,7 @@ struct WorkoutSessionActions {
         const char *id = completed ? "workout_session.complete_set" : "workout_session.uncomplete_set";
         const QString given = requiredName(params, id);
         const qint64 number = requiredSetNumber(params, id);
+        co_await loaded(self);
         const db::WorkoutExercise entry = exerciseNamed(running(self), given);
         const int row = rowFor(*self, entry, number);
         const QString setId = self->m_rows.rows().at(row).setId;
@@ -175,6 +184,7 @@ struct WorkoutSessionActions {
     static QCoro::Task<McpJson> addExercise(QPointer<WorkoutSessionState> self, McpJson params)
     {
         const QString given = requiredName(params, "workout_session.add_exercise");
+        co_await loaded(self);
         WorkoutSessionState &state = running(self);
         QPointer<AppScope> scope = state.scope();
         const QList<db::Exercise> catalogue = co_await scope->databaseProvider()->getAllExercises();
@@ -197,6 +207,7 @@ struct WorkoutSessionActions {
     static QCoro::Task<McpJson> addSet(QPointer<WorkoutSessionState> self, McpJson params)
     {
         const QString given = requiredName(params, "workout_session.add_set");
+        co_await loaded(self);
         const db::WorkoutExercise entry = exerciseNamed(running(self), given);
         const db::WorkoutSet added =
             co_await self->scope()->databaseProvider()->addWorkoutSet(self->m_sessionId, entry.exercise.id);
@@ -243,6 +254,7 @@ struct WorkoutSessionActions {
 
     static QCoro::Task<McpJson> finish(QPointer<WorkoutSessionState> self, McpJson)
     {
+        co_await loaded(self);
         running(self);
         const QString id = self->m_sessionId;
         co_await self->finishWorkout();
@@ -262,6 +274,7 @@ struct WorkoutSessionActions {
 
     static QCoro::Task<McpJson> discard(QPointer<WorkoutSessionState> self, McpJson)
     {
+        co_await loaded(self);
         if (!self || !self->scope() || !self->m_detail)
             throw Exception(QStringLiteral("The workout is not loaded yet."));
         const QString id = self->m_sessionId;
