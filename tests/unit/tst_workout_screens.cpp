@@ -9,6 +9,7 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
 #include "features/workout/rest_timer.h"
+#include "features/workout/screens/exercise_progress_state.h"
 #include "features/workout/screens/workout_screen_state.h"
 #include "features/workout/screens/workout_session_state.h"
 #include "test_support.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void discardAsksFirst();
     void unfinishedWorkoutIsOfferedAfterARestart();
     void subRouteIsReported();
+    void progressShowsRecordsAndOnePointPerWorkout();
 
 private:
     db::AppDatabase *store() const { return m_scope->databaseProvider(); }
@@ -407,6 +409,36 @@ void TestWorkoutScreens::subRouteIsReported()
     }));
     m_session.reset();
     QVERIFY(!m_scope->mcpSubRouteProvider()->value());
+}
+
+void TestWorkoutScreens::progressShowsRecordsAndOnePointPerWorkout()
+{
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
+    for (const char *weight : {"60", "70"}) {
+        startSession();
+        run(QStringLiteral("workout_session.log_set"),
+            McpJson::parse(QStringLiteral(R"({"exercise_name": "Bench press", "set_number": 1, "reps": 10, "weight": %1})")
+                               .arg(QLatin1String(weight))
+                               .toStdString()));
+        await(m_session->finishWorkout());
+        m_session.reset();
+        m_scope->navigator()->popToFirst();
+    }
+    ExerciseProgressState progress;
+    progress.setExerciseId(m_bench);
+    progress.attach(m_scope.get());
+    QVERIFY(test::waitUntil([&] { return !progress.loading(); }));
+    QCOMPARE(progress.exerciseName(), QStringLiteral("Bench press"));
+    QStringList records;
+    for (const QVariant &r : progress.records())
+        records << r.toMap().value("label").toString() + ": " + r.toMap().value("value").toString();
+    // In the preferred unit: 70 kg is 154.32 lbs, its Epley estimate 93.33 kg is 205.76 lbs.
+    QCOMPARE(records, (QStringList{QStringLiteral("Heaviest load: 154.32 lbs"),
+                                   QStringLiteral("Best estimated one-rep max: 205.76 lbs"),
+                                   QStringLiteral("Most reps: 10")}));
+    QCOMPARE(progress.points().size(), 2);
+    QCOMPARE(progress.unitSuffix(), QStringLiteral("lbs"));
+    QVERIFY(qAbs(progress.maxVolume() - 700 / 0.45359237) < 1e-6);
 }
 
 QTEST_GUILESS_MAIN(TestWorkoutScreens)
