@@ -242,6 +242,13 @@
         </message>
     </context>
     <context>
+        <name>ExerciseFilterBar</name>
+        <message>
+            <source>Search exercises</source>
+            <translation>Übungen suchen</translation>
+        </message>
+    </context>
+    <context>
         <name>ExerciseForm</name>
         <message>
             <source>New</source>
@@ -413,6 +420,60 @@
             <source>New exercise</source>
             <translation>Neue Übung</translation>
         </message>
+        <message>
+            <source>Records and progress</source>
+            <translation>Rekorde und Fortschritt</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExerciseProgress</name>
+        <message>
+            <source>Heaviest load</source>
+            <translation>Schwerste Last</translation>
+        </message>
+        <message>
+            <source>Best estimated one-rep max</source>
+            <translation>Bestes geschätztes 1RM</translation>
+        </message>
+        <message>
+            <source>Most reps</source>
+            <translation>Meiste Wiederholungen</translation>
+        </message>
+        <message>
+            <source>Longest time</source>
+            <translation>Längste Zeit</translation>
+        </message>
+        <message>
+            <source>Longest distance</source>
+            <translation>Längste Distanz</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExerciseProgressScreen</name>
+        <message>
+            <source>Progress: %1</source>
+            <translation>Fortschritt: %1</translation>
+        </message>
+        <message>
+            <source>Progress</source>
+            <translation>Fortschritt</translation>
+        </message>
+        <message>
+            <source>Personal records</source>
+            <translation>Persönliche Rekorde</translation>
+        </message>
+        <message>
+            <source>No finished workout with this exercise yet</source>
+            <translation>Noch kein abgeschlossenes Training mit dieser Übung</translation>
+        </message>
+        <message>
+            <source>Best estimated one-rep max</source>
+            <translation>Bestes geschätztes 1RM</translation>
+        </message>
+        <message>
+            <source>Volume per workout</source>
+            <translation>Volumen pro Training</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseType</name>
@@ -470,6 +531,10 @@
         <message>
             <source>Add Exercise</source>
             <translation>Übung hinzufügen</translation>
+        </message>
+        <message>
+            <source>No exercise matches</source>
+            <translation>Keine Übung passt</translation>
         </message>
     </context>
     <context>
@@ -854,6 +919,51 @@
         </message>
     </context>
     <context>
+        <name>ProgressChart</name>
+        <message>
+            <source>best %1</source>
+            <translation>bestes %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>RestTimer</name>
+        <message>
+            <source>Rest is over</source>
+            <translation>Pause ist vorbei</translation>
+        </message>
+    </context>
+    <context>
+        <name>RestTimerBar</name>
+        <message>
+            <source>Rest timer</source>
+            <translation>Pausentimer</translation>
+        </message>
+        <message>
+            <source>Rest</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>−15 s</source>
+            <translation>−15 s</translation>
+        </message>
+        <message>
+            <source>15 seconds less</source>
+            <translation>15 Sekunden weniger</translation>
+        </message>
+        <message>
+            <source>+15 s</source>
+            <translation>+15 s</translation>
+        </message>
+        <message>
+            <source>15 seconds more</source>
+            <translation>15 Sekunden mehr</translation>
+        </message>
+        <message>
+            <source>Skip</source>
+            <translation>Überspringen</translation>
+        </message>
+    </context>
+    <context>
         <name>RoutinesScreen</name>
         <message>
             <source>No routines yet</source>
@@ -1102,6 +1212,14 @@
             <source>OK</source>
             <translation>OK</translation>
         </message>
+        <message>
+            <source>1 workout is kept only on this device and will be deleted.</source>
+            <translation>1 Training ist nur auf diesem Gerät gespeichert und wird gelöscht.</translation>
+        </message>
+        <message>
+            <source>%1 workouts are kept only on this device and will be deleted.</source>
+            <translation>%1 Trainings sind nur auf diesem Gerät gespeichert und werden gelöscht.</translation>
+        </message>
     </context>
     <context>
         <name>SyncCard</name>
@@ -1193,6 +1311,55 @@
         </message>
     </context>
     <context>
+        <name>WorkoutHistory</name>
+        <message>
+            <source>Delete workout?</source>
+            <translation>Training löschen?</translation>
+        </message>
+        <message>
+            <source>This workout and its sets will be deleted from this device.</source>
+            <translation>Dieses Training und seine Sätze werden von diesem Gerät gelöscht.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Löschen</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkoutHistoryScreen</name>
+        <message>
+            <source>Workout history</source>
+            <translation>Trainingsverlauf</translation>
+        </message>
+        <message>
+            <source>No finished workouts yet</source>
+            <translation>Noch keine abgeschlossenen Trainings</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkoutOverviewCard</name>
+        <message>
+            <source>Exercises: %1</source>
+            <translation>Übungen: %1</translation>
+        </message>
+        <message>
+            <source>Sets done: %1</source>
+            <translation>Erledigte Sätze: %1</translation>
+        </message>
+        <message>
+            <source>Volume: %1</source>
+            <translation>Volumen: %1</translation>
+        </message>
+        <message>
+            <source>Delete workout</source>
+            <translation>Training löschen</translation>
+        </message>
+    </context>
+    <context>
         <name>WorkoutScreen</name>
         <message>
             <source>No workout active</source>
@@ -1201,6 +1368,211 @@
         <message>
             <source>Start Workout</source>
             <translation>Training starten</translation>
+        </message>
+        <message>
+            <source>Start workout</source>
+            <translation>Training starten</translation>
+        </message>
+        <message>
+            <source>Continue workout</source>
+            <translation>Training fortsetzen</translation>
+        </message>
+        <message>
+            <source>Open history</source>
+            <translation>Verlauf öffnen</translation>
+        </message>
+        <message>
+            <source>Workout in progress</source>
+            <translation>Training läuft</translation>
+        </message>
+        <message>
+            <source>Choose exercises; their sets come from the active phase.</source>
+            <translation>Wähle Übungen; ihre Sätze kommen aus der aktiven Phase.</translation>
+        </message>
+        <message>
+            <source>Start empty workout</source>
+            <translation>Leeres Training starten</translation>
+        </message>
+        <message>
+            <source>Recent workouts</source>
+            <translation>Letzte Trainings</translation>
+        </message>
+        <message>
+            <source>History</source>
+            <translation>Verlauf</translation>
+        </message>
+        <message>
+            <source>No finished workouts yet</source>
+            <translation>Noch keine abgeschlossenen Trainings</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkoutSession</name>
+        <message>
+            <source>%1: heaviest load %2</source>
+            <translation>%1: schwerste Last %2</translation>
+        </message>
+        <message>
+            <source>%1: best estimated one-rep max %2</source>
+            <translation>%1: bestes geschätztes 1RM %2</translation>
+        </message>
+        <message>
+            <source>%1: most reps %2</source>
+            <translation>%1: meiste Wiederholungen %2</translation>
+        </message>
+        <message>
+            <source>%1: longest time %2</source>
+            <translation>%1: längste Zeit %2</translation>
+        </message>
+        <message>
+            <source>%1: longest distance %2</source>
+            <translation>%1: längste Distanz %2</translation>
+        </message>
+        <message>
+            <source>Discard workout?</source>
+            <translation>Training verwerfen?</translation>
+        </message>
+        <message>
+            <source>This workout and every set logged in it will be deleted.</source>
+            <translation>Dieses Training und alle darin protokollierten Sätze werden gelöscht.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>Verwerfen</translation>
+        </message>
+        <message>
+            <source>Log set</source>
+            <translation>Satz protokollieren</translation>
+        </message>
+        <message>
+            <source>Complete set</source>
+            <translation>Satz abhaken</translation>
+        </message>
+        <message>
+            <source>Uncomplete set</source>
+            <translation>Haken entfernen</translation>
+        </message>
+        <message>
+            <source>Add exercise</source>
+            <translation>Übung hinzufügen</translation>
+        </message>
+        <message>
+            <source>Add set</source>
+            <translation>Satz hinzufügen</translation>
+        </message>
+        <message>
+            <source>Rest timer</source>
+            <translation>Pausentimer</translation>
+        </message>
+        <message>
+            <source>Finish workout</source>
+            <translation>Training beenden</translation>
+        </message>
+        <message>
+            <source>Discard workout</source>
+            <translation>Training verwerfen</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkoutSessionScreen</name>
+        <message>
+            <source>Workout summary</source>
+            <translation>Trainingsübersicht</translation>
+        </message>
+        <message>
+            <source>Running workout</source>
+            <translation>Laufendes Training</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>Dauer: %1</translation>
+        </message>
+        <message>
+            <source>Sets done: %1</source>
+            <translation>Erledigte Sätze: %1</translation>
+        </message>
+        <message>
+            <source>Volume: %1</source>
+            <translation>Volumen: %1</translation>
+        </message>
+        <message>
+            <source>New personal records</source>
+            <translation>Neue persönliche Rekorde</translation>
+        </message>
+        <message>
+            <source>No new personal records</source>
+            <translation>Keine neuen persönlichen Rekorde</translation>
+        </message>
+        <message>
+            <source>Done</source>
+            <translation>Fertig</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Elapsed time</source>
+            <translation>Verstrichene Zeit</translation>
+        </message>
+        <message>
+            <source>Last time: %1</source>
+            <translation>Letztes Mal: %1</translation>
+        </message>
+        <message>
+            <source>First time</source>
+            <translation>Zum ersten Mal</translation>
+        </message>
+        <message>
+            <source>Add set</source>
+            <translation>Satz hinzufügen</translation>
+        </message>
+        <message>
+            <source>No exercises yet: add one below.</source>
+            <translation>Noch keine Übungen: füge unten eine hinzu.</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Schließen</translation>
+        </message>
+        <message>
+            <source>Add exercise</source>
+            <translation>Übung hinzufügen</translation>
+        </message>
+        <message>
+            <source>Notes</source>
+            <translation>Notizen</translation>
+        </message>
+        <message>
+            <source>Finish workout</source>
+            <translation>Training beenden</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>Verwerfen</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkoutSetRow</name>
+        <message>
+            <source>Target</source>
+            <translation>Ziel</translation>
+        </message>
+        <message>
+            <source>Remove set</source>
+            <translation>Satz entfernen</translation>
+        </message>
+        <message>
+            <source>Mark as not done</source>
+            <translation>Als nicht erledigt markieren</translation>
+        </message>
+        <message>
+            <source>Mark as done</source>
+            <translation>Als erledigt markieren</translation>
         </message>
     </context>
 </TS>

@@ -242,6 +242,13 @@
         </message>
     </context>
     <context>
+        <name>ExerciseFilterBar</name>
+        <message>
+            <source>Search exercises</source>
+            <translation>Rechercher des exercices</translation>
+        </message>
+    </context>
+    <context>
         <name>ExerciseForm</name>
         <message>
             <source>New</source>
@@ -413,6 +420,60 @@
             <source>New exercise</source>
             <translation>Nouvel exercice</translation>
         </message>
+        <message>
+            <source>Records and progress</source>
+            <translation>Records et progression</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExerciseProgress</name>
+        <message>
+            <source>Heaviest load</source>
+            <translation>Charge la plus lourde</translation>
+        </message>
+        <message>
+            <source>Best estimated one-rep max</source>
+            <translation>Meilleur 1RM estimé</translation>
+        </message>
+        <message>
+            <source>Most reps</source>
+            <translation>Plus de répétitions</translation>
+        </message>
+        <message>
+            <source>Longest time</source>
+            <translation>Temps le plus long</translation>
+        </message>
+        <message>
+            <source>Longest distance</source>
+            <translation>Distance la plus longue</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExerciseProgressScreen</name>
+        <message>
+            <source>Progress: %1</source>
+            <translation>Progression : %1</translation>
+        </message>
+        <message>
+            <source>Progress</source>
+            <translation>Progression</translation>
+        </message>
+        <message>
+            <source>Personal records</source>
+            <translation>Records personnels</translation>
+        </message>
+        <message>
+            <source>No finished workout with this exercise yet</source>
+            <translation>Pas encore d'entraînement terminé avec cet exercice</translation>
+        </message>
+        <message>
+            <source>Best estimated one-rep max</source>
+            <translation>Meilleur 1RM estimé</translation>
+        </message>
+        <message>
+            <source>Volume per workout</source>
+            <translation>Volume par entraînement</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseType</name>
@@ -470,6 +531,10 @@
         <message>
             <source>Add Exercise</source>
             <translation>Ajouter un exercice</translation>
+        </message>
+        <message>
+            <source>No exercise matches</source>
+            <translation>Aucun exercice ne correspond</translation>
         </message>
     </context>
     <context>
@@ -854,6 +919,51 @@
         </message>
     </context>
     <context>
+        <name>ProgressChart</name>
+        <message>
+            <source>best %1</source>
+            <translation>meilleur %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>RestTimer</name>
+        <message>
+            <source>Rest is over</source>
+            <translation>Le repos est terminé</translation>
+        </message>
+    </context>
+    <context>
+        <name>RestTimerBar</name>
+        <message>
+            <source>Rest timer</source>
+            <translation>Minuteur de repos</translation>
+        </message>
+        <message>
+            <source>Rest</source>
+            <translation>Repos</translation>
+        </message>
+        <message>
+            <source>−15 s</source>
+            <translation>−15 s</translation>
+        </message>
+        <message>
+            <source>15 seconds less</source>
+            <translation>15 secondes de moins</translation>
+        </message>
+        <message>
+            <source>+15 s</source>
+            <translation>+15 s</translation>
+        </message>
+        <message>
+            <source>15 seconds more</source>
+            <translation>15 secondes de plus</translation>
+        </message>
+        <message>
+            <source>Skip</source>
+            <translation>Passer</translation>
+        </message>
+    </context>
+    <context>
         <name>RoutinesScreen</name>
         <message>
             <source>No routines yet</source>
@@ -1102,6 +1212,14 @@
             <source>OK</source>
             <translation>OK</translation>
         </message>
+        <message>
+            <source>1 workout is kept only on this device and will be deleted.</source>
+            <translation>1 entraînement est conservé uniquement sur cet appareil et sera supprimé.</translation>
+        </message>
+        <message>
+            <source>%1 workouts are kept only on this device and will be deleted.</source>
+            <translation>%1 entraînements sont conservés uniquement sur cet appareil et seront supprimés.</translation>
+        </message>
     </context>
     <context>
         <name>SyncCard</name>
@@ -1193,6 +1311,55 @@
         </message>
     </context>
     <context>
+        <name>WorkoutHistory</name>
+        <message>
+            <source>Delete workout?</source>
+            <translation>Supprimer l'entraînement ?</translation>
+        </message>
+        <message>
+            <source>This workout and its sets will be deleted from this device.</source>
+            <translation>Cet entraînement et ses séries seront supprimés de cet appareil.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkoutHistoryScreen</name>
+        <message>
+            <source>Workout history</source>
+            <translation>Historique des entraînements</translation>
+        </message>
+        <message>
+            <source>No finished workouts yet</source>
+            <translation>Pas encore d'entraînement terminé</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkoutOverviewCard</name>
+        <message>
+            <source>Exercises: %1</source>
+            <translation>Exercices : %1</translation>
+        </message>
+        <message>
+            <source>Sets done: %1</source>
+            <translation>Séries faites : %1</translation>
+        </message>
+        <message>
+            <source>Volume: %1</source>
+            <translation>Volume : %1</translation>
+        </message>
+        <message>
+            <source>Delete workout</source>
+            <translation>Supprimer l'entraînement</translation>
+        </message>
+    </context>
+    <context>
         <name>WorkoutScreen</name>
         <message>
             <source>No workout active</source>
@@ -1201,6 +1368,211 @@
         <message>
             <source>Start Workout</source>
             <translation>Démarrer l'entraînement</translation>
+        </message>
+        <message>
+            <source>Start workout</source>
+            <translation>Démarrer l'entraînement</translation>
+        </message>
+        <message>
+            <source>Continue workout</source>
+            <translation>Reprendre l'entraînement</translation>
+        </message>
+        <message>
+            <source>Open history</source>
+            <translation>Ouvrir l'historique</translation>
+        </message>
+        <message>
+            <source>Workout in progress</source>
+            <translation>Entraînement en cours</translation>
+        </message>
+        <message>
+            <source>Choose exercises; their sets come from the active phase.</source>
+            <translation>Choisissez des exercices ; leurs séries viennent de la phase active.</translation>
+        </message>
+        <message>
+            <source>Start empty workout</source>
+            <translation>Démarrer un entraînement vide</translation>
+        </message>
+        <message>
+            <source>Recent workouts</source>
+            <translation>Entraînements récents</translation>
+        </message>
+        <message>
+            <source>History</source>
+            <translation>Historique</translation>
+        </message>
+        <message>
+            <source>No finished workouts yet</source>
+            <translation>Pas encore d'entraînement terminé</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkoutSession</name>
+        <message>
+            <source>%1: heaviest load %2</source>
+            <translation>%1 : charge la plus lourde %2</translation>
+        </message>
+        <message>
+            <source>%1: best estimated one-rep max %2</source>
+            <translation>%1 : meilleur 1RM estimé %2</translation>
+        </message>
+        <message>
+            <source>%1: most reps %2</source>
+            <translation>%1 : plus de répétitions %2</translation>
+        </message>
+        <message>
+            <source>%1: longest time %2</source>
+            <translation>%1 : temps le plus long %2</translation>
+        </message>
+        <message>
+            <source>%1: longest distance %2</source>
+            <translation>%1 : distance la plus longue %2</translation>
+        </message>
+        <message>
+            <source>Discard workout?</source>
+            <translation>Abandonner l'entraînement ?</translation>
+        </message>
+        <message>
+            <source>This workout and every set logged in it will be deleted.</source>
+            <translation>Cet entraînement et toutes les séries enregistrées seront supprimés.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>Abandonner</translation>
+        </message>
+        <message>
+            <source>Log set</source>
+            <translation>Enregistrer la série</translation>
+        </message>
+        <message>
+            <source>Complete set</source>
+            <translation>Valider la série</translation>
+        </message>
+        <message>
+            <source>Uncomplete set</source>
+            <translation>Annuler la validation</translation>
+        </message>
+        <message>
+            <source>Add exercise</source>
+            <translation>Ajouter un exercice</translation>
+        </message>
+        <message>
+            <source>Add set</source>
+            <translation>Ajouter une série</translation>
+        </message>
+        <message>
+            <source>Rest timer</source>
+            <translation>Minuteur de repos</translation>
+        </message>
+        <message>
+            <source>Finish workout</source>
+            <translation>Terminer l'entraînement</translation>
+        </message>
+        <message>
+            <source>Discard workout</source>
+            <translation>Abandonner l'entraînement</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkoutSessionScreen</name>
+        <message>
+            <source>Workout summary</source>
+            <translation>Résumé de l'entraînement</translation>
+        </message>
+        <message>
+            <source>Running workout</source>
+            <translation>Entraînement en cours</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>Durée : %1</translation>
+        </message>
+        <message>
+            <source>Sets done: %1</source>
+            <translation>Séries faites : %1</translation>
+        </message>
+        <message>
+            <source>Volume: %1</source>
+            <translation>Volume : %1</translation>
+        </message>
+        <message>
+            <source>New personal records</source>
+            <translation>Nouveaux records personnels</translation>
+        </message>
+        <message>
+            <source>No new personal records</source>
+            <translation>Pas de nouveaux records personnels</translation>
+        </message>
+        <message>
+            <source>Done</source>
+            <translation>Terminé</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Nom</translation>
+        </message>
+        <message>
+            <source>Elapsed time</source>
+            <translation>Temps écoulé</translation>
+        </message>
+        <message>
+            <source>Last time: %1</source>
+            <translation>La dernière fois : %1</translation>
+        </message>
+        <message>
+            <source>First time</source>
+            <translation>Première fois</translation>
+        </message>
+        <message>
+            <source>Add set</source>
+            <translation>Ajouter une série</translation>
+        </message>
+        <message>
+            <source>No exercises yet: add one below.</source>
+            <translation>Pas encore d'exercices : ajoutez-en un ci-dessous.</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Fermer</translation>
+        </message>
+        <message>
+            <source>Add exercise</source>
+            <translation>Ajouter un exercice</translation>
+        </message>
+        <message>
+            <source>Notes</source>
+            <translation>Notes</translation>
+        </message>
+        <message>
+            <source>Finish workout</source>
+            <translation>Terminer l'entraînement</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>Abandonner</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkoutSetRow</name>
+        <message>
+            <source>Target</source>
+            <translation>Objectif</translation>
+        </message>
+        <message>
+            <source>Remove set</source>
+            <translation>Retirer la série</translation>
+        </message>
+        <message>
+            <source>Mark as not done</source>
+            <translation>Marquer comme non faite</translation>
+        </message>
+        <message>
+            <source>Mark as done</source>
+            <translation>Marquer comme faite</translation>
         </message>
     </context>
 </TS>

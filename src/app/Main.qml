@@ -69,7 +69,10 @@ ApplicationWindow {
             StackView {
                 id: stack
                 objectName: "pageStack"
-                anchors.fill: parent
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: restTimerBar.top
                 focus: true
                 initialItem: AuthGate { }
 
@@ -88,6 +91,15 @@ ApplicationWindow {
                 }
                 Keys.onEscapePressed: WindowHosts.navigator.requestPop()
                 Keys.onBackPressed: WindowHosts.navigator.requestPop()
+            }
+
+            // The rest between sets, below every page while it runs.
+            RestTimerBar {
+                id: restTimerBar
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: implicitHeight
             }
 
             WindowOverlays {

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void typeSymbols_data();
     void typeSymbols();
     void listFollowsTheStore();
+    void searchAndTagChipsFilterTheList();
     void tagDots();
     void deleteAsksFirst();
     void actions_data();
@@ -174,6 +175,33 @@ void TestExercisesScreen::listFollowsTheStore()
     QCOMPARE(m_screen->status(), QStringLiteral("list"));
     test::await(m_db->softDeleteExercise(squat));
     QVERIFY(test::waitUntil([&] { return namesOf(*m_screen->model()) == u"Bench"; }));
+}
+
+void TestExercisesScreen::searchAndTagChipsFilterTheList()
+{
+    const QString squat = addExercise(QStringLiteral("Squat"));
+    addExercise(QStringLiteral("Bench press"));
+    addExercise(QStringLiteral("Front squat"));
+    const QString legs = test::await(m_db->insertTag(db::companions::tag({}, QStringLiteral("Legs"), 0xFF10B981)));
+    test::await(m_db->setTagsForExercise(squat, {legs}));
+    m_screen = std::make_unique<ExercisesScreenState>();
+    m_screen->attach(m_scope.get());
+    QVERIFY(test::waitUntil([&] { return m_screen->tags().size() == 1; }));
+    // The search ignores case and blanks; the order stays the list's.
+    m_screen->setSearchText(QStringLiteral(" SQUAT "));
+    QVERIFY(test::waitUntil([&] { return namesOf(*m_screen->model()) == u"Front squat,Squat"; }));
+    m_screen->toggleTag(legs);
+    QVERIFY(test::waitUntil([&] { return namesOf(*m_screen->model()) == u"Squat"; }));
+    QVERIFY(m_screen->tags().first().toMap().value(QStringLiteral("selected")).toBool());
+    // No match: the list (with its search) stays, saying so; clearing shows everything again.
+    m_screen->setSearchText(QStringLiteral("row"));
+    QVERIFY(test::waitUntil([&] { return m_screen->model()->rowCount() == 0; }));
+    QCOMPARE(m_screen->status(), QStringLiteral("list"));
+    QVERIFY(m_screen->noMatch());
+    m_screen->setSearchText(QString());
+    m_screen->toggleTag(legs);
+    QVERIFY(test::waitUntil([&] { return namesOf(*m_screen->model()) == u"Bench press,Front squat,Squat"; }));
+    QVERIFY(!m_screen->noMatch());
 }
 
 void TestExercisesScreen::tagDots()

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void deletionSignsOut();
     void dialogsSpeakTheWindowsLanguage_data();
     void dialogsSpeakTheWindowsLanguage();
+    void confirmationsCountLocalWorkouts_data();
+    void confirmationsCountLocalWorkouts();
 
 private:
     void addRows(int count);
@@ -279,6 +281,58 @@ void TestSignOut::dialogsSpeakTheWindowsLanguage()
     const QVariantMap dialog = nextDialog();
     QCOMPARE(dialog.value("title").toString(), expected[3]);
     QVERIFY2(dialog.value("message").toString().contains(expected[4]), qPrintable(dialog.value("message").toString()));
+    m_scope->dialogHost()->dismiss();
+    QVERIFY(signedIn());
+}
+
+void TestSignOut::confirmationsCountLocalWorkouts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("workouts");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("de, one") << "de" << 1 << "1 Training ist nur auf diesem Gerät gespeichert und wird gelöscht.";
+    QTest::newRow("de, three") << "de" << 3
+                               << "3 Trainings sind nur auf diesem Gerät gespeichert und werden gelöscht.";
+    QTest::newRow("en, one") << "en" << 1 << "1 workout is kept only on this device and will be deleted.";
+    QTest::newRow("en, three") << "en" << 3 << "3 workouts are kept only on this device and will be deleted.";
+    QTest::newRow("fr, one") << "fr" << 1
+                             << "1 entraînement est conservé uniquement sur cet appareil et sera supprimé.";
+    QTest::newRow("fr, three") << "fr" << 3
+                               << "3 entraînements sont conservés uniquement sur cet appareil et seront supprimés.";
+}
+
+void TestSignOut::confirmationsCountLocalWorkouts()
+{
+    QFETCH(QString, language);
+    QFETCH(int, workouts);
+    QFETCH(QString, expected);
+    m_scope.reset();
+    m_scope = test::makeScope({m_dir->path(), {language}, m_server->url().toString()});
+    m_scope->preferencesStore()->set(prefkeys::locale, language);
+    test::await(m_scope->authServiceProvider()->restoreFromStorage());
+    // Finished workouts and a running one; nothing waits to be pushed, and still they are counted.
+    auto *store = m_scope->databaseProvider();
+    for (int i = 0; i < workouts; ++i) {
+        const QString id = test::await(store->startWorkout(QStringLiteral("W"), {}, {}));
+        if (i + 1 < workouts)
+            test::await(store->finishWorkout(id));
+    }
+    QCOMPARE(unsynced(), 0);
+
+    auto signingOut =
+        performSafeLogout(QPointer<QObject>(m_screen.get()), m_scope.get(), std::chrono::milliseconds(300));
+    QVERIFY2(nextDialog().value("message").toString().endsWith(QStringLiteral("\n\n") + expected),
+             qPrintable(m_scope->dialogHost()->current().value("message").toString()));
+    m_scope->dialogHost()->dismiss();
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+
+    auto deleting = performDeleteAccount(QPointer<QObject>(m_screen.get()), m_scope.get());
+    const QVariantMap dialog = nextDialog();
+    const QVariantList blocks = dialog.value("data").toMap().value("blocks").toList();
+    QCOMPARE(blocks.size(), 5);
+    QCOMPARE(blocks[3].toMap().value("text").toString(), expected);
+    QVERIFY(blocks[3].toMap().value("bold").toBool());
+    QVERIFY(dialog.value("message").toString().contains(expected));
     m_scope->dialogHost()->dismiss();
     QVERIFY(signedIn());
 }

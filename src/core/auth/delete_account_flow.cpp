@@ -4,6 +4,7 @@
 #include "logout_flow.h"
 
 #include "../common/exception.h"
+#include "../database/database.h"
 #include "../l10n/language_controller.h"
 #include "../navigation/dialog_host.h"
 #include "../providers/app_scope.h"
@@ -23,6 +24,9 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
 {
     if (!screen || !scope)
         co_return;
+    const int workouts = co_await scope->databaseProvider()->countLocalWorkouts();
+    if (!screen || !scope)
+        co_return;
     const AppLocalizations l10n = scope->languageController()->localizations();
     const auto text = [&](const char *source) { return l10n.translate("DeleteAccount", source); };
     DialogRequest confirm;
@@ -36,7 +40,7 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
                              QT_TRANSLATE_NOOP("DeleteAccount", "Your profile including settings")})
         lines.append(QStringLiteral("  • ") + text(line));
     const QString bullets = lines.join(QLatin1Char('\n'));
-    const QList<std::tuple<QString, bool, int>> blocks = {
+    QList<std::tuple<QString, bool, int>> blocks = {
         {text(QT_TRANSLATE_NOOP("DeleteAccount", "This action cannot be undone.")), true, 0},
         {text(QT_TRANSLATE_NOOP("DeleteAccount", "The following will be deleted permanently:")), false, 12},
         {bullets, false, 8},
@@ -44,6 +48,9 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
                                                  "you can register again with the same email.")),
          false, 12},
     };
+    // Workouts live only on this device: the deletion takes them too.
+    if (workouts > 0)
+        blocks.insert(3, {localWorkoutsText(workouts, l10n), true, 12});
     QVariantList blockList;
     QStringList plain;
     for (const auto &[text, bold, gap] : blocks) {

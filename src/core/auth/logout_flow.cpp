@@ -64,6 +64,17 @@ QString unsyncedWarningText(int count, const AppLocalizations &l10n)
     return pending + QStringLiteral("\n\n") + lost;
 }
 
+QString localWorkoutsText(int count, const AppLocalizations &l10n)
+{
+    if (count <= 0)
+        return {};
+    return count == 1 ? l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "1 workout is kept only on this device "
+                                                                              "and will be deleted."))
+                      : l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "%1 workouts are kept only on this "
+                                                                              "device and will be deleted."))
+                            .arg(count);
+}
+
 QCoro::Task<void> logoutOrReport(QPointer<AppScope> scope)
 {
     if (!scope)
@@ -94,12 +105,18 @@ QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope>
 {
     if (!screen || !scope)
         co_return;
+    // Workouts are never pushed: the question says how many go with the sign-out.
+    const int workouts = co_await scope->databaseProvider()->countLocalWorkouts();
+    if (!screen || !scope)
+        co_return;
     const AppLocalizations l10n = scope->languageController()->localizations();
     DialogRequest confirm;
     confirm.title = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Really sign out?"));
     confirm.message = l10n.translate(
         "SignOut", QT_TRANSLATE_NOOP("SignOut", "After signing out you will see the sign-in screen. Your data stays "
                                                 "on the server."));
+    if (workouts > 0)
+        confirm.message += QStringLiteral("\n\n") + localWorkoutsText(workouts, l10n);
     confirm.cancelLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Cancel"));
     confirm.confirmLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Sign out"));
     const bool yes = co_await scope->dialogHost()->confirm(confirm);

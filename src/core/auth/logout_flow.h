@@ -20,6 +20,10 @@ QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope>
 // The warning's text for `count` rows that would be lost, in the given language.
 QString unsyncedWarningText(int count, const AppLocalizations &l10n = AppLocalizations());
 
+// The paragraph the sign-out and deletion confirmations add while workouts are logged: they live
+// only on this device (they are never synchronised), so signing out deletes them. Empty for 0.
+QString localWorkoutsText(int count, const AppLocalizations &l10n = AppLocalizations());
+
 // Signs out (`AuthService::logout`); a failure (the stored sign-in could not be removed) is
 // told in a dialog instead of passing silently. Shared by the sign-out and deletion flows.
 QCoro::Task<void> logoutOrReport(QPointer<AppScope> scope);

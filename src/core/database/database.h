@@ -8,6 +8,7 @@
 #include "store_worker.h"
 #include "sync_rows.h"
 #include "watch.h"
+#include "workout_records.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -116,6 +117,28 @@ public:
                                            ExercisePhaseSetsCompanion record);
     QCoro::Task<void> reorderPhaseSets(QStringList setIds);
     QCoro::Task<void> replaceSetsFromPhaseConfig(QString sourceConfigId, QString targetConfigId);
+
+    // ---- workouts (kept on this device only; never synchronised) ----
+    // Each is one request; see workout_operations.h for what they do.
+    QCoro::Task<std::optional<WorkoutSession>> getUnfinishedWorkout();
+    QCoro::Task<QString> startWorkout(QString name, QStringList exerciseIds, QString activePhaseId);
+    QCoro::Task<void> addExerciseToWorkout(QString sessionId, QString exerciseId, QString activePhaseId);
+    QCoro::Task<WorkoutSet> addWorkoutSet(QString sessionId, QString exerciseId);
+    QCoro::Task<bool> removeWorkoutSet(QString setId);
+    QCoro::Task<bool> updateWorkoutSetValues(QString setId, std::optional<qint64> reps, std::optional<double> weight,
+                                             std::optional<qint64> durationSeconds);
+    QCoro::Task<bool> setWorkoutSetCompleted(QString setId, bool completed);
+    QCoro::Task<bool> renameWorkout(QString sessionId, QString name);
+    QCoro::Task<bool> setWorkoutNotes(QString sessionId, QString notes);
+    QCoro::Task<bool> finishWorkout(QString sessionId);
+    QCoro::Task<bool> softDeleteWorkout(QString sessionId);
+    QCoro::Task<std::optional<WorkoutDetail>> getWorkoutDetail(QString sessionId, QString activePhaseId);
+    QCoro::Task<QList<WorkoutOverview>> getWorkoutHistory(int limit, int offset);
+    QCoro::Task<std::optional<WorkoutOverview>> getWorkoutOverview(QString sessionId);
+    QCoro::Task<int> countLocalWorkouts();
+    QCoro::Task<QList<ExerciseSession>> getExerciseSessions(QString exerciseId, QString beforeSessionId = {});
+    // The active phase's plan of one exercise (its working sets and their rests).
+    QCoro::Task<QList<PlannedSet>> getPlannedSets(QString exerciseId, QString activePhaseId);
 
     // ---- synchronisation and sign-out ----
     // Rows with is_synced = 0, soft-deleted ones included, in the store's natural order.

@@ -77,6 +77,13 @@ std::span<const char *const> indexStatements()
         "ON \"exercise_phase_sets\" (\"exercise_phase_config_id\", \"set_number\");",
         "CREATE INDEX IF NOT EXISTS \"idx_exercise_tag_assignments_exercise\" "
         "ON \"exercise_tag_assignments\" (\"exercise_id\");",
+        // The workout log: a workout's sets, an exercise's history, the history by date.
+        "CREATE INDEX IF NOT EXISTS \"idx_workout_sets_session\" "
+        "ON \"workout_sets\" (\"workout_session_id\", \"exercise_id\");",
+        "CREATE INDEX IF NOT EXISTS \"idx_workout_sets_exercise\" "
+        "ON \"workout_sets\" (\"exercise_id\");",
+        "CREATE INDEX IF NOT EXISTS \"idx_workout_sessions_started\" "
+        "ON \"workout_sessions\" (\"started_at\");",
     };
     return statements;
 }

@@ -25,7 +25,9 @@
 #include "../sync/sync_service.h"
 #include "../theme/theme_notifier.h"
 #include "features/profile/providers/user_profile_provider.h"
+#include "features/workout/rest_timer.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -78,6 +80,7 @@ AppScope::~AppScope()
     m_fusionAuthClient.reset();
     m_network.reset();
     // Users of the store and the preferences go first; the store then finishes queued writes.
+    m_restTimer.reset();
     m_noticeHost.reset();
     m_dialogHost.reset();
     m_navigator.reset();
@@ -285,6 +288,17 @@ NoticeHost *AppScope::noticeHost()
     if (!m_noticeHost)
         m_noticeHost = std::make_unique<NoticeHost>();
     return m_noticeHost.get();
+}
+
+RestTimer *AppScope::restTimerProvider()
+{
+    if (!m_restTimer) {
+        m_restTimer = std::make_unique<RestTimer>();
+        connect(m_restTimer.get(), &RestTimer::elapsed, this, [this] {
+            noticeHost()->success(QCoreApplication::translate("RestTimer", QT_TRANSLATE_NOOP("RestTimer", "Rest is over")));
+        });
+    }
+    return m_restTimer.get();
 }
 
 McpBridgeService *AppScope::mcpBridgeServiceProvider()

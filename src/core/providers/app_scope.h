@@ -36,6 +36,7 @@ class ApiClient;
 class UserProfileProvider;
 class SyncService;
 class SyncManager;
+class RestTimer;
 struct FusionAuthConfig;
 struct SyncConfig;
 template <typename T> class McpEntry;
@@ -109,6 +110,9 @@ public:
     Navigator *navigator();
     DialogHost *dialogHost();
     NoticeHost *noticeHost();
+    // The rest between two logged sets: it keeps running across routes and shows in the shell;
+    // at zero it shows a notice.
+    RestTimer *restTimerProvider();
 
     // The assistant bridge and what it reports: the registered screen actions, whether an
     // assistant is connected, the action it runs, the shell's route and a pushed screen's
@@ -150,6 +154,7 @@ private:
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<DialogHost> m_dialogHost;
     std::unique_ptr<NoticeHost> m_noticeHost;
+    std::unique_ptr<RestTimer> m_restTimer;
     std::unique_ptr<McpActionRegistry> m_mcpActionRegistry;
     std::unique_ptr<McpEntry<bool>> m_mcpConnected;
     std::unique_ptr<McpEntry<std::optional<McpExecution>>> m_mcpExecutingAction;

@@ -55,6 +55,16 @@ Item {
             font.weight: Font.DemiBold
             color: Theme.appBarForeground
         }
+        AppIconButton {
+            objectName: "progressButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            visible: formState.exerciseId !== ""
+            icon: "show_chart"
+            tooltip: qsTr("Records and progress")
+            onClicked: formState.openProgress()
+        }
     }
 
     Flickable {

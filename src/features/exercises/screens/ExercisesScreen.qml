@@ -73,6 +73,27 @@ Item {
         reuseItems: false
         ScrollBar.vertical: ScrollBar { }
 
+        // Finding an exercise among hundreds: search and tag chips, scrolling with the list.
+        header: Column {
+            width: list.width - list.leftMargin - list.rightMargin
+            bottomPadding: 12
+            spacing: 12
+            ExerciseFilterBar {
+                width: parent.width
+                searchText: exercisesState.searchText
+                tags: exercisesState.tags
+                onSearchEdited: text => exercisesState.searchText = text
+                onTagToggled: tagId => exercisesState.toggleTag(tagId)
+            }
+            AppText {
+                objectName: "exercisesNoMatch"
+                visible: exercisesState.noMatch
+                text: qsTr("No exercise matches")
+                role: "bodyMedium"
+                color: Theme.textMuted
+            }
+        }
+
         delegate: ExerciseCard {
             required property int index
             required property string exerciseId

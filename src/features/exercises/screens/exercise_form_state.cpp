@@ -1,4 +1,6 @@
 #include "exercise_form_state.h"
+#include "core/navigation/navigator.h"
+#include "features/workout/screens/exercise_progress_state.h"
 
 #include "core/common/exception.h"
 #include "core/constants/tag_color.h"
@@ -605,6 +607,13 @@ bool ExerciseFormState::requestClose()
 void ExerciseFormState::scrollToSets()
 {
     Q_EMIT scrollToSetsRequested();
+}
+
+void ExerciseFormState::openProgress()
+{
+    if (scope() && !m_exerciseId.isEmpty())
+        scope()->navigator()->push(QString::fromLatin1(ExerciseProgressState::kRoute), QUrl(ExerciseProgressState::view()),
+                                   {{QStringLiteral("exerciseId"), m_exerciseId}});
 }
 
 } // namespace liftora

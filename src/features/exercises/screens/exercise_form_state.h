@@ -107,6 +107,8 @@ public:
     Q_INVOKABLE void addSet(const QString &setTypeCode);
     Q_INVOKABLE void copySets();
     Q_INVOKABLE void pasteSets();
+    // Pushes the exercise's records and progress (a saved exercise only).
+    Q_INVOKABLE void openProgress();
     Q_INVOKABLE void selectPhoto();
 
     // Writes the exercise row and its tags. Fails (and shows why under the name field) when the

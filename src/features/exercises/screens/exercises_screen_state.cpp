@@ -5,11 +5,14 @@
 
 #include "core/common/exception.h"
 #include "core/database/database.h"
+#include "core/database/operations.h"
 #include "core/l10n/language_controller.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
+#include "features/workout/exercise_filter.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QUrl>
 
@@ -107,13 +110,75 @@ void ExercisesScreenState::start()
 
     m_watch = scope()->databaseProvider()->watchAllExercises();
     connect(m_watch.get(), &db::WatchBase::updated, this, [this] {
-        m_model.apply(m_watch->value());
+        applyFilter();
         Q_EMIT statusChanged();
+    });
+    m_tags = scope()->databaseProvider()->watch<TagData>(
+        db::tableBit<db::ExerciseTag>() | db::tableBit<db::ExerciseTagAssignment>(), [](db::Connection &c) {
+            return TagData{db::ops::allTags(c), c.select<db::ExerciseTagAssignment>("")};
+        });
+    connect(m_tags.get(), &db::WatchBase::updated, this, [this] {
+        // A deleted tag no longer filters.
+        QStringList kept;
+        for (const db::ExerciseTag &tag : m_tags->value().tags)
+            if (m_selectedTags.contains(tag.id))
+                kept << tag.id;
+        m_selectedTags = kept;
+        applyFilter();
     });
     connect(m_watch.get(), &db::WatchBase::failed, this, &ExercisesScreenState::statusChanged);
 
     m_actions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
     m_actions->setActions(buildActions());
+}
+
+void ExercisesScreenState::applyFilter()
+{
+    if (!m_watch || !m_watch->hasValue())
+        return;
+    if (m_search.trimmed().isEmpty() && m_selectedTags.isEmpty()) {
+        m_model.apply(m_watch->value());
+    } else {
+        const auto tagIds = m_tags && m_tags->hasValue() ? workout::tagIdsByExercise(m_tags->value().assignments)
+                                                         : QHash<QString, QSet<QString>>();
+        m_model.apply(workout::filterExercises(m_watch->value(), tagIds, m_search, m_selectedTags));
+    }
+    Q_EMIT filterChanged();
+}
+
+void ExercisesScreenState::setSearchText(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    applyFilter();
+    Q_EMIT filterChanged();
+}
+
+void ExercisesScreenState::toggleTag(const QString &tagId)
+{
+    if (!m_selectedTags.removeOne(tagId))
+        m_selectedTags.append(tagId);
+    applyFilter();
+    Q_EMIT filterChanged();
+}
+
+QVariantList ExercisesScreenState::tags() const
+{
+    QVariantList out;
+    if (!m_tags || !m_tags->hasValue())
+        return out;
+    for (const db::ExerciseTag &tag : m_tags->value().tags)
+        out << QVariantMap{{QStringLiteral("id"), tag.id},
+                           {QStringLiteral("name"), tag.name},
+                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(0xFF00D9FF)))},
+                           {QStringLiteral("selected"), m_selectedTags.contains(tag.id)}};
+    return out;
+}
+
+bool ExercisesScreenState::noMatch() const
+{
+    return m_watch && m_watch->hasValue() && !m_watch->value().isEmpty() && m_model.rows().isEmpty();
 }
 
 QString ExercisesScreenState::status() const
@@ -122,7 +187,8 @@ QString ExercisesScreenState::status() const
         return QStringLiteral("error");
     if (!m_watch || !m_watch->hasValue())
         return QStringLiteral("loading");
-    return m_model.rows().isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    // Filtered to nothing, the list (with its search above) stays; "empty" means no exercise at all.
+    return m_watch->value().isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
 }
 
 QString ExercisesScreenState::errorText() const

@@ -1,33 +1,194 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic
 import Liftora
 
-// No workout runs yet: a prompt and a start button that does nothing so far.
+// The Workout route: continue the unfinished workout, start one from chosen exercises, and the
+// recent workouts with the way to the whole history.
 Item {
+    id: screen
     objectName: "workoutScreen"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 16
+    property alias screenState: home
 
-        Icon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            symbol: "play_circle_outline"
-            size: 80
-            color: Theme.textMuted
-        }
-        AppText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("No workout active")
-            role: "titleMedium"
-        }
-        AppButton {
-            objectName: "startWorkoutButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            label: qsTr("Start Workout")
-            icon: "play_arrow"
-            variant: "primary"
-            size: "medium"
-            Accessible.name: label
+    WorkoutScreenState {
+        id: home
+    }
+
+    Flickable {
+        id: flick
+        objectName: "workoutHomeFlick"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.height + 32
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { }
+
+        Column {
+            id: content
+            x: 16
+            y: 16
+            width: Math.min(flick.width - 32, 900)
+            spacing: 16
+
+            AppCard {
+                objectName: "continueWorkoutCard"
+                width: content.width
+                visible: home.hasUnfinished
+                Row {
+                    spacing: 16
+                    width: parent.width
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: "play_circle_filled"
+                        size: 40
+                        color: Theme.primary
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 40 - 16 - continueButton.width - 16
+                        AppText {
+                            text: qsTr("Workout in progress")
+                            role: "titleMedium"
+                        }
+                        AppText {
+                            width: parent.width
+                            text: home.unfinishedName
+                            role: "bodyMedium"
+                            color: Theme.textMuted
+                            elide: Text.ElideRight
+                        }
+                    }
+                    AppButton {
+                        id: continueButton
+                        objectName: "continueWorkoutButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        label: qsTr("Continue workout")
+                        icon: "play_arrow"
+                        Accessible.name: label
+                        onClicked: home.continueWorkout()
+                    }
+                }
+            }
+
+            AppCard {
+                objectName: "startWorkoutCard"
+                width: content.width
+                visible: !home.hasUnfinished
+                Column {
+                    width: parent.width
+                    spacing: 12
+                    AppText {
+                        text: qsTr("Start workout")
+                        role: "titleLarge"
+                    }
+                    AppText {
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: qsTr("Choose exercises; their sets come from the active phase.")
+                        role: "bodyMedium"
+                        color: Theme.textMuted
+                    }
+                    ExerciseFilterBar {
+                        width: parent.width
+                        searchText: home.searchText
+                        tags: home.tags
+                        onSearchEdited: text => home.searchText = text
+                        onTagToggled: tagId => home.toggleTag(tagId)
+                    }
+                    Column {
+                        objectName: "catalogueList"
+                        width: parent.width
+                        Repeater {
+                            model: home.exercises
+                            delegate: Rectangle {
+                                id: entry
+                                required property var modelData
+                                objectName: "catalogueExercise_" + modelData.name
+                                width: content.width - 32
+                                height: 44
+                                radius: 8
+                                color: modelData.chosen ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
+                                                        : "transparent"
+                                Accessible.role: Accessible.CheckBox
+                                Accessible.name: modelData.name
+                                Accessible.checked: modelData.chosen
+                                Row {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    x: 12
+                                    spacing: 12
+                                    Icon {
+                                        symbol: entry.modelData.chosen ? "check_box" : "check_box_outline_blank"
+                                        size: 22
+                                        color: entry.modelData.chosen ? Theme.primary : Theme.textMuted
+                                    }
+                                    Icon {
+                                        symbol: entry.modelData.symbol
+                                        size: 20
+                                        color: Theme.textMuted
+                                    }
+                                    AppText {
+                                        text: entry.modelData.name
+                                        role: "bodyLarge"
+                                    }
+                                }
+                                MouseArea {
+                                    anchors.fill: parent
+                                    cursorShape: Qt.PointingHandCursor
+                                    onClicked: home.toggleExercise(entry.modelData.id)
+                                }
+                            }
+                        }
+                    }
+                    AppButton {
+                        objectName: "startWorkoutButton"
+                        label: home.chosenCount > 0 ? qsTr("Start workout") + " (" + home.chosenCount + ")"
+                                                   : qsTr("Start empty workout")
+                        icon: "play_arrow"
+                        variant: "primary"
+                        Accessible.name: label
+                        onClicked: home.startWorkout()
+                    }
+                }
+            }
+
+            Row {
+                width: content.width
+                AppText {
+                    width: parent.width - historyButton.width
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Recent workouts")
+                    role: "titleMedium"
+                }
+                AppButton {
+                    id: historyButton
+                    objectName: "openHistoryButton"
+                    label: qsTr("History")
+                    icon: "history"
+                    variant: "outline"
+                    size: "small"
+                    Accessible.name: label
+                    onClicked: home.openHistory()
+                }
+            }
+
+            AppText {
+                objectName: "noRecentWorkouts"
+                visible: !home.loading && home.recent.length === 0
+                text: qsTr("No finished workouts yet")
+                role: "bodyMedium"
+                color: Theme.textMuted
+            }
+
+            Repeater {
+                model: home.recent
+                delegate: WorkoutOverviewCard {
+                    required property var modelData
+                    width: content.width
+                    overview: modelData
+                }
+            }
         }
     }
 }

@@ -1,0 +1,165 @@
+// The workout log on a store of 2,000 finished workouts of 25 sets each (5 exercises × 5 sets):
+// opening the history (its first page) and computing one exercise's records and progress, as
+// the UI thread sees them (request issued until the answer is back), against the 100 ms budget;
+// and checking a set (the UI thread's own work, until the store answers) against one frame.
+// The figures are reported as ratios to their budgets; nothing here asserts on time.
+#include "core/database/database.h"
+#include "core/database/workout_operations.h"
+#include "features/workout/workout_logic.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace liftora;
+using namespace liftora::db;
+
+constexpr int kWorkouts = 2000;
+constexpr int kExercises = 5;
+constexpr int kSetsPerExercise = 5;
+
+template <typename T> QCoro::Task<void> settle(QCoro::Task<T> task, std::optional<T> *out, bool *done)
+{
+    try {
+        out->emplace(co_await std::move(task));
+    } catch (...) {
+        std::fprintf(stderr, "bench_workout: a store call failed\n");
+        std::exit(1);
+    }
+    *done = true;
+}
+
+template <typename T> T run(QCoro::Task<T> task)
+{
+    std::optional<T> out;
+    bool done = false;
+    auto runner = settle<T>(std::move(task), &out, &done);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return std::move(*out);
+}
+
+QCoro::Task<bool> awaited(StoreCall<bool> call) { co_return co_await call; }
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<AppDatabase> db;
+    QStringList exerciseIds;
+    QString openSetId;
+
+    Fixture()
+    {
+        db = std::make_unique<AppDatabase>(dir.filePath(QStringLiteral("liftora.sqlite")));
+        run(awaited(db->call<bool>([this](Connection &c) {
+            c.keepingTransaction([&] {
+                for (int e = 0; e < kExercises; ++e) {
+                    ExercisesCompanion exercise = companions::exercise(newId(), QStringLiteral("Exercise %1").arg(e));
+                    exercise.intensityUnit = QStringLiteral("weight");
+                    c.insert(exercise);
+                    exerciseIds << exercise.id.value();
+                }
+                const qint64 start = 1700000000;
+                for (int w = 0; w < kWorkouts; ++w) {
+                    WorkoutSessionsCompanion session;
+                    session.id = newId();
+                    session.name = QStringLiteral("Workout %1").arg(w);
+                    session.startedAt = fromUnixSeconds(start + w * 86400);
+                    session.finishedAt = fromUnixSeconds(start + w * 86400 + 3600);
+                    c.insert(session);
+                    for (int e = 0; e < kExercises; ++e)
+                        for (int s = 1; s <= kSetsPerExercise; ++s) {
+                            WorkoutSetsCompanion set;
+                            set.id = newId();
+                            set.workoutSessionId = session.id.value();
+                            set.exerciseId = exerciseIds[e];
+                            set.setNumber = s;
+                            set.reps = 5 + (w + s) % 8;
+                            set.weight = 40.0 + (w % 60) + s;
+                            set.completedAt = fromUnixSeconds(start + w * 86400 + s * 60);
+                            c.insert(set);
+                        }
+                }
+            });
+            return true;
+        })));
+        // One running workout whose first set is checked and unchecked.
+        const QString running = run(db->startWorkout(QStringLiteral("Now"), {exerciseIds.first()}, {}));
+        openSetId = run(db->getWorkoutDetail(running, {}))->exercises.first().sets.first().id;
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_HistoryFirstPage(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run(f.db->getWorkoutHistory(50, 0)));
+}
+BENCHMARK(BM_HistoryFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_ExerciseRecordsAndProgress(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Exercise exercise;
+    exercise.type = QStringLiteral("reps");
+    exercise.intensityUnit = QStringLiteral("weight");
+    for (auto _ : state) {
+        const QList<ExerciseSession> sessions = run(f.db->getExerciseSessions(f.exerciseIds.first()));
+        benchmark::DoNotOptimize(workout::records(exercise, sessions));
+        benchmark::DoNotOptimize(workout::progress(exercise, sessions));
+    }
+}
+BENCHMARK(BM_ExerciseRecordsAndProgress)->Unit(benchmark::kMillisecond);
+
+// Checking a set: the UI thread issues the write and goes back to its loop; timed until the
+// store's answer has arrived.
+void BM_CheckSet(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    bool completed = false;
+    for (auto _ : state) {
+        completed = !completed;
+        benchmark::DoNotOptimize(run(f.db->setWorkoutSetCompleted(f.openSetId, completed)));
+    }
+}
+BENCHMARK(BM_CheckSet)->Unit(benchmark::kMillisecond);
+
+// Prints each benchmark's mean against its budget.
+class BudgetReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            const double ms = r.GetAdjustedRealTime(); // in the run's unit: milliseconds
+            const std::string name = r.benchmark_name();
+            const double budget = name.find("CheckSet") != std::string::npos ? 16.0 : 100.0;
+            std::printf("  %-32s %8.2f ms of %5.0f ms budget: ratio %.3f\n", name.c_str(), ms, budget, ms / budget);
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

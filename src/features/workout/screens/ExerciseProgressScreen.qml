@@ -1,0 +1,106 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Liftora
+
+// An exercise's personal records and two charts over its finished workouts: the best estimated
+// one-rep max and the volume per workout.
+PageFrame {
+    id: page
+    objectName: "exerciseProgressScreen"
+
+    property string exerciseId
+    property alias screenState: progress
+
+    title: progress.exerciseName.length > 0 ? qsTr("Progress: %1").arg(progress.exerciseName) : qsTr("Progress")
+
+    ExerciseProgressState {
+        id: progress
+        exerciseId: page.exerciseId
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: column.height + 32
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { }
+
+        Column {
+            id: column
+            x: 16
+            y: 16
+            width: Math.min(flick.width - 32, 900)
+            spacing: 16
+
+            AppCard {
+                objectName: "recordsCard"
+                width: column.width
+                Column {
+                    width: parent.width
+                    spacing: 8
+                    AppText {
+                        text: qsTr("Personal records")
+                        role: "titleMedium"
+                    }
+                    AppText {
+                        visible: !progress.loading && progress.records.length === 0
+                        text: qsTr("No finished workout with this exercise yet")
+                        role: "bodyMedium"
+                        color: Theme.textMuted
+                    }
+                    Repeater {
+                        model: progress.records
+                        delegate: Row {
+                            id: recordRow
+                            required property var modelData
+                            objectName: "record_" + modelData.label
+                            spacing: 8
+                            Icon {
+                                symbol: "emoji_events"
+                                size: 18
+                                color: "#F59E0B"
+                            }
+                            AppText {
+                                text: recordRow.modelData.label + ": " + recordRow.modelData.value
+                                role: "bodyLarge"
+                            }
+                        }
+                    }
+                }
+            }
+
+            AppCard {
+                width: column.width
+                visible: progress.maxOneRepMax > 0
+                ProgressChart {
+                    objectName: "oneRepMaxChart"
+                    width: parent.width
+                    height: 220
+                    title: qsTr("Best estimated one-rep max")
+                    points: progress.points
+                    key: "oneRepMax"
+                    maxValue: progress.maxOneRepMax
+                    suffix: progress.unitSuffix
+                }
+            }
+
+            AppCard {
+                width: column.width
+                visible: progress.maxVolume > 0
+                ProgressChart {
+                    objectName: "volumeChart"
+                    width: parent.width
+                    height: 220
+                    title: qsTr("Volume per workout")
+                    points: progress.points
+                    key: "volume"
+                    maxValue: progress.maxVolume
+                    suffix: progress.unitSuffix
+                    lineColor: "#8B5CF6"
+                }
+            }
+        }
+    }
+}

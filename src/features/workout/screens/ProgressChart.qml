@@ -1,0 +1,87 @@
+import QtQuick
+import Liftora
+
+// One figure over time as a line with dots: `points` [{at, <key>}], scaled to `maxValue`; a
+// point whose value is null is left out. Drawn on a canvas (no chart module needed).
+Item {
+    id: chart
+
+    property string title
+    property var points: []
+    property string key
+    property real maxValue: 0
+    property string suffix
+    property color lineColor: Theme.primary
+
+    implicitHeight: 200
+    Accessible.role: Accessible.Chart
+    Accessible.name: title
+
+    AppText {
+        id: heading
+        text: chart.title + (chart.maxValue > 0 ? "  ·  " + qsTr("best %1").arg(Math.round(chart.maxValue * 10) / 10 + (chart.suffix ? " " + chart.suffix : "")) : "")
+        role: "titleSmall"
+    }
+
+    Canvas {
+        id: canvas
+        objectName: "progressCanvas"
+        anchors.top: heading.bottom
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        renderStrategy: Canvas.Cooperative
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        Connections {
+            target: chart
+            function onPointsChanged() { canvas.requestPaint() }
+            function onLineColorChanged() { canvas.requestPaint() }
+        }
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            const pts = chart.points
+            const pad = 8
+            const w = width - 2 * pad
+            const h = height - 2 * pad
+            ctx.strokeStyle = Theme.divider
+            ctx.lineWidth = 1
+            ctx.beginPath()
+            ctx.moveTo(pad, pad + h)
+            ctx.lineTo(pad + w, pad + h)
+            ctx.stroke()
+            if (!pts || pts.length === 0 || chart.maxValue <= 0)
+                return
+            const first = pts[0].at
+            const span = Math.max(1, pts[pts.length - 1].at - first)
+            const xOf = p => pts.length === 1 ? pad + w / 2 : pad + w * (p.at - first) / span
+            const yOf = v => pad + h - h * v / chart.maxValue
+            ctx.strokeStyle = chart.lineColor
+            ctx.lineWidth = 2
+            ctx.beginPath()
+            let started = false
+            for (let i = 0; i < pts.length; ++i) {
+                const v = pts[i][chart.key]
+                if (v === null || v === undefined)
+                    continue
+                if (!started) { ctx.moveTo(xOf(pts[i]), yOf(v)); started = true }
+                else ctx.lineTo(xOf(pts[i]), yOf(v))
+            }
+            ctx.stroke()
+            // Dots only while they stay apart.
+            if (pts.length <= 60) {
+                ctx.fillStyle = chart.lineColor
+                for (let i = 0; i < pts.length; ++i) {
+                    const v = pts[i][chart.key]
+                    if (v === null || v === undefined)
+                        continue
+                    ctx.beginPath()
+                    ctx.arc(xOf(pts[i]), yOf(v), 3, 0, 2 * Math.PI)
+                    ctx.fill()
+                }
+            }
+        }
+    }
+}

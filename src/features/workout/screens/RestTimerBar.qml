@@ -1,0 +1,89 @@
+import QtQuick
+import Liftora
+
+// The rest between sets at the bottom of the window, on every route: the time left, a bar that
+// fills as the rest passes, −15 s, +15 s and skip. Takes no room while no rest runs.
+Item {
+    id: bar
+    objectName: "restTimerBar"
+
+    RestTimerBarState {
+        id: timer
+    }
+
+    visible: timer.running
+    implicitHeight: timer.running ? 56 : 0
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Rest timer")
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.dark ? "#121825" : "#FFFFFF"
+        Rectangle {
+            anchors.top: parent.top
+            width: parent.width
+            height: 1
+            color: Theme.divider
+        }
+        Rectangle {
+            objectName: "restProgress"
+            anchors.top: parent.top
+            height: 3
+            width: parent.width * timer.progress
+            color: Theme.primary
+        }
+    }
+
+    Row {
+        anchors.centerIn: parent
+        spacing: 16
+
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "timer"
+            size: 22
+            color: Theme.primary
+        }
+        AppText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Rest")
+            role: "titleMedium"
+        }
+        AppText {
+            objectName: "restRemaining"
+            anchors.verticalCenter: parent.verticalCenter
+            text: timer.remainingText
+            role: "headlineSmall"
+            font.bold: true
+            color: Theme.primary
+        }
+        AppButton {
+            objectName: "restMinus"
+            anchors.verticalCenter: parent.verticalCenter
+            label: qsTr("−15 s")
+            variant: "ghost"
+            size: "small"
+            Accessible.name: qsTr("15 seconds less")
+            onClicked: timer.shorten()
+        }
+        AppButton {
+            objectName: "restPlus"
+            anchors.verticalCenter: parent.verticalCenter
+            label: qsTr("+15 s")
+            variant: "ghost"
+            size: "small"
+            Accessible.name: qsTr("15 seconds more")
+            onClicked: timer.lengthen()
+        }
+        AppButton {
+            objectName: "restSkip"
+            anchors.verticalCenter: parent.verticalCenter
+            label: qsTr("Skip")
+            icon: "skip_next"
+            variant: "outline"
+            size: "small"
+            Accessible.name: label
+            onClicked: timer.skip()
+        }
+    }
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import Liftora
+
+// One finished workout: name and date, then duration, exercises, sets done and volume.
+AppCard {
+    id: card
+    objectName: "workoutOverview_" + (overview ? overview.name : "")
+
+    // {id, name, date, duration, exercises, sets, volume}
+    property var overview
+    property bool deletable: false
+    signal deleteClicked()
+
+    Item {
+        width: parent.width
+        implicitHeight: column.implicitHeight
+        Column {
+            id: column
+            width: parent.width - (card.deletable ? 48 : 0)
+            spacing: 4
+            AppText {
+                width: parent.width
+                text: card.overview.name
+                role: "titleMedium"
+                elide: Text.ElideRight
+            }
+            AppText {
+                text: card.overview.date
+                role: "bodySmall"
+                color: Theme.textMuted
+            }
+            AppText {
+                objectName: "workoutOverviewFigures"
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: card.overview.duration + " · " + qsTr("Exercises: %1").arg(card.overview.exercises) + " · "
+                      + qsTr("Sets done: %1").arg(card.overview.sets) + " · "
+                      + qsTr("Volume: %1").arg(card.overview.volume)
+                role: "bodyMedium"
+            }
+        }
+        AppIconButton {
+            objectName: "deleteWorkoutButton"
+            visible: card.deletable
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "delete_outline"
+            tooltip: qsTr("Delete workout")
+            onClicked: card.deleteClicked()
+        }
+    }
+}

@@ -1,0 +1,329 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Liftora
+
+// The running workout: name, elapsed time, a card per exercise with its sets, notes, finish and
+// discard; after finishing, the summary.
+PageFrame {
+    id: page
+    objectName: "workoutSessionScreen"
+
+    property string sessionId
+    property alias screenState: sessionState
+
+    title: sessionState.finished ? qsTr("Workout summary") : qsTr("Running workout")
+
+    WorkoutSessionState {
+        id: sessionState
+        sessionId: page.sessionId
+    }
+
+    ProgressRing {
+        anchors.centerIn: parent
+        visible: sessionState.loading
+        size: 36
+        stroke: 3
+        color: Theme.primary
+    }
+
+    // ---- the summary ----
+    Flickable {
+        objectName: "workoutSummary"
+        anchors.fill: parent
+        visible: sessionState.finished
+        contentHeight: summary.height + 32
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { }
+
+        AppCard {
+            id: summary
+            x: 16
+            y: 16
+            width: Math.min(parent.width - 32, 700)
+            Column {
+                width: parent.width
+                spacing: 12
+                Icon {
+                    symbol: "emoji_events"
+                    size: 48
+                    color: Theme.primary
+                }
+                AppText {
+                    text: sessionState.name
+                    role: "headlineSmall"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                }
+                AppText {
+                    objectName: "summaryFigures"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: qsTr("Duration: %1").arg(sessionState.summaryDuration) + " · "
+                          + qsTr("Sets done: %1").arg(sessionState.summarySets) + " · "
+                          + qsTr("Volume: %1").arg(sessionState.summaryVolume)
+                    role: "bodyLarge"
+                }
+                AppText {
+                    text: sessionState.summaryRecords.length > 0 ? qsTr("New personal records") : qsTr("No new personal records")
+                    role: "titleMedium"
+                }
+                Repeater {
+                    model: sessionState.summaryRecords
+                    delegate: Row {
+                        required property string modelData
+                        spacing: 8
+                        Icon {
+                            symbol: "star"
+                            size: 18
+                            color: "#F59E0B"
+                        }
+                        AppText {
+                            text: parent.modelData
+                            role: "bodyMedium"
+                        }
+                    }
+                }
+                AppButton {
+                    objectName: "summaryDoneButton"
+                    label: qsTr("Done")
+                    icon: "check"
+                    Accessible.name: label
+                    onClicked: sessionState.close()
+                }
+            }
+        }
+    }
+
+    // ---- the running workout ----
+    ListView {
+        id: list
+        objectName: "workoutSetList"
+        anchors.fill: parent
+        visible: !sessionState.loading && !sessionState.finished
+        model: sessionState.rows
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        topMargin: 8
+        bottomMargin: 16
+        ScrollBar.vertical: ScrollBar { }
+        readonly property real columnWidth: Math.min(width - 32, 900)
+
+        header: Column {
+            x: 16
+            width: list.columnWidth
+            spacing: 8
+            bottomPadding: 8
+            Row {
+                width: parent.width
+                spacing: 12
+                LabeledTextField {
+                    id: nameField
+                    objectName: "workoutNameField"
+                    width: parent.width - elapsed.width - 12
+                    label: qsTr("Name")
+                    text: sessionState.name
+                    onAccepted: sessionState.rename(text)
+                    onActiveFocusChanged: if (!activeFocus) sessionState.rename(text)
+                }
+                AppText {
+                    id: elapsed
+                    objectName: "elapsedTime"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: sessionState.elapsedText
+                    role: "headlineSmall"
+                    color: Theme.primary
+                    Accessible.name: qsTr("Elapsed time") + " " + text
+                }
+            }
+        }
+
+        section.property: "exerciseId"
+        section.delegate: Item {
+            id: head
+            required property string section
+            x: 16
+            width: list.columnWidth
+            height: 64
+            // The card's head: the exercise's symbol, name and last time, and its add-set button.
+            readonly property var info: sessionState.heads[head.section] || ({})
+            Rectangle {
+                anchors.fill: parent
+                anchors.topMargin: 8
+                radius: 12
+                color: Theme.cardFill
+                border.color: Theme.cardBorder
+            }
+            Row {
+                x: 16
+                y: 16
+                spacing: 12
+                width: parent.width - 32 - addSet.width
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: head.info.symbol || "fitness_center"
+                    size: 24
+                    color: Theme.primary
+                }
+                Column {
+                    width: parent.width - 36
+                    AppText {
+                        objectName: "exerciseTitle"
+                        width: parent.width
+                        text: head.info.name || ""
+                        role: "titleMedium"
+                        elide: Text.ElideRight
+                    }
+                    AppText {
+                        objectName: "lastTimeLine"
+                        width: parent.width
+                        readonly property string last: head.info.lastTime || ""
+                        text: last.length > 0 ? qsTr("Last time: %1").arg(last) : qsTr("First time")
+                        role: "bodySmall"
+                        color: Theme.textMuted
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+            AppIconButton {
+                id: addSet
+                objectName: "addWorkoutSetButton"
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                y: 18
+                icon: "add"
+                tooltip: qsTr("Add set")
+                onClicked: sessionState.addSet(head.section)
+            }
+        }
+
+        delegate: Item {
+            id: delegateRoot
+            required property int index
+            required property string setId
+            required property string exerciseId
+            required property string exerciseName
+            required property string symbol
+            required property string lastTime
+            required property int setNumber
+            required property string target
+            required property bool isTime
+            required property string primaryLabel
+            required property string primaryText
+            required property string primarySuffix
+            required property bool primaryIsDecimal
+            required property bool primaryInvalid
+            required property bool showsLoad
+            required property string loadLabel
+            required property string loadText
+            required property string loadSuffix
+            required property bool loadInvalid
+            required property var seconds
+            required property bool completed
+            required property bool lastOfExercise
+            x: 16
+            width: list.columnWidth
+            height: 56 + (lastOfExercise ? 12 : 0)
+
+            Rectangle {
+                anchors.fill: parent
+                anchors.bottomMargin: delegateRoot.lastOfExercise ? 4 : 0
+                color: Theme.cardFill
+                border.color: Theme.cardBorder
+                radius: delegateRoot.lastOfExercise ? 12 : 0
+            }
+            WorkoutSetRow {
+                x: 8
+                width: parent.width - 16
+                session: sessionState
+                index: delegateRoot.index
+                setId: delegateRoot.setId
+                setNumber: delegateRoot.setNumber
+                target: delegateRoot.target
+                isTime: delegateRoot.isTime
+                primaryLabel: delegateRoot.primaryLabel
+                primaryText: delegateRoot.primaryText
+                primarySuffix: delegateRoot.primarySuffix
+                primaryIsDecimal: delegateRoot.primaryIsDecimal
+                primaryInvalid: delegateRoot.primaryInvalid
+                showsLoad: delegateRoot.showsLoad
+                loadLabel: delegateRoot.loadLabel
+                loadText: delegateRoot.loadText
+                loadSuffix: delegateRoot.loadSuffix
+                loadInvalid: delegateRoot.loadInvalid
+                seconds: delegateRoot.seconds
+                completed: delegateRoot.completed
+            }
+        }
+
+        footer: Column {
+            x: 16
+            width: list.columnWidth
+            spacing: 12
+            topPadding: 8
+
+            AppText {
+                visible: list.count === 0
+                text: qsTr("No exercises yet: add one below.")
+                role: "bodyMedium"
+                color: Theme.textMuted
+            }
+            Flow {
+                objectName: "addExerciseChoices"
+                width: parent.width
+                spacing: 8
+                visible: addExerciseButton.open
+                Repeater {
+                    model: sessionState.addableExercises
+                    delegate: TagChip {
+                        required property var modelData
+                        objectName: "addExercise_" + modelData.name
+                        label: modelData.name
+                        showCheck: false
+                        onTapped: {
+                            addExerciseButton.open = false
+                            sessionState.addExercise(modelData.id)
+                        }
+                    }
+                }
+            }
+            AppButton {
+                id: addExerciseButton
+                objectName: "addExerciseButton"
+                property bool open: false
+                label: open ? qsTr("Close") : qsTr("Add exercise")
+                icon: open ? "close" : "add"
+                variant: "outline"
+                Accessible.name: label
+                onClicked: open = !open
+            }
+            LabeledTextField {
+                objectName: "workoutNotesField"
+                width: parent.width
+                label: qsTr("Notes")
+                text: sessionState.notes
+                onActiveFocusChanged: if (!activeFocus) sessionState.setNotes(text)
+                onAccepted: sessionState.setNotes(text)
+            }
+            Row {
+                spacing: 12
+                AppButton {
+                    objectName: "finishWorkoutButton"
+                    label: qsTr("Finish workout")
+                    icon: "flag"
+                    variant: "primary"
+                    Accessible.name: label
+                    onClicked: sessionState.finish()
+                }
+                AppButton {
+                    objectName: "discardWorkoutButton"
+                    label: qsTr("Discard")
+                    icon: "delete_outline"
+                    variant: "dangerOutline"
+                    Accessible.name: label
+                    onClicked: sessionState.confirmDiscard()
+                }
+            }
+        }
+    }
+}

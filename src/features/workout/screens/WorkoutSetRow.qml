@@ -1,0 +1,143 @@
+import QtQuick
+import Liftora
+
+// One set of the running workout: its number, the target greyed, what was done (the sets
+// editor's inline value and time wheel inputs) and the check button. The page's state keeps the
+// texts and writes them.
+Item {
+    id: row
+
+    required property WorkoutSessionState session
+    required property int index
+    required property string setId
+    required property int setNumber
+    required property string target
+    required property bool isTime
+    required property string primaryLabel
+    required property string primaryText
+    required property string primarySuffix
+    required property bool primaryIsDecimal
+    required property bool primaryInvalid
+    required property bool showsLoad
+    required property string loadLabel
+    required property string loadText
+    required property string loadSuffix
+    required property bool loadInvalid
+    required property var seconds
+    required property bool completed
+    property bool editable: true
+
+    objectName: "workoutSetRow_" + setNumber
+    height: 56
+
+    readonly property color doneColor: "#10B981"
+    readonly property real inputsWidth: Math.max(0, width - 40 - 96 - 8 - 96)
+    readonly property real inputWidth: showsLoad ? inputsWidth / 2 : inputsWidth
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: row.completed ? Qt.rgba(0x10 / 255, 0xB9 / 255, 0x81 / 255, Theme.dark ? 0.14 : 0.10) : "transparent"
+    }
+
+    AppText {
+        id: number
+        objectName: "setNumber"
+        x: 8
+        width: 32
+        anchors.verticalCenter: parent.verticalCenter
+        horizontalAlignment: Text.AlignHCenter
+        text: row.setNumber
+        role: "titleMedium"
+        color: row.completed ? row.doneColor : Theme.textMain
+    }
+
+    AppText {
+        id: target
+        objectName: "setTarget"
+        x: number.x + number.width + 4
+        width: 96
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.target
+        role: "bodySmall"
+        color: Theme.textMuted
+        opacity: 0.8
+        elide: Text.ElideRight
+        Accessible.name: qsTr("Target") + " " + row.target
+    }
+
+    Item {
+        id: primary
+        x: target.x + target.width + 4
+        width: row.inputWidth
+        height: parent.height
+
+        TimeWheelInput {
+            objectName: "workoutTimeInput"
+            anchors.centerIn: parent
+            visible: row.isTime
+            enabled: row.editable
+            label: row.primaryLabel
+            seconds: row.seconds === undefined ? null : row.seconds
+            onPicked: seconds => row.session.pickSeconds(row.index, seconds)
+        }
+        InlineValueInput {
+            objectName: "workoutPrimaryInput"
+            anchors.centerIn: parent
+            visible: !row.isTime
+            enabled: row.editable
+            availableWidth: parent.width
+            label: row.primaryLabel
+            text: row.primaryText
+            suffix: row.primarySuffix
+            isDecimal: row.primaryIsDecimal
+            decimalPoint: row.session.decimalPoint
+            invalid: row.primaryInvalid
+            onEdited: text => row.session.setPrimaryText(row.index, text)
+        }
+    }
+
+    Item {
+        x: primary.x + primary.width
+        width: row.inputWidth
+        height: parent.height
+        visible: row.showsLoad
+
+        InlineValueInput {
+            objectName: "workoutLoadInput"
+            anchors.centerIn: parent
+            enabled: row.editable
+            availableWidth: parent.width
+            label: row.loadLabel
+            text: row.loadText
+            suffix: row.loadSuffix
+            isDecimal: true
+            decimalPoint: row.session.decimalPoint
+            invalid: row.loadInvalid
+            onEdited: text => row.session.setLoadText(row.index, text)
+        }
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+        visible: row.editable
+
+        AppIconButton {
+            objectName: "removeSetButton"
+            icon: "remove_circle_outline"
+            tooltip: qsTr("Remove set")
+            onClicked: row.session.removeSet(row.setId)
+        }
+        AppIconButton {
+            objectName: "completeSetButton"
+            icon: row.completed ? "check_circle" : "radio_button_unchecked"
+            variant: row.completed ? "primary" : "ghost"
+            tooltip: row.completed ? qsTr("Mark as not done") : qsTr("Mark as done")
+            Accessible.checked: row.completed
+            onClicked: row.session.toggleCompleted(row.index)
+        }
+    }
+}

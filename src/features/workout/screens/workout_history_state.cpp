@@ -1,0 +1,153 @@
+#include "workout_history_state.h"
+
+#include "core/common/exception.h"
+#include "core/database/database.h"
+#include "core/l10n/language_controller.h"
+#include "core/mcp/mcp_app_state.h"
+#include "core/navigation/dialog_host.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/workout_settings.h"
+#include "features/profile/models/long_date.h"
+#include "features/workout/workout_logic.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+namespace liftora {
+
+Q_DECLARE_LOGGING_CATEGORY(lcWorkout)
+
+namespace {
+constexpr const char *kContext = "WorkoutHistory";
+QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
+
+QCoro::Task<void> logged(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        qCWarning(lcWorkout).noquote() << "history:" << describeException(std::current_exception());
+    }
+}
+} // namespace
+
+WorkoutHistoryState::WorkoutHistoryState(QObject *parent) : ScreenState(parent) {}
+
+WorkoutHistoryState::~WorkoutHistoryState()
+{
+    if (m_container) {
+        auto *subRoute = m_container->mcpSubRouteProvider();
+        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
+            subRoute->setValue(std::nullopt);
+    }
+}
+
+QString WorkoutHistoryState::view()
+{
+    return QStringLiteral("qrc:/qt/qml/Liftora/features/workout/screens/WorkoutHistoryScreen.qml");
+}
+
+void WorkoutHistoryState::start()
+{
+    m_container = scope();
+    connect(scope()->languageController(), &LanguageController::languageChanged, this,
+            &WorkoutHistoryState::itemsChanged);
+    connect(scope()->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this,
+            &WorkoutHistoryState::itemsChanged);
+    QMetaObject::invokeMethod(this, &WorkoutHistoryState::reportSubRoute, Qt::QueuedConnection);
+    auto task = logged(fetch(true));
+    Q_UNUSED(task)
+}
+
+void WorkoutHistoryState::reportSubRoute()
+{
+    if (m_container)
+        m_container->mcpSubRouteProvider()->setValue(
+            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Workout history")});
+}
+
+QVariantList WorkoutHistoryState::items() const
+{
+    QVariantList out;
+    if (!scope())
+        return out;
+    workout::NumberFormat f;
+    f.decimalPoint = decimalPointFor(scope()->languageController()->language());
+    f.weightUnit = scope()->workoutSettingsProvider()->settingsOrDefaults().weightUnit;
+    const QString language = scope()->languageController()->language();
+    for (const db::WorkoutOverview &o : m_rows) {
+        const qint64 seconds = o.finishedAt ? o.finishedAt->toSecsSinceEpoch() - o.startedAt.toSecsSinceEpoch() : 0;
+        out << QVariantMap{{QStringLiteral("id"), o.id},
+                           {QStringLiteral("name"), o.name},
+                           {QStringLiteral("date"), formatLongDate(o.startedAt.toLocalTime().date(), language)},
+                           {QStringLiteral("duration"), workout::elapsedText(seconds)},
+                           {QStringLiteral("exercises"), o.exerciseCount},
+                           {QStringLiteral("sets"), o.setsDone},
+                           {QStringLiteral("volume"), workout::loadText(o.volume, LoadUnit::weight, f)}};
+    }
+    return out;
+}
+
+QCoro::Task<void> WorkoutHistoryState::fetch(bool fromStart)
+{
+    QPointer self(this);
+    if (!scope() || m_fetching)
+        co_return;
+    m_fetching = true;
+    // A refetch from the start reads as many rows as are shown, so the list keeps its length.
+    const int limit = fromStart ? int(std::max<qsizetype>(kPageSize, m_rows.size())) : kPageSize;
+    const int offset = fromStart ? 0 : int(m_rows.size());
+    QList<db::WorkoutOverview> page = co_await scope()->databaseProvider()->getWorkoutHistory(limit + 1, offset);
+    if (!self)
+        co_return;
+    m_fetching = false;
+    m_hasMore = page.size() > limit;
+    if (m_hasMore)
+        page.removeLast();
+    if (fromStart)
+        m_rows = std::move(page);
+    else
+        m_rows += page;
+    m_loading = false;
+    Q_EMIT itemsChanged();
+}
+
+void WorkoutHistoryState::loadMore()
+{
+    if (!m_hasMore || m_fetching)
+        return;
+    auto task = logged(fetch(false));
+    Q_UNUSED(task)
+}
+
+void WorkoutHistoryState::confirmDelete(const QString &workoutId)
+{
+    if (!scope())
+        return;
+    auto run = [](QPointer<WorkoutHistoryState> self, QString id) -> QCoro::Task<void> {
+        DialogRequest request;
+        request.title = translated(QT_TRANSLATE_NOOP("WorkoutHistory", "Delete workout?"));
+        request.message = translated(QT_TRANSLATE_NOOP("WorkoutHistory", "This workout and its sets will be deleted "
+                                                                         "from this device."));
+        request.cancelLabel = translated(QT_TRANSLATE_NOOP("WorkoutHistory", "Cancel"));
+        request.confirmLabel = translated(QT_TRANSLATE_NOOP("WorkoutHistory", "Delete"));
+        request.destructive = true;
+        const bool yes = co_await self->scope()->dialogHost()->confirm(request);
+        if (yes && self)
+            co_await self->deleteWorkout(id);
+    };
+    auto task = logged(run(QPointer(this), workoutId));
+    Q_UNUSED(task)
+}
+
+QCoro::Task<void> WorkoutHistoryState::deleteWorkout(QString workoutId)
+{
+    QPointer self(this);
+    if (!scope())
+        co_return;
+    co_await scope()->databaseProvider()->softDeleteWorkout(workoutId);
+    if (self)
+        co_await self->fetch(true);
+}
+
+} // namespace liftora

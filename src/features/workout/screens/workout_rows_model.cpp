@@ -1,0 +1,73 @@
+#include "workout_rows_model.h"
+
+namespace liftora {
+
+QVariant WorkoutRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const WorkoutRow &r = m_rows.at(index.row());
+    switch (role) {
+    case SetIdRole: return r.setId;
+    case ExerciseIdRole: return r.exerciseId;
+    case ExerciseNameRole: return r.exerciseName;
+    case SymbolRole: return r.symbol;
+    case LastTimeRole: return r.lastTime;
+    case SetNumberRole: return r.setNumber;
+    case TargetRole: return r.target;
+    case IsTimeRole: return r.isTime;
+    case PrimaryLabelRole: return r.primaryLabel;
+    case PrimaryTextRole: return r.primaryText;
+    case PrimarySuffixRole: return r.primarySuffix;
+    case PrimaryIsDecimalRole: return r.primaryIsDecimal;
+    case PrimaryInvalidRole: return r.primaryInvalid;
+    case ShowsLoadRole: return r.showsLoad;
+    case LoadLabelRole: return r.loadLabel;
+    case LoadTextRole: return r.loadText;
+    case LoadSuffixRole: return r.loadSuffix;
+    case LoadInvalidRole: return r.loadInvalid;
+    case SecondsRole: return r.seconds;
+    case CompletedRole: return r.completed;
+    case FirstOfExerciseRole: return r.firstOfExercise;
+    case LastOfExerciseRole: return r.lastOfExercise;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> WorkoutRowsModel::roleNames() const
+{
+    return {{SetIdRole, "setId"}, {ExerciseIdRole, "exerciseId"}, {ExerciseNameRole, "exerciseName"},
+            {SymbolRole, "symbol"}, {LastTimeRole, "lastTime"}, {SetNumberRole, "setNumber"},
+            {TargetRole, "target"}, {IsTimeRole, "isTime"}, {PrimaryLabelRole, "primaryLabel"},
+            {PrimaryTextRole, "primaryText"}, {PrimarySuffixRole, "primarySuffix"},
+            {PrimaryIsDecimalRole, "primaryIsDecimal"}, {PrimaryInvalidRole, "primaryInvalid"},
+            {ShowsLoadRole, "showsLoad"}, {LoadLabelRole, "loadLabel"}, {LoadTextRole, "loadText"},
+            {LoadSuffixRole, "loadSuffix"}, {LoadInvalidRole, "loadInvalid"}, {SecondsRole, "seconds"},
+            {CompletedRole, "completed"}, {FirstOfExerciseRole, "firstOfExercise"},
+            {LastOfExerciseRole, "lastOfExercise"}};
+}
+
+void WorkoutRowsModel::setRows(QList<WorkoutRow> rows)
+{
+    bool sameIds = rows.size() == m_rows.size();
+    for (qsizetype i = 0; sameIds && i < rows.size(); ++i)
+        sameIds = rows[i].setId == m_rows[i].setId;
+    if (!sameIds) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+        return;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        setRow(int(i), rows[i]);
+}
+
+void WorkoutRowsModel::setRow(int row, WorkoutRow value)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row] == value)
+        return;
+    m_rows[row] = std::move(value);
+    Q_EMIT dataChanged(index(row), index(row));
+}
+
+} // namespace liftora

@@ -1,0 +1,317 @@
+#include "workout_screen_state.h"
+
+#include "core/common/exception.h"
+#include "core/database/database.h"
+#include "core/database/operations.h"
+#include "core/database/workout_operations.h"
+#include "core/l10n/language_controller.h"
+#include "core/navigation/navigator.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/workout_settings.h"
+#include "features/exercises/screens/name_lookup.h"
+#include "features/profile/models/long_date.h"
+#include "features/workout/exercise_filter.h"
+#include "features/workout/workout_logic.h"
+#include "workout_history_state.h"
+#include "workout_session_state.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+namespace liftora {
+
+Q_DECLARE_LOGGING_CATEGORY(lcWorkout)
+
+namespace {
+constexpr const char *kContext = "WorkoutScreen";
+
+WorkoutHomeData readHome(db::Connection &c)
+{
+    WorkoutHomeData data;
+    data.exercises = db::ops::allExercises(c);
+    data.tags = db::ops::allTags(c);
+    data.tagIdsByExercise = workout::tagIdsByExercise(c.select<db::ExerciseTagAssignment>(""));
+    data.unfinished = db::ops::unfinishedWorkout(c);
+    data.recent = db::ops::workoutHistory(c, WorkoutScreenState::kRecentCount, 0);
+    return data;
+}
+
+QCoro::Task<void> logged(QCoro::Task<QString> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        qCWarning(lcWorkout).noquote() << "starting a workout failed:" << describeException(std::current_exception());
+    }
+}
+
+McpAction::Label label(const char *text)
+{
+    return [text](const AppLocalizations &l10n, const McpJson &) { return l10n.translate(kContext, text); };
+}
+} // namespace
+
+WorkoutScreenState::WorkoutScreenState(QObject *parent) : ScreenState(parent) {}
+
+WorkoutScreenState::~WorkoutScreenState() { m_actions.reset(); }
+
+void WorkoutScreenState::start()
+{
+    using db::tableBit;
+    const db::TableMask tables = tableBit<db::Exercise>() | tableBit<db::ExerciseTag>() |
+                                 tableBit<db::ExerciseTagAssignment>() | tableBit<db::WorkoutSession>() |
+                                 tableBit<db::WorkoutSet>();
+    m_data = scope()->databaseProvider()->watch<WorkoutHomeData>(tables, &readHome);
+    connect(m_data.get(), &db::WatchBase::updated, this, [this] {
+        // Chosen exercises that left the catalogue are no longer chosen.
+        QStringList kept;
+        for (const QString &id : std::as_const(m_chosen))
+            for (const db::Exercise &e : m_data->value().exercises)
+                if (e.id == id)
+                    kept << id;
+        m_chosen = kept;
+        Q_EMIT dataChanged();
+        Q_EMIT filterChanged();
+    });
+    connect(scope()->languageController(), &LanguageController::languageChanged, this,
+            &WorkoutScreenState::dataChanged);
+    connect(scope()->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this,
+            &WorkoutScreenState::dataChanged);
+    m_actions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
+    m_actions->setActions(buildActions());
+}
+
+const WorkoutHomeData *WorkoutScreenState::data() const
+{
+    return m_data && m_data->hasValue() ? &m_data->value() : nullptr;
+}
+
+const QList<McpAction> &WorkoutScreenState::actions() const
+{
+    static const QList<McpAction> none;
+    return m_actions ? m_actions->actions() : none;
+}
+
+bool WorkoutScreenState::loading() const { return data() == nullptr; }
+
+void WorkoutScreenState::setSearchText(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    Q_EMIT filterChanged();
+}
+
+QVariantList WorkoutScreenState::tags() const
+{
+    QVariantList out;
+    if (!data())
+        return out;
+    for (const db::ExerciseTag &tag : data()->tags)
+        out << QVariantMap{{QStringLiteral("id"), tag.id},
+                           {QStringLiteral("name"), tag.name},
+                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(0xFF00D9FF)))},
+                           {QStringLiteral("selected"), m_selectedTags.contains(tag.id)}};
+    return out;
+}
+
+QVariantList WorkoutScreenState::exercises() const
+{
+    QVariantList out;
+    if (!data())
+        return out;
+    for (const db::Exercise &e :
+         workout::filterExercises(data()->exercises, data()->tagIdsByExercise, m_search, m_selectedTags))
+        out << QVariantMap{{QStringLiteral("id"), e.id},
+                           {QStringLiteral("name"), e.name},
+                           {QStringLiteral("symbol"), workoutTypeSymbol(e.type)},
+                           {QStringLiteral("chosen"), m_chosen.contains(e.id)}};
+    return out;
+}
+
+bool WorkoutScreenState::hasUnfinished() const { return data() && data()->unfinished.has_value(); }
+
+QString WorkoutScreenState::unfinishedName() const
+{
+    return hasUnfinished() ? data()->unfinished->name.value_or(QString()) : QString();
+}
+
+QVariantList WorkoutScreenState::recent() const
+{
+    QVariantList out;
+    if (!data() || !scope())
+        return out;
+    workout::NumberFormat f;
+    f.decimalPoint = decimalPointFor(scope()->languageController()->language());
+    f.weightUnit = scope()->workoutSettingsProvider()->settingsOrDefaults().weightUnit;
+    const QString language = scope()->languageController()->language();
+    for (const db::WorkoutOverview &o : data()->recent) {
+        const qint64 seconds = o.finishedAt ? o.finishedAt->toSecsSinceEpoch() - o.startedAt.toSecsSinceEpoch() : 0;
+        out << QVariantMap{{QStringLiteral("id"), o.id},
+                           {QStringLiteral("name"), o.name},
+                           {QStringLiteral("date"), formatLongDate(o.startedAt.toLocalTime().date(), language)},
+                           {QStringLiteral("duration"), workout::elapsedText(seconds)},
+                           {QStringLiteral("exercises"), o.exerciseCount},
+                           {QStringLiteral("sets"), o.setsDone},
+                           {QStringLiteral("volume"), workout::loadText(o.volume, LoadUnit::weight, f)}};
+    }
+    return out;
+}
+
+void WorkoutScreenState::toggleTag(const QString &tagId)
+{
+    if (!m_selectedTags.removeOne(tagId))
+        m_selectedTags.append(tagId);
+    Q_EMIT filterChanged();
+}
+
+void WorkoutScreenState::toggleExercise(const QString &exerciseId)
+{
+    if (!m_chosen.removeOne(exerciseId))
+        m_chosen.append(exerciseId);
+    Q_EMIT filterChanged();
+}
+
+QString WorkoutScreenState::defaultName() const
+{
+    const QString language = scope() ? scope()->languageController()->language() : QStringLiteral("en");
+    return formatLongDate(QDate::currentDate(), language);
+}
+
+QCoro::Task<QString> WorkoutScreenState::startWith(QStringList exerciseIds)
+{
+    QPointer self(this);
+    if (!scope())
+        throw Exception(QStringLiteral("The Workout route is no longer shown."));
+    QPointer<AppScope> container = scope();
+    const QString active = container->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
+    const QString id = co_await container->databaseProvider()->startWorkout(defaultName(), exerciseIds, active);
+    if (self) {
+        m_chosen.clear();
+        Q_EMIT filterChanged();
+        openSession(id);
+    }
+    co_return id;
+}
+
+void WorkoutScreenState::startWorkout()
+{
+    auto task = logged(startWith(m_chosen));
+    Q_UNUSED(task)
+}
+
+void WorkoutScreenState::continueWorkout()
+{
+    if (hasUnfinished())
+        openSession(data()->unfinished->id);
+}
+
+void WorkoutScreenState::openSession(const QString &sessionId)
+{
+    if (scope())
+        scope()->navigator()->push(QString::fromLatin1(WorkoutSessionState::kRoute), QUrl(WorkoutSessionState::view()),
+                                   {{QStringLiteral("sessionId"), sessionId}});
+}
+
+void WorkoutScreenState::openHistory()
+{
+    if (scope())
+        scope()->navigator()->push(QString::fromLatin1(WorkoutHistoryState::kRoute), QUrl(WorkoutHistoryState::view()));
+}
+
+// ---- the actions ----
+
+struct WorkoutScreenActions {
+    static WorkoutScreenState &shown(const QPointer<WorkoutScreenState> &self)
+    {
+        if (!self || !self->scope())
+            throw Exception(QStringLiteral("The Workout route is no longer shown."));
+        return *self;
+    }
+
+    static QCoro::Task<McpJson> start(QPointer<WorkoutScreenState> self, McpJson params)
+    {
+        QStringList names;
+        const auto it = params.find("exercise_names");
+        if (it != params.end() && !it->is_null()) {
+            if (!it->is_string())
+                throw Exception(QStringLiteral(
+                    "workout.start takes \"exercise_names\" as one string of names separated by commas."));
+            for (const QString &name : QString::fromStdString(it->get<std::string>()).split(QLatin1Char(',')))
+                if (!name.trimmed().isEmpty())
+                    names << name.trimmed();
+        }
+        QPointer<AppScope> scope = shown(self).scope();
+        const QList<db::Exercise> catalogue = co_await scope->databaseProvider()->getAllExercises();
+        QStringList ids;
+        McpJson chosen = McpJson::array();
+        for (const QString &name : std::as_const(names)) {
+            const auto found = findByName(catalogue, name);
+            if (!found)
+                throw Exception(
+                    QStringLiteral("No exercise named \"%1\". Available: %2.").arg(name, availableNames(catalogue)));
+            if (ids.contains(found->id))
+                continue;
+            ids << found->id;
+            chosen.push_back(toMcpJson(found->name));
+        }
+        const QString id = co_await shown(self).startWith(ids);
+        McpJson result = McpJson::object();
+        result["workout_id"] = toMcpJson(id);
+        result["exercises"] = std::move(chosen);
+        co_return result;
+    }
+
+    static QCoro::Task<McpJson> resume(QPointer<WorkoutScreenState> self, McpJson)
+    {
+        QPointer<AppScope> scope = shown(self).scope();
+        const auto unfinished = co_await scope->databaseProvider()->getUnfinishedWorkout();
+        if (!unfinished)
+            throw Exception(QStringLiteral("No unfinished workout to continue."));
+        shown(self).openSession(unfinished->id);
+        McpJson result = McpJson::object();
+        result["workout_id"] = toMcpJson(unfinished->id);
+        result["name"] = toMcpJson(unfinished->name.value_or(QString()));
+        co_return result;
+    }
+
+    static QCoro::Task<McpJson> history(QPointer<WorkoutScreenState> self, McpJson)
+    {
+        shown(self).openHistory();
+        co_return McpJson();
+    }
+};
+
+QList<McpAction> WorkoutScreenState::buildActions()
+{
+    QPointer<WorkoutScreenState> self(this);
+
+    McpAction start;
+    start.id = QStringLiteral("workout.start");
+    start.description = QStringLiteral(
+        "Start a workout and open it. \"exercise_names\" lists exercises of the catalogue, separated by commas and "
+        "matched case-insensitively; their sets come from the active phase. Without it the workout starts empty. "
+        "Fails while another workout is unfinished (use workout.continue).");
+    start.paramsSchema["exercise_names"] =
+        McpAction::param(QStringLiteral("string"), false,
+                         QStringLiteral("Comma-separated exercise names, e.g. \"Bench press, Squat\"."));
+    start.label = label(QT_TRANSLATE_NOOP("WorkoutScreen", "Start workout"));
+    start.handler = [self](McpJson params) { return WorkoutScreenActions::start(self, std::move(params)); };
+
+    McpAction resume;
+    resume.id = QStringLiteral("workout.continue");
+    resume.description = QStringLiteral("Open the unfinished workout to go on logging it.");
+    resume.label = label(QT_TRANSLATE_NOOP("WorkoutScreen", "Continue workout"));
+    resume.handler = [self](McpJson params) { return WorkoutScreenActions::resume(self, std::move(params)); };
+
+    McpAction history;
+    history.id = QStringLiteral("workout.open_history");
+    history.description = QStringLiteral("Open the history of finished workouts, newest first.");
+    history.label = label(QT_TRANSLATE_NOOP("WorkoutScreen", "Open history"));
+    history.handler = [self](McpJson params) { return WorkoutScreenActions::history(self, std::move(params)); };
+
+    return {start, resume, history};
+}
+
+} // namespace liftora

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/database/workout_records.h"
+#include "core/mcp/mcp_actions.h"
+#include "core/navigation/screen_state.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace liftora {
+
+namespace db {
+template <typename T> class Watch;
+}
+
+// What the Workout route reads from the store: the catalogue with its tags, the unfinished
+// workout and the most recent finished ones.
+struct WorkoutHomeData {
+    QList<db::Exercise> exercises;
+    QList<db::ExerciseTag> tags;
+    QHash<QString, QSet<QString>> tagIdsByExercise;
+    std::optional<db::WorkoutSession> unfinished;
+    QList<db::WorkoutOverview> recent;
+};
+
+// The Workout route: "Start workout" with exercises chosen from the catalogue (search and tag
+// chips), "Continue workout" while one is unfinished, the recent workouts and the way to the
+// history. Its assistant actions are the `workout.*` ones.
+class WorkoutScreenState : public ScreenState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY dataChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY filterChanged)
+    // [{id, name, color, selected}]
+    Q_PROPERTY(QVariantList tags READ tags NOTIFY filterChanged)
+    // The exercises the filter leaves: [{id, name, symbol, chosen}]
+    Q_PROPERTY(QVariantList exercises READ exercises NOTIFY filterChanged)
+    Q_PROPERTY(int chosenCount READ chosenCount NOTIFY filterChanged)
+    Q_PROPERTY(bool hasUnfinished READ hasUnfinished NOTIFY dataChanged)
+    Q_PROPERTY(QString unfinishedName READ unfinishedName NOTIFY dataChanged)
+    // [{id, name, date, duration, exercises, sets, volume}]
+    Q_PROPERTY(QVariantList recent READ recent NOTIFY dataChanged)
+
+public:
+    explicit WorkoutScreenState(QObject *parent = nullptr);
+    ~WorkoutScreenState() override;
+
+    bool loading() const;
+    QString searchText() const { return m_search; }
+    void setSearchText(const QString &text);
+    QVariantList tags() const;
+    QVariantList exercises() const;
+    int chosenCount() const { return int(m_chosen.size()); }
+    bool hasUnfinished() const;
+    QString unfinishedName() const;
+    QVariantList recent() const;
+
+    Q_INVOKABLE void toggleTag(const QString &tagId);
+    Q_INVOKABLE void toggleExercise(const QString &exerciseId);
+    // Starts a workout of the chosen exercises (in the order chosen) and opens it.
+    Q_INVOKABLE void startWorkout();
+    Q_INVOKABLE void continueWorkout();
+    Q_INVOKABLE void openHistory();
+
+    // The workout's default name: today's date in the long form of the window's language.
+    QString defaultName() const;
+    // Starts a workout and opens it; the new workout's id.
+    QCoro::Task<QString> startWith(QStringList exerciseIds);
+    const WorkoutHomeData *data() const;
+    const QList<McpAction> &actions() const;
+
+    // Recent workouts shown on the home.
+    static constexpr int kRecentCount = 5;
+
+Q_SIGNALS:
+    void dataChanged();
+    void filterChanged();
+
+protected:
+    void start() override;
+
+private:
+    friend struct WorkoutScreenActions;
+    QList<McpAction> buildActions();
+    void openSession(const QString &sessionId);
+
+    std::unique_ptr<db::Watch<WorkoutHomeData>> m_data;
+    QString m_search;
+    QStringList m_selectedTags;
+    QStringList m_chosen;
+    std::unique_ptr<McpActions> m_actions;
+};
+
+// The symbol of an exercise type (reps, timer, stopwatch, distance).
+QString workoutTypeSymbol(const QString &typeCode);
+
+} // namespace liftora

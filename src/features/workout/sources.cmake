@@ -1,0 +1,27 @@
+# The workout log: its figures and texts (headless), the rest timer of the application scope,
+# the Workout route with the running workout, the history and the exercise progress pages.
+list(APPEND LIFTORA_CORE_SOURCES
+  features/workout/workout_logic.h features/workout/workout_logic.cpp
+  features/workout/rest_timer.h features/workout/rest_timer.cpp
+  features/workout/exercise_filter.h features/workout/exercise_filter.cpp
+)
+list(APPEND LIFTORA_UI_SOURCES
+  features/workout/screens/workout_rows_model.h features/workout/screens/workout_rows_model.cpp
+  features/workout/screens/workout_session_state.h features/workout/screens/workout_session_state.cpp
+  features/workout/screens/workout_session_actions.cpp
+  features/workout/screens/workout_screen_state.h features/workout/screens/workout_screen_state.cpp
+  features/workout/screens/workout_history_state.h features/workout/screens/workout_history_state.cpp
+  features/workout/screens/rest_timer_bar_state.h features/workout/screens/rest_timer_bar_state.cpp
+  features/workout/screens/exercise_progress_state.h features/workout/screens/exercise_progress_state.cpp
+)
+list(APPEND LIFTORA_UI_QML
+  features/workout/screens/WorkoutSessionScreen.qml
+  features/workout/screens/WorkoutSetRow.qml
+  features/workout/screens/WorkoutHistoryScreen.qml
+  features/workout/screens/RestTimerBar.qml
+  features/workout/screens/ExerciseFilterBar.qml
+  features/workout/screens/WorkoutOverviewCard.qml
+  features/workout/screens/ExerciseProgressScreen.qml
+  features/workout/screens/ProgressChart.qml
+)
+list(APPEND LIFTORA_UI_INCLUDE_DIRS features/workout/screens)

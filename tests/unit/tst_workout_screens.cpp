@@ -1,0 +1,445 @@
+// The Workout route and the running workout against a real store: starting from the active
+// phase, checking and editing sets in the preferred unit, the rest timer, finish with records,
+// discard, resume, and every assistant action's labels and messages.
+#include "core/common/exception.h"
+#include "core/database/database.h"
+#include "core/mcp/mcp_app_state.h"
+#include "core/navigation/dialog_host.h"
+#include "core/navigation/navigator.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/workout_settings.h"
+#include "features/workout/rest_timer.h"
+#include "features/workout/screens/exercise_progress_state.h"
+#include "features/workout/screens/workout_screen_state.h"
+#include "features/workout/screens/workout_session_state.h"
+#include "test_support.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace liftora;
+using liftora::test::await;
+
+namespace {
+QString runError(const McpAction &action, const McpJson &params)
+{
+    try {
+        test::await(action.handler(params));
+    } catch (const Exception &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QStringLiteral("unexpected: ") + QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+const McpAction &find(const QList<McpAction> &actions, const QString &id)
+{
+    for (const McpAction &a : actions)
+        if (a.id == id)
+            return a;
+    qFatal("no action %s", qPrintable(id));
+}
+} // namespace
+
+class TestWorkoutScreens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void actionLabels_data();
+    void actionLabels();
+    void actionFailures_data();
+    void actionFailures();
+    void threeSetsOfTenInAFewActions();
+    void checkingStartsThePlannedRest();
+    void editingInPoundsStoresKilograms();
+    void finishShowsSummaryAndNewRecords();
+    void discardAsksFirst();
+    void unfinishedWorkoutIsOfferedAfterARestart();
+    void subRouteIsReported();
+    void progressShowsRecordsAndOnePointPerWorkout();
+
+private:
+    db::AppDatabase *store() const { return m_scope->databaseProvider(); }
+    void addSet(const QString &exerciseId, const QString &type, std::optional<qint64> reps,
+                std::optional<qint64> seconds, std::optional<double> kg);
+    // Starts a workout of the bench press and the plank through the home and opens its page.
+    void startSession();
+    McpJson run(const QString &id, const McpJson &params);
+    const McpAction &action(const QString &id) const;
+    QList<db::WorkoutSet> benchSets() const
+    {
+        return await(store()->getWorkoutDetail(m_session->sessionId(), {}))->exercises.first().sets;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<WorkoutScreenState> m_home;
+    std::unique_ptr<WorkoutSessionState> m_session;
+    QString m_standard;
+    QString m_bench;
+    QString m_plank;
+};
+
+void TestWorkoutScreens::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_scope = test::makeScope({m_dir->path()});
+    m_standard = await(store()->insertPhase(db::companions::phase({}, QStringLiteral("Standard"), std::nullopt, 0)));
+    db::ExercisesCompanion bench = db::companions::exercise({}, QStringLiteral("Bench press"));
+    bench.intensityUnit = QStringLiteral("weight");
+    m_bench = await(store()->insertExercise(bench));
+    db::ExercisesCompanion plank = db::companions::exercise({}, QStringLiteral("Plank"));
+    plank.type = QStringLiteral("timer");
+    m_plank = await(store()->insertExercise(plank));
+    // Bench: 10 × 60, rest 120, 10 × 60, 10 × 60. Plank: 45 s.
+    addSet(m_bench, QStringLiteral("working"), 10, std::nullopt, 60);
+    addSet(m_bench, QStringLiteral("rest"), std::nullopt, 120, std::nullopt);
+    addSet(m_bench, QStringLiteral("working"), 10, std::nullopt, 60);
+    addSet(m_bench, QStringLiteral("working"), 10, std::nullopt, 60);
+    addSet(m_plank, QStringLiteral("working"), std::nullopt, 45, std::nullopt);
+    m_home = std::make_unique<WorkoutScreenState>();
+    m_home->attach(m_scope.get());
+    QVERIFY(test::waitUntil([&] { return !m_home->loading(); }));
+}
+
+void TestWorkoutScreens::cleanup()
+{
+    m_session.reset();
+    m_home.reset();
+    m_scope.reset();
+}
+
+void TestWorkoutScreens::addSet(const QString &exerciseId, const QString &type, std::optional<qint64> reps,
+                                std::optional<qint64> seconds, std::optional<double> kg)
+{
+    const db::ExercisePhaseConfig config = await(store()->getOrCreatePhaseConfig(exerciseId, m_standard));
+    const auto sets = await(store()->getSetsForPhaseConfig(config.id));
+    await(store()->insertPhaseSet(
+        db::companions::phaseSet({}, config.id, sets.size() + 1, type, reps, seconds, std::nullopt, kg)));
+}
+
+const McpAction &TestWorkoutScreens::action(const QString &id) const
+{
+    if (id.startsWith(QLatin1String("workout_session.")))
+        return find(m_session->actions(), id);
+    return find(m_home->actions(), id);
+}
+
+McpJson TestWorkoutScreens::run(const QString &id, const McpJson &params) { return await(action(id).handler(params)); }
+
+void TestWorkoutScreens::startSession()
+{
+    const McpJson result = run(QStringLiteral("workout.start"), McpJson::parse(R"({"exercise_names": "bench press, Plank"})"));
+    // The page the home pushed, as the window would show it.
+    const auto &pages = m_scope->navigator()->pushedPages();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.last().name, QStringLiteral("workout_session"));
+    const QString id = pages.last().properties.value(QStringLiteral("sessionId")).toString();
+    QCOMPARE(QString::fromStdString(result["workout_id"].get<std::string>()), id);
+    m_session = std::make_unique<WorkoutSessionState>();
+    m_session->setSessionId(id);
+    m_session->attach(m_scope.get());
+    QVERIFY(test::waitUntil([&] { return !m_session->loading(); }));
+}
+
+void TestWorkoutScreens::actionLabels_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("labels"); // de, en, fr
+    QTest::newRow("start") << "workout.start" << QStringList{"Training starten", "Start workout", "Démarrer l'entraînement"};
+    QTest::newRow("continue") << "workout.continue"
+                              << QStringList{"Training fortsetzen", "Continue workout", "Reprendre l'entraînement"};
+    QTest::newRow("history") << "workout.open_history"
+                             << QStringList{"Verlauf öffnen", "Open history", "Ouvrir l'historique"};
+    QTest::newRow("log") << "workout_session.log_set"
+                         << QStringList{"Satz protokollieren", "Log set", "Enregistrer la série"};
+    QTest::newRow("complete") << "workout_session.complete_set"
+                              << QStringList{"Satz abhaken", "Complete set", "Valider la série"};
+    QTest::newRow("uncomplete") << "workout_session.uncomplete_set"
+                                << QStringList{"Haken entfernen", "Uncomplete set", "Annuler la validation"};
+    QTest::newRow("add exercise") << "workout_session.add_exercise"
+                                  << QStringList{"Übung hinzufügen", "Add exercise", "Ajouter un exercice"};
+    QTest::newRow("add set") << "workout_session.add_set"
+                             << QStringList{"Satz hinzufügen", "Add set", "Ajouter une série"};
+    QTest::newRow("rest") << "workout_session.rest" << QStringList{"Pausentimer", "Rest timer", "Minuteur de repos"};
+    QTest::newRow("finish") << "workout_session.finish"
+                            << QStringList{"Training beenden", "Finish workout", "Terminer l'entraînement"};
+    QTest::newRow("discard") << "workout_session.discard"
+                             << QStringList{"Training verwerfen", "Discard workout", "Abandonner l'entraînement"};
+}
+
+void TestWorkoutScreens::actionLabels()
+{
+    QFETCH(QString, id);
+    QFETCH(QStringList, labels);
+    startSession();
+    const McpAction &a = action(id);
+    QVERIFY(!a.description.isEmpty());
+    QCOMPARE(a.label(AppLocalizations(AppLocalizations::Language::De), McpJson::object()), labels[0]);
+    QCOMPARE(a.label(AppLocalizations(AppLocalizations::Language::En), McpJson::object()), labels[1]);
+    QCOMPARE(a.label(AppLocalizations(AppLocalizations::Language::Fr), McpJson::object()), labels[2]);
+}
+
+void TestWorkoutScreens::actionFailures_data()
+{
+    QTest::addColumn<bool>("running"); // a workout is started first
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("start: unknown exercise")
+        << false << "workout.start" << R"({"exercise_names": "Bench press, Deadlift"})"
+        << "No exercise named \"Deadlift\". Available: Bench press, Plank.";
+    QTest::newRow("start: not text") << false << "workout.start" << R"({"exercise_names": 3})"
+                                     << "workout.start takes \"exercise_names\" as one string of names separated by commas.";
+    QTest::newRow("start: one is running") << true << "workout.start" << R"({})"
+                                           << "A workout is already running. Continue or finish it first.";
+    QTest::newRow("continue: none") << false << "workout.continue" << R"({})" << "No unfinished workout to continue.";
+    QTest::newRow("log: no name") << true << "workout_session.log_set" << R"({"set_number": 1})"
+                                  << "workout_session.log_set requires a non-empty \"exercise_name\".";
+    QTest::newRow("log: no number") << true << "workout_session.log_set" << R"({"exercise_name": "Bench press"})"
+                                    << "workout_session.log_set requires a \"set_number\" int.";
+    QTest::newRow("log: number as text") << true << "workout_session.log_set"
+                                         << R"({"exercise_name": "Bench press", "set_number": "1"})"
+                                         << "workout_session.log_set requires a \"set_number\" int.";
+    QTest::newRow("log: not in the workout") << true << "workout_session.log_set"
+                                             << R"({"exercise_name": "Squat", "set_number": 1})"
+                                             << "No exercise named \"Squat\" in this workout. Available: Bench press, Plank.";
+    QTest::newRow("log: beyond the next number") << true << "workout_session.log_set"
+                                                 << R"({"exercise_name": "bench PRESS", "set_number": 5})"
+                                                 << "Set #5 not found. Available: 1, 2, 3.";
+    QTest::newRow("log: unit") << true << "workout_session.log_set"
+                               << R"({"exercise_name": "Bench press", "set_number": 1, "weight_unit": "stone"})"
+                               << "Invalid weight_unit \"stone\". Must be \"kg\" or \"lbs\".";
+    QTest::newRow("complete: no name") << true << "workout_session.complete_set" << R"({"exercise_name": " "})"
+                                       << "workout_session.complete_set requires a non-empty \"exercise_name\".";
+    QTest::newRow("uncomplete: no number") << true << "workout_session.uncomplete_set" << R"({"exercise_name": "Plank"})"
+                                           << "workout_session.uncomplete_set requires a \"set_number\" int.";
+    QTest::newRow("uncomplete: no such set") << true << "workout_session.uncomplete_set"
+                                             << R"({"exercise_name": "Plank", "set_number": 2})"
+                                             << "Set #2 not found. Available: 1.";
+    QTest::newRow("add exercise: unknown") << true << "workout_session.add_exercise"
+                                           << R"({"exercise_name": "Deadlift"})"
+                                           << "No exercise named \"Deadlift\". Available: Bench press, Plank.";
+    QTest::newRow("add exercise: already in") << true << "workout_session.add_exercise"
+                                              << R"({"exercise_name": "plank"})"
+                                              << "\"Plank\" is already part of this workout.";
+    QTest::newRow("add set: no name") << true << "workout_session.add_set" << R"({})"
+                                      << "workout_session.add_set requires a non-empty \"exercise_name\".";
+    QTest::newRow("rest: no command") << true << "workout_session.rest" << R"({})"
+                                      << "workout_session.rest requires a \"command\" string (start, skip or adjust).";
+    QTest::newRow("rest: unknown command") << true << "workout_session.rest" << R"({"command": "pause"})"
+                                           << "Invalid command \"pause\". Must be one of: start, skip, adjust.";
+    QTest::newRow("rest: skip without a rest") << true << "workout_session.rest" << R"({"command": "skip"})"
+                                               << "No rest timer is running.";
+    QTest::newRow("rest: zero seconds") << true << "workout_session.rest" << R"({"command": "start", "seconds": 0})"
+                                        << "The rest must last at least 1 second.";
+}
+
+void TestWorkoutScreens::actionFailures()
+{
+    QFETCH(bool, running);
+    QFETCH(QString, id);
+    QFETCH(QString, params);
+    QFETCH(QString, message);
+    if (running || id.startsWith(QLatin1String("workout_session.")))
+        startSession();
+    QCOMPARE(runError(action(id), McpJson::parse(params.toStdString())), message);
+}
+
+void TestWorkoutScreens::threeSetsOfTenInAFewActions()
+{
+    startSession();
+    for (int n = 1; n <= 3; ++n) {
+        const McpJson result = run(QStringLiteral("workout_session.log_set"),
+                                   McpJson::parse(QStringLiteral(R"({"exercise_name": "bench press", "set_number": %1,
+                                                                     "reps": 10, "weight": 60})")
+                                                      .arg(n)
+                                                      .toStdString()));
+        QCOMPARE(result["set_number"].get<int>(), n);
+        QCOMPARE(result["completed"].get<bool>(), true);
+    }
+    // A fourth set beyond the plan, in pounds: added, then logged in kilograms.
+    run(QStringLiteral("workout_session.log_set"),
+        McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 4, "reps": 8, "weight": 135, "weight_unit": "lbs"})"));
+    const QList<db::WorkoutSet> sets = benchSets();
+    QCOMPARE(sets.size(), 4);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(sets[i].reps, std::optional<qint64>(10));
+        QCOMPARE(sets[i].weight, std::optional<double>(60));
+        QVERIFY(sets[i].completedAt);
+    }
+    QVERIFY(qAbs(*sets[3].weight - 135 * 0.45359237) < 1e-9);
+    // The rows show what the store holds.
+    QCOMPARE(m_session->rowsModel().rows().at(0).loadText, QStringLiteral("60"));
+    QVERIFY(m_session->rowsModel().rows().at(2).completed);
+    const McpJson finished = run(QStringLiteral("workout_session.finish"), McpJson::object());
+    QCOMPARE(finished["sets_done"].get<int>(), 4);
+    QCOMPARE(QString::fromStdString(finished["volume"].get<std::string>()), QStringLiteral("2289.88 kg"));
+    QCOMPARE(runError(action(QStringLiteral("workout_session.finish")), McpJson::object()),
+             QStringLiteral("This workout is already finished."));
+}
+
+void TestWorkoutScreens::checkingStartsThePlannedRest()
+{
+    startSession();
+    RestTimer *timer = m_scope->restTimerProvider();
+    // Set 1 is followed by a 120-second rest in the plan; set 2 by none (90 s).
+    QVERIFY(await(m_session->setCompleted(0, true)));
+    QCOMPARE(timer->total(), 120);
+    QVERIFY(await(m_session->setCompleted(1, true)));
+    QCOMPARE(timer->total(), 90);
+    // Unchecking clears the mark and starts no rest.
+    run(QStringLiteral("workout_session.rest"), McpJson::parse(R"({"command": "skip"})"));
+    QVERIFY(await(m_session->setCompleted(0, false)));
+    QVERIFY(!timer->running());
+    const QList<db::WorkoutSet> sets = benchSets();
+    QVERIFY(!sets[0].completedAt);
+    QVERIFY(sets[1].completedAt);
+    // The rest action adjusts what runs.
+    const McpJson started = run(QStringLiteral("workout_session.rest"), McpJson::parse(R"({"command": "start", "seconds": 60})"));
+    QCOMPARE(started["remaining_seconds"].get<int>(), 60);
+    const McpJson adjusted = run(QStringLiteral("workout_session.rest"), McpJson::parse(R"({"command": "adjust", "seconds": -15})"));
+    QCOMPARE(adjusted["remaining_seconds"].get<int>(), 45);
+    QCOMPARE(runError(action(QStringLiteral("workout_session.rest")), McpJson::parse(R"({"command": "adjust"})")),
+             QStringLiteral("workout_session.rest with \"adjust\" requires a \"seconds\" int."));
+}
+
+void TestWorkoutScreens::editingInPoundsStoresKilograms()
+{
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
+    startSession();
+    // The target and the prefilled load are shown in pounds.
+    const WorkoutRow first = m_session->rowsModel().rows().at(0);
+    QCOMPARE(first.target, QStringLiteral("10 × 132.28 lbs"));
+    QCOMPARE(first.loadText, QStringLiteral("132.28"));
+    QCOMPARE(first.loadSuffix, QStringLiteral("lbs"));
+    m_session->setLoadText(0, QStringLiteral("135"));
+    m_session->setPrimaryText(0, QStringLiteral("8"));
+    QVERIFY(test::waitUntil([&] { return benchSets().at(0).reps == std::optional<qint64>(8); }));
+    QVERIFY(qAbs(*benchSets().at(0).weight - 135 * 0.45359237) < 1e-9);
+    // Unreadable text is refused: shown as wrong, the last readable value stays stored.
+    m_session->setPrimaryText(0, QStringLiteral("8x"));
+    QVERIFY(m_session->rowsModel().rows().at(0).primaryInvalid);
+    QCOMPARE(m_session->rowsModel().rows().at(0).primaryText, QStringLiteral("8x"));
+    await(m_session->writeValues(0));
+    QCOMPARE(benchSets().at(0).reps, std::optional<qint64>(8));
+    // The timed exercise takes seconds from the time wheel.
+    const int plankRow = m_session->rowOf(m_plank, 1);
+    QVERIFY(m_session->rowsModel().rows().at(plankRow).isTime);
+    m_session->pickSeconds(plankRow, 75);
+    QVERIFY(test::waitUntil([&] {
+        const auto d = await(store()->getWorkoutDetail(m_session->sessionId(), {}));
+        return d->exercises[1].sets[0].durationSeconds == std::optional<qint64>(75);
+    }));
+}
+
+void TestWorkoutScreens::finishShowsSummaryAndNewRecords()
+{
+    startSession();
+    for (int n = 1; n <= 3; ++n)
+        run(QStringLiteral("workout_session.log_set"),
+            McpJson::parse(QStringLiteral(R"({"exercise_name": "Bench press", "set_number": %1})").arg(n).toStdString()));
+    await(m_session->finishWorkout());
+    QVERIFY(m_session->finished());
+    QCOMPARE(m_session->summarySets(), 3);
+    QCOMPARE(m_session->summaryVolume(), QStringLiteral("1800 kg"));
+    QVERIFY(m_session->summaryRecords().isEmpty()); // the first workout sets the figures
+    m_session.reset();
+    m_scope->navigator()->popToFirst();
+
+    // The next one lifts more: new records, and the last-time line of the first.
+    startSession();
+    QCOMPARE(m_session->heads().value(m_bench).toMap().value(QStringLiteral("lastTime")).toString(),
+             QStringLiteral("3 × 10 · 60 kg"));
+    run(QStringLiteral("workout_session.log_set"),
+        McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 1, "reps": 10, "weight": 70})"));
+    await(m_session->finishWorkout());
+    QCOMPARE(m_session->summaryRecords(),
+             (QStringList{QStringLiteral("Bench press: heaviest load 70 kg"),
+                          QStringLiteral("Bench press: best estimated one-rep max 93.33 kg")}));
+}
+
+void TestWorkoutScreens::discardAsksFirst()
+{
+    startSession();
+    const QString id = m_session->sessionId();
+    m_session->confirmDiscard();
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+    QCOMPARE(m_scope->dialogHost()->current().value("title").toString(), QStringLiteral("Discard workout?"));
+    m_scope->dialogHost()->answer(false);
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QVERIFY(await(store()->getUnfinishedWorkout()));
+    m_session->confirmDiscard();
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+    m_scope->dialogHost()->answer(true);
+    QVERIFY(test::waitUntil([&] { return !await(store()->getUnfinishedWorkout()); }));
+    QVERIFY(!await(store()->getWorkoutDetail(id, {})));
+    QVERIFY(test::waitUntil([&] { return !m_home->hasUnfinished(); }));
+}
+
+void TestWorkoutScreens::unfinishedWorkoutIsOfferedAfterARestart()
+{
+    startSession();
+    run(QStringLiteral("workout_session.log_set"),
+        McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 1, "reps": 9})"));
+    const QString id = m_session->sessionId();
+    m_session.reset();
+    m_home.reset();
+    m_scope.reset();
+    // The app starts again over the same folder.
+    m_scope = test::makeScope({m_dir->path()});
+    m_home = std::make_unique<WorkoutScreenState>();
+    m_home->attach(m_scope.get());
+    QVERIFY(test::waitUntil([&] { return m_home->hasUnfinished(); }));
+    QCOMPARE(m_home->unfinishedName(), m_home->defaultName());
+    const McpJson result = run(QStringLiteral("workout.continue"), McpJson::object());
+    QCOMPARE(QString::fromStdString(result["workout_id"].get<std::string>()), id);
+    QCOMPARE(m_scope->navigator()->pushedPages().last().properties.value("sessionId").toString(), id);
+}
+
+void TestWorkoutScreens::subRouteIsReported()
+{
+    startSession();
+    QVERIFY(test::waitUntil([&] {
+        const auto value = m_scope->mcpSubRouteProvider()->value();
+        return value && value->route == QStringLiteral("workout_session");
+    }));
+    m_session.reset();
+    QVERIFY(!m_scope->mcpSubRouteProvider()->value());
+}
+
+void TestWorkoutScreens::progressShowsRecordsAndOnePointPerWorkout()
+{
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
+    for (const char *weight : {"60", "70"}) {
+        startSession();
+        run(QStringLiteral("workout_session.log_set"),
+            McpJson::parse(QStringLiteral(R"({"exercise_name": "Bench press", "set_number": 1, "reps": 10, "weight": %1})")
+                               .arg(QLatin1String(weight))
+                               .toStdString()));
+        await(m_session->finishWorkout());
+        m_session.reset();
+        m_scope->navigator()->popToFirst();
+    }
+    ExerciseProgressState progress;
+    progress.setExerciseId(m_bench);
+    progress.attach(m_scope.get());
+    QVERIFY(test::waitUntil([&] { return !progress.loading(); }));
+    QCOMPARE(progress.exerciseName(), QStringLiteral("Bench press"));
+    QStringList records;
+    for (const QVariant &r : progress.records())
+        records << r.toMap().value("label").toString() + ": " + r.toMap().value("value").toString();
+    // In the preferred unit: 70 kg is 154.32 lbs, its Epley estimate 93.33 kg is 205.76 lbs.
+    QCOMPARE(records, (QStringList{QStringLiteral("Heaviest load: 154.32 lbs"),
+                                   QStringLiteral("Best estimated one-rep max: 205.76 lbs"),
+                                   QStringLiteral("Most reps: 10")}));
+    QCOMPARE(progress.points().size(), 2);
+    QCOMPARE(progress.unitSuffix(), QStringLiteral("lbs"));
+    QVERIFY(qAbs(progress.maxVolume() - 700 / 0.45359237) < 1e-6);
+}
+
+QTEST_GUILESS_MAIN(TestWorkoutScreens)
+#include "tst_workout_screens.moc"
