@@ -33,6 +33,12 @@ QByteArray tokenAnswer(const QByteArray &claims, const QByteArray &refresh = "re
         .toJson(QJsonDocument::Compact);
 }
 
+// `levels` lists inside one another around a number.
+QByteArray nested(int levels)
+{
+    return QByteArray(levels, '[') + '1' + QByteArray(levels, ']');
+}
+
 AuthTokens someTokens(const QByteArray &claims = kVerified)
 {
     return AuthTokens{test::fakeJwt(claims), QStringLiteral("refresh-0"), QDateTime::currentDateTime()};
@@ -142,6 +148,9 @@ void TestAuth::jwtPayloads_data()
     QTest::newRow("length 10") << QStringLiteral("a.%1.c").arg(b64(R"({"a":1})")) << R"({"a":1})";
     QTest::newRow("length 12") << QStringLiteral("a.%1.c").arg(b64(R"({"ab":12})")) << R"({"ab":12})";
     QTest::newRow("two pieces") << QStringLiteral("a.%1").arg(b64(R"({"x":true})")) << R"({"x":true})";
+    QTest::newRow("64 levels") << QStringLiteral("a.%1.c").arg(b64(R"({"x":)" + nested(63) + "}")) << QString::fromLatin1(R"({"x":)" + nested(63) + "}");
+    QTest::newRow("65 levels") << QStringLiteral("a.%1.c").arg(b64(R"({"x":)" + nested(64) + "}")) << "{}";
+    QTest::newRow("100,000 levels") << QStringLiteral("a.%1.c").arg(b64(QByteArray(100000, '{'))) << "{}";
 }
 
 void TestAuth::jwtPayloads()
@@ -408,6 +417,15 @@ void TestAuth::passwordSignIn_data()
     QTest::newRow("no refresh token") << 200 << QByteArray(R"({"access_token":"x","expires_in":5})") << false << unauth
                                       << "Unerwarteter Fehler: Exception: The token response lacks expires_in, "
                                          "access_token or refresh_token";
+    // Nesting beyond the limit makes the answer unreadable, as broken JSON would.
+    QByteArray deeper = tokenAnswer(kVerified);
+    deeper.insert(1, R"("deep":)" + nested(63) + ",");
+    QTest::newRow("64 levels") << 200 << deeper << false << int(AuthState::Kind::Authenticated) << "";
+    deeper = tokenAnswer(kVerified);
+    deeper.insert(1, R"("deep":)" + QByteArray(100000, '[') + QByteArray(100000, ']') + ",");
+    QTest::newRow("100,000 levels") << 200 << deeper << false << unauth
+                                    << "Unerwarteter Fehler: Exception: The token response lacks expires_in, "
+                                       "access_token or refresh_token";
 }
 
 void TestAuth::passwordSignIn()

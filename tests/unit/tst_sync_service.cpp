@@ -150,6 +150,8 @@ private Q_SLOTS:
     void pullAnswers_data();
     void pullAnswers();
     void pulledExerciseReplacesALocalUnsynchronisedEdit();
+    void deepAnswersAreBrokenText_data();
+    void deepAnswersAreBrokenText();
     void jsonCheckAgreesWithTheParser_data();
     void jsonCheckAgreesWithTheParser();
     void answerIsHandedOnInWritingOrderPieceByPiece();
@@ -503,6 +505,16 @@ void SyncServiceTest::pullAnswers_data()
     QTest::newRow("invalid UTF-8 in a later row: nothing written")
         << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"exercises":[{"id":"e1","name":"Sq)" + QByteArray("\xC3\x28") + R"(at"}]})")
         << true << QStringList();
+    const auto nested = [](int levels) { return QByteArray(levels, '[') + QByteArray(levels, ']'); };
+    QTest::newRow("64 levels in a value passed over: written")
+        << QByteArray(R"({"serverTimestamp":"T","extra":)" + nested(63) + R"(,"phases":[)" + phase + "]}")
+        << false << QStringList{phaseLine};
+    QTest::newRow("65 levels after valid rows: nothing written")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"extra":)" + nested(64) + "}")
+        << true << QStringList();
+    QTest::newRow("100,000 levels in a row: nothing written")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(,{"id":"p2","x":)" + nested(100000) + "}]}")
+        << true << QStringList();
     QTest::newRow("a list twice") << QByteArray(R"({"serverTimestamp":"T","phases":[],"phases":[]})") << true
                                   << QStringList();
     QTest::newRow("a name the store refuses")
@@ -524,6 +536,33 @@ void SyncServiceTest::pullAnswers()
     QCOMPARE(!error.isEmpty(), fails);
     QCOMPARE(storeLines(device.db()), stored);
     QCOMPARE(device.lastSync(), std::optional<QString>(fails ? QStringLiteral("before") : QStringLiteral("T")));
+}
+
+// Nesting beyond the limit is broken text to both readers: the check refuses it and the reader
+// ends with the error of broken text, whether the depth is reached in a row or passed over.
+void SyncServiceTest::deepAnswersAreBrokenText_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    const auto nested = [](int levels) { return QByteArray(levels, '[') + QByteArray(levels, ']'); };
+    QTest::newRow("65 levels passed over") << QByteArray(R"({"serverTimestamp":"T","x":)" + nested(64) + "}");
+    QTest::newRow("65 levels with an empty object inside")
+        << QByteArray(R"({"serverTimestamp":"T","x":)" + QByteArray(63, '[') + "{}" + QByteArray(63, ']') + "}");
+    QTest::newRow("100,000 levels in a row")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[{"id":"p","x":)" + nested(100000) + "}]}");
+    QTest::newRow("100,000 unclosed lists") << QByteArray(100000, '[');
+}
+
+void SyncServiceTest::deepAnswersAreBrokenText()
+{
+    QFETCH(QByteArray, body);
+    QVERIFY(!syncwire::isJson(body));
+    int pieces = 0;
+    const syncwire::PullReadResult read = syncwire::readPullAnswer(body, 10, [&](db::PulledRows &&) {
+        ++pieces;
+        return true;
+    });
+    QCOMPARE(read.error, std::optional<QString>(QStringLiteral("Invalid sync answer: not a JSON object")));
+    QCOMPARE(pieces, 0);
 }
 
 void SyncServiceTest::jsonCheckAgreesWithTheParser_data()

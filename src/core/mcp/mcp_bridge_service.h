@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -64,6 +65,11 @@ public:
     quint16 port() const;
     QString sessionFilePath() const { return m_sessionFilePath; }
     qsizetype clientCount() const { return m_clients.size(); }
+
+    // The answer to one text frame of a client, or nothing when none is sent (a malformed
+    // request, an id or method that is not text). What handleMessage sends; callable without
+    // a connection.
+    QCoro::Task<std::optional<McpJson>> answerMessage(QString text);
 
 private:
     void acceptConnections();

@@ -1,5 +1,7 @@
 #include "sync_wire.h"
 
+#include "core/common/json_depth.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -512,6 +514,8 @@ public:
 
     bool start_object(std::size_t) override
     {
+        if (!enter())
+            return false;
         if (m_skip > 0) {
             ++m_skip;
             return true;
@@ -542,6 +546,7 @@ public:
 
     bool end_object() override
     {
+        --m_depth;
         if (m_skip > 0) {
             --m_skip;
             return true;
@@ -572,6 +577,8 @@ public:
 
     bool start_array(std::size_t) override
     {
+        if (!enter())
+            return false;
         if (m_skip > 0) {
             ++m_skip;
             return true;
@@ -608,6 +615,7 @@ public:
 
     bool end_array() override
     {
+        --m_depth;
         if (m_skip > 0) {
             --m_skip;
             return true;
@@ -625,6 +633,9 @@ public:
 private:
     enum class Level { Start, Top, List, Row, Done };
     enum class TopKey { Timestamp, List, Other };
+
+    // One level deeper; an answer nested beyond the limit is refused as broken text.
+    bool enter() { return ++m_depth <= kMaxJsonDepth; }
 
     // A scalar value: `fill` writes it into the slot that takes it.
     template <typename Fill> bool scalar(Scalar::Kind kind, Fill &&fill)
@@ -723,6 +734,7 @@ private:
 
     Level m_level = Level::Start;
     TopKey m_topKey = TopKey::Other;
+    int m_depth = 0;      // objects and arrays open
     int m_skip = 0;       // depth inside a value that is passed over
     int m_list = 0;       // the list being read
     std::size_t m_index = 0;
@@ -759,8 +771,8 @@ QByteArray pushBody(const db::UnsyncedRows &rows)
 
 namespace {
 // A syntax check of JSON text (RFC 8259, strings in valid UTF-8, an optional leading byte-order
-// mark), without building anything: it runs beside the reading of a large pull answer and must
-// be done long before the reading is.
+// mark, nesting up to kMaxJsonDepth), without building anything: it runs beside the reading of
+// a large pull answer and must be done long before the reading is.
 class JsonChecker {
 public:
     JsonChecker(const char *begin, const char *end) : m_p(begin), m_end(end) {}
@@ -769,7 +781,7 @@ public:
     {
         if (m_end - m_p >= 3 && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0)
             m_p += 3;
-        std::vector<char> open; // '{' or '[' of every container we are in
+        m_open.clear();
         skipBlanks();
         while (true) {
             // A value.
@@ -777,24 +789,28 @@ public:
                 return false;
             switch (*m_p) {
             case '{':
+                if (!roomForOneMore())
+                    return false;
                 ++m_p;
                 skipBlanks();
                 if (m_p != m_end && *m_p == '}') {
                     ++m_p;
                     break;
                 }
-                open.push_back('{');
+                m_open.push_back('{');
                 if (!member())
                     return false;
                 continue;
             case '[':
+                if (!roomForOneMore())
+                    return false;
                 ++m_p;
                 skipBlanks();
                 if (m_p != m_end && *m_p == ']') {
                     ++m_p;
                     break;
                 }
-                open.push_back('[');
+                m_open.push_back('[');
                 continue;
             case '"':
                 if (!string())
@@ -819,19 +835,19 @@ public:
             // After a value: the end of the text, a separator or the end of containers.
             while (true) {
                 skipBlanks();
-                if (open.empty())
+                if (m_open.empty())
                     return m_p == m_end;
                 if (m_p == m_end)
                     return false;
                 const char c = *m_p++;
                 if (c == ',') {
                     skipBlanks();
-                    if (open.back() == '{' && !member())
+                    if (m_open.back() == '{' && !member())
                         return false;
                     break;
                 }
-                if ((c == '}' && open.back() == '{') || (c == ']' && open.back() == '[')) {
-                    open.pop_back();
+                if ((c == '}' && m_open.back() == '{') || (c == ']' && m_open.back() == '[')) {
+                    m_open.pop_back();
                     continue;
                 }
                 return false;
@@ -840,6 +856,8 @@ public:
     }
 
 private:
+    // An empty object or list counts as a level too, as it does for the reader.
+    bool roomForOneMore() const { return int(m_open.size()) < kMaxJsonDepth; }
     void skipBlanks()
     {
         while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
@@ -965,6 +983,7 @@ private:
 
     const char *m_p;
     const char *const m_end;
+    std::vector<char> m_open; // '{' or '[' of every container we are in
 };
 } // namespace
 
