@@ -17,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray body(reinterpret_cast<const char *>(data), qsizetype(size));
     const bool isJson = syncwire::isJson(body);
     // The check agrees with a full parser on every text within the nesting limit, and accepts
-    // nothing beyond it.
+    // nothing beyond it. nlohmann's parser takes a NUL byte outside strings for the end of the
+    // text ("1\0junk" passes); JSON allows none, so the check refuses every text with one.
     const bool deep = jsonNestsDeeperThan(std::string_view(body.constData(), std::size_t(body.size())));
-    if (deep)
+    if (deep || body.contains('\0'))
         FUZZ_CHECK(!isJson);
     else
         FUZZ_CHECK(isJson == nlohmann::json::accept(body.constBegin(), body.constEnd()));
