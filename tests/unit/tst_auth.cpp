@@ -87,6 +87,8 @@ private Q_SLOTS:
     void interceptor();
     void concurrentUnauthorisedRequestsShareOneRefresh();
     void refreshWhileSignedOutSendsNothing();
+    void tokenLifetimes_data();
+    void tokenLifetimes();
     void passwordSignIn_data();
     void passwordSignIn();
     void registration_data();
@@ -395,6 +397,32 @@ void TestAuth::refreshWhileSignedOutSendsNothing()
     QVERIFY(!test::await(m_auth->tryRefresh()));
     test::await(m_auth->retryAfterVerification());
     QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestAuth::tokenLifetimes_data()
+{
+    QTest::addColumn<QByteArray>("expiresIn");
+    QTest::addColumn<qint64>("seconds"); // from now
+    const qint64 century = 100LL * 365 * 24 * 3600;
+    QTest::newRow("fraction truncated") << QByteArray("3600.9") << qint64(3600);
+    QTest::newRow("already expired") << QByteArray("-5") << qint64(-5);
+    QTest::newRow("past year 9999") << QByteArray("3e11") << century;
+    QTest::newRow("beyond 64 bits") << QByteArray("1e300") << century;
+    QTest::newRow("far in the past") << QByteArray("-1e300") << -century;
+}
+
+// Whatever lifetime the server names, the tokens can be stored and read back.
+void TestAuth::tokenLifetimes()
+{
+    QFETCH(QByteArray, expiresIn);
+    QFETCH(qint64, seconds);
+    const QDateTime before = QDateTime::currentDateTime();
+    const AuthTokens tokens = AuthService::readTokenResponse(
+        HttpResponse{200, R"({"access_token":"a","refresh_token":"r","expires_in":)" + expiresIn + "}"}.json());
+    QVERIFY(qAbs(before.secsTo(tokens.accessTokenExpiresAt) - seconds) <= 2);
+    const std::optional<AuthTokens> stored = AuthTokens::fromJson(tokens.toJson());
+    QVERIFY(stored);
+    QCOMPARE(stored->accessTokenExpiresAt.toSecsSinceEpoch(), tokens.accessTokenExpiresAt.toSecsSinceEpoch());
 }
 
 void TestAuth::passwordSignIn_data()
