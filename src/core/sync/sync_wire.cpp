@@ -913,7 +913,31 @@ private:
         }
         return true;
     }
-    static bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+    static int hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+    // The four hex digits after "\u" as a UTF-16 unit, or -1.
+    int hexUnit()
+    {
+        if (m_end - m_p < 4)
+            return -1;
+        int unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexDigit(m_p[i]);
+            if (digit < 0)
+                return -1;
+            unit = unit * 16 + digit;
+        }
+        m_p += 4;
+        return unit;
+    }
     bool string()
     {
         ++m_p; // the opening quote
@@ -930,9 +954,18 @@ private:
                     return false;
                 const char e = *m_p++;
                 if (e == 'u') {
-                    if (m_end - m_p < 4 || !isHex(m_p[0]) || !isHex(m_p[1]) || !isHex(m_p[2]) || !isHex(m_p[3]))
+                    // A surrogate escape counts only as a high and low pair, as for the reader.
+                    const int unit = hexUnit();
+                    if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF))
                         return false;
-                    m_p += 4;
+                    if (unit >= 0xD800 && unit <= 0xDBFF) {
+                        if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
+                            return false;
+                        m_p += 2;
+                        const int low = hexUnit();
+                        if (low < 0xDC00 || low > 0xDFFF)
+                            return false;
+                    }
                 } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
                     return false;
                 }
