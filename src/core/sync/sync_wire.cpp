@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -891,6 +893,7 @@ private:
     }
     bool number()
     {
+        const char *const start = m_p;
         if (*m_p == '-')
             ++m_p;
         if (m_p == m_end)
@@ -904,14 +907,38 @@ private:
             if (!digits())
                 return false;
         }
+        bool exponent = false;
         if (m_p != m_end && (*m_p == 'e' || *m_p == 'E')) {
+            exponent = true;
             ++m_p;
             if (m_p != m_end && (*m_p == '+' || *m_p == '-'))
                 ++m_p;
             if (!digits())
                 return false;
         }
+        // The reader refuses a number too large for a double ("number overflow"); one too
+        // small reads as zero. Only numbers that may be that large are converted.
+        if (exponent || m_p - start > 308) {
+            double value = 0;
+            const auto [end, error] = std::from_chars(start, m_p, value);
+            if (error == std::errc::result_out_of_range && !tiny(start, m_p))
+                return false;
+        }
         return true;
+    }
+    // Whether an out-of-range number is too small rather than too large: a negative exponent
+    // that outweighs the integer digits (out of range, the two lie hundreds of powers apart).
+    static bool tiny(const char *p, const char *end)
+    {
+        const char *e = std::find_if(p, end, [](char c) { return c == 'e' || c == 'E'; });
+        if (e == end || e + 1 == end || e[1] != '-')
+            return false;
+        long long exponent = 0;
+        for (const char *d = e + 2; d != end; ++d)
+            exponent = std::min(exponent * 10 + (*d - '0'), 1000000000LL);
+        const char *point = std::find(p, e, '.');
+        const char *first = std::find_if(p, point, [](char c) { return c >= '1' && c <= '9'; });
+        return (point - first) - exponent < 300;
     }
     static int hexDigit(char c)
     {
