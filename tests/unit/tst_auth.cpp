@@ -33,6 +33,12 @@ QByteArray tokenAnswer(const QByteArray &claims, const QByteArray &refresh = "re
         .toJson(QJsonDocument::Compact);
 }
 
+// `levels` lists inside one another around a number.
+QByteArray nested(int levels)
+{
+    return QByteArray(levels, '[') + '1' + QByteArray(levels, ']');
+}
+
 AuthTokens someTokens(const QByteArray &claims = kVerified)
 {
     return AuthTokens{test::fakeJwt(claims), QStringLiteral("refresh-0"), QDateTime::currentDateTime()};
@@ -81,6 +87,8 @@ private Q_SLOTS:
     void interceptor();
     void concurrentUnauthorisedRequestsShareOneRefresh();
     void refreshWhileSignedOutSendsNothing();
+    void tokenLifetimes_data();
+    void tokenLifetimes();
     void passwordSignIn_data();
     void passwordSignIn();
     void registration_data();
@@ -142,6 +150,9 @@ void TestAuth::jwtPayloads_data()
     QTest::newRow("length 10") << QStringLiteral("a.%1.c").arg(b64(R"({"a":1})")) << R"({"a":1})";
     QTest::newRow("length 12") << QStringLiteral("a.%1.c").arg(b64(R"({"ab":12})")) << R"({"ab":12})";
     QTest::newRow("two pieces") << QStringLiteral("a.%1").arg(b64(R"({"x":true})")) << R"({"x":true})";
+    QTest::newRow("64 levels") << QStringLiteral("a.%1.c").arg(b64(R"({"x":)" + nested(63) + "}")) << QString::fromLatin1(R"({"x":)" + nested(63) + "}");
+    QTest::newRow("65 levels") << QStringLiteral("a.%1.c").arg(b64(R"({"x":)" + nested(64) + "}")) << "{}";
+    QTest::newRow("100,000 levels") << QStringLiteral("a.%1.c").arg(b64(QByteArray(100000, '{'))) << "{}";
 }
 
 void TestAuth::jwtPayloads()
@@ -388,6 +399,32 @@ void TestAuth::refreshWhileSignedOutSendsNothing()
     QVERIFY(m_server->requests().isEmpty());
 }
 
+void TestAuth::tokenLifetimes_data()
+{
+    QTest::addColumn<QByteArray>("expiresIn");
+    QTest::addColumn<qint64>("seconds"); // from now
+    const qint64 century = 100LL * 365 * 24 * 3600;
+    QTest::newRow("fraction truncated") << QByteArray("3600.9") << qint64(3600);
+    QTest::newRow("already expired") << QByteArray("-5") << qint64(-5);
+    QTest::newRow("past year 9999") << QByteArray("3e11") << century;
+    QTest::newRow("beyond 64 bits") << QByteArray("1e300") << century;
+    QTest::newRow("far in the past") << QByteArray("-1e300") << -century;
+}
+
+// Whatever lifetime the server names, the tokens can be stored and read back.
+void TestAuth::tokenLifetimes()
+{
+    QFETCH(QByteArray, expiresIn);
+    QFETCH(qint64, seconds);
+    const QDateTime before = QDateTime::currentDateTime();
+    const AuthTokens tokens = AuthService::readTokenResponse(
+        HttpResponse{200, R"({"access_token":"a","refresh_token":"r","expires_in":)" + expiresIn + "}"}.json());
+    QVERIFY(qAbs(before.secsTo(tokens.accessTokenExpiresAt) - seconds) <= 2);
+    const std::optional<AuthTokens> stored = AuthTokens::fromJson(tokens.toJson());
+    QVERIFY(stored);
+    QCOMPARE(stored->accessTokenExpiresAt.toSecsSinceEpoch(), tokens.accessTokenExpiresAt.toSecsSinceEpoch());
+}
+
 void TestAuth::passwordSignIn_data()
 {
     QTest::addColumn<int>("status"); // 0: no server at that address
@@ -408,6 +445,15 @@ void TestAuth::passwordSignIn_data()
     QTest::newRow("no refresh token") << 200 << QByteArray(R"({"access_token":"x","expires_in":5})") << false << unauth
                                       << "Unerwarteter Fehler: Exception: The token response lacks expires_in, "
                                          "access_token or refresh_token";
+    // Nesting beyond the limit makes the answer unreadable, as broken JSON would.
+    QByteArray deeper = tokenAnswer(kVerified);
+    deeper.insert(1, R"("deep":)" + nested(63) + ",");
+    QTest::newRow("64 levels") << 200 << deeper << false << int(AuthState::Kind::Authenticated) << "";
+    deeper = tokenAnswer(kVerified);
+    deeper.insert(1, R"("deep":)" + QByteArray(100000, '[') + QByteArray(100000, ']') + ",");
+    QTest::newRow("100,000 levels") << 200 << deeper << false << unauth
+                                    << "Unerwarteter Fehler: Exception: The token response lacks expires_in, "
+                                       "access_token or refresh_token";
 }
 
 void TestAuth::passwordSignIn()

@@ -91,6 +91,12 @@ QByteArray jsonPart(const QJsonObject &object)
         QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
+// `levels` lists inside one another around a number.
+QByteArray nested(int levels)
+{
+    return QByteArray(levels, '[') + '1' + QByteArray(levels, ']');
+}
+
 // Row ids per kind in a pull answer.
 QStringList idsOf(const QJsonObject &pull, const QString &kind)
 {
@@ -206,6 +212,12 @@ private slots:
         QTest::newRow("other server's key") << "Bearer " + foreign << "not valid";
         QTest::newRow("expired") << "Bearer " + expired << "expired";
         QTest::newRow("scheme in lower case") << "bearer " + expired << "expired";
+        // As deep as fits into the largest head the HTTP server reads (80 KB).
+        const QByteArray deep = QByteArray(20000, '[') + QByteArray(20000, ']');
+        QTest::newRow("20,000-level header")
+            << "Bearer " + deep.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) + '.'
+                   + parts[1] + '.' + parts[2]
+            << "not valid";
     }
 
     void bearerRefusals()
@@ -351,6 +363,10 @@ private slots:
         auto phases = [&](const QByteArray &bad) { return R"({"phases": [)" + good + ", " + bad + "]}"; };
         const QByteArray stamps = R"("createdAt": "2025-03-01T13:05:09.000Z", "updatedAt": "2025-03-01T13:05:09.000Z")";
         QTest::newRow("not json") << QByteArray("{phases:") << "not valid JSON";
+        QTest::newRow("100,000 levels") << R"({"phases": [)" + QByteArray(100000, '[') + QByteArray(100000, ']') + "]}"
+                                        << "not valid JSON";
+        QTest::newRow("65 levels in a row") << phases(R"({"id": "x", "name": "X", "extra": )" + nested(62) + ", " + stamps + "}")
+                                            << "not valid JSON";
         QTest::newRow("a list") << QByteArray("[]") << "JSON object";
         QTest::newRow("list of the wrong type") << QByteArray(R"({"phases": {}})") << "\"phases\" must be a list";
         QTest::newRow("row not an object") << phases("7") << "phases[1] must be a JSON object";
@@ -385,6 +401,18 @@ private slots:
         const QJsonObject after = pull(token, before);
         for (const QString &kind : kKinds)
             QVERIFY(after.value(kind).toArray().isEmpty());
+    }
+
+    // Nesting up to the limit is read as usual; the server lives on after the refusals above.
+    void sixtyFourLevelsAreAccepted()
+    {
+        const QByteArray body = R"({"phases": [{"id": "deep-1", "name": "Deep", "extra": )" + nested(61)
+                                + R"(, "createdAt": "2025-03-01T13:05:09.000Z", "updatedAt": "2025-03-01T13:05:09.000Z"}]})";
+        const HttpAnswer answer = m_server->http().send(
+            "POST", m_server->backend(QStringLiteral("/api/sync/push")), body,
+            {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + m_otherUser}});
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(idsOf(pull(m_otherUser), QStringLiteral("phases")), QStringList{QStringLiteral("deep-1")});
     }
 
     void pushNeedsJson()
@@ -435,6 +463,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("detail");
         QTest::newRow("not json") << QByteArray("{") << "not valid JSON";
+        QTest::newRow("100,000 levels") << QByteArray(100000, '{') << "not valid JSON";
         QTest::newRow("a list") << QByteArray("[]") << "JSON object";
         QTest::newRow("name as number") << QByteArray(R"({"displayName": 5})") << "displayName";
         QTest::newRow("name of 101") << "{\"displayName\": \"" + QByteArray(101, 'a') + "\"}" << "at most 100";

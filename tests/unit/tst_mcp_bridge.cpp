@@ -162,6 +162,8 @@ private Q_SLOTS:
     void unfinishedHead_data();
     void unfinishedHead();
     void malformedFramesGetNoAnswer();
+    void nestingLimit_data();
+    void nestingLimit();
     void answersKeepKeyOrder_data();
     void answersKeepKeyOrder();
     void runActionFailures_data();
@@ -437,6 +439,60 @@ void TestMcpBridge::malformedFramesGetNoAnswer()
     QCOMPARE(text(parse(answer)["id"]), QStringLiteral("\"after\""));
     QCOMPARE(client.answers.size(), 1);
     QCOMPARE(g_logLines.filter(QStringLiteral("[mcp] malformed request: ")).size(), 2);
+}
+
+// `levels` objects and lists inside one another: the request itself, "params", the inner
+// "params" of run_action, then lists around a number.
+QString requestNested(int levels)
+{
+    const int lists = levels - 3;
+    return QStringLiteral(R"({"id":"deep","method":"run_action","params":{"action_id":"x.echo","params":{"v":)")
+           + QString(lists, QLatin1Char('[')) + QStringLiteral("1") + QString(lists, QLatin1Char(']'))
+           + QStringLiteral("}}}");
+}
+
+void TestMcpBridge::nestingLimit_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<bool>("answered");
+
+    QTest::newRow("64 levels") << requestNested(64) << true;
+    QTest::newRow("65 levels") << requestNested(65) << false;
+    QTest::newRow("100,000 levels in params") << requestNested(100000) << false;
+    QTest::newRow("100,000-level list") << QString(100000, QLatin1Char('[')) + QString(100000, QLatin1Char(']'))
+                                        << false;
+    QTest::newRow("100,000 unclosed objects") << QString(100000, QLatin1Char('{')) << false;
+}
+
+// A deep message is refused as malformed before anything is built or copied: no answer, a log
+// line, and the connection and the bridge go on.
+void TestMcpBridge::nestingLimit()
+{
+    QFETCH(QString, frame);
+    QFETCH(bool, answered);
+    m_entries->registry.registerAction(action(QStringLiteral("x.echo"), [](McpJson p) -> QCoro::Task<McpJson> {
+        McpJson result = McpJson::object();
+        result["echo"] = std::move(p);
+        co_return result;
+    }));
+
+    Client client;
+    QVERIFY(client.open(m_bridge->port(), token()));
+    client.socket.sendTextMessage(frame);
+    if (answered)
+        QVERIFY(waitUntil([&] { return client.answers.size() == 1; }, 5000));
+    const QString after = client.call(QStringLiteral(R"({"id":"after","method":"get_focused_context"})"));
+    QVERIFY(!after.isEmpty());
+    QCOMPARE(text(parse(after)["id"]), QStringLiteral("\"after\""));
+    QVERIFY(m_bridge->isListening());
+    QCOMPARE(client.answers.size(), answered ? 2 : 1);
+    if (answered) {
+        const McpJson answer = parse(client.answers.first());
+        QCOMPARE(text(answer["ok"]), QStringLiteral("true"));
+        QCOMPARE(text(answer["result"]["result"]["echo"]), text(parse(frame)["params"]["params"]));
+    } else {
+        QCOMPARE(g_logLines.filter(QStringLiteral("[mcp] malformed request: ")).size(), 1);
+    }
 }
 
 void TestMcpBridge::answersKeepKeyOrder_data()

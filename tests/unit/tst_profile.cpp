@@ -6,6 +6,7 @@
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_action.h"
 #include "core/mcp/mcp_app_state.h"
+#include "core/net/http_client.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
@@ -176,6 +177,8 @@ void TestProfile::readingFailuresNameTheField_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("expected");
     QTest::newRow("not an object") << QByteArray("[1]") << "Invalid profile: the answer is not a JSON object";
+    QTest::newRow("100,000 levels") << "{\"id\":\"u\",\"x\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}"
+                                    << "Invalid profile: the answer is not a JSON object";
     QTest::newRow("no id") << QByteArray(R"({"createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"})")
                            << "Invalid profile: \"id\" is missing";
     QTest::newRow("id a number") << QByteArray(R"({"id":5,"createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"})")
@@ -198,8 +201,8 @@ void TestProfile::readingFailuresNameTheField()
     QFETCH(QString, expected);
     QString message;
     try {
-        UserProfile::fromJson(QJsonDocument::fromJson(json).isArray() ? QJsonValue(QJsonDocument::fromJson(json).array())
-                                                                       : QJsonValue(QJsonDocument::fromJson(json).object()));
+        // Read as the profile provider reads the answer.
+        UserProfile::fromJson(HttpResponse{200, json}.json());
     } catch (const Exception &e) {
         message = e.message();
     }

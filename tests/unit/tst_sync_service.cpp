@@ -150,6 +150,8 @@ private Q_SLOTS:
     void pullAnswers_data();
     void pullAnswers();
     void pulledExerciseReplacesALocalUnsynchronisedEdit();
+    void deepAnswersAreBrokenText_data();
+    void deepAnswersAreBrokenText();
     void jsonCheckAgreesWithTheParser_data();
     void jsonCheckAgreesWithTheParser();
     void answerIsHandedOnInWritingOrderPieceByPiece();
@@ -503,6 +505,16 @@ void SyncServiceTest::pullAnswers_data()
     QTest::newRow("invalid UTF-8 in a later row: nothing written")
         << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"exercises":[{"id":"e1","name":"Sq)" + QByteArray("\xC3\x28") + R"(at"}]})")
         << true << QStringList();
+    const auto nested = [](int levels) { return QByteArray(levels, '[') + QByteArray(levels, ']'); };
+    QTest::newRow("64 levels in a value passed over: written")
+        << QByteArray(R"({"serverTimestamp":"T","extra":)" + nested(63) + R"(,"phases":[)" + phase + "]}")
+        << false << QStringList{phaseLine};
+    QTest::newRow("65 levels after valid rows: nothing written")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"extra":)" + nested(64) + "}")
+        << true << QStringList();
+    QTest::newRow("100,000 levels in a row: nothing written")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(,{"id":"p2","x":)" + nested(100000) + "}]}")
+        << true << QStringList();
     QTest::newRow("a list twice") << QByteArray(R"({"serverTimestamp":"T","phases":[],"phases":[]})") << true
                                   << QStringList();
     QTest::newRow("a name the store refuses")
@@ -526,6 +538,33 @@ void SyncServiceTest::pullAnswers()
     QCOMPARE(device.lastSync(), std::optional<QString>(fails ? QStringLiteral("before") : QStringLiteral("T")));
 }
 
+// Nesting beyond the limit is broken text to both readers: the check refuses it and the reader
+// ends with the error of broken text, whether the depth is reached in a row or passed over.
+void SyncServiceTest::deepAnswersAreBrokenText_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    const auto nested = [](int levels) { return QByteArray(levels, '[') + QByteArray(levels, ']'); };
+    QTest::newRow("65 levels passed over") << QByteArray(R"({"serverTimestamp":"T","x":)" + nested(64) + "}");
+    QTest::newRow("65 levels with an empty object inside")
+        << QByteArray(R"({"serverTimestamp":"T","x":)" + QByteArray(63, '[') + "{}" + QByteArray(63, ']') + "}");
+    QTest::newRow("100,000 levels in a row")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[{"id":"p","x":)" + nested(100000) + "}]}");
+    QTest::newRow("100,000 unclosed lists") << QByteArray(100000, '[');
+}
+
+void SyncServiceTest::deepAnswersAreBrokenText()
+{
+    QFETCH(QByteArray, body);
+    QVERIFY(!syncwire::isJson(body));
+    int pieces = 0;
+    const syncwire::PullReadResult read = syncwire::readPullAnswer(body, 10, [&](db::PulledRows &&) {
+        ++pieces;
+        return true;
+    });
+    QCOMPARE(read.error, std::optional<QString>(QStringLiteral("Invalid sync answer: not a JSON object")));
+    QCOMPARE(pieces, 0);
+}
+
 void SyncServiceTest::jsonCheckAgreesWithTheParser_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -533,7 +572,7 @@ void SyncServiceTest::jsonCheckAgreesWithTheParser_data()
         "{}", "[]", "0", "-0.5e+10", "\"a\"", " {\"a\" : [1, true, false, null, {\"b\":\"\\u00e9\\n\"}] } ",
         "\xEF\xBB\xBF{}", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"",
         "", " ", "{", "{\"a\"}", "{\"a\":}", "{\"a\":1,}", "[1,]", "[1 2]", "{} {}", "01", "1.", ".5", "-", "1e",
-        "tru", "nul", "\"a", "\"\\x\"", "\"\\u12G4\"", "\"\x01\"", "\"\xC3\x28\"", "\"\xC0\xAF\"",
+        "tru", "nul", "\"a", "\"\\x\"", "\"\\u12G4\"", "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"\\ud83d\\ude00\"", "\"\\uD83D\\uDE00\"", "1e308", "1.7976931348623157e308", "1.8e308", "1e309", "-1e309", "1e-400", "0.0001e-400", "123e-2", "\"\x01\"", "\"\xC3\x28\"", "\"\xC0\xAF\"",
         "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"", "\"\xE2\x82\"", "[1]]", "{\"a\":1}}", "{1:2}", "[\"a\":1]",
     };
     for (const char *text : texts)

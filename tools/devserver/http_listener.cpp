@@ -85,6 +85,11 @@ protected:
     }
 };
 
+HttpResponse misdirected()
+{
+    return HttpResponse::json(421, {{"detail", "This server answers loopback names only."}});
+}
+
 bool isKnownStatus(int status)
 {
     return QMetaEnum::fromType<QHttpServerResponder::StatusCode>().valueToKey(status) != nullptr;
@@ -151,6 +156,11 @@ HttpResponse HttpListener::guarded(const HttpRequest &request)
     }
 }
 
+HttpResponse HttpListener::answer(const HttpRequest &request)
+{
+    return isLoopbackHost(request.header("Host")) ? respond(request) : misdirected();
+}
+
 HttpResponse HttpListener::respond(const HttpRequest &request)
 {
     if (request.path == u"/_devserver/health" && request.method == "GET")
@@ -173,9 +183,7 @@ bool HttpListener::handleRequest(const QHttpServerRequest &qRequest, QTcpSocket 
     QHttpServerResponder responder = makeResponder(qRequest, socket);
 
     if (!isLoopbackHost(request.header("Host"))) {
-        send(responder, socket, request,
-             HttpResponse::json(421, {{"detail", "This server answers loopback names only."}}),
-             started);
+        send(responder, socket, request, misdirected(), started);
         return true;
     }
 

@@ -39,6 +39,11 @@ public:
     QString origin() const;
     const QString &name() const { return _name; }
 
+    // The answer to a request as routed here, without the test controls' injected faults: the
+    // loopback Host check, "/_devserver/", then the handler. Needs no socket (the fuzz target
+    // of the stand-in's request handling calls it).
+    HttpResponse answer(const HttpRequest &request);
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;

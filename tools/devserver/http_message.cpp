@@ -1,5 +1,7 @@
 #include "http_message.h"
 
+#include "core/common/json_depth.h"
+
 #include <QDateTime>
 
 namespace liftora::devserver {
@@ -106,6 +108,11 @@ FormFields parseForm(const QByteArray &body)
 
 Json parseJsonBody(const QByteArray &body, bool *ok)
 {
+    // Refused before anything is built: the handlers copy and print what they read.
+    if (jsonNestsDeeperThan(std::string_view(body.constData(), std::size_t(body.size())))) {
+        *ok = false;
+        return Json();
+    }
     Json value = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
     *ok = !value.is_discarded();
     return value;

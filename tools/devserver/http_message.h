@@ -58,7 +58,8 @@ struct FormFields {
 };
 FormFields parseForm(const QByteArray &body);
 
-// Parses a JSON body; `ok` is false when it is not JSON at all.
+// Parses a JSON body; `ok` is false when it is not JSON at all, or nests deeper than
+// kMaxJsonDepth.
 Json parseJsonBody(const QByteArray &body, bool *ok);
 
 // Text in JSON from a QString and back; the stand-in keeps strings as UTF-8.

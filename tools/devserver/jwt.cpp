@@ -2,6 +2,8 @@
 
 #include "crypto.h"
 
+#include "core/common/json_depth.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -25,7 +27,8 @@ std::runtime_error keyError(const QString &what)
 std::optional<Json> decodeJsonPart(const QByteArray &part)
 {
     QByteArray raw;
-    if (!crypto::fromBase64Url(part, &raw))
+    if (!crypto::fromBase64Url(part, &raw)
+        || jsonNestsDeeperThan(std::string_view(raw.constData(), std::size_t(raw.size()))))
         return std::nullopt;
     Json value = Json::parse(raw.constBegin(), raw.constEnd(), nullptr, false);
     if (!value.is_object())

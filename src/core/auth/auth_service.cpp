@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace liftora {
@@ -113,8 +114,11 @@ AuthTokens AuthService::readTokenResponse(const QJsonValue &json)
     const QJsonValue refresh = o.value(QStringLiteral("refresh_token"));
     if (!json.isObject() || !expires.isDouble() || !access.isString() || !refresh.isString())
         throw Exception(QStringLiteral("The token response lacks expires_in, access_token or refresh_token"));
-    const qint64 seconds = qint64(std::trunc(expires.toDouble()));
-    return AuthTokens{access.toString(), refresh.toString(), QDateTime::currentDateTime().addSecs(seconds)};
+    // Held within a century either way: the expiry must stay a date the token storage can
+    // write and read back (a year past 9999 is not), and the cast to whole seconds defined.
+    constexpr double kLongestLifetime = 100.0 * 365 * 24 * 3600;
+    const double lifetime = std::clamp(std::trunc(expires.toDouble()), -kLongestLifetime, kLongestLifetime);
+    return AuthTokens{access.toString(), refresh.toString(), QDateTime::currentDateTime().addSecs(qint64(lifetime))};
 }
 
 QCoro::Task<void> AuthService::restoreFromStorage()

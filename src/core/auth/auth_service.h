@@ -78,7 +78,8 @@ public:
 
     // Sets the state and tells the observers (also used by the sign-out flows).
     void setState(AuthState state);
-    // Reads a token endpoint's answer: "expires_in", "access_token", "refresh_token".
+    // Reads a token endpoint's answer: "expires_in" (held within a century), "access_token",
+    // "refresh_token".
     static AuthTokens readTokenResponse(const QJsonValue &json);
 
 Q_SIGNALS:

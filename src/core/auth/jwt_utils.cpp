@@ -1,5 +1,7 @@
 #include "jwt_utils.h"
 
+#include "core/common/json_depth.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -16,7 +18,7 @@ QJsonObject decodeJwtPayloadUnsafe(const QString &token)
         payload += '=';
     const auto decoded = QByteArray::fromBase64Encoding(
         payload, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
+    if (!decoded || jsonNestsDeeperThan(std::string_view(decoded.decoded.constData(), std::size_t(decoded.decoded.size()))))
         return {};
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(*decoded, &error);

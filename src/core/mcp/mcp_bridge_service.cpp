@@ -2,9 +2,11 @@
 
 #include "mcp_capture_service.h"
 #include "mcp_log.h"
+#include "mcp_request_head.h"
 #include "mcp_session.h"
 
 #include "core/common/exception.h"
+#include "core/common/json_depth.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -27,86 +29,6 @@ const char *const kDeadlineName = "mcpHeadDeadline";
 // every accepted connection gets its bytes read, so a client that sends its head at once is
 // checked before more than this many newer connections arrive, however fast others connect.
 constexpr int kAcceptBatch = 16;
-
-// The request line and headers of an HTTP request; header names lower-cased.
-struct RequestHead {
-    bool valid = false;
-    QByteArray method;
-    QByteArray path;
-    QByteArray version;
-    QList<std::pair<QByteArray, QByteArray>> headers;
-
-    std::optional<QByteArray> header(const QByteArray &name) const
-    {
-        for (const auto &[key, value] : headers) {
-            if (key == name)
-                return value;
-        }
-        return std::nullopt;
-    }
-
-    bool headerHasToken(const QByteArray &name, const QByteArray &token) const
-    {
-        const std::optional<QByteArray> value = header(name);
-        if (!value)
-            return false;
-        for (const QByteArray &part : value->split(',')) {
-            if (part.trimmed().toLower() == token)
-                return true;
-        }
-        return false;
-    }
-};
-
-RequestHead parseHead(const QByteArray &head)
-{
-    RequestHead result;
-    const QList<QByteArray> lines = head.split('\n');
-    if (lines.isEmpty())
-        return result;
-    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-    if (requestLine.size() != 3 || requestLine[1].isEmpty())
-        return result;
-    result.method = requestLine[0];
-    // The query is not part of the path.
-    const QByteArray target = requestLine[1];
-    const qsizetype query = target.indexOf('?');
-    result.path = query < 0 ? target : target.left(query);
-    result.version = requestLine[2];
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        if (line.isEmpty())
-            continue;
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            return result;
-        result.headers.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
-    }
-    result.valid = true;
-    return result;
-}
-
-// Compares without stopping at the first difference, so the time taken tells nothing about
-// how much of a guessed token was right. (The token's length is public: always 64.)
-bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    volatile unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference = difference | static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
-}
-
-bool isWebSocketUpgrade(const RequestHead &head)
-{
-    return head.method == "GET" && head.version == "HTTP/1.1"
-           && head.headerHasToken("upgrade", "websocket")
-           && head.headerHasToken("connection", "upgrade")
-           && !head.header("host").value_or(QByteArray()).isEmpty()
-           && !head.header("sec-websocket-key").value_or(QByteArray()).isEmpty()
-           && !head.header("sec-websocket-version").value_or(QByteArray()).isEmpty();
-}
 
 QByteArray statusLine(int status)
 {
@@ -458,23 +380,39 @@ void McpBridgeService::clientGone(QWebSocket *client)
 QCoro::Task<void> McpBridgeService::handleMessage(QPointer<QWebSocket> client, QString text)
 {
     QPointer self(this);
+    auto answering = answerMessage(std::move(text));
+    const std::optional<McpJson> answer = co_await std::move(answering);
+    if (!answer || !self || !client || !m_clients.contains(client.data()))
+        co_return;
+    sendAnswer(client.data(), dumpJson(*answer));
+}
+
+QCoro::Task<std::optional<McpJson>> McpBridgeService::answerMessage(QString text)
+{
+    const std::string raw = text.toStdString();
+    // Refused before parsing: the request and its params are copied, recursively.
+    if (jsonNestsDeeperThan(raw)) {
+        qCWarning(lcMcp).noquote() << QStringLiteral("[mcp] malformed request: nested deeper than %1 levels")
+                                          .arg(kMaxJsonDepth);
+        co_return std::nullopt;
+    }
     McpJson request;
     try {
-        request = McpJson::parse(text.toStdString());
+        request = McpJson::parse(raw);
     } catch (const std::exception &e) {
         qCWarning(lcMcp).noquote()
             << QStringLiteral("[mcp] malformed request: ") + QString::fromUtf8(e.what());
-        co_return;
+        co_return std::nullopt;
     }
     if (!request.is_object()) {
         qCWarning(lcMcp).noquote()
             << QStringLiteral("[mcp] malformed request: the request is not a JSON object");
-        co_return;
+        co_return std::nullopt;
     }
     const std::optional<QString> id = readText(request, "id");
     const std::optional<QString> method = readText(request, "method");
     if (!id || !method)
-        co_return;
+        co_return std::nullopt;
     McpJson params = request.contains("params") ? request["params"] : McpJson();
 
     McpJson answer = McpJson::object();
@@ -491,9 +429,7 @@ QCoro::Task<void> McpBridgeService::handleMessage(QPointer<QWebSocket> client, Q
         answer["ok"] = false;
         answer["error"] = toMcpJson(error);
     }
-    if (!self || !client || !m_clients.contains(client.data()))
-        co_return;
-    sendAnswer(client.data(), dumpJson(answer));
+    co_return answer;
 }
 
 void McpBridgeService::sendAnswer(QWebSocket *client, const QString &text)

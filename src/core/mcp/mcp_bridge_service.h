@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -72,6 +73,11 @@ public:
     qsizetype clientCount() const { return m_clients.size(); }
     // Connections accepted and not yet upgraded (or answered and still closing).
     qsizetype pendingHeadCount() const { return m_heads.size(); }
+
+    // The answer to one text frame of a client, or nothing when none is sent (a malformed
+    // request, an id or method that is not text). What handleMessage sends; callable without
+    // a connection.
+    QCoro::Task<std::optional<McpJson>> answerMessage(QString text);
 
 private:
     void scheduleAccept();

@@ -7,6 +7,7 @@ list(APPEND LIFTORA_CORE_SOURCES
   core/mcp/mcp_app_state.h core/mcp/mcp_app_state.cpp
   core/mcp/mcp_session.h core/mcp/mcp_session.cpp
   core/mcp/mcp_capture_service.h core/mcp/mcp_capture_service.cpp
+  core/mcp/mcp_request_head.h core/mcp/mcp_request_head.cpp
   core/mcp/mcp_bridge_service.h core/mcp/mcp_bridge_service.cpp
 )
 list(APPEND LIFTORA_CORE_LINK_LIBRARIES Qt6::Network Qt6::WebSockets)

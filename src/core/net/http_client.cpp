@@ -1,6 +1,7 @@
 #include "http_client.h"
 
 #include "../common/pending.h"
+#include "core/common/json_depth.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonArray>
@@ -99,6 +100,8 @@ QByteArray HttpRequest::header(const QByteArray &name) const
 
 QJsonValue HttpResponse::json() const
 {
+    if (jsonNestsDeeperThan(std::string_view(body.constData(), std::size_t(body.size()))))
+        return QJsonValue(QJsonValue::Undefined);
     QJsonParseError error;
     // Wrapped, so that any JSON value (not only objects and arrays) decodes.
     const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &error);

@@ -47,7 +47,7 @@ struct HttpRequest {
 struct HttpResponse {
     int status = 0;
     QByteArray body;
-    QJsonValue json() const; // Undefined when the body is not JSON
+    QJsonValue json() const; // Undefined when the body is not JSON or nests deeper than kMaxJsonDepth
 };
 
 // A failed request: a status outside 200..299 (with its answer), no connection, a time-out, or

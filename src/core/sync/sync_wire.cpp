@@ -1,8 +1,12 @@
 #include "sync_wire.h"
 
+#include "core/common/json_depth.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -512,6 +516,8 @@ public:
 
     bool start_object(std::size_t) override
     {
+        if (!enter())
+            return false;
         if (m_skip > 0) {
             ++m_skip;
             return true;
@@ -542,6 +548,7 @@ public:
 
     bool end_object() override
     {
+        --m_depth;
         if (m_skip > 0) {
             --m_skip;
             return true;
@@ -572,6 +579,8 @@ public:
 
     bool start_array(std::size_t) override
     {
+        if (!enter())
+            return false;
         if (m_skip > 0) {
             ++m_skip;
             return true;
@@ -608,6 +617,7 @@ public:
 
     bool end_array() override
     {
+        --m_depth;
         if (m_skip > 0) {
             --m_skip;
             return true;
@@ -625,6 +635,9 @@ public:
 private:
     enum class Level { Start, Top, List, Row, Done };
     enum class TopKey { Timestamp, List, Other };
+
+    // One level deeper; an answer nested beyond the limit is refused as broken text.
+    bool enter() { return ++m_depth <= kMaxJsonDepth; }
 
     // A scalar value: `fill` writes it into the slot that takes it.
     template <typename Fill> bool scalar(Scalar::Kind kind, Fill &&fill)
@@ -723,6 +736,7 @@ private:
 
     Level m_level = Level::Start;
     TopKey m_topKey = TopKey::Other;
+    int m_depth = 0;      // objects and arrays open
     int m_skip = 0;       // depth inside a value that is passed over
     int m_list = 0;       // the list being read
     std::size_t m_index = 0;
@@ -759,8 +773,8 @@ QByteArray pushBody(const db::UnsyncedRows &rows)
 
 namespace {
 // A syntax check of JSON text (RFC 8259, strings in valid UTF-8, an optional leading byte-order
-// mark), without building anything: it runs beside the reading of a large pull answer and must
-// be done long before the reading is.
+// mark, nesting up to kMaxJsonDepth), without building anything: it runs beside the reading of
+// a large pull answer and must be done long before the reading is.
 class JsonChecker {
 public:
     JsonChecker(const char *begin, const char *end) : m_p(begin), m_end(end) {}
@@ -769,7 +783,7 @@ public:
     {
         if (m_end - m_p >= 3 && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0)
             m_p += 3;
-        std::vector<char> open; // '{' or '[' of every container we are in
+        m_open.clear();
         skipBlanks();
         while (true) {
             // A value.
@@ -777,24 +791,28 @@ public:
                 return false;
             switch (*m_p) {
             case '{':
+                if (!roomForOneMore())
+                    return false;
                 ++m_p;
                 skipBlanks();
                 if (m_p != m_end && *m_p == '}') {
                     ++m_p;
                     break;
                 }
-                open.push_back('{');
+                m_open.push_back('{');
                 if (!member())
                     return false;
                 continue;
             case '[':
+                if (!roomForOneMore())
+                    return false;
                 ++m_p;
                 skipBlanks();
                 if (m_p != m_end && *m_p == ']') {
                     ++m_p;
                     break;
                 }
-                open.push_back('[');
+                m_open.push_back('[');
                 continue;
             case '"':
                 if (!string())
@@ -819,19 +837,19 @@ public:
             // After a value: the end of the text, a separator or the end of containers.
             while (true) {
                 skipBlanks();
-                if (open.empty())
+                if (m_open.empty())
                     return m_p == m_end;
                 if (m_p == m_end)
                     return false;
                 const char c = *m_p++;
                 if (c == ',') {
                     skipBlanks();
-                    if (open.back() == '{' && !member())
+                    if (m_open.back() == '{' && !member())
                         return false;
                     break;
                 }
-                if ((c == '}' && open.back() == '{') || (c == ']' && open.back() == '[')) {
-                    open.pop_back();
+                if ((c == '}' && m_open.back() == '{') || (c == ']' && m_open.back() == '[')) {
+                    m_open.pop_back();
                     continue;
                 }
                 return false;
@@ -840,6 +858,8 @@ public:
     }
 
 private:
+    // An empty object or list counts as a level too, as it does for the reader.
+    bool roomForOneMore() const { return int(m_open.size()) < kMaxJsonDepth; }
     void skipBlanks()
     {
         while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
@@ -873,6 +893,7 @@ private:
     }
     bool number()
     {
+        const char *const start = m_p;
         if (*m_p == '-')
             ++m_p;
         if (m_p == m_end)
@@ -886,16 +907,64 @@ private:
             if (!digits())
                 return false;
         }
+        bool exponent = false;
         if (m_p != m_end && (*m_p == 'e' || *m_p == 'E')) {
+            exponent = true;
             ++m_p;
             if (m_p != m_end && (*m_p == '+' || *m_p == '-'))
                 ++m_p;
             if (!digits())
                 return false;
         }
+        // The reader refuses a number too large for a double ("number overflow"); one too
+        // small reads as zero. Only numbers that may be that large are converted.
+        if (exponent || m_p - start > 308) {
+            double value = 0;
+            const auto [end, error] = std::from_chars(start, m_p, value);
+            if (error == std::errc::result_out_of_range && !tiny(start, m_p))
+                return false;
+        }
         return true;
     }
-    static bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+    // Whether an out-of-range number is too small rather than too large: a negative exponent
+    // that outweighs the integer digits (out of range, the two lie hundreds of powers apart).
+    static bool tiny(const char *p, const char *end)
+    {
+        const char *e = std::find_if(p, end, [](char c) { return c == 'e' || c == 'E'; });
+        if (e == end || e + 1 == end || e[1] != '-')
+            return false;
+        long long exponent = 0;
+        for (const char *d = e + 2; d != end; ++d)
+            exponent = std::min(exponent * 10 + (*d - '0'), 1000000000LL);
+        const char *point = std::find(p, e, '.');
+        const char *first = std::find_if(p, point, [](char c) { return c >= '1' && c <= '9'; });
+        return (point - first) - exponent < 300;
+    }
+    static int hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+    // The four hex digits after "\u" as a UTF-16 unit, or -1.
+    int hexUnit()
+    {
+        if (m_end - m_p < 4)
+            return -1;
+        int unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexDigit(m_p[i]);
+            if (digit < 0)
+                return -1;
+            unit = unit * 16 + digit;
+        }
+        m_p += 4;
+        return unit;
+    }
     bool string()
     {
         ++m_p; // the opening quote
@@ -912,9 +981,18 @@ private:
                     return false;
                 const char e = *m_p++;
                 if (e == 'u') {
-                    if (m_end - m_p < 4 || !isHex(m_p[0]) || !isHex(m_p[1]) || !isHex(m_p[2]) || !isHex(m_p[3]))
+                    // A surrogate escape counts only as a high and low pair, as for the reader.
+                    const int unit = hexUnit();
+                    if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF))
                         return false;
-                    m_p += 4;
+                    if (unit >= 0xD800 && unit <= 0xDBFF) {
+                        if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
+                            return false;
+                        m_p += 2;
+                        const int low = hexUnit();
+                        if (low < 0xDC00 || low > 0xDFFF)
+                            return false;
+                    }
                 } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
                     return false;
                 }
@@ -965,6 +1043,7 @@ private:
 
     const char *m_p;
     const char *const m_end;
+    std::vector<char> m_open; // '{' or '[' of every container we are in
 };
 } // namespace
 

@@ -23,14 +23,16 @@ QString formatInstant(const QDateTime &time);
 // in their fixed order. is_synced and is_image_synced are never sent.
 QByteArray pushBody(const db::UnsyncedRows &rows);
 
-// Whether `body` is JSON at all (checked before any row of it is written).
+// Whether `body` is JSON at all, nested no deeper than kMaxJsonDepth (checked before any row
+// of it is written).
 bool isJson(const QByteArray &body);
 
 // Reads a pull answer without building the whole document, handing its rows to `deliver` in
 // writing order, in pieces of about `pieceRows` rows, and only once "serverTimestamp" has been
 // read. `deliver` returns false to stop the reading. A malformed row ends the reading with
 // `error` set after the rows before it were handed on. Syntax is not checked ahead: a caller
-// that must write nothing from a broken answer checks it with isJson() before writing.
+// that must write nothing from a broken answer checks it with isJson() before writing. Nesting
+// deeper than kMaxJsonDepth counts as broken text.
 struct PullReadResult {
     std::optional<QString> serverTimestamp;
     std::optional<QString> error;

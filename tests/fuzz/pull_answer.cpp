@@ -1,0 +1,47 @@
+// The pull answer: the syntax check that runs before anything is written, and the streaming
+// reader that turns rows into store records.
+
+#include "core/common/json_depth.h"
+#include "core/sync/sync_wire.h"
+#include "fuzz_support.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace liftora;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray body(reinterpret_cast<const char *>(data), qsizetype(size));
+    const bool isJson = syncwire::isJson(body);
+    // The check agrees with a full parser on every text within the nesting limit, and accepts
+    // nothing beyond it. nlohmann's parser takes a NUL byte outside strings for the end of the
+    // text ("1\0junk" passes); JSON allows none, so the check refuses every text with one.
+    const bool deep = jsonNestsDeeperThan(std::string_view(body.constData(), std::size_t(body.size())));
+    if (deep || body.contains('\0'))
+        FUZZ_CHECK(!isJson);
+    else
+        FUZZ_CHECK(isJson == nlohmann::json::accept(body.constBegin(), body.constEnd()));
+
+    qsizetype rows = 0;
+    qsizetype pieces = 0;
+    const syncwire::PullReadResult read = syncwire::readPullAnswer(body, 3, [&](db::PulledRows &&piece) {
+        FUZZ_CHECK(piece.size() > 0);
+        rows += piece.size();
+        ++pieces;
+        return pieces < 50; // stopping midway must be clean too
+    });
+    if (read.error)
+        FUZZ_CHECK(read.error->startsWith(QStringLiteral("Invalid sync answer: ")));
+    // Rows go out only once the answer's position is known.
+    if (rows > 0)
+        FUZZ_CHECK(read.serverTimestamp.has_value());
+    // Broken text and a missing position are errors, never a quiet success.
+    if (!isJson && !read.stopped)
+        FUZZ_CHECK(read.error.has_value());
+    if (!read.error && !read.stopped)
+        FUZZ_CHECK(read.serverTimestamp.has_value());
+    return 0;
+}
