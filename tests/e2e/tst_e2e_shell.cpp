@@ -10,18 +10,21 @@ using namespace liftora::e2e;
 class TstE2eShell : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
-    void opensOnWorkoutWithOnlyNavigate();
+    void opensOnWorkoutWithItsActions();
     void navigatesAndReportsTheTitle_data();
     void navigatesAndReportsTheTitle();
     void refusesBadRoutes_data();
     void refusesBadRoutes();
 };
 
-void TstE2eShell::opensOnWorkoutWithOnlyNavigate()
+void TstE2eShell::opensOnWorkoutWithItsActions()
 {
     E2E_VERIFY(launch());
     E2E_VERIFY(app().waitForRoute(QStringLiteral("workout")));
-    QCOMPARE(app().listedActionIds(), QStringList{QStringLiteral("app.navigate")});
+    // The shell's navigation first, then the workout home's own actions.
+    QCOMPARE(app().listedActionIds(),
+             (QStringList{QStringLiteral("app.navigate"), QStringLiteral("workout.start"),
+                          QStringLiteral("workout.continue"), QStringLiteral("workout.open_history")}));
     const QJsonObject schema = app().listedAction(QStringLiteral("app.navigate"))
                                    .value("params_schema").toObject().value("route").toObject();
     QCOMPARE(schema.value("type").toString(), QStringLiteral("string"));
