@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 
 namespace liftora::e2e {
@@ -84,6 +85,28 @@ void E2eTestCase::saveArtifacts(const QByteArray &png)
             capture.write(png);
     }
     qInfo("artifacts of the failed scenario: %s", qPrintable(dir.path()));
+}
+
+void E2eTestCase::keepCapture(const QString &name)
+{
+    QByteArray png = app().capturePng();
+    app().waitUntil(
+        [&] {
+            const QByteArray next = app().capturePng();
+            const bool settled = next == png;
+            png = next;
+            return settled;
+        },
+        3000);
+    QVERIFY2(!png.isEmpty(), qPrintable(app().lastError()));
+    QVERIFY(!QImage::fromData(png, "PNG").isNull());
+    const QString folder = qEnvironmentVariable("LIFTORA_CAPTURE_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(name + QStringLiteral(".png")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(png);
 }
 
 } // namespace liftora::e2e

@@ -22,6 +22,9 @@ protected:
     bool launch(AppOptions options = {});
     // The scenario's app; an unstarted one before launch(), whose calls fail.
     AppUnderTest &app();
+    // Captures the content area once it has settled (a page pushed a moment ago may still
+    // slide in), checks it is a PNG and keeps it as <name>.png when LIFTORA_CAPTURE_DIR is set.
+    void keepCapture(const QString &name);
 
 private Q_SLOTS:
     void cleanup();

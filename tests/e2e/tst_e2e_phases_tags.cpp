@@ -30,7 +30,6 @@ private Q_SLOTS:
 
 private:
     bool openFromSettings(const QString &action, const QString &route);
-    void keepCapture(const QString &name);
 };
 
 bool TstE2ePhasesTags::openFromSettings(const QString &action, const QString &route)
@@ -44,20 +43,6 @@ bool TstE2ePhasesTags::openFromSettings(const QString &action, const QString &ro
     if (!opened.value("ok").toBool())
         return false;
     return app().waitForRoute(route);
-}
-
-void TstE2ePhasesTags::keepCapture(const QString &name)
-{
-    const QByteArray png = app().capturePng();
-    QVERIFY2(!png.isEmpty(), qPrintable(app().lastError()));
-    QVERIFY(!QImage::fromData(png, "PNG").isNull());
-    const QString folder = qEnvironmentVariable("LIFTORA_CAPTURE_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QFile file(QDir(folder).filePath(name + QStringLiteral(".png")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(png);
 }
 
 void TstE2ePhasesTags::settingsListsItsActions_data()

@@ -25,7 +25,6 @@ private Q_SLOTS:
     void logAWorkoutFromThePlan();
 
 private:
-    void keepCapture(const QString &name);
     // Creates an exercise through the form: name, type, unit and its planned sets.
     bool createExercise(const QString &name, const QString &type, const QString &unit, const QList<QJsonObject> &sets);
     bool ok(const QString &action, const QJsonObject &params = {})
@@ -55,29 +54,6 @@ bool TstE2eWorkout::createExercise(const QString &name, const QString &type, con
            ok(QStringLiteral("exercise_form.set_type"), {{"type", type}}) &&
            ok(QStringLiteral("exercise_form.set_intensity_unit"), {{"unit", unit}}) &&
            ok(QStringLiteral("exercise_form.save")) && app().waitForRoute(QStringLiteral("exercises"));
-}
-
-void TstE2eWorkout::keepCapture(const QString &name)
-{
-    // A page pushed a moment ago may still slide in: wait (bounded) until two captures agree.
-    QByteArray png = app().capturePng();
-    app().waitUntil(
-        [&] {
-            const QByteArray next = app().capturePng();
-            const bool settled = next == png;
-            png = next;
-            return settled;
-        },
-        3000);
-    QVERIFY2(!png.isEmpty(), qPrintable(app().lastError()));
-    QVERIFY(!QImage::fromData(png, "PNG").isNull());
-    const QString folder = qEnvironmentVariable("LIFTORA_CAPTURE_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QFile file(QDir(folder).filePath(name + QStringLiteral(".png")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(png);
 }
 
 void TstE2eWorkout::logAWorkoutFromThePlan_data()
