@@ -12,15 +12,9 @@
 
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 
-int main(int argc, char *argv[])
+namespace {
+int run(QGuiApplication &app)
 {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Liftora"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Liftora"));
-    QGuiApplication::setApplicationDisplayName(liftora::AppEnvironment::appName());
-    liftora::ThemeQml::loadIconFont();
-    quitOnTerminationSignals();
-
     liftora::AppScope scope;
     liftora::LiftoraRoot root(&scope);
 
@@ -40,4 +34,21 @@ int main(int argc, char *argv[])
         root.attachWindow(window);
 
     return app.exec();
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Liftora"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Liftora"));
+    QGuiApplication::setApplicationDisplayName(liftora::AppEnvironment::appName());
+    liftora::ThemeQml::loadIconFont();
+    quitOnTerminationSignals();
+
+    const int status = run(app);
+    // Requests cut off by the closing (a sync under way) end from events posted while the scope
+    // went; delivering them lets their waits finish instead of staying suspended.
+    QCoreApplication::sendPostedEvents();
+    return status;
 }

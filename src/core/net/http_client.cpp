@@ -3,6 +3,7 @@
 #include "../common/pending.h"
 #include "core/common/json_depth.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -264,12 +265,14 @@ QCoro::Task<HttpResponse> HttpClient::sendPlain(QNetworkAccessManager *network, 
 
     // The wait ends when the reply finishes, and also when it goes unfinished with its manager
     // (the app closing mid-request): waiting for `finished` alone would then never end, and
-    // the waiting coroutines' frames would leak. Resumed from the event loop, never from inside
-    // the destruction.
+    // the waiting coroutines' frames would leak. Resumed from an event posted to the application,
+    // never from inside the destruction; the app delivers what is still posted after its loop
+    // has ended, so a wait cut off by the closing ends too.
     Pending<bool> ending;
     Pending<bool>::Awaiter ended = ending.awaiter();
     const auto end = [ending] {
-        QTimer::singleShot(0, [ending]() mutable { ending.resolve(true); });
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [ending]() mutable { ending.resolve(true); }, Qt::QueuedConnection);
     };
     QObject::connect(reply, &QNetworkReply::finished, &idle, end);
     QObject::connect(reply, &QObject::destroyed, &idle, end);
