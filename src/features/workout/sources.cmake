@@ -3,6 +3,7 @@
 list(APPEND LIFTORA_CORE_SOURCES
   features/workout/workout_logic.h features/workout/workout_logic.cpp
   features/workout/rest_timer.h features/workout/rest_timer.cpp
+  features/workout/rest_sound.h features/workout/rest_sound.cpp
   features/workout/exercise_filter.h features/workout/exercise_filter.cpp
 )
 list(APPEND LIFTORA_UI_SOURCES
