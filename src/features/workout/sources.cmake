@@ -5,6 +5,7 @@ list(APPEND LIFTORA_CORE_SOURCES
   features/workout/rest_timer.h features/workout/rest_timer.cpp
   features/workout/rest_sound.h features/workout/rest_sound.cpp
   features/workout/exercise_filter.h features/workout/exercise_filter.cpp
+  features/workout/exercise_figures.h features/workout/exercise_figures.cpp
 )
 list(APPEND LIFTORA_UI_SOURCES
   features/workout/screens/workout_rows_model.h features/workout/screens/workout_rows_model.cpp

@@ -6,6 +6,7 @@
 #include "core/mcp/mcp_app_state.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
+#include "features/workout/exercise_figures.h"
 #include "features/workout/workout_logic.h"
 
 #include <QCoreApplication>
@@ -86,7 +87,8 @@ QCoro::Task<void> ExerciseProgressState::load()
     const std::optional<db::Exercise> exercise = co_await database->getExerciseById(m_exerciseId);
     if (!self || !database || !exercise)
         co_return;
-    const QList<db::ExerciseSession> sessions = co_await database->getExerciseSessions(m_exerciseId);
+    const QList<db::ExerciseSessionFigures> sessions =
+        co_await workout::loadExerciseFigures(database.data(), m_exerciseId);
     if (!self || !scope())
         co_return;
     workout::NumberFormat f;

@@ -9,6 +9,7 @@
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
+#include "features/workout/exercise_figures.h"
 #include "features/workout/rest_timer.h"
 
 #include <QCoreApplication>
@@ -483,7 +484,8 @@ QCoro::Task<void> WorkoutSessionState::finishWorkout()
         for (const db::WorkoutSet &set : entry.sets)
             done += set.completedAt ? 1 : 0;
         volume += workout::volume(entry.exercise, entry.sets);
-        const QList<db::ExerciseSession> before = co_await database->getExerciseSessions(entry.exercise.id, id);
+        const QList<db::ExerciseSessionFigures> before =
+            co_await workout::loadExerciseFigures(database, entry.exercise.id, id);
         if (!self)
             co_return;
         const workout::ExerciseRecords beaten =
