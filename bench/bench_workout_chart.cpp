@@ -2,8 +2,8 @@
 // its two charts are drawn. It records the interval between consecutive swapped frames (vsync
 // off, so an interval is the frame's own work) over the frame that first shows the charts and
 // over 240 frames in which the charts' width changes every frame, so both canvases repaint all
-// 500 points each time. It prints the largest interval and its ratio to one frame (16 ms);
-// nothing here asserts on time. Run it on a display (Xvfb will do): QT_QPA_PLATFORM=xcb.
+// 500 points each time; 60 frames of the page redrawn unchanged show the machine's floor. It
+// prints the largest interval and its ratio to one frame (16 ms); nothing here asserts on time. Run it on a display (Xvfb will do): QT_QPA_PLATFORM=xcb.
 #include "core/database/database.h"
 #include "core/providers/app_scope.h"
 
@@ -31,6 +31,7 @@ using namespace liftora::db;
 constexpr int kWorkouts = 500;
 constexpr int kSetsPerWorkout = 5;
 constexpr int kResizeFrames = 240;
+constexpr int kStillFrames = 60;
 constexpr double kFrameMs = 16.0;
 
 QCoro::Task<bool> awaited(StoreCall<bool> call) { co_return co_await call; }
@@ -156,7 +157,7 @@ int main(int argc, char **argv)
 
     // The charts are shown once the page's state has its points.
     const auto chartsShown = [&] {
-        QQuickItem *chart = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("oneRepMaxChart"));
+        QQuickItem *chart = window->findChild<QQuickItem *>(QStringLiteral("oneRepMaxChart"));
         return chart && chart->isVisible() && chart->width() > 0;
     };
     QElapsedTimer limit;
@@ -164,7 +165,9 @@ int main(int argc, char **argv)
     while (!chartsShown() && limit.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!chartsShown()) {
-        std::fprintf(stderr, "bench_workout_chart: the charts never showed\n");
+        QQuickItem *chart = window->findChild<QQuickItem *>(QStringLiteral("oneRepMaxChart"));
+        std::fprintf(stderr, "bench_workout_chart: the charts never showed (%s, %d frames)\n",
+                     chart ? (chart->isVisible() ? "shown, no width" : "hidden") : "not found", int(swaps.size()));
         return 1;
     }
     // The frame that first draws them, measured from the frame before it.
@@ -175,6 +178,18 @@ int main(int argc, char **argv)
     std::vector<double> first;
     for (qsizetype i = std::max<qsizetype>(1, beforeFirst - 1); i < qsizetype(swaps.size()); ++i)
         first.push_back(double(swaps[i] - swaps[i - 1]) / 1e6);
+
+    // The floor of this machine: the same page redrawn without any change.
+    const qsizetype still = qsizetype(swaps.size());
+    QMetaObject::Connection redraw =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { window->update(); });
+    window->update();
+    while (qsizetype(swaps.size()) < still + kStillFrames + 1 && limit.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QObject::disconnect(redraw);
+    std::vector<double> unchanged;
+    for (qsizetype i = still + 1; i < qsizetype(swaps.size()); ++i)
+        unchanged.push_back(double(swaps[i] - swaps[i - 1]) / 1e6);
 
     // Every frame a new width: both canvases repaint their 500 points.
     const qsizetype start = qsizetype(swaps.size());
@@ -193,6 +208,7 @@ int main(int argc, char **argv)
                 qPrintable(QGuiApplication::platformName()),
                 qEnvironmentVariableIsSet("QSG_RENDER_LOOP") ? qPrintable(qEnvironmentVariable("QSG_RENDER_LOOP"))
                                                              : "default");
+    report("frames redrawn without a change", unchanged);
     report("first frames with the charts", first);
     report("frames repainting both charts", resized);
     std::vector<double> all = first;
