@@ -13,6 +13,7 @@ list(APPEND LIFTORA_UI_SOURCES
   features/workout/screens/workout_session_actions.cpp
   features/workout/screens/workout_screen_state.h features/workout/screens/workout_screen_state.cpp
   features/workout/screens/workout_history_state.h features/workout/screens/workout_history_state.cpp
+  features/workout/screens/workout_detail_state.h features/workout/screens/workout_detail_state.cpp
   features/workout/screens/rest_timer_bar_state.h features/workout/screens/rest_timer_bar_state.cpp
   features/workout/screens/exercise_progress_state.h features/workout/screens/exercise_progress_state.cpp
 )
@@ -20,6 +21,7 @@ list(APPEND LIFTORA_UI_QML
   features/workout/screens/WorkoutSessionScreen.qml
   features/workout/screens/WorkoutSetRow.qml
   features/workout/screens/WorkoutHistoryScreen.qml
+  features/workout/screens/WorkoutDetailScreen.qml
   features/workout/screens/RestTimerBar.qml
   features/workout/screens/ExerciseFilterBar.qml
   features/workout/screens/WorkoutOverviewCard.qml

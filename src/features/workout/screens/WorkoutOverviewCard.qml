@@ -1,10 +1,14 @@
 import QtQuick
 import Liftora
 
-// One finished workout: name and date, then duration, exercises, sets done and volume.
+// One finished workout: name and date, then duration, exercises, sets done and volume. A tap
+// opens its detail page.
 AppCard {
     id: card
     objectName: "workoutOverview_" + (overview ? overview.name : "")
+    tappable: true
+    Accessible.role: Accessible.Button
+    Accessible.name: overview ? overview.name : ""
 
     // {id, name, date, duration, exercises, sets, volume}
     property var overview

@@ -90,12 +90,43 @@ Item {
                         role: "bodyMedium"
                         color: Theme.textMuted
                     }
+                    // An empty catalogue: nothing to filter or choose, only the way to make one.
+                    Column {
+                        objectName: "emptyCatalogueHint"
+                        width: parent.width
+                        spacing: 8
+                        visible: home.catalogueEmpty
+                        AppText {
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            text: qsTr("Your catalogue has no exercises yet. Create them under Exercises, then choose them here.")
+                            role: "bodyMedium"
+                        }
+                        AppButton {
+                            objectName: "goToExercisesButton"
+                            label: qsTr("Go to Exercises")
+                            icon: "fitness_center"
+                            variant: "outline"
+                            Accessible.name: label
+                            onClicked: home.openExercises()
+                        }
+                    }
                     ExerciseFilterBar {
+                        visible: !home.catalogueEmpty
                         width: parent.width
                         searchText: home.searchText
                         tags: home.tags
                         onSearchEdited: text => home.searchText = text
                         onTagToggled: tagId => home.toggleTag(tagId)
+                    }
+                    AppText {
+                        objectName: "noMatchingExercises"
+                        visible: home.noMatch
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: qsTr("No exercise matches the search and the chosen tags.")
+                        role: "bodyMedium"
+                        color: Theme.textMuted
                     }
                     Column {
                         objectName: "catalogueList"
@@ -187,6 +218,7 @@ Item {
                     required property var modelData
                     width: content.width
                     overview: modelData
+                    onTapped: home.openWorkout(modelData.id)
                 }
             }
         }

@@ -268,11 +268,35 @@ PageFrame {
                 role: "bodyMedium"
                 color: Theme.textMuted
             }
+            Column {
+                objectName: "addExerciseHint"
+                width: parent.width
+                spacing: 8
+                visible: sessionState.pickerOpen && sessionState.addableHint.length > 0
+                AppText {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: sessionState.addableHint === "catalogueEmpty"
+                          ? qsTr("Your catalogue has no exercises yet. Create them under Exercises; this workout stays open.")
+                          : qsTr("Every exercise of your catalogue is already in this workout.")
+                    role: "bodyMedium"
+                    color: Theme.textMuted
+                }
+                AppButton {
+                    objectName: "goToExercisesButton"
+                    visible: sessionState.addableHint === "catalogueEmpty"
+                    label: qsTr("Go to Exercises")
+                    icon: "fitness_center"
+                    variant: "outline"
+                    Accessible.name: label
+                    onClicked: sessionState.openExercises()
+                }
+            }
             Flow {
                 objectName: "addExerciseChoices"
                 width: parent.width
                 spacing: 8
-                visible: addExerciseButton.open
+                visible: sessionState.pickerOpen
                 Repeater {
                     model: sessionState.addableExercises
                     delegate: TagChip {
@@ -281,7 +305,7 @@ PageFrame {
                         label: modelData.name
                         showCheck: false
                         onTapped: {
-                            addExerciseButton.open = false
+                            sessionState.pickerOpen = false
                             sessionState.addExercise(modelData.id)
                         }
                     }
@@ -290,12 +314,11 @@ PageFrame {
             AppButton {
                 id: addExerciseButton
                 objectName: "addExerciseButton"
-                property bool open: false
-                label: open ? qsTr("Close") : qsTr("Add exercise")
-                icon: open ? "close" : "add"
+                label: sessionState.pickerOpen ? qsTr("Close") : qsTr("Add exercise")
+                icon: sessionState.pickerOpen ? "close" : "add"
                 variant: "outline"
                 Accessible.name: label
-                onClicked: open = !open
+                onClicked: sessionState.pickerOpen = !sessionState.pickerOpen
             }
             LabeledTextField {
                 objectName: "workoutNotesField"
