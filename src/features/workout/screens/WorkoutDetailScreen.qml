@@ -68,6 +68,7 @@ PageFrame {
                     }
                     AppText {
                         objectName: "workoutDetailDate"
+                        visible: detail.date !== detail.name
                         width: parent.width
                         text: detail.date
                         role: "bodyMedium"
@@ -79,7 +80,7 @@ PageFrame {
                         wrapMode: Text.Wrap
                         text: qsTr("Duration: %1").arg(detail.duration) + " · "
                               + qsTr("Sets done: %1").arg(detail.setsDone) + " · "
-                              + qsTr("Volume: %1").arg(detail.volume)
+                              + qsTr("Volume: %1").arg(detail.volume.replace(" ", "\u00a0"))
                         role: "bodyLarge"
                     }
                     AppText {

@@ -36,34 +36,40 @@ Item {
                 objectName: "continueWorkoutCard"
                 width: content.width
                 visible: home.hasUnfinished
-                Row {
-                    spacing: 16
+                // The button goes below the text where the two do not fit side by side.
+                Flow {
                     width: parent.width
-                    Icon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: "play_circle_filled"
-                        size: 40
-                        color: Theme.primary
-                    }
-                    Column {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - 40 - 16 - continueButton.width - 16
-                        AppText {
-                            text: qsTr("Workout in progress")
-                            role: "titleMedium"
+                    spacing: 16
+                    Row {
+                        spacing: 16
+                        width: Math.min(parent.width, Math.max(240, parent.width - continueButton.width - 16))
+                        Icon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "play_circle_filled"
+                            size: 40
+                            color: Theme.primary
                         }
-                        AppText {
-                            width: parent.width
-                            text: home.unfinishedName
-                            role: "bodyMedium"
-                            color: Theme.textMuted
-                            elide: Text.ElideRight
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 40 - 16
+                            AppText {
+                                width: parent.width
+                                text: qsTr("Workout in progress")
+                                role: "titleMedium"
+                                elide: Text.ElideRight
+                            }
+                            AppText {
+                                width: parent.width
+                                text: home.unfinishedName
+                                role: "bodyMedium"
+                                color: Theme.textMuted
+                                elide: Text.ElideRight
+                            }
                         }
                     }
                     AppButton {
                         id: continueButton
                         objectName: "continueWorkoutButton"
-                        anchors.verticalCenter: parent.verticalCenter
                         label: qsTr("Continue workout")
                         icon: "play_arrow"
                         Accessible.name: label
@@ -84,6 +90,7 @@ Item {
                         role: "titleLarge"
                     }
                     AppText {
+                        visible: !home.catalogueEmpty
                         width: parent.width
                         wrapMode: Text.Wrap
                         text: qsTr("Choose exercises; their sets come from the active phase.")

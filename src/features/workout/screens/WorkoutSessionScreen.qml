@@ -61,7 +61,7 @@ PageFrame {
                     wrapMode: Text.Wrap
                     text: qsTr("Duration: %1").arg(sessionState.summaryDuration) + " · "
                           + qsTr("Sets done: %1").arg(sessionState.summarySets) + " · "
-                          + qsTr("Volume: %1").arg(sessionState.summaryVolume)
+                          + qsTr("Volume: %1").arg(sessionState.summaryVolume.replace(" ", "\u00a0"))
                     role: "bodyLarge"
                 }
                 AppText {
@@ -71,7 +71,9 @@ PageFrame {
                 Repeater {
                     model: sessionState.summaryRecords
                     delegate: Row {
+                        id: recordLine
                         required property string modelData
+                        width: summary.width - 32
                         spacing: 8
                         Icon {
                             symbol: "star"
@@ -79,7 +81,9 @@ PageFrame {
                             color: "#F59E0B"
                         }
                         AppText {
-                            text: parent.modelData
+                            width: recordLine.width - 26
+                            wrapMode: Text.Wrap
+                            text: recordLine.modelData
                             role: "bodyMedium"
                         }
                     }
