@@ -447,6 +447,10 @@
             <source>Longest distance</source>
             <translation>Längste Distanz</translation>
         </message>
+        <message>
+            <source>Read records</source>
+            <translation>Rekorde lesen</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseProgressScreen</name>
@@ -1311,6 +1315,64 @@
         </message>
     </context>
     <context>
+        <name>WorkoutDetail</name>
+        <message>
+            <source>Delete workout?</source>
+            <translation>Training löschen?</translation>
+        </message>
+        <message>
+            <source>This workout and its sets will be deleted from this device.</source>
+            <translation>Dieses Training und seine Sätze werden von diesem Gerät gelöscht.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Löschen</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkoutDetailScreen</name>
+        <message>
+            <source>Workout details</source>
+            <translation>Trainingsdetails</translation>
+        </message>
+        <message>
+            <source>This workout no longer exists.</source>
+            <translation>Dieses Training gibt es nicht mehr.</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>Dauer: %1</translation>
+        </message>
+        <message>
+            <source>Sets done: %1</source>
+            <translation>Erledigte Sätze: %1</translation>
+        </message>
+        <message>
+            <source>Volume: %1</source>
+            <translation>Volumen: %1</translation>
+        </message>
+        <message>
+            <source>Notes: %1</source>
+            <translation>Notizen: %1</translation>
+        </message>
+        <message>
+            <source>Done</source>
+            <translation>Erledigt</translation>
+        </message>
+        <message>
+            <source>Not done</source>
+            <translation>Nicht erledigt</translation>
+        </message>
+        <message>
+            <source>Delete workout</source>
+            <translation>Training löschen</translation>
+        </message>
+    </context>
+    <context>
         <name>WorkoutHistory</name>
         <message>
             <source>Delete workout?</source>
@@ -1327,6 +1389,10 @@
         <message>
             <source>Delete</source>
             <translation>Löschen</translation>
+        </message>
+        <message>
+            <source>Open workout</source>
+            <translation>Training öffnen</translation>
         </message>
     </context>
     <context>
@@ -1404,6 +1470,22 @@
         <message>
             <source>No finished workouts yet</source>
             <translation>Noch keine abgeschlossenen Trainings</translation>
+        </message>
+        <message>
+            <source>Your catalogue has no exercises yet. Create them under Exercises, then choose them here.</source>
+            <translation>Dein Katalog enthält noch keine Übungen. Lege sie unter Übungen an und wähle sie dann hier aus.</translation>
+        </message>
+        <message>
+            <source>Go to Exercises</source>
+            <translation>Zu den Übungen</translation>
+        </message>
+        <message>
+            <source>No exercise matches the search and the chosen tags.</source>
+            <translation>Keine Übung passt zur Suche und zu den gewählten Tags.</translation>
+        </message>
+        <message>
+            <source>Open progress</source>
+            <translation>Fortschritt öffnen</translation>
         </message>
     </context>
     <context>
@@ -1554,6 +1636,18 @@
         <message>
             <source>Discard</source>
             <translation>Verwerfen</translation>
+        </message>
+        <message>
+            <source>Your catalogue has no exercises yet. Create them under Exercises; this workout stays open.</source>
+            <translation>Dein Katalog enthält noch keine Übungen. Lege sie unter Übungen an; dieses Training bleibt offen.</translation>
+        </message>
+        <message>
+            <source>Go to Exercises</source>
+            <translation>Zu den Übungen</translation>
+        </message>
+        <message>
+            <source>Every exercise of your catalogue is already in this workout.</source>
+            <translation>Alle Übungen deines Katalogs sind schon in diesem Training.</translation>
         </message>
     </context>
     <context>

@@ -447,6 +447,10 @@
             <source>Longest distance</source>
             <translation>Distance la plus longue</translation>
         </message>
+        <message>
+            <source>Read records</source>
+            <translation>Lire les records</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseProgressScreen</name>
@@ -1311,6 +1315,64 @@
         </message>
     </context>
     <context>
+        <name>WorkoutDetail</name>
+        <message>
+            <source>Delete workout?</source>
+            <translation>Supprimer l'entraînement ?</translation>
+        </message>
+        <message>
+            <source>This workout and its sets will be deleted from this device.</source>
+            <translation>Cet entraînement et ses séries seront supprimés de cet appareil.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkoutDetailScreen</name>
+        <message>
+            <source>Workout details</source>
+            <translation>Détails de l'entraînement</translation>
+        </message>
+        <message>
+            <source>This workout no longer exists.</source>
+            <translation>Cet entraînement n'existe plus.</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>Durée : %1</translation>
+        </message>
+        <message>
+            <source>Sets done: %1</source>
+            <translation>Séries faites : %1</translation>
+        </message>
+        <message>
+            <source>Volume: %1</source>
+            <translation>Volume : %1</translation>
+        </message>
+        <message>
+            <source>Notes: %1</source>
+            <translation>Notes : %1</translation>
+        </message>
+        <message>
+            <source>Done</source>
+            <translation>Fait</translation>
+        </message>
+        <message>
+            <source>Not done</source>
+            <translation>Pas fait</translation>
+        </message>
+        <message>
+            <source>Delete workout</source>
+            <translation>Supprimer l'entraînement</translation>
+        </message>
+    </context>
+    <context>
         <name>WorkoutHistory</name>
         <message>
             <source>Delete workout?</source>
@@ -1327,6 +1389,10 @@
         <message>
             <source>Delete</source>
             <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>Open workout</source>
+            <translation>Ouvrir l'entraînement</translation>
         </message>
     </context>
     <context>
@@ -1404,6 +1470,22 @@
         <message>
             <source>No finished workouts yet</source>
             <translation>Pas encore d'entraînement terminé</translation>
+        </message>
+        <message>
+            <source>Your catalogue has no exercises yet. Create them under Exercises, then choose them here.</source>
+            <translation>Votre catalogue ne contient encore aucun exercice. Créez-les dans Exercices, puis choisissez-les ici.</translation>
+        </message>
+        <message>
+            <source>Go to Exercises</source>
+            <translation>Aller aux exercices</translation>
+        </message>
+        <message>
+            <source>No exercise matches the search and the chosen tags.</source>
+            <translation>Aucun exercice ne correspond à la recherche et aux tags choisis.</translation>
+        </message>
+        <message>
+            <source>Open progress</source>
+            <translation>Ouvrir la progression</translation>
         </message>
     </context>
     <context>
@@ -1554,6 +1636,18 @@
         <message>
             <source>Discard</source>
             <translation>Abandonner</translation>
+        </message>
+        <message>
+            <source>Your catalogue has no exercises yet. Create them under Exercises; this workout stays open.</source>
+            <translation>Votre catalogue ne contient encore aucun exercice. Créez-les dans Exercices ; cet entraînement reste ouvert.</translation>
+        </message>
+        <message>
+            <source>Go to Exercises</source>
+            <translation>Aller aux exercices</translation>
+        </message>
+        <message>
+            <source>Every exercise of your catalogue is already in this workout.</source>
+            <translation>Tous les exercices de votre catalogue sont déjà dans cet entraînement.</translation>
         </message>
     </context>
     <context>

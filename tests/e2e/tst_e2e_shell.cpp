@@ -24,7 +24,8 @@ void TstE2eShell::opensOnWorkoutWithItsActions()
     // The shell's navigation first, then the workout home's own actions.
     QCOMPARE(app().listedActionIds(),
              (QStringList{QStringLiteral("app.navigate"), QStringLiteral("workout.start"),
-                          QStringLiteral("workout.continue"), QStringLiteral("workout.open_history")}));
+                          QStringLiteral("workout.continue"), QStringLiteral("workout.open_history"),
+                          QStringLiteral("workout.open_progress")}));
     const QJsonObject schema = app().listedAction(QStringLiteral("app.navigate"))
                                    .value("params_schema").toObject().value("route").toObject();
     QCOMPARE(schema.value("type").toString(), QStringLiteral("string"));

@@ -1,7 +1,8 @@
 // The Workout route as an assistant drives it: two exercises planned in the exercise form, a
 // workout of both started from their plan, sets logged and checked, one rest run out and one
-// skipped, the workout finished and found in the history with its volume. With
-// LIFTORA_CAPTURE_DIR set it runs in both themes and keeps the captures there.
+// skipped, the workout finished and found in the history with its volume, its detail page, and
+// the new record on the exercise's progress page. With LIFTORA_CAPTURE_DIR set it runs in both
+// themes and keeps the captures there.
 #include "e2e_test_case.h"
 
 #include <QDir>
@@ -121,6 +122,25 @@ void TstE2eWorkout::logAWorkoutFromThePlan()
     QVERIFY(ok(QStringLiteral("workout.open_history")));
     E2E_VERIFY(app().waitForRoute(QStringLiteral("workout_history")));
     keepCapture(QStringLiteral("workout-history-") + theme);
+    const QJsonObject opened = app().runAction(QStringLiteral("workout_history.open_workout"), {{"position", 1}});
+    QVERIFY2(opened.value("ok").toBool(), qPrintable(errorOf(opened)));
+    E2E_VERIFY(app().waitForRoute(QStringLiteral("workout_detail")));
+    keepCapture(QStringLiteral("workout-detail-") + theme);
+
+    // The records of this first bench press workout are on its progress page.
+    QVERIFY(ok(QStringLiteral("app.navigate"), {{"route", "workout"}}));
+    E2E_VERIFY(app().waitForRoute(QStringLiteral("workout")));
+    QVERIFY(ok(QStringLiteral("workout.open_progress"), {{"exercise_name", "bench press"}}));
+    E2E_VERIFY(app().waitForRoute(QStringLiteral("exercise_progress")));
+    const QJsonObject read = app().runAction(QStringLiteral("exercise_progress.read"));
+    QVERIFY2(read.value("ok").toBool(), qPrintable(errorOf(read)));
+    QCOMPARE(resultOf(read).value("workouts").toInt(), 1);
+    QStringList records;
+    for (const QJsonValue &r : resultOf(read).value("records").toArray())
+        records << r.toObject().value("label").toString() + ": " + r.toObject().value("value").toString();
+    QCOMPARE(records, (QStringList{QStringLiteral("Heaviest load: 60 kg"),
+                                   QStringLiteral("Best estimated one-rep max: 80 kg"), QStringLiteral("Most reps: 10")}));
+    keepCapture(QStringLiteral("workout-progress-") + theme);
 
     // The store: one finished workout with its three done sets; nothing of it waits for a push.
     SQLite::Database db(app().databasePath().toStdString(), SQLite::OPEN_READONLY);

@@ -1,4 +1,5 @@
 // The workout log's figures and texts: Epley, volume, records and the units they are shown in.
+#include "features/workout/rest_sound.h"
 #include "features/workout/rest_timer.h"
 #include "features/workout/workout_logic.h"
 
@@ -54,6 +55,8 @@ private slots:
     void recordsByExerciseType();
     void improvedNamesOnlyBeatenFigures();
     void restTimerCountsDownAdjustsAndSkips();
+    void restSoundUsesWhatTheDesktopHas_data();
+    void restSoundUsesWhatTheDesktopHas();
 };
 
 void WorkoutLogicTest::epleyAndVolume_data()
@@ -175,6 +178,33 @@ void WorkoutLogicTest::restTimerCountsDownAdjustsAndSkips()
     QVERIFY(!timer.running());
     QCOMPARE(timer.remaining(), 0);
     QCOMPARE(elapsed.size(), 2);
+}
+
+void WorkoutLogicTest::restSoundUsesWhatTheDesktopHas_data()
+{
+    QTest::addColumn<QStringList>("programs");
+    QTest::addColumn<bool>("themeFile");
+    QTest::addColumn<QString>("expected"); // program and arguments, blank-separated; empty: no sound
+    const QString file = QStringLiteral("/usr/share/sounds/freedesktop/stereo/complete.oga");
+    QTest::newRow("canberra first") << QStringList{"canberra-gtk-play", "paplay"} << false
+                                    << "/bin/canberra-gtk-play --id=complete";
+    QTest::newRow("pulse player") << QStringList{"paplay", "pw-play"} << true << "/bin/paplay " + file;
+    QTest::newRow("pipewire player") << QStringList{"pw-play"} << true << "/bin/pw-play " + file;
+    QTest::newRow("player without the sound file") << QStringList{"paplay"} << false << "";
+    QTest::newRow("nothing to play with") << QStringList{} << true << "";
+}
+
+void WorkoutLogicTest::restSoundUsesWhatTheDesktopHas()
+{
+    QFETCH(QStringList, programs);
+    QFETCH(bool, themeFile);
+    QFETCH(QString, expected);
+    const auto command = workout::restSoundCommand(
+        [&](const QString &name) { return programs.contains(name) ? QStringLiteral("/bin/") + name : QString(); },
+        [&](const QString &) { return themeFile; });
+    const QString shown =
+        command ? (QStringList{command->program} + command->arguments).join(QLatin1Char(' ')) : QString();
+    QCOMPARE(shown, expected);
 }
 
 QTEST_GUILESS_MAIN(WorkoutLogicTest)

@@ -1,6 +1,7 @@
 // The Workout route and the running workout against a real store: starting from the active
 // phase, checking and editing sets in the preferred unit, the rest timer, finish with records,
 // discard, resume, and every assistant action's labels and messages.
+#include "app/shell/app_shell_state.h"
 #include "core/common/exception.h"
 #include "core/database/database.h"
 #include "core/mcp/mcp_app_state.h"
@@ -10,6 +11,8 @@
 #include "core/providers/workout_settings.h"
 #include "features/workout/rest_timer.h"
 #include "features/workout/screens/exercise_progress_state.h"
+#include "features/workout/screens/workout_detail_state.h"
+#include "features/workout/screens/workout_history_state.h"
 #include "features/workout/screens/workout_screen_state.h"
 #include "features/workout/screens/workout_session_state.h"
 #include "test_support.h"
@@ -60,6 +63,9 @@ private Q_SLOTS:
     void unfinishedWorkoutIsOfferedAfterARestart();
     void subRouteIsReported();
     void progressShowsRecordsAndOnePointPerWorkout();
+    void nothingToChooseSaysWhyAndLeadsToExercises();
+    void backClosesTheAddExercisePickerFirst();
+    void detailShowsTheWorkoutAsDoneAndDeletesAfterAsking();
 
 private:
     db::AppDatabase *store() const { return m_scope->databaseProvider(); }
@@ -68,7 +74,9 @@ private:
     // Starts a workout of the bench press and the plank through the home and opens its page.
     void startSession();
     McpJson run(const QString &id, const McpJson &params);
-    const McpAction &action(const QString &id) const;
+    // The action of the home, the running workout, the history or the bench press's progress page;
+    // the last two are opened on first use.
+    const McpAction &action(const QString &id);
     QList<db::WorkoutSet> benchSets() const
     {
         return await(store()->getWorkoutDetail(m_session->sessionId(), {}))->exercises.first().sets;
@@ -78,6 +86,8 @@ private:
     std::unique_ptr<AppScope> m_scope;
     std::unique_ptr<WorkoutScreenState> m_home;
     std::unique_ptr<WorkoutSessionState> m_session;
+    std::unique_ptr<WorkoutHistoryState> m_history;
+    std::unique_ptr<ExerciseProgressState> m_progress;
     QString m_standard;
     QString m_bench;
     QString m_plank;
@@ -107,6 +117,8 @@ void TestWorkoutScreens::init()
 
 void TestWorkoutScreens::cleanup()
 {
+    m_progress.reset();
+    m_history.reset();
     m_session.reset();
     m_home.reset();
     m_scope.reset();
@@ -121,10 +133,25 @@ void TestWorkoutScreens::addSet(const QString &exerciseId, const QString &type, 
         db::companions::phaseSet({}, config.id, sets.size() + 1, type, reps, seconds, std::nullopt, kg)));
 }
 
-const McpAction &TestWorkoutScreens::action(const QString &id) const
+const McpAction &TestWorkoutScreens::action(const QString &id)
 {
     if (id.startsWith(QLatin1String("workout_session.")))
         return find(m_session->actions(), id);
+    if (id.startsWith(QLatin1String("workout_history."))) {
+        if (!m_history) {
+            m_history = std::make_unique<WorkoutHistoryState>();
+            m_history->attach(m_scope.get());
+        }
+        return find(m_history->actions(), id);
+    }
+    if (id.startsWith(QLatin1String("exercise_progress."))) {
+        if (!m_progress) {
+            m_progress = std::make_unique<ExerciseProgressState>();
+            m_progress->setExerciseId(m_bench);
+            m_progress->attach(m_scope.get());
+        }
+        return find(m_progress->actions(), id);
+    }
     return find(m_home->actions(), id);
 }
 
@@ -154,6 +181,12 @@ void TestWorkoutScreens::actionLabels_data()
                               << QStringList{"Training fortsetzen", "Continue workout", "Reprendre l'entraînement"};
     QTest::newRow("history") << "workout.open_history"
                              << QStringList{"Verlauf öffnen", "Open history", "Ouvrir l'historique"};
+    QTest::newRow("progress") << "workout.open_progress"
+                              << QStringList{"Fortschritt öffnen", "Open progress", "Ouvrir la progression"};
+    QTest::newRow("history: open") << "workout_history.open_workout"
+                                   << QStringList{"Training öffnen", "Open workout", "Ouvrir l'entraînement"};
+    QTest::newRow("progress: read") << "exercise_progress.read"
+                                    << QStringList{"Rekorde lesen", "Read records", "Lire les records"};
     QTest::newRow("log") << "workout_session.log_set"
                          << QStringList{"Satz protokollieren", "Log set", "Enregistrer la série"};
     QTest::newRow("complete") << "workout_session.complete_set"
@@ -197,6 +230,14 @@ void TestWorkoutScreens::actionFailures_data()
     QTest::newRow("start: one is running") << true << "workout.start" << R"({})"
                                            << "A workout is already running. Continue or finish it first.";
     QTest::newRow("continue: none") << false << "workout.continue" << R"({})" << "No unfinished workout to continue.";
+    QTest::newRow("progress: no name") << false << "workout.open_progress" << R"({"exercise_name": ""})"
+                                       << "workout.open_progress requires a non-empty \"exercise_name\".";
+    QTest::newRow("progress: unknown") << false << "workout.open_progress" << R"({"exercise_name": "Squat"})"
+                                       << "No exercise named \"Squat\". Available: Bench press, Plank.";
+    QTest::newRow("history: no position") << false << "workout_history.open_workout" << R"({"position": "1"})"
+                                          << "workout_history.open_workout requires a \"position\" int (1 is the newest).";
+    QTest::newRow("history: none there") << false << "workout_history.open_workout" << R"({"position": 1})"
+                                         << "No finished workout at position 1.";
     QTest::newRow("log: no name") << true << "workout_session.log_set" << R"({"set_number": 1})"
                                   << "workout_session.log_set requires a non-empty \"exercise_name\".";
     QTest::newRow("log: no number") << true << "workout_session.log_set" << R"({"exercise_name": "Bench press"})"
@@ -438,7 +479,141 @@ void TestWorkoutScreens::progressShowsRecordsAndOnePointPerWorkout()
                                    QStringLiteral("Most reps: 10")}));
     QCOMPARE(progress.points().size(), 2);
     QCOMPARE(progress.unitSuffix(), QStringLiteral("lbs"));
+    // The assistant reads the same, also right after the page opened (before its first load).
+    const McpJson read = run(QStringLiteral("exercise_progress.read"), McpJson::object());
+    QCOMPARE(read["workouts"].get<int>(), 2);
+    QCOMPARE(QString::fromStdString(read["records"][0]["value"].get<std::string>()), QStringLiteral("154.32 lbs"));
+    // Opened from the Workout route by name.
+    run(QStringLiteral("workout.open_progress"), McpJson::parse(R"({"exercise_name": "bench PRESS"})"));
+    QCOMPARE(m_scope->navigator()->pushedPages().last().name, QStringLiteral("exercise_progress"));
+    QCOMPARE(m_scope->navigator()->pushedPages().last().properties.value("exerciseId").toString(), m_bench);
     QVERIFY(qAbs(progress.maxVolume() - 700 / 0.45359237) < 1e-6);
+}
+
+void TestWorkoutScreens::nothingToChooseSaysWhyAndLeadsToExercises()
+{
+    // A filter that leaves nothing says so; the catalogue itself is not empty.
+    QVERIFY(!m_home->noMatch() && !m_home->catalogueEmpty());
+    m_home->setSearchText(QStringLiteral("deadlift"));
+    QVERIFY(m_home->noMatch() && !m_home->catalogueEmpty());
+    m_home->setSearchText(QStringLiteral(" PLANK "));
+    QVERIFY(!m_home->noMatch());
+
+    // Every exercise already in the workout: the picker says so.
+    startSession();
+    QVERIFY(test::waitUntil([&] { return m_session->addableHint() == QLatin1String("allAdded"); }));
+
+    // An account without exercises: the home and the running workout's picker point to Exercises.
+    m_session.reset();
+    m_home.reset();
+    m_scope.reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_scope = test::makeScope({m_dir->path()});
+    AppShellState shell;
+    shell.attach(m_scope.get());
+    m_home = std::make_unique<WorkoutScreenState>();
+    m_home->attach(m_scope.get());
+    QVERIFY(test::waitUntil([&] { return !m_home->loading(); }));
+    QVERIFY(m_home->catalogueEmpty() && !m_home->noMatch());
+    run(QStringLiteral("workout.start"), McpJson::object());
+    m_session = std::make_unique<WorkoutSessionState>();
+    m_session->setSessionId(m_scope->navigator()->pushedPages().last().properties.value("sessionId").toString());
+    m_session->attach(m_scope.get());
+    QVERIFY(test::waitUntil([&] { return m_session->addableHint() == QLatin1String("catalogueEmpty"); }));
+    m_session->openExercises();
+    QVERIFY(!m_scope->navigator()->hasPushedPages());
+    QCOMPARE(shell.routeId(), QStringLiteral("exercises"));
+    QVERIFY(await(store()->getUnfinishedWorkout())); // left, not discarded
+    shell.navigate(0);
+    m_home->openExercises();
+    QCOMPARE(shell.routeId(), QStringLiteral("exercises"));
+}
+
+void TestWorkoutScreens::backClosesTheAddExercisePickerFirst()
+{
+    startSession();
+    Navigator *navigator = m_scope->navigator();
+    navigator->attachState(navigator->depth(), m_session.get());
+    m_session->setPickerOpen(true);
+    navigator->requestPop(); // Escape or the back button
+    QVERIFY(!m_session->pickerOpen());
+    QCOMPARE(navigator->pushedPages().size(), 1);
+    navigator->requestPop();
+    QVERIFY(!navigator->hasPushedPages());
+}
+
+void TestWorkoutScreens::detailShowsTheWorkoutAsDoneAndDeletesAfterAsking()
+{
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
+    startSession();
+    for (int n = 1; n <= 2; ++n)
+        run(QStringLiteral("workout_session.log_set"),
+            McpJson::parse(QStringLiteral(R"({"exercise_name": "Bench press", "set_number": %1})").arg(n).toStdString()));
+    run(QStringLiteral("workout_session.log_set"), McpJson::parse(R"({"exercise_name": "Plank", "set_number": 1})"));
+    m_session->setNotes(QStringLiteral("Felt strong"));
+    QVERIFY(test::waitUntil([&] { return m_session->notes() == QLatin1String("Felt strong"); }));
+    await(m_session->finishWorkout());
+    m_session.reset();
+    m_scope->navigator()->popToFirst();
+
+    // From the recent workouts (the history opens it the same way).
+    QVERIFY(test::waitUntil([&] { return m_home->recent().size() == 1; }));
+    const QString id = m_home->recent().first().toMap().value("id").toString();
+    m_home->openWorkout(id);
+    Navigator *navigator = m_scope->navigator();
+    QCOMPARE(navigator->pushedPages().last().name, QStringLiteral("workout_detail"));
+    QCOMPARE(navigator->pushedPages().last().properties.value("workoutId").toString(), id);
+    auto detail = std::make_unique<WorkoutDetailState>();
+    detail->setWorkoutId(id);
+    detail->attach(m_scope.get());
+    navigator->attachState(navigator->depth(), detail.get());
+    QVERIFY(test::waitUntil([&] { return !detail->loading(); }));
+    QVERIFY(test::waitUntil([&] {
+        const auto value = m_scope->mcpSubRouteProvider()->value();
+        return value && value->route == QStringLiteral("workout_detail");
+    }));
+    QCOMPARE(detail->name(), m_home->defaultName());
+    QCOMPARE(detail->notes(), QStringLiteral("Felt strong"));
+    QCOMPARE(detail->setsDone(), 3);
+    // 2 × 10 × 60 kg in the preferred unit.
+    QCOMPARE(detail->volume(), QStringLiteral("2645.55 lbs"));
+    const QVariantList exercises = detail->exercises();
+    QCOMPARE(exercises.size(), 2);
+    const QVariantMap bench = exercises[0].toMap();
+    QCOMPARE(bench.value("volume").toString(), QStringLiteral("2645.55 lbs"));
+    QStringList shown;
+    for (const QVariant &set : bench.value("sets").toList())
+        shown << set.toMap().value("text").toString() + (set.toMap().value("done").toBool() ? " done" : "");
+    QCOMPARE(shown, (QStringList{QStringLiteral("10 × 132.28 lbs done"), QStringLiteral("10 × 132.28 lbs done"),
+                                 QStringLiteral("10 × 132.28 lbs")}));
+    const QVariantMap plank = exercises[1].toMap();
+    QCOMPARE(plank.value("volume").toString(), QString()); // no weight lifted
+    QCOMPARE(plank.value("sets").toList().first().toMap().value("text").toString(), QStringLiteral("0:45"));
+
+    // Deleting asks; no keeps it, yes deletes it and closes the page, and the history drops it.
+    WorkoutHistoryState history;
+    history.attach(m_scope.get());
+    QVERIFY(test::waitUntil([&] { return history.overviews().size() == 1; }));
+    // The assistant opens it from the history by position.
+    navigator->pop();
+    const McpJson opened = await(find(history.actions(), QStringLiteral("workout_history.open_workout"))
+                                     .handler(McpJson::parse(R"({"position": 1})")));
+    QCOMPARE(QString::fromStdString(opened["workout_id"].get<std::string>()), id);
+    QCOMPARE(navigator->pushedPages().last().name, QStringLiteral("workout_detail"));
+    navigator->attachState(navigator->depth(), detail.get());
+    detail->confirmDelete();
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+    m_scope->dialogHost()->answer(false);
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QVERIFY(await(store()->getWorkoutDetail(id, {})));
+    detail->confirmDelete();
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+    QCOMPARE(m_scope->dialogHost()->current().value("title").toString(), QStringLiteral("Delete workout?"));
+    m_scope->dialogHost()->answer(true);
+    QVERIFY(test::waitUntil([&] { return !navigator->hasPushedPages(); }));
+    QVERIFY(!await(store()->getWorkoutDetail(id, {})));
+    QVERIFY(test::waitUntil([&] { return history.overviews().isEmpty(); }));
+    QVERIFY(test::waitUntil([&] { return m_home->recent().isEmpty(); }));
 }
 
 QTEST_GUILESS_MAIN(TestWorkoutScreens)

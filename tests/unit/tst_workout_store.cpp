@@ -1,5 +1,6 @@
 // The workout log's store operations against a real SQLite file per test.
 #include "core/database/database.h"
+#include "features/workout/exercise_figures.h"
 #include "features/workout/workout_logic.h"
 #include "test_support.h"
 
@@ -60,6 +61,8 @@ private slots:
     void lastTimeAndRecordsComeFromFinishedWorkoutsOnly();
     void unfinishedWorkoutSurvivesARestart();
     void historyIsNewestFirstWithCountsAndVolume();
+    void groupedFiguresGiveTheRecordsAndProgressOfTheSets_data();
+    void groupedFiguresGiveTheRecordsAndProgressOfTheSets();
     void workoutsStayOnThisDevice();
 
 private:
@@ -307,6 +310,76 @@ void WorkoutStoreTest::historyIsNewestFirstWithCountsAndVolume()
     QCOMPARE(history[1].id, older);
     QCOMPARE(history[1].volume, 10 * 60.0 + 8 * 70.0);
     QCOMPARE(await(m_db->getWorkoutHistory(1, 1)).first().id, older);
+}
+
+void WorkoutStoreTest::groupedFiguresGiveTheRecordsAndProgressOfTheSets_data()
+{
+    // Workouts separated by "|", sets by blanks: reps/kg/seconds, "-" for none, "!" not done.
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("workouts");
+    QTest::newRow("weight reps") << "reps" << "weight"
+                                 << "10/60/- 1/100/- 12/0/- !8/200/- -/50/-|5/80/- 3/80/-|1/-/- 6/70/-";
+    QTest::newRow("bodyweight reps") << "reps" << "none" << "12/-/- 15/-/-|!30/-/- 20/-/-";
+    QTest::newRow("percent loads") << "reps" << "percent" << "8/70/- 6/80/-|10/65/-";
+    QTest::newRow("timer with a load") << "timer" << "weight" << "-/20/45 -/-/60|-/25/30 !-/-/300";
+    QTest::newRow("distance in metres") << "distance" << "none" << "400/-/- 800/-/-|!5000/-/- 1200/-/-";
+}
+
+void WorkoutStoreTest::groupedFiguresGiveTheRecordsAndProgressOfTheSets()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, unit);
+    QFETCH(QString, workouts);
+    const QString exerciseId = addExercise(QStringLiteral("E"), type, unit);
+    const auto number = [](const QString &text) {
+        return text == QLatin1String("-") ? std::nullopt : std::optional(text.toDouble());
+    };
+    QStringList ids;
+    for (const QString &workout : workouts.split(QLatin1Char('|'))) {
+        const QStringList sets = workout.split(QLatin1Char(' '));
+        const QString id = await(m_db->startWorkout(QStringLiteral("W"), {exerciseId}, {}));
+        for (qsizetype i = 1; i < sets.size(); ++i)
+            await(m_db->addWorkoutSet(id, exerciseId));
+        const QList<WorkoutSet> rows = detail(id).exercises.first().sets;
+        for (qsizetype i = 0; i < sets.size(); ++i) {
+            QString set = sets[i];
+            const bool done = !set.startsWith(QLatin1Char('!'));
+            const QStringList v = set.remove(QLatin1Char('!')).split(QLatin1Char('/'));
+            const auto whole = [&](const QString &t) {
+                const auto n = number(t);
+                return n ? std::optional<qint64>(qint64(*n)) : std::nullopt;
+            };
+            await(m_db->updateWorkoutSetValues(rows[i].id, whole(v[0]), number(v[1]), whole(v[2])));
+            if (done)
+                await(m_db->setWorkoutSetCompleted(rows[i].id, true));
+        }
+        await(m_db->finishWorkout(id));
+        ids << id;
+    }
+    // A discarded and a running workout count for nothing in either form.
+    await(m_db->softDeleteWorkout(ids.takeFirst()));
+    ids.prepend(QString());
+    const QString running = await(m_db->startWorkout(QStringLiteral("Now"), {exerciseId}, {}));
+    const QString runningSet = detail(running).exercises[0].sets[0].id;
+    await(m_db->updateWorkoutSetValues(runningSet, 99, 999, 999));
+    await(m_db->setWorkoutSetCompleted(runningSet, true));
+
+    const Exercise exercise = *await(m_db->getExerciseById(exerciseId));
+    for (const QString &before : {QString(), ids.last(), running}) {
+        const QList<ExerciseSession> sessions = await(m_db->getExerciseSessions(exerciseId, before));
+        const QList<ExerciseSessionFigures> figures =
+            await(workout::loadExerciseFigures(m_db.get(), exerciseId, before));
+        QCOMPARE(figures.size(), sessions.size());
+        QCOMPARE(workout::records(exercise, figures), workout::records(exercise, sessions));
+        const QList<workout::ProgressPoint> expected = workout::progress(exercise, sessions);
+        const QList<workout::ProgressPoint> grouped = workout::progress(exercise, figures);
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(grouped[i].at, expected[i].at);
+            QCOMPARE(grouped[i].bestOneRepMax, expected[i].bestOneRepMax);
+            QVERIFY(qAbs(grouped[i].volume - expected[i].volume) < 1e-9);
+        }
+    }
 }
 
 void WorkoutStoreTest::workoutsStayOnThisDevice()

@@ -415,6 +415,45 @@ QList<ExerciseSession> exerciseSessions(Connection &c, const QString &exerciseId
     return out;
 }
 
+QList<ExerciseSessionFigures> exerciseFigures(Connection &c, const QString &exerciseId,
+                                              const QString &beforeSessionId)
+{
+    // The Epley estimate as workout::epleyOneRepMax computes it (one rep is the load itself),
+    // with the same operations in the same order, so both give the same doubles.
+    std::string sql =
+        "SELECT s.\"id\", s.\"started_at\", MAX(w.\"weight\"), "
+        "MAX(CASE WHEN w.\"weight\" > 0 AND w.\"reps\" > 0 THEN CASE WHEN w.\"reps\" = 1 THEN w.\"weight\" "
+        "ELSE w.\"weight\" * (1.0 + w.\"reps\" / 30.0) END END), "
+        "MAX(w.\"reps\"), MAX(w.\"duration_seconds\"), TOTAL(w.\"weight\" * w.\"reps\") "
+        "FROM \"workout_sets\" w JOIN \"workout_sessions\" s ON s.\"id\" = w.\"workout_session_id\" "
+        "WHERE w.\"exercise_id\" = ? AND w.\"completed_at\" IS NOT NULL AND s.\"is_deleted\" = 0 "
+        "AND s.\"finished_at\" IS NOT NULL ";
+    std::vector<SqlValue> binds{exerciseId};
+    if (!beforeSessionId.isEmpty()) {
+        sql += "AND (s.\"started_at\", s.rowid) < (SELECT \"started_at\", rowid FROM \"workout_sessions\" "
+               "WHERE \"id\" = ?) ";
+        binds.emplace_back(beforeSessionId);
+    }
+    sql += "GROUP BY s.rowid ORDER BY s.\"started_at\" ASC, s.rowid ASC";
+    sqlite3_stmt *stmt = c.statement(sql);
+    detail::StatementReset guard{stmt};
+    for (std::size_t i = 0; i < binds.size(); ++i)
+        c.bind(stmt, int(i) + 1, binds[i]);
+    QList<ExerciseSessionFigures> out;
+    while (stepRow(c, stmt)) {
+        ExerciseSessionFigures f;
+        readColumn(stmt, 0, f.sessionId);
+        readColumn(stmt, 1, f.startedAt);
+        readColumn(stmt, 2, f.heaviest);
+        readColumn(stmt, 3, f.bestOneRepMax);
+        readColumn(stmt, 4, f.mostReps);
+        readColumn(stmt, 5, f.longestSeconds);
+        readColumn(stmt, 6, f.volume);
+        out.append(std::move(f));
+    }
+    return out;
+}
+
 QList<WorkoutSet> lastTimeSets(Connection &c, const QString &exerciseId, const QString &exceptSessionId)
 {
     return c.select<WorkoutSet>(

@@ -8,6 +8,23 @@
 
 #include <QStringList>
 
+namespace liftora::db {
+
+// The figures of one exercise in one finished workout, over its completed sets, as the store
+// groups them: what records and progress are made of, without reading every set.
+struct ExerciseSessionFigures {
+    QString sessionId;
+    QDateTime startedAt;
+    std::optional<double> heaviest;      // the largest load
+    std::optional<double> bestOneRepMax; // the best Epley estimate of a set with load and reps
+    std::optional<qint64> mostReps;      // also the longest distance (metres) of distance exercises
+    std::optional<qint64> longestSeconds;
+    double volume = 0; // load × reps summed
+    bool operator==(const ExerciseSessionFigures &) const = default;
+};
+
+} // namespace liftora::db
+
 namespace liftora::db::ops {
 
 // The phase whose plan a workout follows: the active phase when it is live, else the first
@@ -52,6 +69,9 @@ int countLocalWorkouts(Connection &c);
 // `beforeSessionId`, only workouts started before that one.
 QList<ExerciseSession> exerciseSessions(Connection &c, const QString &exerciseId,
                                         const QString &beforeSessionId = {});
+// The same workouts as `exerciseSessions`, each reduced to its figures in one grouped query.
+QList<ExerciseSessionFigures> exerciseFigures(Connection &c, const QString &exerciseId,
+                                              const QString &beforeSessionId = {});
 // The completed sets of the exercise's most recent finished workout other than `exceptSessionId`.
 QList<WorkoutSet> lastTimeSets(Connection &c, const QString &exerciseId, const QString &exceptSessionId);
 

@@ -25,6 +25,7 @@
 #include "../sync/sync_service.h"
 #include "../theme/theme_notifier.h"
 #include "features/profile/providers/user_profile_provider.h"
+#include "features/workout/rest_sound.h"
 #include "features/workout/rest_timer.h"
 
 #include <QCoreApplication>
@@ -296,6 +297,7 @@ RestTimer *AppScope::restTimerProvider()
         m_restTimer = std::make_unique<RestTimer>();
         connect(m_restTimer.get(), &RestTimer::elapsed, this, [this] {
             noticeHost()->success(QCoreApplication::translate("RestTimer", QT_TRANSLATE_NOOP("RestTimer", "Rest is over")));
+            workout::playRestSound();
         });
     }
     return m_restTimer.get();

@@ -3,7 +3,9 @@
 list(APPEND LIFTORA_CORE_SOURCES
   features/workout/workout_logic.h features/workout/workout_logic.cpp
   features/workout/rest_timer.h features/workout/rest_timer.cpp
+  features/workout/rest_sound.h features/workout/rest_sound.cpp
   features/workout/exercise_filter.h features/workout/exercise_filter.cpp
+  features/workout/exercise_figures.h features/workout/exercise_figures.cpp
 )
 list(APPEND LIFTORA_UI_SOURCES
   features/workout/screens/workout_rows_model.h features/workout/screens/workout_rows_model.cpp
@@ -11,6 +13,7 @@ list(APPEND LIFTORA_UI_SOURCES
   features/workout/screens/workout_session_actions.cpp
   features/workout/screens/workout_screen_state.h features/workout/screens/workout_screen_state.cpp
   features/workout/screens/workout_history_state.h features/workout/screens/workout_history_state.cpp
+  features/workout/screens/workout_detail_state.h features/workout/screens/workout_detail_state.cpp
   features/workout/screens/rest_timer_bar_state.h features/workout/screens/rest_timer_bar_state.cpp
   features/workout/screens/exercise_progress_state.h features/workout/screens/exercise_progress_state.cpp
 )
@@ -18,6 +21,7 @@ list(APPEND LIFTORA_UI_QML
   features/workout/screens/WorkoutSessionScreen.qml
   features/workout/screens/WorkoutSetRow.qml
   features/workout/screens/WorkoutHistoryScreen.qml
+  features/workout/screens/WorkoutDetailScreen.qml
   features/workout/screens/RestTimerBar.qml
   features/workout/screens/ExerciseFilterBar.qml
   features/workout/screens/WorkoutOverviewCard.qml

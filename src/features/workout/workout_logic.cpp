@@ -1,5 +1,7 @@
 #include "workout_logic.h"
 
+#include "core/database/workout_operations.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -82,6 +84,32 @@ ExerciseRecords records(const db::Exercise &exercise, const QList<db::ExerciseSe
     return records(exercise, all);
 }
 
+ExerciseRecords records(const db::Exercise &exercise, const QList<db::ExerciseSessionFigures> &sessions)
+{
+    ExerciseRecords out;
+    const ExerciseType type = exerciseTypeFromCode(exercise.type);
+    const bool hasLoad = loadUnitFromCode(exercise.intensityUnit) != LoadUnit::none;
+    for (const db::ExerciseSessionFigures &f : sessions) {
+        if (hasLoad)
+            keepMax(out.heaviest, f.heaviest);
+        switch (type) {
+        case ExerciseType::reps:
+            keepMax(out.mostReps, f.mostReps);
+            if (liftsWeight(exercise))
+                keepMax(out.bestOneRepMax, f.bestOneRepMax);
+            break;
+        case ExerciseType::timer:
+        case ExerciseType::stopwatch:
+            keepMax(out.longestSeconds, f.longestSeconds);
+            break;
+        case ExerciseType::distance:
+            keepMax(out.longestDistance, f.mostReps);
+            break;
+        }
+    }
+    return out;
+}
+
 ExerciseRecords improved(const ExerciseRecords &before, const ExerciseRecords &now)
 {
     return {better(before.heaviest, now.heaviest), better(before.bestOneRepMax, now.bestOneRepMax),
@@ -95,6 +123,16 @@ QList<ProgressPoint> progress(const db::Exercise &exercise, const QList<db::Exer
     out.reserve(sessions.size());
     for (const db::ExerciseSession &session : sessions)
         out.append({session.startedAt, records(exercise, session.sets).bestOneRepMax, volume(exercise, session.sets)});
+    return out;
+}
+
+QList<ProgressPoint> progress(const db::Exercise &exercise, const QList<db::ExerciseSessionFigures> &sessions)
+{
+    QList<ProgressPoint> out;
+    out.reserve(sessions.size());
+    const bool lifts = liftsWeight(exercise);
+    for (const db::ExerciseSessionFigures &f : sessions)
+        out.append({f.startedAt, lifts ? f.bestOneRepMax : std::nullopt, lifts ? f.volume : 0.0});
     return out;
 }
 

@@ -10,6 +10,10 @@
 
 #include <optional>
 
+namespace liftora::db {
+struct ExerciseSessionFigures;
+}
+
 // What the workout log computes apart from its views: estimated one-rep maxima, volume, personal
 // records, the progress per workout and the short texts of a logged exercise. Loads of weight
 // exercises are kilograms here; they are shown in the preferred weight unit.
@@ -39,6 +43,8 @@ struct ExerciseRecords {
 };
 ExerciseRecords records(const db::Exercise &exercise, const QList<db::WorkoutSet> &sets);
 ExerciseRecords records(const db::Exercise &exercise, const QList<db::ExerciseSession> &sessions);
+// The same from the store's per-workout figures (no sets read).
+ExerciseRecords records(const db::Exercise &exercise, const QList<db::ExerciseSessionFigures> &sessions);
 // The figures of `now` that beat a figure of `before` (a figure `before` lacks is no record yet).
 ExerciseRecords improved(const ExerciseRecords &before, const ExerciseRecords &now);
 
@@ -51,6 +57,7 @@ struct ProgressPoint {
     bool operator==(const ProgressPoint &) const = default;
 };
 QList<ProgressPoint> progress(const db::Exercise &exercise, const QList<db::ExerciseSession> &sessions);
+QList<ProgressPoint> progress(const db::Exercise &exercise, const QList<db::ExerciseSessionFigures> &sessions);
 
 // ---- texts ----
 

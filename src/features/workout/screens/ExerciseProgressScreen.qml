@@ -56,6 +56,7 @@ PageFrame {
                             id: recordRow
                             required property var modelData
                             objectName: "record_" + modelData.label
+                            width: column.width - 32
                             spacing: 8
                             Icon {
                                 symbol: "emoji_events"
@@ -63,6 +64,8 @@ PageFrame {
                                 color: "#F59E0B"
                             }
                             AppText {
+                                width: recordRow.width - 26
+                                wrapMode: Text.Wrap
                                 text: recordRow.modelData.label + ": " + recordRow.modelData.value
                                 role: "bodyLarge"
                             }

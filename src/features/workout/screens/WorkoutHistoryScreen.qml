@@ -45,6 +45,7 @@ PageFrame {
             overview: modelData
             deletable: true
             onDeleteClicked: history.confirmDelete(modelData.id)
+            onTapped: history.openWorkout(modelData.id)
         }
     }
 }

@@ -1,10 +1,14 @@
 import QtQuick
 import Liftora
 
-// One finished workout: name and date, then duration, exercises, sets done and volume.
+// One finished workout: name and date, then duration, exercises, sets done and volume. A tap
+// opens its detail page.
 AppCard {
     id: card
     objectName: "workoutOverview_" + (overview ? overview.name : "")
+    tappable: true
+    Accessible.role: Accessible.Button
+    Accessible.name: overview ? overview.name : ""
 
     // {id, name, date, duration, exercises, sets, volume}
     property var overview
@@ -24,7 +28,9 @@ AppCard {
                 role: "titleMedium"
                 elide: Text.ElideRight
             }
+            // A workout keeps its date as name until renamed: the date once is enough.
             AppText {
+                visible: card.overview.date !== card.overview.name
                 text: card.overview.date
                 role: "bodySmall"
                 color: Theme.textMuted
@@ -35,7 +41,7 @@ AppCard {
                 wrapMode: Text.Wrap
                 text: card.overview.duration + " · " + qsTr("Exercises: %1").arg(card.overview.exercises) + " · "
                       + qsTr("Sets done: %1").arg(card.overview.sets) + " · "
-                      + qsTr("Volume: %1").arg(card.overview.volume)
+                      + qsTr("Volume: %1").arg(card.overview.volume.replace(" ", "\u00a0"))
                 role: "bodyMedium"
             }
         }

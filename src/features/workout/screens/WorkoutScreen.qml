@@ -36,34 +36,40 @@ Item {
                 objectName: "continueWorkoutCard"
                 width: content.width
                 visible: home.hasUnfinished
-                Row {
-                    spacing: 16
+                // The button goes below the text where the two do not fit side by side.
+                Flow {
                     width: parent.width
-                    Icon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: "play_circle_filled"
-                        size: 40
-                        color: Theme.primary
-                    }
-                    Column {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - 40 - 16 - continueButton.width - 16
-                        AppText {
-                            text: qsTr("Workout in progress")
-                            role: "titleMedium"
+                    spacing: 16
+                    Row {
+                        spacing: 16
+                        width: Math.min(parent.width, Math.max(240, parent.width - continueButton.width - 16))
+                        Icon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "play_circle_filled"
+                            size: 40
+                            color: Theme.primary
                         }
-                        AppText {
-                            width: parent.width
-                            text: home.unfinishedName
-                            role: "bodyMedium"
-                            color: Theme.textMuted
-                            elide: Text.ElideRight
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 40 - 16
+                            AppText {
+                                width: parent.width
+                                text: qsTr("Workout in progress")
+                                role: "titleMedium"
+                                elide: Text.ElideRight
+                            }
+                            AppText {
+                                width: parent.width
+                                text: home.unfinishedName
+                                role: "bodyMedium"
+                                color: Theme.textMuted
+                                elide: Text.ElideRight
+                            }
                         }
                     }
                     AppButton {
                         id: continueButton
                         objectName: "continueWorkoutButton"
-                        anchors.verticalCenter: parent.verticalCenter
                         label: qsTr("Continue workout")
                         icon: "play_arrow"
                         Accessible.name: label
@@ -84,18 +90,50 @@ Item {
                         role: "titleLarge"
                     }
                     AppText {
+                        visible: !home.catalogueEmpty
                         width: parent.width
                         wrapMode: Text.Wrap
                         text: qsTr("Choose exercises; their sets come from the active phase.")
                         role: "bodyMedium"
                         color: Theme.textMuted
                     }
+                    // An empty catalogue: nothing to filter or choose, only the way to make one.
+                    Column {
+                        objectName: "emptyCatalogueHint"
+                        width: parent.width
+                        spacing: 8
+                        visible: home.catalogueEmpty
+                        AppText {
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            text: qsTr("Your catalogue has no exercises yet. Create them under Exercises, then choose them here.")
+                            role: "bodyMedium"
+                        }
+                        AppButton {
+                            objectName: "goToExercisesButton"
+                            label: qsTr("Go to Exercises")
+                            icon: "fitness_center"
+                            variant: "outline"
+                            Accessible.name: label
+                            onClicked: home.openExercises()
+                        }
+                    }
                     ExerciseFilterBar {
+                        visible: !home.catalogueEmpty
                         width: parent.width
                         searchText: home.searchText
                         tags: home.tags
                         onSearchEdited: text => home.searchText = text
                         onTagToggled: tagId => home.toggleTag(tagId)
+                    }
+                    AppText {
+                        objectName: "noMatchingExercises"
+                        visible: home.noMatch
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: qsTr("No exercise matches the search and the chosen tags.")
+                        role: "bodyMedium"
+                        color: Theme.textMuted
                     }
                     Column {
                         objectName: "catalogueList"
@@ -187,6 +225,7 @@ Item {
                     required property var modelData
                     width: content.width
                     overview: modelData
+                    onTapped: home.openWorkout(modelData.id)
                 }
             }
         }

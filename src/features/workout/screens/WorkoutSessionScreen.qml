@@ -61,7 +61,7 @@ PageFrame {
                     wrapMode: Text.Wrap
                     text: qsTr("Duration: %1").arg(sessionState.summaryDuration) + " · "
                           + qsTr("Sets done: %1").arg(sessionState.summarySets) + " · "
-                          + qsTr("Volume: %1").arg(sessionState.summaryVolume)
+                          + qsTr("Volume: %1").arg(sessionState.summaryVolume.replace(" ", "\u00a0"))
                     role: "bodyLarge"
                 }
                 AppText {
@@ -71,7 +71,9 @@ PageFrame {
                 Repeater {
                     model: sessionState.summaryRecords
                     delegate: Row {
+                        id: recordLine
                         required property string modelData
+                        width: summary.width - 32
                         spacing: 8
                         Icon {
                             symbol: "star"
@@ -79,7 +81,9 @@ PageFrame {
                             color: "#F59E0B"
                         }
                         AppText {
-                            text: parent.modelData
+                            width: recordLine.width - 26
+                            wrapMode: Text.Wrap
+                            text: recordLine.modelData
                             role: "bodyMedium"
                         }
                     }
@@ -268,11 +272,35 @@ PageFrame {
                 role: "bodyMedium"
                 color: Theme.textMuted
             }
+            Column {
+                objectName: "addExerciseHint"
+                width: parent.width
+                spacing: 8
+                visible: sessionState.pickerOpen && sessionState.addableHint.length > 0
+                AppText {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: sessionState.addableHint === "catalogueEmpty"
+                          ? qsTr("Your catalogue has no exercises yet. Create them under Exercises; this workout stays open.")
+                          : qsTr("Every exercise of your catalogue is already in this workout.")
+                    role: "bodyMedium"
+                    color: Theme.textMuted
+                }
+                AppButton {
+                    objectName: "goToExercisesButton"
+                    visible: sessionState.addableHint === "catalogueEmpty"
+                    label: qsTr("Go to Exercises")
+                    icon: "fitness_center"
+                    variant: "outline"
+                    Accessible.name: label
+                    onClicked: sessionState.openExercises()
+                }
+            }
             Flow {
                 objectName: "addExerciseChoices"
                 width: parent.width
                 spacing: 8
-                visible: addExerciseButton.open
+                visible: sessionState.pickerOpen
                 Repeater {
                     model: sessionState.addableExercises
                     delegate: TagChip {
@@ -281,7 +309,7 @@ PageFrame {
                         label: modelData.name
                         showCheck: false
                         onTapped: {
-                            addExerciseButton.open = false
+                            sessionState.pickerOpen = false
                             sessionState.addExercise(modelData.id)
                         }
                     }
@@ -290,12 +318,11 @@ PageFrame {
             AppButton {
                 id: addExerciseButton
                 objectName: "addExerciseButton"
-                property bool open: false
-                label: open ? qsTr("Close") : qsTr("Add exercise")
-                icon: open ? "close" : "add"
+                label: sessionState.pickerOpen ? qsTr("Close") : qsTr("Add exercise")
+                icon: sessionState.pickerOpen ? "close" : "add"
                 variant: "outline"
                 Accessible.name: label
-                onClicked: open = !open
+                onClicked: sessionState.pickerOpen = !sessionState.pickerOpen
             }
             LabeledTextField {
                 objectName: "workoutNotesField"

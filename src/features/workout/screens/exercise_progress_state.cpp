@@ -4,8 +4,10 @@
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
+#include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
+#include "features/workout/exercise_figures.h"
 #include "features/workout/workout_logic.h"
 
 #include <QCoreApplication>
@@ -33,6 +35,7 @@ ExerciseProgressState::ExerciseProgressState(QObject *parent) : ScreenState(pare
 
 ExerciseProgressState::~ExerciseProgressState()
 {
+    m_actions.reset();
     if (m_container) {
         auto *subRoute = m_container->mcpSubRouteProvider();
         if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
@@ -45,9 +48,17 @@ QString ExerciseProgressState::view()
     return QStringLiteral("qrc:/qt/qml/Liftora/features/workout/screens/ExerciseProgressScreen.qml");
 }
 
+void ExerciseProgressState::open(Navigator *navigator, const QString &exerciseId)
+{
+    if (navigator && !exerciseId.isEmpty())
+        navigator->push(QString::fromLatin1(kRoute), QUrl(view()), {{QStringLiteral("exerciseId"), exerciseId}});
+}
+
 void ExerciseProgressState::start()
 {
     m_container = scope();
+    m_actions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
+    m_actions->setActions(buildActions());
     const auto reload = [this] {
         auto task = logged(load());
         Q_UNUSED(task)
@@ -86,7 +97,8 @@ QCoro::Task<void> ExerciseProgressState::load()
     const std::optional<db::Exercise> exercise = co_await database->getExerciseById(m_exerciseId);
     if (!self || !database || !exercise)
         co_return;
-    const QList<db::ExerciseSession> sessions = co_await database->getExerciseSessions(m_exerciseId);
+    const QList<db::ExerciseSessionFigures> sessions =
+        co_await workout::loadExerciseFigures(database.data(), m_exerciseId);
     if (!self || !scope())
         co_return;
     workout::NumberFormat f;
@@ -137,6 +149,55 @@ QCoro::Task<void> ExerciseProgressState::load()
     m_unitSuffix = sets_editor::loadSuffix(unit, f);
     m_loading = false;
     Q_EMIT changed();
+}
+
+const QList<McpAction> &ExerciseProgressState::actions() const
+{
+    static const QList<McpAction> none;
+    return m_actions ? m_actions->actions() : none;
+}
+
+// The page's one action reads what it shows, so an assistant can tell the user.
+struct ExerciseProgressActions {
+    static QCoro::Task<McpJson> read(QPointer<ExerciseProgressState> self, McpJson)
+    {
+        if (!self || !self->scope())
+            throw Exception(QStringLiteral("The progress page is no longer shown."));
+        // Right after the page opened: its first load.
+        if (self->m_loading)
+            co_await self->load();
+        if (!self || !self->scope())
+            throw Exception(QStringLiteral("The progress page is no longer shown."));
+        if (self->m_loading)
+            throw Exception(QStringLiteral("This exercise no longer exists."));
+        McpJson records = McpJson::array();
+        for (const QVariant &r : std::as_const(self->m_records)) {
+            McpJson entry = McpJson::object();
+            entry["label"] = toMcpJson(r.toMap().value(QStringLiteral("label")).toString());
+            entry["value"] = toMcpJson(r.toMap().value(QStringLiteral("value")).toString());
+            records.push_back(std::move(entry));
+        }
+        McpJson result = McpJson::object();
+        result["exercise"] = toMcpJson(self->m_name);
+        result["records"] = std::move(records);
+        result["workouts"] = self->m_points.size();
+        co_return result;
+    }
+};
+
+QList<McpAction> ExerciseProgressState::buildActions()
+{
+    QPointer<ExerciseProgressState> self(this);
+    McpAction read;
+    read.id = QStringLiteral("exercise_progress.read");
+    read.description = QStringLiteral(
+        "Read what the progress page shows: the exercise, its personal records as label and value in the user's "
+        "language and units (\"records\"), and how many finished workouts the charts draw (\"workouts\").");
+    read.label = [](const AppLocalizations &l10n, const McpJson &) {
+        return l10n.translate(kContext, QT_TRANSLATE_NOOP("ExerciseProgress", "Read records"));
+    };
+    read.handler = [self](McpJson params) { return ExerciseProgressActions::read(self, std::move(params)); };
+    return {read};
 }
 
 } // namespace liftora

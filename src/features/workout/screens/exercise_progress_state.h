@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
 
 #include <QCoroTask>
@@ -7,7 +8,11 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace liftora {
+
+class Navigator;
 
 // An exercise's personal records and its progress over time (best estimated one-rep max and
 // volume per finished workout), a page pushed from the exercise form (sub-route
@@ -33,6 +38,8 @@ public:
 
     static constexpr const char *kRoute = "exercise_progress";
     static QString view();
+    // Pushes the page of an exercise.
+    static void open(Navigator *navigator, const QString &exerciseId);
 
     QString exerciseId() const { return m_exerciseId; }
     void setExerciseId(const QString &id);
@@ -45,6 +52,7 @@ public:
     QString unitSuffix() const { return m_unitSuffix; }
 
     QCoro::Task<void> load();
+    const QList<McpAction> &actions() const;
 
 Q_SIGNALS:
     void exerciseIdChanged();
@@ -54,7 +62,9 @@ protected:
     void start() override;
 
 private:
+    friend struct ExerciseProgressActions;
     void reportSubRoute();
+    QList<McpAction> buildActions();
 
     QString m_exerciseId;
     bool m_loading = true;
@@ -65,6 +75,7 @@ private:
     double m_maxVolume = 0;
     QString m_unitSuffix;
     QPointer<AppScope> m_container;
+    std::unique_ptr<McpActions> m_actions;
 };
 
 } // namespace liftora

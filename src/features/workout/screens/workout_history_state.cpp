@@ -5,13 +5,17 @@
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/dialog_host.h"
+#include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
 #include "features/profile/models/long_date.h"
 #include "features/workout/workout_logic.h"
+#include "workout_detail_state.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+
+#include <limits>
 
 namespace liftora {
 
@@ -35,6 +39,7 @@ WorkoutHistoryState::WorkoutHistoryState(QObject *parent) : ScreenState(parent) 
 
 WorkoutHistoryState::~WorkoutHistoryState()
 {
+    m_actions.reset();
     if (m_container) {
         auto *subRoute = m_container->mcpSubRouteProvider();
         if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
@@ -50,10 +55,19 @@ QString WorkoutHistoryState::view()
 void WorkoutHistoryState::start()
 {
     m_container = scope();
+    m_actions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
+    m_actions->setActions(buildActions());
     connect(scope()->languageController(), &LanguageController::languageChanged, this,
             &WorkoutHistoryState::itemsChanged);
     connect(scope()->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this,
             &WorkoutHistoryState::itemsChanged);
+    // A workout deleted on its detail page (or finished meanwhile) leaves or joins the list.
+    connect(scope()->databaseProvider(), &db::AppDatabase::tablesChanged, this, [this](quint32 tables) {
+        if (tables & db::tableBit<db::WorkoutSession>()) {
+            auto task = logged(fetch(true));
+            Q_UNUSED(task)
+        }
+    });
     QMetaObject::invokeMethod(this, &WorkoutHistoryState::reportSubRoute, Qt::QueuedConnection);
     auto task = logged(fetch(true));
     Q_UNUSED(task)
@@ -120,6 +134,12 @@ void WorkoutHistoryState::loadMore()
     Q_UNUSED(task)
 }
 
+void WorkoutHistoryState::openWorkout(const QString &workoutId)
+{
+    if (scope())
+        WorkoutDetailState::open(scope()->navigator(), workoutId);
+}
+
 void WorkoutHistoryState::confirmDelete(const QString &workoutId)
 {
     if (!scope())
@@ -148,6 +168,56 @@ QCoro::Task<void> WorkoutHistoryState::deleteWorkout(QString workoutId)
     co_await scope()->databaseProvider()->softDeleteWorkout(workoutId);
     if (self)
         co_await self->fetch(true);
+}
+
+const QList<McpAction> &WorkoutHistoryState::actions() const
+{
+    static const QList<McpAction> none;
+    return m_actions ? m_actions->actions() : none;
+}
+
+struct WorkoutHistoryActions {
+    static QCoro::Task<McpJson> open(QPointer<WorkoutHistoryState> self, McpJson params)
+    {
+        const auto it = params.find("position");
+        if (it == params.end() || !it->is_number_integer())
+            throw Exception(
+                QStringLiteral("workout_history.open_workout requires a \"position\" int (1 is the newest)."));
+        const qint64 position = it->get<qint64>();
+        if (!self || !self->scope())
+            throw Exception(QStringLiteral("The workout history is no longer shown."));
+        // Read from the store, so rows not yet scrolled to count too.
+        QList<db::WorkoutOverview> found;
+        if (position >= 1 && position <= std::numeric_limits<int>::max())
+            found = co_await self->scope()->databaseProvider()->getWorkoutHistory(1, int(position - 1));
+        if (found.isEmpty())
+            throw Exception(QStringLiteral("No finished workout at position %1.").arg(position));
+        if (!self || !self->scope())
+            throw Exception(QStringLiteral("The workout history is no longer shown."));
+        const db::WorkoutOverview &chosen = found.first();
+        McpJson result = McpJson::object();
+        result["workout_id"] = toMcpJson(chosen.id);
+        result["name"] = toMcpJson(chosen.name);
+        self->openWorkout(chosen.id);
+        co_return result;
+    }
+};
+
+QList<McpAction> WorkoutHistoryState::buildActions()
+{
+    QPointer<WorkoutHistoryState> self(this);
+    McpAction open;
+    open.id = QStringLiteral("workout_history.open_workout");
+    open.description = QStringLiteral(
+        "Open the detail page of a finished workout: its exercises with every set as done, duration, volume and "
+        "notes. \"position\" counts the history from the newest (1).");
+    open.paramsSchema["position"] = McpAction::param(QStringLiteral("int"), true,
+                                                     QStringLiteral("1 for the newest workout, 2 for the one before, ..."));
+    open.label = [](const AppLocalizations &l10n, const McpJson &) {
+        return l10n.translate(kContext, QT_TRANSLATE_NOOP("WorkoutHistory", "Open workout"));
+    };
+    open.handler = [self](McpJson params) { return WorkoutHistoryActions::open(self, std::move(params)); };
+    return {open};
 }
 
 } // namespace liftora

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/database/workout_records.h"
+#include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 namespace liftora {
 
@@ -37,9 +40,12 @@ public:
     Q_INVOKABLE void loadMore();
     // Asks, then deletes the workout (soft-deleted with its sets).
     Q_INVOKABLE void confirmDelete(const QString &workoutId);
+    // Opens a workout's detail page.
+    Q_INVOKABLE void openWorkout(const QString &workoutId);
 
     QCoro::Task<void> fetch(bool fromStart);
     QCoro::Task<void> deleteWorkout(QString workoutId);
+    const QList<McpAction> &actions() const;
 
 Q_SIGNALS:
     void itemsChanged();
@@ -48,13 +54,16 @@ protected:
     void start() override;
 
 private:
+    friend struct WorkoutHistoryActions;
     void reportSubRoute();
+    QList<McpAction> buildActions();
 
     QList<db::WorkoutOverview> m_rows;
     bool m_loading = true;
     bool m_fetching = false;
     bool m_hasMore = false;
     QPointer<AppScope> m_container;
+    std::unique_ptr<McpActions> m_actions;
 };
 
 } // namespace liftora

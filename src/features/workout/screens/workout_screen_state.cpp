@@ -12,6 +12,8 @@
 #include "features/profile/models/long_date.h"
 #include "features/workout/exercise_filter.h"
 #include "features/workout/workout_logic.h"
+#include "exercise_progress_state.h"
+#include "workout_detail_state.h"
 #include "workout_history_state.h"
 #include "workout_session_state.h"
 
@@ -130,6 +132,14 @@ QVariantList WorkoutScreenState::exercises() const
     return out;
 }
 
+bool WorkoutScreenState::catalogueEmpty() const { return data() && data()->exercises.isEmpty(); }
+
+bool WorkoutScreenState::noMatch() const
+{
+    return data() && !data()->exercises.isEmpty() &&
+           workout::filterExercises(data()->exercises, data()->tagIdsByExercise, m_search, m_selectedTags).isEmpty();
+}
+
 bool WorkoutScreenState::hasUnfinished() const { return data() && data()->unfinished.has_value(); }
 
 QString WorkoutScreenState::unfinishedName() const
@@ -220,6 +230,33 @@ void WorkoutScreenState::openHistory()
         scope()->navigator()->push(QString::fromLatin1(WorkoutHistoryState::kRoute), QUrl(WorkoutHistoryState::view()));
 }
 
+void showShellRoute(AppScope *scope, const QString &route)
+{
+    if (!scope)
+        return;
+    const std::optional<McpAction> navigate = scope->mcpActionRegistryProvider()->find(QStringLiteral("app.navigate"));
+    if (!navigate)
+        return;
+    McpJson params = McpJson::object();
+    params["route"] = toMcpJson(route);
+    auto task = [](QCoro::Task<McpJson> run) -> QCoro::Task<void> {
+        try {
+            co_await std::move(run);
+        } catch (...) {
+            qCWarning(lcWorkout).noquote() << "showing a route failed:" << describeException(std::current_exception());
+        }
+    }(navigate->handler(params));
+    Q_UNUSED(task)
+}
+
+void WorkoutScreenState::openExercises() { showShellRoute(scope(), QStringLiteral("exercises")); }
+
+void WorkoutScreenState::openWorkout(const QString &workoutId)
+{
+    if (scope())
+        WorkoutDetailState::open(scope()->navigator(), workoutId);
+}
+
 // ---- the actions ----
 
 struct WorkoutScreenActions {
@@ -281,6 +318,24 @@ struct WorkoutScreenActions {
         shown(self).openHistory();
         co_return McpJson();
     }
+
+    static QCoro::Task<McpJson> progress(QPointer<WorkoutScreenState> self, McpJson params)
+    {
+        const auto it = params.find("exercise_name");
+        if (it == params.end() || !it->is_string() || QString::fromStdString(it->get<std::string>()).trimmed().isEmpty())
+            throw Exception(QStringLiteral("workout.open_progress requires a non-empty \"exercise_name\"."));
+        const QString name = QString::fromStdString(it->get<std::string>()).trimmed();
+        QPointer<AppScope> scope = shown(self).scope();
+        const QList<db::Exercise> catalogue = co_await scope->databaseProvider()->getAllExercises();
+        const auto found = findByName(catalogue, name);
+        if (!found)
+            throw Exception(
+                QStringLiteral("No exercise named \"%1\". Available: %2.").arg(name, availableNames(catalogue)));
+        ExerciseProgressState::open(shown(self).scope()->navigator(), found->id);
+        McpJson result = McpJson::object();
+        result["exercise"] = toMcpJson(found->name);
+        co_return result;
+    }
 };
 
 QList<McpAction> WorkoutScreenState::buildActions()
@@ -311,7 +366,18 @@ QList<McpAction> WorkoutScreenState::buildActions()
     history.label = label(QT_TRANSLATE_NOOP("WorkoutScreen", "Open history"));
     history.handler = [self](McpJson params) { return WorkoutScreenActions::history(self, std::move(params)); };
 
-    return {start, resume, history};
+    McpAction progress;
+    progress.id = QStringLiteral("workout.open_progress");
+    progress.description = QStringLiteral(
+        "Open an exercise's personal records and progress charts (best estimated one-rep max and volume per "
+        "finished workout). \"exercise_name\" is matched case-insensitively; then exercise_progress.read tells "
+        "what the page shows.");
+    progress.paramsSchema["exercise_name"] =
+        McpAction::param(QStringLiteral("string"), true, QStringLiteral("The exercise's name, e.g. \"Bench press\"."));
+    progress.label = label(QT_TRANSLATE_NOOP("WorkoutScreen", "Open progress"));
+    progress.handler = [self](McpJson params) { return WorkoutScreenActions::progress(self, std::move(params)); };
+
+    return {start, resume, history, progress};
 }
 
 } // namespace liftora

@@ -43,6 +43,10 @@ class WorkoutScreenState : public ScreenState {
     // The exercises the filter leaves: [{id, name, symbol, chosen}]
     Q_PROPERTY(QVariantList exercises READ exercises NOTIFY filterChanged)
     Q_PROPERTY(int chosenCount READ chosenCount NOTIFY filterChanged)
+    // The catalogue has no exercise at all (the start card points to the Exercises route).
+    Q_PROPERTY(bool catalogueEmpty READ catalogueEmpty NOTIFY filterChanged)
+    // The catalogue has exercises but the search and tag chips leave none.
+    Q_PROPERTY(bool noMatch READ noMatch NOTIFY filterChanged)
     Q_PROPERTY(bool hasUnfinished READ hasUnfinished NOTIFY dataChanged)
     Q_PROPERTY(QString unfinishedName READ unfinishedName NOTIFY dataChanged)
     // [{id, name, date, duration, exercises, sets, volume}]
@@ -58,6 +62,8 @@ public:
     QVariantList tags() const;
     QVariantList exercises() const;
     int chosenCount() const { return int(m_chosen.size()); }
+    bool catalogueEmpty() const;
+    bool noMatch() const;
     bool hasUnfinished() const;
     QString unfinishedName() const;
     QVariantList recent() const;
@@ -68,6 +74,10 @@ public:
     Q_INVOKABLE void startWorkout();
     Q_INVOKABLE void continueWorkout();
     Q_INVOKABLE void openHistory();
+    // Shows the Exercises route, where the catalogue is made.
+    Q_INVOKABLE void openExercises();
+    // Opens a recent workout's detail page.
+    Q_INVOKABLE void openWorkout(const QString &workoutId);
 
     // The workout's default name: today's date in the long form of the window's language.
     QString defaultName() const;
@@ -100,5 +110,9 @@ private:
 
 // The symbol of an exercise type (reps, timer, stopwatch, distance).
 QString workoutTypeSymbol(const QString &typeCode);
+
+// Shows a top-level route the way the shell's `app.navigate` does (pages above the shell close,
+// an unfinished workout stays); nothing without a shell.
+void showShellRoute(AppScope *scope, const QString &route);
 
 } // namespace liftora

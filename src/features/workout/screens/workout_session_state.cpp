@@ -1,5 +1,4 @@
 #include "workout_session_state.h"
-#include "workout_screen_state.h"
 
 #include "core/common/exception.h"
 #include "core/database/database.h"
@@ -9,7 +8,9 @@
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
+#include "features/workout/exercise_figures.h"
 #include "features/workout/rest_timer.h"
+#include "workout_screen_state.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -173,6 +174,34 @@ QVariantList WorkoutSessionState::addableExercises() const
     return out;
 }
 
+QString WorkoutSessionState::addableHint() const
+{
+    if (!m_catalogueLoaded)
+        return {};
+    if (m_catalogue.isEmpty())
+        return QStringLiteral("catalogueEmpty");
+    return addableExercises().isEmpty() ? QStringLiteral("allAdded") : QString();
+}
+
+void WorkoutSessionState::setPickerOpen(bool open)
+{
+    if (open == m_pickerOpen)
+        return;
+    m_pickerOpen = open;
+    Q_EMIT pickerOpenChanged();
+}
+
+bool WorkoutSessionState::requestClose()
+{
+    // The picker lies over the page like a sheet: back closes it, not the workout.
+    if (!m_pickerOpen)
+        return true;
+    setPickerOpen(false);
+    return false;
+}
+
+void WorkoutSessionState::openExercises() { showShellRoute(scope(), QStringLiteral("exercises")); }
+
 QCoro::Task<void> WorkoutSessionState::reloadCatalogue()
 {
     QPointer self(this);
@@ -182,6 +211,7 @@ QCoro::Task<void> WorkoutSessionState::reloadCatalogue()
     if (!self)
         co_return;
     m_catalogue = std::move(all);
+    m_catalogueLoaded = true;
     Q_EMIT addableChanged();
 }
 
@@ -483,7 +513,8 @@ QCoro::Task<void> WorkoutSessionState::finishWorkout()
         for (const db::WorkoutSet &set : entry.sets)
             done += set.completedAt ? 1 : 0;
         volume += workout::volume(entry.exercise, entry.sets);
-        const QList<db::ExerciseSession> before = co_await database->getExerciseSessions(entry.exercise.id, id);
+        const QList<db::ExerciseSessionFigures> before =
+            co_await workout::loadExerciseFigures(database, entry.exercise.id, id);
         if (!self)
             co_return;
         const workout::ExerciseRecords beaten =

@@ -2,6 +2,7 @@
 
 #include "core/database/workout_records.h"
 #include "core/mcp/mcp_actions.h"
+#include "core/navigation/navigator.h"
 #include "core/navigation/screen_state.h"
 #include "features/workout/workout_logic.h"
 #include "workout_rows_model.h"
@@ -22,7 +23,7 @@ namespace liftora {
 // a check button), sets and exercises added for this workout only, notes, the rest timer started
 // by checking a set, finishing with a summary and discarding after a question. Its assistant
 // actions are the `workout_session.*` ones.
-class WorkoutSessionState : public ScreenState {
+class WorkoutSessionState : public ScreenState, public ClosablePage {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString sessionId READ sessionId WRITE setSessionId NOTIFY sessionIdChanged)
@@ -40,6 +41,10 @@ class WorkoutSessionState : public ScreenState {
     Q_PROPERTY(QStringList summaryRecords READ summaryRecords NOTIFY summaryChanged)
     // Catalogue exercises not yet in the workout, for "Add exercise": [{id, name}].
     Q_PROPERTY(QVariantList addableExercises READ addableExercises NOTIFY addableChanged)
+    // Why there is nothing to add: "" (there is), "catalogueEmpty" or "allAdded".
+    Q_PROPERTY(QString addableHint READ addableHint NOTIFY addableChanged)
+    // The "Add exercise" picker is open; a back request (Escape, back button) closes it first.
+    Q_PROPERTY(bool pickerOpen READ pickerOpen WRITE setPickerOpen NOTIFY pickerOpenChanged)
     // What each exercise's card shows above its sets, by exercise id: {name, symbol, lastTime}.
     Q_PROPERTY(QVariantMap heads READ heads NOTIFY headsChanged)
 
@@ -65,6 +70,10 @@ public:
     QString summaryVolume() const { return m_summaryVolume; }
     QStringList summaryRecords() const { return m_summaryRecords; }
     QVariantList addableExercises() const;
+    QString addableHint() const;
+    bool pickerOpen() const { return m_pickerOpen; }
+    void setPickerOpen(bool open);
+    bool requestClose() override;
     QVariantMap heads() const { return m_heads; }
     const std::optional<db::WorkoutDetail> &detail() const { return m_detail; }
     workout::NumberFormat format() const;
@@ -84,6 +93,8 @@ public:
     Q_INVOKABLE void confirmDiscard();
     // The summary's button: closes the page.
     Q_INVOKABLE void close();
+    // Leaves the workout (it stays unfinished) for the Exercises route, where the catalogue is made.
+    Q_INVOKABLE void openExercises();
 
     // Awaitable forms for the actions and tests.
     QCoro::Task<void> load();
@@ -108,6 +119,7 @@ Q_SIGNALS:
     void summaryChanged();
     void addableChanged();
     void headsChanged();
+    void pickerOpenChanged();
 
 protected:
     void start() override;
@@ -138,6 +150,8 @@ private:
     QPointer<AppScope> m_container;
     std::unique_ptr<McpActions> m_actions;
     bool m_reportQueued = false;
+    bool m_catalogueLoaded = false;
+    bool m_pickerOpen = false;
 };
 
 } // namespace liftora
