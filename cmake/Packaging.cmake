@@ -69,9 +69,14 @@ add_custom_target(liftora_packaging_files ALL DEPENDS ${LIFTORA_GENERATED_PACKAG
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 install(TARGETS liftora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET liftora-mcp)
-  install(TARGETS liftora-mcp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# The assistant adapter is packaged when the build defines it; decided once the whole top-level
+# list has run, so the order of add_subdirectory lines does not matter.
+function(liftora_install_mcp_adapter)
+  if(TARGET liftora-mcp)
+    install(TARGETS liftora-mcp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL liftora_install_mcp_adapter)
 install(FILES ${LIFTORA_GENERATED_PACKAGING_DIR}/liftora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${LIFTORA_GENERATED_PACKAGING_DIR}/${LIFTORA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
