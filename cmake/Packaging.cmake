@@ -71,9 +71,13 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS liftora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The assistant adapter is packaged when the build defines it; decided once the whole top-level
 # list has run, so the order of add_subdirectory lines does not matter.
+# Everything the package holds, so scripts/package builds no more than that (no test suites in
+# a preset that has them).
+add_custom_target(liftora_package_contents DEPENDS liftora liftora_icons liftora_packaging_files)
 function(liftora_install_mcp_adapter)
   if(TARGET liftora-mcp)
     install(TARGETS liftora-mcp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    add_dependencies(liftora_package_contents liftora-mcp)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL liftora_install_mcp_adapter)
