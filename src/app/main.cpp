@@ -41,7 +41,9 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.parse(QCoreApplication::arguments());
-    if (parser.isSet(help)) {
+    // --help-all comes with addHelpOption(); Qt's own options are those of QGuiApplication's
+    // documentation, so it prints the same text.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }

@@ -127,6 +127,7 @@ void TstE2eInstance::commandLineAnswersWithoutDisplay_data()
     QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << QStringLiteral("Liftora " LIFTORA_EXPECTED_VERSION "\n");
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("--version");
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << QStringLiteral("Displays help");
+    QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << QStringLiteral("--version");
 }
 
 void TstE2eInstance::commandLineAnswersWithoutDisplay()
