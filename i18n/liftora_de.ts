@@ -2,6 +2,77 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
     <context>
+        <name>AboutScreen</name>
+        <message>
+            <source>About Liftora</source>
+            <translation>Über Liftora</translation>
+        </message>
+        <message>
+            <source>Version %1</source>
+            <translation>Version %1</translation>
+        </message>
+        <message>
+            <source>A training planner for strength and fitness: exercises, sets and training phases, stored on this computer and synchronised with your account.</source>
+            <translation>Ein Trainingsplaner für Kraft und Fitness: Übungen, Sätze und Trainingsphasen, auf diesem Computer gespeichert und mit Ihrem Konto synchronisiert.</translation>
+        </message>
+        <message>
+            <source>Liftora: all rights reserved.</source>
+            <translation>Liftora: alle Rechte vorbehalten.</translation>
+        </message>
+        <message>
+            <source>Liftora is licensed under %1.</source>
+            <translation>Liftora steht unter der Lizenz %1.</translation>
+        </message>
+        <message>
+            <source>%1 (built with %2)</source>
+            <translation>%1 (erstellt mit %2)</translation>
+        </message>
+        <message>
+            <source>Compiler</source>
+            <translation>Compiler</translation>
+        </message>
+        <message>
+            <source>Build flavour</source>
+            <translation>Build-Variante</translation>
+        </message>
+        <message>
+            <source>Website</source>
+            <translation>Website</translation>
+        </message>
+        <message>
+            <source>Help and feedback</source>
+            <translation>Hilfe und Feedback</translation>
+        </message>
+        <message>
+            <source>built in</source>
+            <translation>eingebaut</translation>
+        </message>
+        <message>
+            <source>linked</source>
+            <translation>gelinkt</translation>
+        </message>
+        <message>
+            <source>Build environment</source>
+            <translation>Build-Umgebung</translation>
+        </message>
+        <message>
+            <source>Links</source>
+            <translation>Links</translation>
+        </message>
+        <message>
+            <source>Licences</source>
+            <translation>Lizenzen</translation>
+        </message>
+        <message>
+            <source>Liftora is built with these libraries:</source>
+            <translation>Liftora verwendet diese Bibliotheken:</translation>
+        </message>
+        <message>
+            <source>Open the project's page</source>
+            <translation>Projektseite öffnen</translation>
+        </message>
+    </context>
+    <context>
         <name>AccountSwitch</name>
         <message>
             <source>Sign in with another account?</source>
@@ -1105,6 +1176,10 @@
         <message>
             <source>Sync</source>
             <translation>Sync</translation>
+        </message>
+        <message>
+            <source>About Liftora</source>
+            <translation>Über Liftora</translation>
         </message>
     </context>
     <context>

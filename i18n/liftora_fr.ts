@@ -2,6 +2,77 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
     <context>
+        <name>AboutScreen</name>
+        <message>
+            <source>About Liftora</source>
+            <translation>À propos de Liftora</translation>
+        </message>
+        <message>
+            <source>Version %1</source>
+            <translation>Version %1</translation>
+        </message>
+        <message>
+            <source>A training planner for strength and fitness: exercises, sets and training phases, stored on this computer and synchronised with your account.</source>
+            <translation>Un planificateur d'entraînement pour la force et le fitness : exercices, séries et phases d'entraînement, enregistrés sur cet ordinateur et synchronisés avec votre compte.</translation>
+        </message>
+        <message>
+            <source>Liftora: all rights reserved.</source>
+            <translation>Liftora : tous droits réservés.</translation>
+        </message>
+        <message>
+            <source>Liftora is licensed under %1.</source>
+            <translation>Liftora est distribué sous la licence %1.</translation>
+        </message>
+        <message>
+            <source>%1 (built with %2)</source>
+            <translation>%1 (compilé avec %2)</translation>
+        </message>
+        <message>
+            <source>Compiler</source>
+            <translation>Compilateur</translation>
+        </message>
+        <message>
+            <source>Build flavour</source>
+            <translation>Variante de compilation</translation>
+        </message>
+        <message>
+            <source>Website</source>
+            <translation>Site web</translation>
+        </message>
+        <message>
+            <source>Help and feedback</source>
+            <translation>Aide et commentaires</translation>
+        </message>
+        <message>
+            <source>built in</source>
+            <translation>intégré</translation>
+        </message>
+        <message>
+            <source>linked</source>
+            <translation>lié</translation>
+        </message>
+        <message>
+            <source>Build environment</source>
+            <translation>Environnement de compilation</translation>
+        </message>
+        <message>
+            <source>Links</source>
+            <translation>Liens</translation>
+        </message>
+        <message>
+            <source>Licences</source>
+            <translation>Licences</translation>
+        </message>
+        <message>
+            <source>Liftora is built with these libraries:</source>
+            <translation>Liftora utilise ces bibliothèques :</translation>
+        </message>
+        <message>
+            <source>Open the project's page</source>
+            <translation>Ouvrir la page du projet</translation>
+        </message>
+    </context>
+    <context>
         <name>AccountSwitch</name>
         <message>
             <source>Sign in with another account?</source>
@@ -1105,6 +1176,10 @@
         <message>
             <source>Sync</source>
             <translation>Synchronisation</translation>
+        </message>
+        <message>
+            <source>About Liftora</source>
+            <translation>À propos de Liftora</translation>
         </message>
     </context>
     <context>

@@ -1,19 +1,70 @@
 #include "app/liftora_root.h"
 #include "app/quit_on_signal.h"
 #include "core/config/app_environment.h"
+#include "core/config/build_info.h"
 #include "core/design/theme_qml.h"
+#include "core/instance/single_instance.h"
 #include "core/l10n/language_controller.h"
 #include "core/providers/app_scope.h"
 
+#include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
+#include <optional>
+
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 
+Q_LOGGING_CATEGORY(lcStart, "liftora.start")
+
 namespace {
-int run(QGuiApplication &app)
+
+// --version and --help answer on the terminal before any window, store or platform connection
+// exists, so they work without a display. Options this parser does not know are Qt's own
+// (-platform, -qwindowgeometry, ...) and are left to QGuiApplication.
+std::optional<int> answerCommandLine(int argc, char *argv[])
+{
+    QCoreApplication probe(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Liftora"));
+    QCoreApplication::setApplicationVersion(liftora::buildinfo::version());
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Liftora %1: a training planner (%2 build).\n"
+                       "Started again while it runs, it shows the window that is already open.")
+            .arg(liftora::buildinfo::version(), liftora::buildinfo::flavorName()));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(QCoreApplication::arguments());
+    // --help-all comes with addHelpOption(); Qt's own options are those of QGuiApplication's
+    // documentation, so it prints the same text.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("Liftora %s\n", qPrintable(liftora::buildinfo::version()));
+        return 0;
+    }
+    return std::nullopt;
+}
+
+void raise(QWindow *window)
+{
+    if (!window)
+        return;
+    if (window->visibility() == QWindow::Minimized || !window->isVisible())
+        window->showNormal();
+    window->raise();
+    window->requestActivate();
+}
+
+int run(QGuiApplication &app, liftora::SingleInstance &instance)
 {
     liftora::AppScope scope;
     liftora::LiftoraRoot root(&scope);
@@ -30,8 +81,13 @@ int run(QGuiApplication &app)
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+    QPointer<QQuickWindow> window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (window)
         root.attachWindow(window);
+    QObject::connect(&instance, &liftora::SingleInstance::activationRequested, &app, [window] {
+        qCInfo(lcStart) << "Liftora was started again: raising the window";
+        raise(window);
+    });
 
     return app.exec();
 }
@@ -39,14 +95,43 @@ int run(QGuiApplication &app)
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = answerCommandLine(argc, argv))
+        return *answered;
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Liftora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Liftora"));
+    QGuiApplication::setApplicationVersion(liftora::buildinfo::version());
     QGuiApplication::setApplicationDisplayName(liftora::AppEnvironment::appName());
+    // Desktops match the window to the installed entry (and its icon) by this name.
+    QGuiApplication::setDesktopFileName(liftora::buildinfo::appId());
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/liftora-%1.png").arg(size), QSize(size, size));
+    QGuiApplication::setWindowIcon(icon);
+
+    // One Liftora per user: a second start shows the running window and ends, before it opens
+    // the store or writes the bridge's session file.
+    liftora::SingleInstance instance;
+    switch (instance.claim()) {
+    case liftora::SingleInstance::Claim::primary:
+        break;
+    case liftora::SingleInstance::Claim::otherAnswered:
+        qCInfo(lcStart) << "Liftora is already running: its window was shown";
+        return 0;
+    case liftora::SingleInstance::Claim::otherSilent:
+        qCCritical(lcStart) << "Liftora is already running but does not answer; not starting a second one";
+        return 1;
+    case liftora::SingleInstance::Claim::failed:
+        // Better a start without the guard than no start at all.
+        qCWarning(lcStart).noquote() << "cannot check for a running Liftora:" << instance.errorString();
+        break;
+    }
+
     liftora::ThemeQml::loadIconFont();
     quitOnTerminationSignals();
 
-    const int status = run(app);
+    const int status = run(app, instance);
     // Requests cut off by the closing (a sync under way) end from events posted while the scope
     // went; delivering them lets their waits finish instead of staying suspended.
     QCoreApplication::sendPostedEvents();

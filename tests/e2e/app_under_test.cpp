@@ -140,6 +140,11 @@ QString AppUnderTest::databasePath() const
     return QDir(documentsPath()).filePath(QStringLiteral("liftora.sqlite"));
 }
 
+QString AppUnderTest::runtimePath() const
+{
+    return m_root ? QDir(m_root->path()).filePath(QStringLiteral("runtime")) : QString();
+}
+
 bool AppUnderTest::prepareFolders()
 {
     if (m_root)

@@ -108,6 +108,10 @@ public:
     QString appDataPath() const;     // LOCALAPPDATA
     QString sessionFilePath() const; // LOCALAPPDATA/Liftora/mcp_session.json
     QString preferencesPath() const; // XDG_CONFIG_HOME/Liftora/Liftora.conf
+    QString runtimePath() const;     // XDG_RUNTIME_DIR
+    // The environment the app is started with (valid once the folders exist, after start()), so
+    // a test can start another process as the same user.
+    QStringList launchEnvironment() const { return environment(); }
     QString databasePath() const;    // documents/liftora.sqlite
     // The session file as start() read it, and parsed.
     QByteArray sessionFileContent() const { return m_sessionText; }

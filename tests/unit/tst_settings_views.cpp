@@ -6,6 +6,7 @@
 #include "core/database/database_initializer.h"
 #include "core/l10n/language_controller.h"
 #include "core/navigation/dialog_host.h"
+#include "core/mcp/mcp_app_state.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void syncCardStates();
     void pagesScroll_data();
     void pagesScroll();
+    void aboutPage_data();
+    void aboutPage();
 
 private:
     void openWindow(const QString &theme);
@@ -190,6 +193,35 @@ void TestSettingsViews::settingsCards()
     // The language selector switches the texts.
     tap(item("segment_DE"));
     QTRY_COMPARE(item("activePhaseCard")->property("title").toString(), QStringLiteral("Aktive Phase"));
+}
+
+void TestSettingsViews::aboutPage_data() { settingsCards_data(); }
+
+void TestSettingsViews::aboutPage()
+{
+    QFETCH(QString, theme);
+    openWindow(theme);
+    openSettings();
+    tap(waitForItem("aboutCard"));
+    QVERIFY(waitForItem("aboutScreen"));
+    QCOMPARE(item("pageTitle")->property("text").toString(), QStringLiteral("About Liftora"));
+    QVERIFY(item("aboutVersion")->property("text").toString().startsWith(QStringLiteral("Version ")));
+    QVERIFY(waitForItem("licence_0"));
+    QTRY_COMPARE(m_scope->mcpSubRouteProvider()->value().value_or(McpAppState{}).route, QStringLiteral("about"));
+    capture("about-" + theme);
+    // The page scrolls to its last library.
+    QQuickItem *list = item("aboutList");
+    list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
+    capture("about-end-" + theme);
+
+    // In German, back to the settings.
+    tap(item("backButton"));
+    QTRY_COMPARE(m_scope->navigator()->depth(), 1);
+    tap(item("segment_DE"));
+    tap(item("aboutCard"));
+    QVERIFY(waitForItem("aboutScreen"));
+    QTRY_COMPARE(item("pageTitle")->property("text").toString(), QStringLiteral("Über Liftora"));
+    capture("about-de-" + theme);
 }
 
 void TestSettingsViews::phasesPageAndDialog_data() { settingsCards_data(); }

@@ -166,6 +166,23 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 16
             }
+
+            AppCard {
+                objectName: "aboutCard"
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                enableHover: true
+                tappable: true
+                Accessible.name: aboutLabel.text
+                onTapped: settingsState.openAbout()
+                RowLayout {
+                    width: parent.width
+                    spacing: 16
+                    Icon { symbol: "info_outline"; size: 24; Layout.preferredWidth: 24; Layout.preferredHeight: 24 }
+                    AppText { id: aboutLabel; Layout.fillWidth: true; text: qsTr("About Liftora"); role: "bodyLarge" }
+                    Icon { symbol: "chevron_right"; size: 24; Layout.preferredWidth: 24; Layout.preferredHeight: 24 }
+                }
+            }
         }
     }
 }

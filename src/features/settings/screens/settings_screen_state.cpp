@@ -22,6 +22,7 @@ namespace {
 constexpr const char *kContext = "SettingsScreen";
 const QString kPhasesView = QStringLiteral("qrc:/qt/qml/Liftora/features/phases/screens/PhasesScreen.qml");
 const QString kTagsView = QStringLiteral("qrc:/qt/qml/Liftora/features/tags/screens/TagsScreen.qml");
+const QString kAboutView = QStringLiteral("qrc:/qt/qml/Liftora/features/about/screens/AboutScreen.qml");
 const QString kSelectorView = QStringLiteral("qrc:/qt/qml/Liftora/features/settings/screens/PhaseSelectorSheet.qml");
 
 const QStringList &weightCodes()
@@ -356,6 +357,12 @@ void SettingsScreenState::openTags()
 {
     if (scope())
         scope()->navigator()->push(QStringLiteral("tags"), QUrl(kTagsView));
+}
+
+void SettingsScreenState::openAbout()
+{
+    if (scope())
+        scope()->navigator()->push(QStringLiteral("about"), QUrl(kAboutView));
 }
 
 const QList<McpAction> &SettingsScreenState::actions() const

@@ -56,6 +56,7 @@ public:
     Q_INVOKABLE void showPhaseSelector();
     Q_INVOKABLE void openPhases();
     Q_INVOKABLE void openTags();
+    Q_INVOKABLE void openAbout();
 
     // The sheet, awaitable: the chosen phase id, or nothing when it was dismissed.
     QCoro::Task<std::optional<QString>> selectActivePhase();

@@ -1,0 +1,206 @@
+#include "single_instance.h"
+
+#include "core/security/owner_only.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace liftora {
+
+Q_LOGGING_CATEGORY(lcInstance, "liftora.instance")
+
+namespace {
+
+// A client that connects and says nothing is dropped after this long.
+constexpr int kRequestTimeoutMs = 5000;
+constexpr qint64 kMaxRequestBytes = 64;
+
+QString userId() { return QString::number(::getuid()); }
+
+enum class Lock { taken, heldByOther, failed };
+
+// Takes the lock on `path` without waiting; on success the open descriptor goes to `fd`.
+Lock takeLock(const QString &path, int &fd)
+{
+    const int opened = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (opened < 0)
+        return Lock::failed;
+    if (::flock(opened, LOCK_EX | LOCK_NB) == 0) {
+        fd = opened;
+        return Lock::taken;
+    }
+    const int error = errno;
+    ::close(opened);
+    return error == EWOULDBLOCK ? Lock::heldByOther : Lock::failed;
+}
+
+// The folders whose contents two processes must not share: the documents folder (the store,
+// the photos) and the folder of the bridge's session file. The per-user data folder is taken
+// without the application's name, so liftora-mcp computes the same address as the app.
+QString currentKey()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString sessionBase = qEnvironmentVariable("LOCALAPPDATA");
+    if (sessionBase.isEmpty())
+        sessionBase = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir::cleanPath(documents) + QLatin1Char('\n') + QDir::cleanPath(sessionBase);
+}
+
+QString currentRuntimeFolder()
+{
+    // The per-user runtime folder (XDG_RUNTIME_DIR) is owner-only by its definition; without
+    // one, a folder of our own in the temporary folder, made owner-only.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return runtime;
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("liftora-") + userId());
+}
+
+} // namespace
+
+InstanceAddress InstanceAddress::inFolder(const QString &runtimeFolder, const QString &key)
+{
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QString base = QStringLiteral("liftora-%1-%2").arg(userId(), QString::fromLatin1(digest));
+    const QDir dir(runtimeFolder);
+    return {dir.filePath(base + QStringLiteral(".socket")), dir.filePath(base + QStringLiteral(".lock"))};
+}
+
+InstanceAddress InstanceAddress::forCurrentUser()
+{
+    return inFolder(currentRuntimeFolder(), currentKey());
+}
+
+SingleInstance::SingleInstance(InstanceAddress address, QObject *parent)
+    : QObject(parent), m_address(std::move(address))
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    // The server removes its socket file, then the lock goes. The lock file stays: removing it
+    // would let a start that opened it just before take a lock on a file nobody else can find.
+    delete m_server;
+    m_server = nullptr;
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
+
+SingleInstance::Claim SingleInstance::claim(int answerTimeoutMs)
+{
+    const QString folder = QFileInfo(m_address.lockPath).absolutePath();
+    if (!QFileInfo::exists(folder) && !owneronly::makeFolder(folder)) {
+        m_error = QStringLiteral("cannot create the folder %1").arg(folder);
+        return Claim::failed;
+    }
+    const QDeadlineTimer deadline(answerTimeoutMs);
+    for (;;) {
+        switch (takeLock(m_address.lockPath, m_lockFd)) {
+        case Lock::taken:
+            return listen() ? Claim::primary : Claim::failed;
+        case Lock::failed:
+            m_error = QStringLiteral("cannot lock %1: %2").arg(m_address.lockPath, qt_error_string(errno));
+            return Claim::failed;
+        case Lock::heldByOther:
+            break;
+        }
+        if (askRunningToShow(m_address, int(deadline.remainingTime())))
+            return Claim::otherAnswered;
+        // Unless the holder ended meanwhile (then the next round takes the lock), it is silent.
+        if (deadline.hasExpired() && isRunning(m_address))
+            return Claim::otherSilent;
+    }
+}
+
+bool SingleInstance::listen()
+{
+    // A socket file left by a process that died: nobody owns it any more (we hold the lock).
+    QLocalServer::removeServer(m_address.socketPath);
+    m_server = new QLocalServer(this);
+    // The socket file is the owner's only (0700), whatever the umask.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_address.socketPath)) {
+        m_error = QStringLiteral("cannot listen on %1: %2").arg(m_address.socketPath, m_server->errorString());
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    return true;
+}
+
+void SingleInstance::onNewConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(kRequestTimeoutMs, socket, [socket] { socket->abort(); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > kMaxRequestBytes)
+                    socket->abort();
+                return;
+            }
+            const QByteArray line = socket->readLine(kMaxRequestBytes);
+            if (line != kShowRequest) {
+                socket->abort();
+                return;
+            }
+            socket->write(kShownAnswer);
+            socket->flush();
+            socket->disconnectFromServer();
+            Q_EMIT activationRequested();
+        });
+    }
+}
+
+bool SingleInstance::askRunningToShow(const InstanceAddress &address, int timeoutMs)
+{
+    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
+    for (;;) {
+        QLocalSocket socket;
+        socket.connectToServer(address.socketPath);
+        if (socket.waitForConnected(int(deadline.remainingTime()))) {
+            socket.write(kShowRequest);
+            QByteArray answer;
+            // The running app answers from its event loop, which may still be busy starting.
+            while (!answer.endsWith('\n') && answer.size() < kMaxRequestBytes
+                   && socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired()) {
+                if (socket.bytesToWrite() > 0)
+                    socket.waitForBytesWritten(int(deadline.remainingTime()));
+                else if (socket.waitForReadyRead(int(deadline.remainingTime())))
+                    answer += socket.readAll();
+            }
+            answer += socket.readAll();
+            return answer == kShownAnswer;
+        }
+        // No socket yet (the holder is between taking the lock and listening), or none at all.
+        if (deadline.hasExpired() || !isRunning(address))
+            return false;
+        QThread::msleep(20);
+    }
+}
+
+bool SingleInstance::isRunning(const InstanceAddress &address)
+{
+    int fd = -1;
+    const Lock lock = takeLock(address.lockPath, fd);
+    if (lock == Lock::taken)
+        ::close(fd);
+    return lock == Lock::heldByOther;
+}
+
+} // namespace liftora
