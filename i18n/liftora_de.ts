@@ -1220,6 +1220,34 @@
             <source>%1 workouts are kept only on this device and will be deleted.</source>
             <translation>%1 Trainings sind nur auf diesem Gerät gespeichert und werden gelöscht.</translation>
         </message>
+        <message>
+            <source>1 routine is kept only on this device and will be deleted.</source>
+            <translation>1 Routine ist nur auf diesem Gerät gespeichert und wird gelöscht.</translation>
+        </message>
+        <message>
+            <source>%1 routines are kept only on this device and will be deleted.</source>
+            <translation>%1 Routinen sind nur auf diesem Gerät gespeichert und werden gelöscht.</translation>
+        </message>
+        <message>
+            <source>1 workout</source>
+            <translation>1 Training</translation>
+        </message>
+        <message>
+            <source>%1 workouts</source>
+            <translation>%1 Trainings</translation>
+        </message>
+        <message>
+            <source>1 routine</source>
+            <translation>1 Routine</translation>
+        </message>
+        <message>
+            <source>%1 routines</source>
+            <translation>%1 Routinen</translation>
+        </message>
+        <message>
+            <source>%1 and %2 are kept only on this device and will be deleted.</source>
+            <translation>%1 und %2 sind nur auf diesem Gerät gespeichert und werden gelöscht.</translation>
+        </message>
     </context>
     <context>
         <name>SyncCard</name>

@@ -1220,6 +1220,34 @@
             <source>%1 workouts are kept only on this device and will be deleted.</source>
             <translation>%1 entraînements sont conservés uniquement sur cet appareil et seront supprimés.</translation>
         </message>
+        <message>
+            <source>1 routine is kept only on this device and will be deleted.</source>
+            <translation>1 routine est conservée uniquement sur cet appareil et sera supprimée.</translation>
+        </message>
+        <message>
+            <source>%1 routines are kept only on this device and will be deleted.</source>
+            <translation>%1 routines sont conservées uniquement sur cet appareil et seront supprimées.</translation>
+        </message>
+        <message>
+            <source>1 workout</source>
+            <translation>1 entraînement</translation>
+        </message>
+        <message>
+            <source>%1 workouts</source>
+            <translation>%1 entraînements</translation>
+        </message>
+        <message>
+            <source>1 routine</source>
+            <translation>1 routine</translation>
+        </message>
+        <message>
+            <source>%1 routines</source>
+            <translation>%1 routines</translation>
+        </message>
+        <message>
+            <source>%1 and %2 are kept only on this device and will be deleted.</source>
+            <translation>%1 et %2 sont conservés uniquement sur cet appareil et seront supprimés.</translation>
+        </message>
     </context>
     <context>
         <name>SyncCard</name>

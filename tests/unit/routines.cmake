@@ -1,0 +1,2 @@
+# Routines: their store operations headless, then the list's and the editor's states and actions.
+liftora_add_unit_test(tst_routine_store)
