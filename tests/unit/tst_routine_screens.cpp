@@ -398,6 +398,13 @@ void TestRoutineScreens::untouchedNewRoutineIsRemovedOnLeaving()
     run(QStringLiteral("routine_form.discard"), McpJson::object());
     m_editor.reset();
     QCOMPARE(await(store()->countLocalRoutines()), 1);
+    // Created with a name of its own: kept as it is, even empty.
+    run(QStringLiteral("routines.create"), {{"name", "Legs"}});
+    openPushedEditor();
+    QVERIFY(!m_editor->isNew());
+    run(QStringLiteral("routine_form.discard"), McpJson::object());
+    m_editor.reset();
+    QCOMPARE(await(store()->countLocalRoutines()), 2);
 }
 
 void TestRoutineScreens::targetFieldsWriteAtOnceAndRefuseWhatTheyCannotRead()

@@ -146,7 +146,7 @@ QCoro::Task<QString> RoutinesScreenState::createAndOpen(QString name, std::optio
         name = defaultName();
     const QString id = co_await scope()->databaseProvider()->insertRoutine(name, description);
     if (self)
-        self->openEditor(id, true);
+        self->openEditor(id, isDefault);
     co_return id;
 }
 
