@@ -1039,10 +1039,187 @@
         </message>
     </context>
     <context>
+        <name>RoutineEditor</name>
+        <message>
+            <source>Name is required</source>
+            <translation>Name ist erforderlich</translation>
+        </message>
+        <message>
+            <source>This routine was deleted elsewhere</source>
+            <translation>Diese Routine wurde anderswo gelöscht</translation>
+        </message>
+        <message>
+            <source>Set routine name</source>
+            <translation>Routinennamen setzen</translation>
+        </message>
+        <message>
+            <source>Set description</source>
+            <translation>Beschreibung setzen</translation>
+        </message>
+        <message>
+            <source>Add exercise</source>
+            <translation>Übung hinzufügen</translation>
+        </message>
+        <message>
+            <source>Remove exercise</source>
+            <translation>Übung entfernen</translation>
+        </message>
+        <message>
+            <source>Move exercise</source>
+            <translation>Übung verschieben</translation>
+        </message>
+        <message>
+            <source>Set targets</source>
+            <translation>Ziele setzen</translation>
+        </message>
+        <message>
+            <source>Save and close</source>
+            <translation>Speichern und schließen</translation>
+        </message>
+        <message>
+            <source>Discard changes</source>
+            <translation>Änderungen verwerfen</translation>
+        </message>
+    </context>
+    <context>
+        <name>RoutineEditorScreen</name>
+        <message>
+            <source>Back</source>
+            <translation>Zurück</translation>
+        </message>
+        <message>
+            <source>New routine</source>
+            <translation>Neue Routine</translation>
+        </message>
+        <message>
+            <source>Edit routine</source>
+            <translation>Routine bearbeiten</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Description</source>
+            <translation>Beschreibung</translation>
+        </message>
+        <message>
+            <source>Exercises</source>
+            <translation>Übungen</translation>
+        </message>
+        <message>
+            <source>No exercises yet. Add them from your catalogue below.</source>
+            <translation>Noch keine Übungen. Füge sie unten aus deinem Katalog hinzu.</translation>
+        </message>
+        <message>
+            <source>Remove from routine</source>
+            <translation>Aus Routine entfernen</translation>
+        </message>
+        <message>
+            <source>Sets</source>
+            <translation>Sätze</translation>
+        </message>
+        <message>
+            <source>Reps</source>
+            <translation>Wdh</translation>
+        </message>
+        <message>
+            <source>Rest</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>Notes</source>
+            <translation>Notizen</translation>
+        </message>
+        <message>
+            <source>Move exercise</source>
+            <translation>Übung verschieben</translation>
+        </message>
+        <message>
+            <source>Add exercises</source>
+            <translation>Übungen hinzufügen</translation>
+        </message>
+        <message>
+            <source>Your catalogue has no exercises yet. Add some on the Exercises route first.</source>
+            <translation>Dein Katalog hat noch keine Übungen. Lege zuerst welche unter „Übungen“ an.</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Hinzufügen</translation>
+        </message>
+    </context>
+    <context>
+        <name>Routines</name>
+        <message>
+            <source>about %1 min</source>
+            <translation>ca. %1 Min.</translation>
+        </message>
+        <message>
+            <source>1 exercise</source>
+            <translation>1 Übung</translation>
+        </message>
+        <message>
+            <source>%1 exercises</source>
+            <translation>%1 Übungen</translation>
+        </message>
+        <message>
+            <source>No sets planned in the active phase</source>
+            <translation>Keine Sätze in der aktiven Phase geplant</translation>
+        </message>
+        <message>
+            <source>Empty fields: 1 set of the active phase</source>
+            <translation>Leere Felder: 1 Satz der aktiven Phase</translation>
+        </message>
+        <message>
+            <source>Empty fields: %1 sets of the active phase</source>
+            <translation>Leere Felder: %1 Sätze der aktiven Phase</translation>
+        </message>
+    </context>
+    <context>
         <name>RoutinesScreen</name>
         <message>
             <source>No routines yet</source>
             <translation>Noch keine Routinen</translation>
+        </message>
+        <message>
+            <source>Delete routine</source>
+            <translation>Routine löschen</translation>
+        </message>
+        <message>
+            <source>Really delete the routine "%1"? Workouts you logged with it stay in the history.</source>
+            <translation>Routine „%1“ wirklich löschen? Damit protokollierte Trainings bleiben im Verlauf.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Löschen</translation>
+        </message>
+        <message>
+            <source>New routine</source>
+            <translation>Neue Routine</translation>
+        </message>
+        <message>
+            <source>Create routine</source>
+            <translation>Routine erstellen</translation>
+        </message>
+        <message>
+            <source>Edit routine</source>
+            <translation>Routine bearbeiten</translation>
+        </message>
+        <message>
+            <source>Start routine</source>
+            <translation>Routine starten</translation>
+        </message>
+        <message>
+            <source>A routine is a workout you repeat, such as "Push day" or "Legs": exercises from your catalogue in order, with target sets, reps and rest. Start it in one step.</source>
+            <translation>Eine Routine ist ein Training, das du wiederholst, etwa „Push-Tag“ oder „Beine“: Übungen aus deinem Katalog in fester Reihenfolge, mit Ziel-Sätzen, -Wiederholungen und Pause. Du startest sie mit einem Schritt.</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>Starten</translation>
         </message>
     </context>
     <context>
@@ -1298,6 +1475,34 @@
         <message>
             <source>%1 workouts are kept only on this device and will be deleted.</source>
             <translation>%1 Trainings sind nur auf diesem Gerät gespeichert und werden gelöscht.</translation>
+        </message>
+        <message>
+            <source>1 routine is kept only on this device and will be deleted.</source>
+            <translation>1 Routine ist nur auf diesem Gerät gespeichert und wird gelöscht.</translation>
+        </message>
+        <message>
+            <source>%1 routines are kept only on this device and will be deleted.</source>
+            <translation>%1 Routinen sind nur auf diesem Gerät gespeichert und werden gelöscht.</translation>
+        </message>
+        <message>
+            <source>1 workout</source>
+            <translation>1 Training</translation>
+        </message>
+        <message>
+            <source>%1 workouts</source>
+            <translation>%1 Trainings</translation>
+        </message>
+        <message>
+            <source>1 routine</source>
+            <translation>1 Routine</translation>
+        </message>
+        <message>
+            <source>%1 routines</source>
+            <translation>%1 Routinen</translation>
+        </message>
+        <message>
+            <source>%1 and %2 are kept only on this device and will be deleted.</source>
+            <translation>%1 und %2 sind nur auf diesem Gerät gespeichert und werden gelöscht.</translation>
         </message>
     </context>
     <context>
@@ -1561,6 +1766,10 @@
         <message>
             <source>Open progress</source>
             <translation>Fortschritt öffnen</translation>
+        </message>
+        <message>
+            <source>Start from a routine</source>
+            <translation>Aus einer Routine starten</translation>
         </message>
     </context>
     <context>

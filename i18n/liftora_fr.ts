@@ -1039,10 +1039,187 @@
         </message>
     </context>
     <context>
+        <name>RoutineEditor</name>
+        <message>
+            <source>Name is required</source>
+            <translation>Le nom est requis</translation>
+        </message>
+        <message>
+            <source>This routine was deleted elsewhere</source>
+            <translation>Cette routine a été supprimée ailleurs</translation>
+        </message>
+        <message>
+            <source>Set routine name</source>
+            <translation>Définir le nom de la routine</translation>
+        </message>
+        <message>
+            <source>Set description</source>
+            <translation>Définir la description</translation>
+        </message>
+        <message>
+            <source>Add exercise</source>
+            <translation>Ajouter un exercice</translation>
+        </message>
+        <message>
+            <source>Remove exercise</source>
+            <translation>Retirer l'exercice</translation>
+        </message>
+        <message>
+            <source>Move exercise</source>
+            <translation>Déplacer l'exercice</translation>
+        </message>
+        <message>
+            <source>Set targets</source>
+            <translation>Définir les objectifs</translation>
+        </message>
+        <message>
+            <source>Save and close</source>
+            <translation>Enregistrer et fermer</translation>
+        </message>
+        <message>
+            <source>Discard changes</source>
+            <translation>Annuler les modifications</translation>
+        </message>
+    </context>
+    <context>
+        <name>RoutineEditorScreen</name>
+        <message>
+            <source>Back</source>
+            <translation>Retour</translation>
+        </message>
+        <message>
+            <source>New routine</source>
+            <translation>Nouvelle routine</translation>
+        </message>
+        <message>
+            <source>Edit routine</source>
+            <translation>Modifier la routine</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Nom</translation>
+        </message>
+        <message>
+            <source>Description</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>Exercises</source>
+            <translation>Exercices</translation>
+        </message>
+        <message>
+            <source>No exercises yet. Add them from your catalogue below.</source>
+            <translation>Pas encore d'exercices. Ajoutez-les depuis votre catalogue ci-dessous.</translation>
+        </message>
+        <message>
+            <source>Remove from routine</source>
+            <translation>Retirer de la routine</translation>
+        </message>
+        <message>
+            <source>Sets</source>
+            <translation>Séries</translation>
+        </message>
+        <message>
+            <source>Reps</source>
+            <translation>Rép</translation>
+        </message>
+        <message>
+            <source>Rest</source>
+            <translation>Repos</translation>
+        </message>
+        <message>
+            <source>Notes</source>
+            <translation>Notes</translation>
+        </message>
+        <message>
+            <source>Move exercise</source>
+            <translation>Déplacer l'exercice</translation>
+        </message>
+        <message>
+            <source>Add exercises</source>
+            <translation>Ajouter des exercices</translation>
+        </message>
+        <message>
+            <source>Your catalogue has no exercises yet. Add some on the Exercises route first.</source>
+            <translation>Votre catalogue ne contient pas encore d'exercices. Ajoutez-en d'abord dans « Exercices ».</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Ajouter</translation>
+        </message>
+    </context>
+    <context>
+        <name>Routines</name>
+        <message>
+            <source>about %1 min</source>
+            <translation>env. %1 min</translation>
+        </message>
+        <message>
+            <source>1 exercise</source>
+            <translation>1 exercice</translation>
+        </message>
+        <message>
+            <source>%1 exercises</source>
+            <translation>%1 exercices</translation>
+        </message>
+        <message>
+            <source>No sets planned in the active phase</source>
+            <translation>Aucune série prévue dans la phase active</translation>
+        </message>
+        <message>
+            <source>Empty fields: 1 set of the active phase</source>
+            <translation>Champs vides : 1 série de la phase active</translation>
+        </message>
+        <message>
+            <source>Empty fields: %1 sets of the active phase</source>
+            <translation>Champs vides : %1 séries de la phase active</translation>
+        </message>
+    </context>
+    <context>
         <name>RoutinesScreen</name>
         <message>
             <source>No routines yet</source>
             <translation>Pas encore de routines</translation>
+        </message>
+        <message>
+            <source>Delete routine</source>
+            <translation>Supprimer la routine</translation>
+        </message>
+        <message>
+            <source>Really delete the routine "%1"? Workouts you logged with it stay in the history.</source>
+            <translation>Vraiment supprimer la routine « %1 » ? Les entraînements enregistrés avec elle restent dans l'historique.</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>New routine</source>
+            <translation>Nouvelle routine</translation>
+        </message>
+        <message>
+            <source>Create routine</source>
+            <translation>Créer une routine</translation>
+        </message>
+        <message>
+            <source>Edit routine</source>
+            <translation>Modifier la routine</translation>
+        </message>
+        <message>
+            <source>Start routine</source>
+            <translation>Démarrer la routine</translation>
+        </message>
+        <message>
+            <source>A routine is a workout you repeat, such as "Push day" or "Legs": exercises from your catalogue in order, with target sets, reps and rest. Start it in one step.</source>
+            <translation>Une routine est un entraînement que vous répétez, comme « Push » ou « Jambes » : des exercices de votre catalogue dans l'ordre, avec séries, répétitions et repos cibles. Démarrez-la en une seule étape.</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>Démarrer</translation>
         </message>
     </context>
     <context>
@@ -1298,6 +1475,34 @@
         <message>
             <source>%1 workouts are kept only on this device and will be deleted.</source>
             <translation>%1 entraînements sont conservés uniquement sur cet appareil et seront supprimés.</translation>
+        </message>
+        <message>
+            <source>1 routine is kept only on this device and will be deleted.</source>
+            <translation>1 routine est conservée uniquement sur cet appareil et sera supprimée.</translation>
+        </message>
+        <message>
+            <source>%1 routines are kept only on this device and will be deleted.</source>
+            <translation>%1 routines sont conservées uniquement sur cet appareil et seront supprimées.</translation>
+        </message>
+        <message>
+            <source>1 workout</source>
+            <translation>1 entraînement</translation>
+        </message>
+        <message>
+            <source>%1 workouts</source>
+            <translation>%1 entraînements</translation>
+        </message>
+        <message>
+            <source>1 routine</source>
+            <translation>1 routine</translation>
+        </message>
+        <message>
+            <source>%1 routines</source>
+            <translation>%1 routines</translation>
+        </message>
+        <message>
+            <source>%1 and %2 are kept only on this device and will be deleted.</source>
+            <translation>%1 et %2 sont conservés uniquement sur cet appareil et seront supprimés.</translation>
         </message>
     </context>
     <context>
@@ -1561,6 +1766,10 @@
         <message>
             <source>Open progress</source>
             <translation>Ouvrir la progression</translation>
+        </message>
+        <message>
+            <source>Start from a routine</source>
+            <translation>Démarrer depuis une routine</translation>
         </message>
     </context>
     <context>

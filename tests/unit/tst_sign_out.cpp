@@ -289,22 +289,36 @@ void TestSignOut::confirmationsCountLocalWorkouts_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("workouts");
+    QTest::addColumn<int>("routines");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("de, one") << "de" << 1 << "1 Training ist nur auf diesem Gerät gespeichert und wird gelöscht.";
-    QTest::newRow("de, three") << "de" << 3
+    QTest::newRow("de, one") << "de" << 1 << 0 << "1 Training ist nur auf diesem Gerät gespeichert und wird gelöscht.";
+    QTest::newRow("de, three") << "de" << 3 << 0
                                << "3 Trainings sind nur auf diesem Gerät gespeichert und werden gelöscht.";
-    QTest::newRow("en, one") << "en" << 1 << "1 workout is kept only on this device and will be deleted.";
-    QTest::newRow("en, three") << "en" << 3 << "3 workouts are kept only on this device and will be deleted.";
-    QTest::newRow("fr, one") << "fr" << 1
+    QTest::newRow("en, one") << "en" << 1 << 0 << "1 workout is kept only on this device and will be deleted.";
+    QTest::newRow("en, three") << "en" << 3 << 0 << "3 workouts are kept only on this device and will be deleted.";
+    QTest::newRow("fr, one") << "fr" << 1 << 0
                              << "1 entraînement est conservé uniquement sur cet appareil et sera supprimé.";
-    QTest::newRow("fr, three") << "fr" << 3
+    QTest::newRow("fr, three") << "fr" << 3 << 0
                                << "3 entraînements sont conservés uniquement sur cet appareil et seront supprimés.";
+    // Routines stay on this device too and are counted with the workouts.
+    QTest::newRow("en, one routine") << "en" << 0 << 1
+                                     << "1 routine is kept only on this device and will be deleted.";
+    QTest::newRow("de, routines") << "de" << 0 << 2
+                                  << "2 Routinen sind nur auf diesem Gerät gespeichert und werden gelöscht.";
+    QTest::newRow("en, both") << "en" << 1 << 2
+                              << "1 workout and 2 routines are kept only on this device and will be deleted.";
+    QTest::newRow("de, both") << "de" << 2 << 1
+                              << "2 Trainings und 1 Routine sind nur auf diesem Gerät gespeichert und werden gelöscht.";
+    QTest::newRow("fr, both") << "fr" << 3 << 3
+                              << "3 entraînements et 3 routines sont conservés uniquement sur cet appareil et seront "
+                                 "supprimés.";
 }
 
 void TestSignOut::confirmationsCountLocalWorkouts()
 {
     QFETCH(QString, language);
     QFETCH(int, workouts);
+    QFETCH(int, routines);
     QFETCH(QString, expected);
     m_scope.reset();
     m_scope = test::makeScope({m_dir->path(), {language}, m_server->url().toString()});
@@ -317,6 +331,10 @@ void TestSignOut::confirmationsCountLocalWorkouts()
         if (i + 1 < workouts)
             test::await(store->finishWorkout(id));
     }
+    for (int i = 0; i < routines; ++i)
+        test::await(store->insertRoutine(QStringLiteral("R%1").arg(i), std::nullopt));
+    // A deleted routine is not counted.
+    test::await(store->softDeleteRoutine(test::await(store->insertRoutine(QStringLiteral("Gone"), std::nullopt))));
     QCOMPARE(unsynced(), 0);
 
     auto signingOut =

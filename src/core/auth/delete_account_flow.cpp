@@ -27,6 +27,9 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
     const int workouts = co_await scope->databaseProvider()->countLocalWorkouts();
     if (!screen || !scope)
         co_return;
+    const int routines = co_await scope->databaseProvider()->countLocalRoutines();
+    if (!screen || !scope)
+        co_return;
     const AppLocalizations l10n = scope->languageController()->localizations();
     const auto text = [&](const char *source) { return l10n.translate("DeleteAccount", source); };
     DialogRequest confirm;
@@ -48,9 +51,9 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
                                                  "you can register again with the same email.")),
          false, 12},
     };
-    // Workouts live only on this device: the deletion takes them too.
-    if (workouts > 0)
-        blocks.insert(3, {localWorkoutsText(workouts, l10n), true, 12});
+    // Workouts and routines live only on this device: the deletion takes them too.
+    if (workouts > 0 || routines > 0)
+        blocks.insert(3, {localDataText(workouts, routines, l10n), true, 12});
     QVariantList blockList;
     QStringList plain;
     for (const auto &[text, bold, gap] : blocks) {

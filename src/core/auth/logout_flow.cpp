@@ -75,6 +75,29 @@ QString localWorkoutsText(int count, const AppLocalizations &l10n)
                             .arg(count);
 }
 
+QString localDataText(int workouts, int routines, const AppLocalizations &l10n)
+{
+    if (routines <= 0)
+        return localWorkoutsText(workouts, l10n);
+    if (workouts <= 0)
+        return routines == 1
+                   ? l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "1 routine is kept only on this device "
+                                                                            "and will be deleted."))
+                   : l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "%1 routines are kept only on this "
+                                                                            "device and will be deleted."))
+                         .arg(routines);
+    const QString workoutCount =
+        workouts == 1 ? l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "1 workout"))
+                      : l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "%1 workouts")).arg(workouts);
+    const QString routineCount =
+        routines == 1 ? l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "1 routine"))
+                      : l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "%1 routines")).arg(routines);
+    return l10n
+        .translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "%1 and %2 are kept only on this device and will be "
+                                                           "deleted."))
+        .arg(workoutCount, routineCount);
+}
+
 QCoro::Task<void> logoutOrReport(QPointer<AppScope> scope)
 {
     if (!scope)
@@ -105,8 +128,11 @@ QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope>
 {
     if (!screen || !scope)
         co_return;
-    // Workouts are never pushed: the question says how many go with the sign-out.
+    // Workouts and routines are never pushed: the question says how many go with the sign-out.
     const int workouts = co_await scope->databaseProvider()->countLocalWorkouts();
+    if (!screen || !scope)
+        co_return;
+    const int routines = co_await scope->databaseProvider()->countLocalRoutines();
     if (!screen || !scope)
         co_return;
     const AppLocalizations l10n = scope->languageController()->localizations();
@@ -115,8 +141,8 @@ QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope>
     confirm.message = l10n.translate(
         "SignOut", QT_TRANSLATE_NOOP("SignOut", "After signing out you will see the sign-in screen. Your data stays "
                                                 "on the server."));
-    if (workouts > 0)
-        confirm.message += QStringLiteral("\n\n") + localWorkoutsText(workouts, l10n);
+    if (workouts > 0 || routines > 0)
+        confirm.message += QStringLiteral("\n\n") + localDataText(workouts, routines, l10n);
     confirm.cancelLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Cancel"));
     confirm.confirmLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Sign out"));
     const bool yes = co_await scope->dialogHost()->confirm(confirm);

@@ -24,6 +24,10 @@ QString unsyncedWarningText(int count, const AppLocalizations &l10n = AppLocaliz
 // only on this device (they are never synchronised), so signing out deletes them. Empty for 0.
 QString localWorkoutsText(int count, const AppLocalizations &l10n = AppLocalizations());
 
+// The same paragraph for workouts and routines (both live only on this device); empty when
+// there is neither.
+QString localDataText(int workouts, int routines, const AppLocalizations &l10n = AppLocalizations());
+
 // Signs out (`AuthService::logout`); a failure (the stored sign-in could not be removed) is
 // told in a dialog instead of passing silently. Shared by the sign-out and deletion flows.
 QCoro::Task<void> logoutOrReport(QPointer<AppScope> scope);

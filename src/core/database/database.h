@@ -4,6 +4,7 @@
 #include "added_set.h"
 #include "connection.h"
 #include "records.h"
+#include "routine_records.h"
 #include "store_call.h"
 #include "store_worker.h"
 #include "sync_rows.h"
@@ -139,6 +140,22 @@ public:
     QCoro::Task<QList<ExerciseSession>> getExerciseSessions(QString exerciseId, QString beforeSessionId = {});
     // The active phase's plan of one exercise (its working sets and their rests).
     QCoro::Task<QList<PlannedSet>> getPlannedSets(QString exerciseId, QString activePhaseId);
+
+    // ---- routines (kept on this device only; never synchronised) ----
+    // Each is one request; see routine_operations.h for what they do.
+    QCoro::Task<QList<RoutineSummary>> getRoutineSummaries(QString activePhaseId);
+    QCoro::Task<QList<WorkoutPlan>> getAllRoutines();
+    QCoro::Task<std::optional<RoutineDetail>> getRoutineDetail(QString planId, QString activePhaseId);
+    QCoro::Task<QString> insertRoutine(QString name, std::optional<QString> description);
+    QCoro::Task<bool> updateRoutine(QString planId, QString name, std::optional<QString> description);
+    QCoro::Task<bool> softDeleteRoutine(QString planId);
+    QCoro::Task<WorkoutPlanExercise> addRoutineExercise(QString planId, QString exerciseId);
+    QCoro::Task<bool> removeRoutineExercise(QString rowId);
+    QCoro::Task<void> reorderRoutineExercises(QString planId, QStringList rowIds);
+    QCoro::Task<bool> setRoutineTargets(QString rowId, RoutineTargets targets);
+    QCoro::Task<bool> setRoutineExerciseNotes(QString rowId, std::optional<QString> notes);
+    QCoro::Task<QString> startRoutineWorkout(QString planId, QString activePhaseId);
+    QCoro::Task<int> countLocalRoutines();
 
     // ---- synchronisation and sign-out ----
     // Rows with is_synced = 0, soft-deleted ones included, in the store's natural order.

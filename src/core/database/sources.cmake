@@ -4,3 +4,9 @@ list(APPEND LIFTORA_CORE_SOURCES
   core/database/workout_operations.h core/database/workout_operations.cpp
   core/database/workout_api.cpp
 )
+# Routines (the tables workout_plans and workout_plan_exercises), kept on this device like workouts.
+list(APPEND LIFTORA_CORE_SOURCES
+  core/database/routine_records.h
+  core/database/routine_operations.h core/database/routine_operations.cpp
+  core/database/routine_api.cpp
+)

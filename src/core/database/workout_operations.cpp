@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "operations.h"
+#include "routine_operations.h"
 
 #include "../constants/exercise_type.h"
 #include "../constants/set_type.h"
@@ -76,13 +77,8 @@ WorkoutSetsCompanion plannedRow(const QString &sessionId, const Exercise &exerci
 
 void insertPlannedRows(Connection &c, const QString &sessionId, const Exercise &exercise, const QString &phaseId)
 {
-    const QList<PlannedSet> plan = phaseId.isEmpty() ? QList<PlannedSet>() : plannedSets(c, exercise.id, phaseId);
-    if (plan.isEmpty()) {
-        c.insert(plannedRow(sessionId, exercise, 1, nullptr));
-        return;
-    }
-    for (qsizetype i = 0; i < plan.size(); ++i)
-        c.insert(plannedRow(sessionId, exercise, i + 1, &plan[i]));
+    insertPlanRows(c, sessionId, exercise,
+                   phaseId.isEmpty() ? QList<PlannedSet>() : plannedSets(c, exercise.id, phaseId));
 }
 
 Exercise requireExercise(Connection &c, const QString &exerciseId)
@@ -131,6 +127,16 @@ const std::string kOverviewColumns =
     "FROM \"workout_sessions\" s ";
 
 } // namespace
+
+void insertPlanRows(Connection &c, const QString &sessionId, const Exercise &exercise, const QList<PlannedSet> &plan)
+{
+    if (plan.isEmpty()) {
+        c.insert(plannedRow(sessionId, exercise, 1, nullptr));
+        return;
+    }
+    for (qsizetype i = 0; i < plan.size(); ++i)
+        c.insert(plannedRow(sessionId, exercise, i + 1, &plan[i]));
+}
 
 QString resolvedPhaseId(Connection &c, const QString &activePhaseId)
 {
@@ -329,6 +335,10 @@ std::optional<WorkoutDetail> workoutDetail(Connection &c, const QString &session
             }
             if (!phaseId.isEmpty())
                 entry.plan = plannedSets(c, row.exerciseId, phaseId);
+            // A workout started from a routine follows the routine's targets and rests.
+            if (detail.session.workoutPlanId)
+                if (const auto planned = routineRowFor(c, *detail.session.workoutPlanId, row.exerciseId))
+                    entry.plan = routinePlan(*planned, entry.plan);
             entry.lastTime = lastTimeSets(c, row.exerciseId, sessionId);
             it = indexOf.insert(row.exerciseId, int(detail.exercises.size()));
             detail.exercises.append(std::move(entry));

@@ -33,6 +33,9 @@ QString resolvedPhaseId(Connection &c, const QString &activePhaseId);
 // The working sets `exerciseId` has in `phaseId`, each with the rest that follows it.
 QList<PlannedSet> plannedSets(Connection &c, const QString &exerciseId, const QString &phaseId);
 
+// Inserts an exercise's rows of a new workout, one per planned set (one empty row for none).
+void insertPlanRows(Connection &c, const QString &sessionId, const Exercise &exercise, const QList<PlannedSet> &plan);
+
 // The unfinished live workout, if there is one (the newest, should an old file hold more).
 std::optional<WorkoutSession> unfinishedWorkout(Connection &c);
 // Starts a workout named `name` with one row per planned working set of each exercise (a

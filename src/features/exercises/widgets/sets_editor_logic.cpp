@@ -194,17 +194,15 @@ db::ExercisePhaseSetsCompanion savedTime(const db::ExercisePhaseSet &set, qint64
 std::optional<QList<db::ExercisePhaseSet>> reordered(const QList<db::ExercisePhaseSet> &shown,
                                                      int oldIndex, int dropIndex)
 {
-    const int newIndex = newIndexFor(oldIndex, dropIndex);
-    if (newIndex == oldIndex || oldIndex < 0 || oldIndex >= shown.size() || newIndex < 0 ||
-        newIndex >= shown.size())
+    auto moved = afterDrop(shown, oldIndex, dropIndex);
+    if (!moved)
         return std::nullopt;
-    QList<db::ExercisePhaseSet> copy = shown;
-    copy.move(oldIndex, newIndex);
+    QList<db::ExercisePhaseSet> &copy = *moved;
     // The numbers the reorder is about to write, so that an edit made before the store answers
     // does not write a set's old number back over the new one.
     for (qsizetype i = 0; i < copy.size(); ++i)
         copy[i].setNumber = i + 1;
-    return copy;
+    return moved;
 }
 
 QStringList idsOf(const QList<db::ExercisePhaseSet> &sets)

@@ -82,8 +82,21 @@ db::ExercisePhaseSetsCompanion newSetLike(const QList<db::ExercisePhaseSet> &set
 // The position a dragged row takes: the drop index (counted in the list before the row was
 // lifted) less 1 when it lies below the row's old index.
 inline int newIndexFor(int oldIndex, int dropIndex) { return dropIndex > oldIndex ? dropIndex - 1 : dropIndex; }
-// The shown list after a drop, with the numbers the reorder gives the sets; nothing when the
-// row lands in its own place or an index is out of range.
+// Any shown list after a drop: the row lifted from `oldIndex` put where it lands; nothing when
+// it lands in its own place or an index is out of range.
+template <typename Row>
+std::optional<QList<Row>> afterDrop(const QList<Row> &shown, int oldIndex, int dropIndex)
+{
+    const int newIndex = newIndexFor(oldIndex, dropIndex);
+    if (newIndex == oldIndex || oldIndex < 0 || oldIndex >= shown.size() || newIndex < 0 ||
+        newIndex >= shown.size())
+        return std::nullopt;
+    QList<Row> copy = shown;
+    copy.move(oldIndex, newIndex);
+    return copy;
+}
+// The shown sets after a drop, with the numbers the reorder gives them; nothing when the row
+// lands in its own place or an index is out of range.
 std::optional<QList<db::ExercisePhaseSet>> reordered(const QList<db::ExercisePhaseSet> &shown,
                                                      int oldIndex, int dropIndex);
 QStringList idsOf(const QList<db::ExercisePhaseSet> &sets);

@@ -124,13 +124,17 @@ struct SetsForPhaseRun {
     }
 };
 
-SetsForPhaseState::SetsForPhaseState(QObject *parent) : ScreenState(parent) {}
+SetsForPhaseState::SetsForPhaseState(QObject *parent) : ScreenState(parent)
+{
+    connect(&m_drag, &RowDrag::dragChanged, this, &SetsForPhaseState::dragChanged);
+    connect(&m_drag, &RowDrag::deleteZoneHoveredChanged, this, &SetsForPhaseState::deleteZoneHoveredChanged);
+    connect(&m_drag, &RowDrag::autoScrollChanged, this, &SetsForPhaseState::autoScrollChanged);
+}
 
 SetsForPhaseState::~SetsForPhaseState()
 {
     // Going away stops auto-scroll; nothing is told any more.
-    m_autoScrollTimer.reset();
-    m_deleteZoneHovered = false;
+    m_drag.disconnect(this);
 }
 
 db::AppDatabase *SetsForPhaseState::database() const
@@ -158,17 +162,17 @@ void SetsForPhaseState::setPhaseId(const QString &id)
 
 void SetsForPhaseState::setDeleteZone(QQuickItem *zone)
 {
-    if (zone == m_deleteZone)
+    if (zone == m_drag.deleteZone())
         return;
-    m_deleteZone = zone;
+    m_drag.setDeleteZone(zone);
     Q_EMIT deleteZoneChanged();
 }
 
 void SetsForPhaseState::setScrollFlickable(QQuickItem *flickable)
 {
-    if (flickable == m_scrollFlickable)
+    if (flickable == m_drag.scrollFlickable())
         return;
-    m_scrollFlickable = flickable;
+    m_drag.setScrollFlickable(flickable);
     Q_EMIT scrollFlickableChanged();
 }
 
@@ -259,99 +263,27 @@ void SetsForPhaseState::startDrag(int index)
 {
     if (index < 0 || index >= shown().size())
         return;
-    m_isDragging = true;
-    m_draggingIndex = index;
-    Q_EMIT dragChanged();
-}
-
-bool SetsForPhaseState::isOverDeleteZone(QPointF windowPos) const
-{
-    std::optional<QRectF> zone;
-    if (m_deleteZone && m_deleteZone->window())
-        zone = m_deleteZone->mapRectToScene(
-            QRectF(0, 0, m_deleteZone->width(), m_deleteZone->height()));
-    return sets_editor::isOverZone(zone, windowPos);
-}
-
-void SetsForPhaseState::setDeleteZoneHovered(bool hovered)
-{
-    if (hovered == m_deleteZoneHovered)
-        return;
-    m_deleteZoneHovered = hovered;
-    Q_EMIT deleteZoneHoveredChanged();
+    m_drag.start(index);
 }
 
 void SetsForPhaseState::pointerMoved(double x, double y, double windowHeight)
 {
-    if (!m_isDragging)
-        return;
-    setDeleteZoneHovered(isOverDeleteZone(QPointF(x, y)));
-    handlePointerMove(y, windowHeight);
-}
-
-void SetsForPhaseState::handlePointerMove(double y, double windowHeight)
-{
-    const int step = sets_editor::autoScrollStep(y, windowHeight);
-    if (step == 0)
-        stopAutoScroll();
-    else
-        startAutoScroll(step);
-}
-
-void SetsForPhaseState::startAutoScroll(int step)
-{
-    if (m_autoScrollTimer)
-        return; // the running step is kept
-    m_autoScrollStep = step;
-    m_autoScrollTimer = std::make_unique<QTimer>();
-    m_autoScrollTimer->setInterval(sets_editor::kAutoScrollIntervalMs);
-    connect(m_autoScrollTimer.get(), &QTimer::timeout, this, &SetsForPhaseState::autoScrollTick);
-    m_autoScrollTimer->start();
-    Q_EMIT autoScrollChanged();
-}
-
-void SetsForPhaseState::stopAutoScroll()
-{
-    if (!m_autoScrollTimer)
-        return;
-    m_autoScrollTimer.reset();
-    m_autoScrollStep = 0;
-    Q_EMIT autoScrollChanged();
-}
-
-void SetsForPhaseState::autoScrollTick()
-{
-    QQuickItem *page = m_scrollFlickable;
-    if (!page)
-        return;
-    const double contentY = page->property("contentY").toDouble();
-    const double originY = page->property("originY").toDouble();
-    const double minY = originY - page->property("topMargin").toDouble();
-    const double maxY = originY + page->property("contentHeight").toDouble() +
-                        page->property("bottomMargin").toDouble() - page->height();
-    const double next = sets_editor::scrolledContentY(contentY, m_autoScrollStep, minY, maxY);
-    if (next != contentY)
-        page->setProperty("contentY", next);
+    m_drag.pointerMoved(x, y, windowHeight);
 }
 
 void SetsForPhaseState::pointerReleased(double x, double y)
 {
-    stopAutoScroll();
-    if (m_isDragging && m_draggingIndex && *m_draggingIndex < shown().size() &&
-        isOverDeleteZone(QPointF(x, y))) {
+    const std::optional<int> index = m_drag.draggingIndex();
+    if (m_drag.release(x, y) && index && *index < shown().size()) {
         // Started, not awaited; the other sets keep their numbers.
-        SetsForPhaseRun::softDelete(QPointer<db::AppDatabase>(database()),
-                                    shown().at(*m_draggingIndex).id);
-        m_droppedOnDeleteZone = true;
+        SetsForPhaseRun::softDelete(QPointer<db::AppDatabase>(database()), shown().at(*index).id);
     }
 }
 
 void SetsForPhaseState::reorder(int oldIndex, int dropIndex)
 {
-    if (m_droppedOnDeleteZone) {
-        m_droppedOnDeleteZone = false;
+    if (!m_drag.takeReorder())
         return;
-    }
     auto moved = sets_editor::reordered(shown(), oldIndex, dropIndex);
     if (!moved)
         return;
@@ -362,14 +294,7 @@ void SetsForPhaseState::reorder(int oldIndex, int dropIndex)
 
 void SetsForPhaseState::endDrag()
 {
-    stopAutoScroll();
-    setDeleteZoneHovered(false);
-    const bool changed = m_isDragging || m_draggingIndex;
-    m_isDragging = false;
-    m_draggingIndex.reset();
-    m_droppedOnDeleteZone = false;
-    if (changed)
-        Q_EMIT dragChanged();
+    m_drag.end();
 }
 
 void SetsForPhaseState::finishDrag(double x, double y, int dropIndex)

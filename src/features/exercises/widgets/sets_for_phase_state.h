@@ -2,6 +2,7 @@
 
 #include "core/database/records.h"
 #include "core/navigation/screen_state.h"
+#include "row_drag.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -74,9 +75,9 @@ public:
     void setExerciseId(const QString &id);
     QString phaseId() const { return m_phaseId; }
     void setPhaseId(const QString &id);
-    QQuickItem *deleteZone() const { return m_deleteZone; }
+    QQuickItem *deleteZone() const { return m_drag.deleteZone(); }
     void setDeleteZone(QQuickItem *zone);
-    QQuickItem *scrollFlickable() const { return m_scrollFlickable; }
+    QQuickItem *scrollFlickable() const { return m_drag.scrollFlickable(); }
     void setScrollFlickable(QQuickItem *flickable);
 
     bool loading() const { return m_loading; }
@@ -88,11 +89,11 @@ public:
     std::optional<db::ExercisePhaseSet> setById(const QString &id) const;
     db::AppDatabase *database() const;
 
-    bool isDragging() const { return m_isDragging; }
-    int draggingIndex() const { return m_draggingIndex.value_or(-1); }
-    bool deleteZoneHovered() const { return m_deleteZoneHovered; }
+    bool isDragging() const { return m_drag.isDragging(); }
+    int draggingIndex() const { return m_drag.draggingIndex().value_or(-1); }
+    bool deleteZoneHovered() const { return m_drag.deleteZoneHovered(); }
     // The step of the running auto-scroll, 0 when it is stopped.
-    int autoScrollStep() const { return m_autoScrollTimer ? m_autoScrollStep : 0; }
+    int autoScrollStep() const { return m_drag.autoScrollStep(); }
 
     // A row's handle was pressed and moved.
     Q_INVOKABLE void startDrag(int index);
@@ -113,7 +114,7 @@ public:
     Q_INVOKABLE static int slotAt(double centerY, double pitch, int count);
     Q_INVOKABLE static int dropIndexForSlot(int oldIndex, int slot);
 
-    bool isOverDeleteZone(QPointF windowPos) const;
+    bool isOverDeleteZone(QPointF windowPos) const { return m_drag.isOverDeleteZone(windowPos); }
 
 Q_SIGNALS:
     void exerciseIdChanged();
@@ -136,16 +137,9 @@ private:
     void applyConfig(std::optional<db::ExercisePhaseConfig> config);
     void onSetsEmitted();
     void updateShown();
-    void setDeleteZoneHovered(bool hovered);
-    void handlePointerMove(double y, double windowHeight);
-    void startAutoScroll(int step);
-    void stopAutoScroll();
-    void autoScrollTick();
 
     QString m_exerciseId;
     QString m_phaseId;
-    QPointer<QQuickItem> m_deleteZone;
-    QPointer<QQuickItem> m_scrollFlickable;
 
     int m_lookup = 0;
     bool m_loading = false;
@@ -155,12 +149,8 @@ private:
     std::optional<QList<db::ExercisePhaseSet>> m_localOrder;
     SetListModel m_model;
 
-    bool m_isDragging = false;
-    std::optional<int> m_draggingIndex;
-    bool m_droppedOnDeleteZone = false;
-    bool m_deleteZoneHovered = false;
-    std::unique_ptr<QTimer> m_autoScrollTimer;
-    int m_autoScrollStep = 0;
+    // The drag of a row: lifted row, delete zone, auto-scroll.
+    RowDrag m_drag;
 };
 
 } // namespace liftora

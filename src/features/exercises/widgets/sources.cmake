@@ -5,6 +5,7 @@ list(APPEND LIFTORA_CORE_SOURCES
 list(APPEND LIFTORA_UI_SOURCES
   features/exercises/widgets/sets_for_phase_state.h features/exercises/widgets/sets_for_phase_state.cpp
   features/exercises/widgets/set_row_state.h features/exercises/widgets/set_row_state.cpp
+  features/exercises/widgets/row_drag.h features/exercises/widgets/row_drag.cpp
 )
 list(APPEND LIFTORA_UI_QML
   features/exercises/widgets/SetsForPhase.qml

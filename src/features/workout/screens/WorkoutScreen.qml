@@ -188,6 +188,36 @@ Item {
                         Accessible.name: label
                         onClicked: home.startWorkout()
                     }
+
+                    // Or in one step from a routine: its exercises in order, with its targets.
+                    Column {
+                        objectName: "startFromRoutine"
+                        width: parent.width
+                        spacing: 8
+                        visible: home.routines.length > 0
+                        AppText {
+                            topPadding: 8
+                            text: qsTr("Start from a routine")
+                            role: "titleMedium"
+                        }
+                        Flow {
+                            width: parent.width
+                            spacing: 8
+                            Repeater {
+                                model: home.routines
+                                delegate: AppButton {
+                                    required property var modelData
+                                    objectName: "startRoutine_" + modelData.name
+                                    label: modelData.name + " · " + modelData.exercises
+                                    icon: "repeat"
+                                    variant: "outline"
+                                    size: "small"
+                                    Accessible.name: qsTr("Start from a routine") + ": " + modelData.name
+                                    onClicked: home.startRoutine(modelData.id)
+                                }
+                            }
+                        }
+                    }
                 }
             }
 

@@ -3,6 +3,7 @@
 #include "core/common/exception.h"
 #include "core/database/database.h"
 #include "core/database/operations.h"
+#include "core/database/routine_operations.h"
 #include "core/database/workout_operations.h"
 #include "core/l10n/language_controller.h"
 #include "core/navigation/navigator.h"
@@ -10,6 +11,7 @@
 #include "core/providers/workout_settings.h"
 #include "features/exercises/screens/name_lookup.h"
 #include "features/profile/models/long_date.h"
+#include "features/routines/routine_logic.h"
 #include "features/workout/exercise_filter.h"
 #include "features/workout/workout_logic.h"
 #include "exercise_progress_state.h"
@@ -36,6 +38,9 @@ WorkoutHomeData readHome(db::Connection &c)
     data.tagIdsByExercise = workout::tagIdsByExercise(c.select<db::ExerciseTagAssignment>(""));
     data.unfinished = db::ops::unfinishedWorkout(c);
     data.recent = db::ops::workoutHistory(c, WorkoutScreenState::kRecentCount, 0);
+    for (const db::RoutineSummary &routine : db::ops::routineSummaries(c, QString()))
+        if (routine.exerciseCount > 0)
+            data.routines.append(routine);
     return data;
 }
 
@@ -63,7 +68,8 @@ void WorkoutScreenState::start()
     using db::tableBit;
     const db::TableMask tables = tableBit<db::Exercise>() | tableBit<db::ExerciseTag>() |
                                  tableBit<db::ExerciseTagAssignment>() | tableBit<db::WorkoutSession>() |
-                                 tableBit<db::WorkoutSet>();
+                                 tableBit<db::WorkoutSet>() | tableBit<db::WorkoutPlan>() |
+                                 tableBit<db::WorkoutPlanExercise>();
     m_data = scope()->databaseProvider()->watch<WorkoutHomeData>(tables, &readHome);
     connect(m_data.get(), &db::WatchBase::updated, this, [this] {
         // Chosen exercises that left the catalogue are no longer chosen.
@@ -208,6 +214,38 @@ QCoro::Task<QString> WorkoutScreenState::startWith(QStringList exerciseIds)
 void WorkoutScreenState::startWorkout()
 {
     auto task = logged(startWith(m_chosen));
+    Q_UNUSED(task)
+}
+
+QVariantList WorkoutScreenState::routines() const
+{
+    QVariantList out;
+    if (!data() || !scope())
+        return out;
+    const AppLocalizations l10n = scope()->languageController()->localizations();
+    for (const db::RoutineSummary &r : data()->routines)
+        out << QVariantMap{{QStringLiteral("id"), r.plan.id},
+                           {QStringLiteral("name"), r.plan.name},
+                           {QStringLiteral("exercises"), routines::exerciseCountText(r.exerciseCount, l10n)}};
+    return out;
+}
+
+static QCoro::Task<QString> startRoutineAndOpen(QPointer<WorkoutScreenState> self, QString planId)
+{
+    if (!self || !self->scope())
+        co_return QString();
+    QPointer<AppScope> container = self->scope();
+    const QString active = container->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
+    const QString id = co_await container->databaseProvider()->startRoutineWorkout(planId, active);
+    if (self && container)
+        container->navigator()->push(QString::fromLatin1(WorkoutSessionState::kRoute),
+                                     QUrl(WorkoutSessionState::view()), {{QStringLiteral("sessionId"), id}});
+    co_return id;
+}
+
+void WorkoutScreenState::startRoutine(const QString &planId)
+{
+    auto task = logged(startRoutineAndOpen(QPointer<WorkoutScreenState>(this), planId));
     Q_UNUSED(task)
 }
 

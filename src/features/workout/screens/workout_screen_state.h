@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/routine_records.h"
 #include "core/database/workout_records.h"
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
@@ -28,6 +29,8 @@ struct WorkoutHomeData {
     QHash<QString, QSet<QString>> tagIdsByExercise;
     std::optional<db::WorkoutSession> unfinished;
     QList<db::WorkoutOverview> recent;
+    // Routines that can start a workout (those with exercises).
+    QList<db::RoutineSummary> routines;
 };
 
 // The Workout route: "Start workout" with exercises chosen from the catalogue (search and tag
@@ -51,6 +54,8 @@ class WorkoutScreenState : public ScreenState {
     Q_PROPERTY(QString unfinishedName READ unfinishedName NOTIFY dataChanged)
     // [{id, name, date, duration, exercises, sets, volume}]
     Q_PROPERTY(QVariantList recent READ recent NOTIFY dataChanged)
+    // Routines to start from: [{id, name, exercises}]
+    Q_PROPERTY(QVariantList routines READ routines NOTIFY dataChanged)
 
 public:
     explicit WorkoutScreenState(QObject *parent = nullptr);
@@ -67,12 +72,15 @@ public:
     bool hasUnfinished() const;
     QString unfinishedName() const;
     QVariantList recent() const;
+    QVariantList routines() const;
 
     Q_INVOKABLE void toggleTag(const QString &tagId);
     Q_INVOKABLE void toggleExercise(const QString &exerciseId);
     // Starts a workout of the chosen exercises (in the order chosen) and opens it.
     Q_INVOKABLE void startWorkout();
     Q_INVOKABLE void continueWorkout();
+    // Starts a workout from a routine and opens it.
+    Q_INVOKABLE void startRoutine(const QString &planId);
     Q_INVOKABLE void openHistory();
     // Shows the Exercises route, where the catalogue is made.
     Q_INVOKABLE void openExercises();

@@ -1,0 +1,616 @@
+#include "routine_editor_state.h"
+
+#include "core/common/exception.h"
+#include "core/database/database.h"
+#include "core/database/errors.h"
+#include "core/database/operations.h"
+#include "core/database/routine_operations.h"
+#include "core/l10n/language_controller.h"
+#include "core/mcp/mcp_app_state.h"
+#include "core/navigation/notice_host.h"
+#include "core/providers/app_scope.h"
+#include "core/providers/workout_settings.h"
+#include "features/exercises/widgets/sets_editor_logic.h"
+#include "features/routines/routine_logic.h"
+#include "features/workout/exercise_filter.h"
+#include "features/workout/screens/workout_screen_state.h"
+
+#include <QColor>
+#include <QCoroSignal>
+#include <QLoggingCategory>
+
+namespace liftora {
+
+namespace {
+Q_LOGGING_CATEGORY(lcEditor, "liftora.routines")
+
+constexpr const char *kContext = "RoutineEditor";
+
+AppLocalizations localizationsOf(const RoutineEditorState *editor)
+{
+    return editor && editor->scope() ? editor->scope()->languageController()->localizations() : AppLocalizations();
+}
+
+RoutineCatalogue readCatalogue(db::Connection &c)
+{
+    RoutineCatalogue data;
+    data.exercises = db::ops::allExercises(c);
+    data.tags = db::ops::allTags(c);
+    data.tagIdsByExercise = workout::tagIdsByExercise(c.select<db::ExerciseTagAssignment>(""));
+    return data;
+}
+
+QCoro::Task<void> logged(QCoro::Task<void> task, const char *what)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        qCWarning(lcEditor).noquote() << what << describeException(std::current_exception());
+    }
+}
+
+QCoro::Task<void> discardDraft(QPointer<db::AppDatabase> db, QString planId)
+{
+    if (!db)
+        co_return;
+    try {
+        co_await db->softDeleteRoutine(planId);
+    } catch (...) {
+        // The app closing with the page: an empty routine with the default name stays behind.
+        qCInfo(lcEditor).noquote() << "removing an untouched routine failed:"
+                                      << describeException(std::current_exception());
+    }
+}
+} // namespace
+
+struct RoutineEditorRun {
+    static QCoro::Task<void> save(QPointer<RoutineEditorState> editor)
+    {
+        if (!editor || !editor->scope() || editor->m_planId.isEmpty())
+            co_return;
+        db::AppDatabase *db = editor->scope()->databaseProvider();
+        const QString planId = editor->m_planId;
+        if (editor->isUntouchedDraft()) {
+            // A new routine left as it was created is not kept.
+            co_await db->softDeleteRoutine(planId);
+            if (editor)
+                editor->m_left = true;
+            co_return;
+        }
+        const QString name = editor->m_name;
+        const std::optional<QString> description =
+            editor->m_description.isEmpty() ? std::nullopt : std::optional<QString>(editor->m_description);
+        bool found = false;
+        try {
+            found = co_await db->updateRoutine(planId, name, description);
+        } catch (const db::InvalidDataException &e) {
+            if (editor)
+                editor->setNameError(name.isEmpty() ? localizationsOf(editor).translate(
+                                                          kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Name is required"))
+                                                    : e.reasonFor(QStringLiteral("name")));
+            throw;
+        }
+        if (!found) {
+            if (editor) {
+                editor->m_left = true;
+                editor->scope()->noticeHost()->warning(localizationsOf(editor).translate(
+                    kContext, QT_TRANSLATE_NOOP("RoutineEditor", "This routine was deleted elsewhere")));
+                editor->close();
+            }
+            throw Exception(QStringLiteral("The routine was deleted elsewhere; nothing was saved."));
+        }
+        if (editor) {
+            editor->m_left = true;
+            editor->setNameError({});
+        }
+    }
+
+    static QCoro::Task<void> closeAfterSave(QPointer<RoutineEditorState> editor)
+    {
+        try {
+            co_await editor->saveOnExit();
+        } catch (...) {
+            // The editor stays open with its edits; the name field says why.
+            if (editor)
+                editor->m_saving = false;
+            co_return;
+        }
+        if (editor) {
+            editor->m_saving = false;
+            editor->close();
+        }
+    }
+
+    static QCoro::Task<void> reorder(QPointer<db::AppDatabase> db, QString planId, QStringList rowIds)
+    {
+        if (!db)
+            co_return;
+        try {
+            co_await db->reorderRoutineExercises(planId, rowIds);
+        } catch (...) {
+            qCWarning(lcEditor).noquote() << "reordering failed:" << describeException(std::current_exception());
+        }
+    }
+
+    static QCoro::Task<void> remove(QPointer<db::AppDatabase> db, QString rowId)
+    {
+        if (!db)
+            co_return;
+        try {
+            co_await db->removeRoutineExercise(rowId);
+        } catch (...) {
+            qCWarning(lcEditor).noquote() << "removing failed:" << describeException(std::current_exception());
+        }
+    }
+
+    static QCoro::Task<void> notes(QPointer<db::AppDatabase> db, QString rowId, QString text)
+    {
+        if (!db)
+            co_return;
+        try {
+            co_await db->setRoutineExerciseNotes(rowId, text);
+        } catch (...) {
+            qCWarning(lcEditor).noquote() << "writing notes failed:" << describeException(std::current_exception());
+        }
+    }
+
+    static QCoro::Task<void> add(QPointer<RoutineEditorState> editor, QString exerciseId)
+    {
+        QString failure;
+        try {
+            QCoro::Task<db::WorkoutPlanExercise> adding = editor->appendExercise(exerciseId);
+            co_await std::move(adding);
+        } catch (...) {
+            failure = describeException(std::current_exception());
+        }
+        if (!failure.isEmpty() && editor && editor->scope())
+            editor->scope()->noticeHost()->warning(failure);
+    }
+};
+
+RoutineEditorState::RoutineEditorState(QObject *parent) : ScreenState(parent)
+{
+    connect(&m_drag, &RowDrag::dragChanged, this, &RoutineEditorState::dragChanged);
+    connect(&m_drag, &RowDrag::deleteZoneHoveredChanged, this, &RoutineEditorState::deleteZoneHoveredChanged);
+}
+
+RoutineEditorState::~RoutineEditorState()
+{
+    m_drag.disconnect(this);
+    m_actions.reset();
+    if (!m_container)
+        return;
+    auto *subRoute = m_container->mcpSubRouteProvider();
+    if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
+        subRoute->setValue(std::nullopt);
+    // Closed without saving (discard, navigation): a new routine nobody changed goes again.
+    if (!m_left && isUntouchedDraft())
+        discardDraft(QPointer<db::AppDatabase>(m_container->databaseProvider()), m_planId);
+}
+
+QString RoutineEditorState::view()
+{
+    return QStringLiteral("qrc:/qt/qml/Liftora/features/routines/screens/RoutineEditorScreen.qml");
+}
+
+void RoutineEditorState::setPlanId(const QString &id)
+{
+    if (scope() || id == m_planId)
+        return; // only before the editor starts
+    m_planId = id;
+    Q_EMIT planIdChanged();
+}
+
+void RoutineEditorState::setIsNew(bool isNew)
+{
+    if (scope() || isNew == m_isNew)
+        return;
+    m_isNew = isNew;
+    Q_EMIT planIdChanged();
+}
+
+void RoutineEditorState::start()
+{
+    m_container = scope();
+    watchDetail();
+    connect(scope()->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this,
+            &RoutineEditorState::watchDetail);
+    connect(scope()->languageController(), &LanguageController::languageChanged, this,
+            &RoutineEditorState::rebuildRows);
+    using db::tableBit;
+    m_catalogue = scope()->databaseProvider()->watch<RoutineCatalogue>(
+        tableBit<db::Exercise>() | tableBit<db::ExerciseTag>() | tableBit<db::ExerciseTagAssignment>(),
+        &readCatalogue);
+    connect(m_catalogue.get(), &db::WatchBase::updated, this, &RoutineEditorState::catalogueChanged);
+    m_actions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
+    m_actions->setActions(buildRoutineFormActions(this));
+    // After the first frame: the bridge reports this page.
+    QMetaObject::invokeMethod(this, &RoutineEditorState::reportRoute, Qt::QueuedConnection);
+}
+
+void RoutineEditorState::reportRoute()
+{
+    if (m_container)
+        m_container->mcpSubRouteProvider()->setValue(
+            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Routine Editor")});
+}
+
+void RoutineEditorState::watchDetail()
+{
+    using db::tableBit;
+    const db::TableMask tables = tableBit<db::WorkoutPlan>() | tableBit<db::WorkoutPlanExercise>() |
+                                 tableBit<db::Exercise>() | tableBit<db::Phase>() |
+                                 tableBit<db::ExercisePhaseConfig>() | tableBit<db::ExercisePhaseSet>();
+    const QString phaseId = scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
+    const QString planId = m_planId;
+    m_detail = scope()->databaseProvider()->watch<std::optional<db::RoutineDetail>>(
+        tables, [planId, phaseId](db::Connection &c) { return db::ops::routineDetail(c, planId, phaseId); });
+    connect(m_detail.get(), &db::WatchBase::updated, this, &RoutineEditorState::onDetail);
+}
+
+void RoutineEditorState::onDetail()
+{
+    const std::optional<db::RoutineDetail> &detail = m_detail->value();
+    if (!detail) {
+        m_missing = true;
+        m_shown.clear();
+    } else {
+        if (!m_loaded) {
+            m_name = detail->plan.name;
+            m_initialName = m_name;
+            m_description = detail->plan.description.value_or(QString());
+            Q_EMIT nameChanged();
+            Q_EMIT descriptionChanged();
+        }
+        QList<db::RoutineExercise> delivered = detail->exercises;
+        if (m_localOrder) {
+            QStringList ids;
+            for (const db::RoutineExercise &e : delivered)
+                ids << e.row.id;
+            if (ids == *m_localOrder) {
+                m_localOrder.reset();
+            } else {
+                // The drag's order is shown until the store delivers it.
+                QList<db::RoutineExercise> ordered;
+                for (const QString &id : std::as_const(*m_localOrder))
+                    for (const db::RoutineExercise &e : delivered)
+                        if (e.row.id == id)
+                            ordered << e;
+                for (const db::RoutineExercise &e : delivered)
+                    if (!m_localOrder->contains(e.row.id))
+                        ordered << e;
+                delivered = ordered;
+            }
+        }
+        m_shown = delivered;
+    }
+    rebuildRows();
+    if (!std::exchange(m_loaded, true))
+        Q_EMIT loaded();
+    Q_EMIT detailChanged();
+    Q_EMIT catalogueChanged(); // what may still be added
+}
+
+void RoutineEditorState::rebuildRows()
+{
+    const AppLocalizations l10n = localizationsOf(this);
+    QHash<QString, RoutineRow> previous;
+    for (const RoutineRow &r : m_rows.rows())
+        previous.insert(r.rowId, r);
+    QList<RoutineRow> rows;
+    for (const db::RoutineExercise &e : std::as_const(m_shown)) {
+        RoutineRow row;
+        row.rowId = e.row.id;
+        row.exerciseId = e.exercise.id;
+        row.name = e.exercise.name;
+        row.symbol = workoutTypeSymbol(e.exercise.type);
+        row.setsText = routines::targetFieldText(e.row.targetSets);
+        row.repsText = routines::targetFieldText(e.row.targetReps);
+        // Text as typed stays while it reads as the stored value ("08" stays "08").
+        const auto it = previous.constFind(row.rowId);
+        if (it != previous.cend()) {
+            const auto sets = routines::readTarget(it->setsText);
+            if (it->setsInvalid || (sets.readable && sets.value == e.row.targetSets)) {
+                row.setsText = it->setsText;
+                row.setsInvalid = it->setsInvalid;
+            }
+            const auto reps = routines::readTarget(it->repsText);
+            if (it->repsInvalid || (reps.readable && reps.value == e.row.targetReps)) {
+                row.repsText = it->repsText;
+                row.repsInvalid = it->repsInvalid;
+            }
+        }
+        row.restSeconds = e.row.restSeconds ? QVariant(*e.row.restSeconds) : QVariant();
+        row.notes = e.row.notes.value_or(QString());
+        row.hint = routines::phaseSetsText(e.phaseSets, l10n);
+        rows << row;
+    }
+    m_rows.setRows(std::move(rows));
+}
+
+void RoutineEditorState::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    Q_EMIT nameChanged();
+}
+
+void RoutineEditorState::setDescription(const QString &description)
+{
+    if (description == m_description)
+        return;
+    m_description = description;
+    Q_EMIT descriptionChanged();
+}
+
+void RoutineEditorState::setNameError(const QString &error)
+{
+    if (error == m_nameError)
+        return;
+    m_nameError = error;
+    Q_EMIT nameErrorChanged();
+}
+
+bool RoutineEditorState::isUntouchedDraft() const
+{
+    return m_isNew && m_loaded && !m_missing && m_name == m_initialName && m_description.isEmpty() &&
+           m_shown.isEmpty();
+}
+
+// ---- rows ----
+
+QCoro::Task<void> RoutineEditorState::writeTargets(QString rowId, db::RoutineTargets targets)
+{
+    QPointer self(this);
+    if (!scope())
+        co_return;
+    db::AppDatabase *db = scope()->databaseProvider();
+    // What is shown follows at once, so a second field edited before the store answers writes
+    // the first one's value too.
+    for (db::RoutineExercise &e : m_shown)
+        if (e.row.id == rowId) {
+            e.row.targetSets = targets.sets;
+            e.row.targetReps = targets.reps;
+            e.row.restSeconds = targets.restSeconds;
+        }
+    co_await db->setRoutineTargets(rowId, targets);
+}
+
+void RoutineEditorState::writeRowTargets(int row, std::optional<qint64> sets, std::optional<qint64> reps,
+                                         std::optional<qint64> rest)
+{
+    if (row < 0 || row >= m_shown.size())
+        return;
+    auto task = logged(writeTargets(m_shown[row].row.id, {sets, reps, rest}), "writing targets failed:");
+    Q_UNUSED(task)
+}
+
+void RoutineEditorState::setSetsText(int row, const QString &text)
+{
+    if (row < 0 || row >= m_shown.size())
+        return;
+    RoutineRow shown = m_rows.rows().at(row);
+    const auto reading = routines::readTarget(text);
+    const bool valid =
+        reading.readable && (!reading.value || (*reading.value >= 1 && *reading.value <= db::ops::kMaxTargetSets));
+    shown.setsText = text;
+    shown.setsInvalid = !valid;
+    m_rows.setRow(row, shown);
+    if (valid)
+        writeRowTargets(row, reading.value, m_shown[row].row.targetReps, m_shown[row].row.restSeconds);
+}
+
+void RoutineEditorState::setRepsText(int row, const QString &text)
+{
+    if (row < 0 || row >= m_shown.size())
+        return;
+    RoutineRow shown = m_rows.rows().at(row);
+    const auto reading = routines::readTarget(text);
+    const bool valid =
+        reading.readable && (!reading.value || (*reading.value >= 1 && *reading.value <= db::ops::kMaxTargetReps));
+    shown.repsText = text;
+    shown.repsInvalid = !valid;
+    m_rows.setRow(row, shown);
+    if (valid)
+        writeRowTargets(row, m_shown[row].row.targetSets, reading.value, m_shown[row].row.restSeconds);
+}
+
+void RoutineEditorState::pickRest(int row, int seconds)
+{
+    if (row < 0 || row >= m_shown.size())
+        return;
+    const std::optional<qint64> rest =
+        seconds <= 0 ? std::nullopt : std::optional<qint64>(qMin<qint64>(seconds, db::ops::kMaxRestSeconds));
+    writeRowTargets(row, m_shown[row].row.targetSets, m_shown[row].row.targetReps, rest);
+}
+
+void RoutineEditorState::setNotes(int row, const QString &notes)
+{
+    if (!scope() || row < 0 || row >= m_shown.size())
+        return;
+    m_shown[row].row.notes = notes.isEmpty() ? std::nullopt : std::optional<QString>(notes);
+    RoutineEditorRun::notes(QPointer<db::AppDatabase>(scope()->databaseProvider()), m_shown[row].row.id, notes);
+}
+
+void RoutineEditorState::removeExercise(int row)
+{
+    if (!scope() || row < 0 || row >= m_shown.size())
+        return;
+    RoutineEditorRun::remove(QPointer<db::AppDatabase>(scope()->databaseProvider()), m_shown[row].row.id);
+}
+
+QCoro::Task<db::WorkoutPlanExercise> RoutineEditorState::appendExercise(QString exerciseId)
+{
+    if (!scope())
+        throw Exception(QStringLiteral("The routine editor is no longer shown."));
+    QCoro::Task<db::WorkoutPlanExercise> adding = scope()->databaseProvider()->addRoutineExercise(m_planId, exerciseId);
+    co_return co_await std::move(adding);
+}
+
+void RoutineEditorState::addExercise(const QString &exerciseId)
+{
+    RoutineEditorRun::add(QPointer<RoutineEditorState>(this), exerciseId);
+}
+
+void RoutineEditorState::moveExercise(int from, int to)
+{
+    if (!scope() || from < 0 || from >= m_shown.size() || to < 0 || to >= m_shown.size() || from == to)
+        return;
+    m_shown.move(from, to);
+    QStringList ids;
+    for (const db::RoutineExercise &e : std::as_const(m_shown))
+        ids << e.row.id;
+    m_localOrder = ids;
+    rebuildRows();
+    Q_EMIT detailChanged();
+    RoutineEditorRun::reorder(QPointer<db::AppDatabase>(scope()->databaseProvider()), m_planId, ids);
+}
+
+// ---- the picker ----
+
+const RoutineCatalogue *RoutineEditorState::catalogue() const
+{
+    return m_catalogue && m_catalogue->hasValue() ? &m_catalogue->value() : nullptr;
+}
+
+void RoutineEditorState::setSearchText(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    Q_EMIT catalogueChanged();
+}
+
+void RoutineEditorState::toggleTag(const QString &tagId)
+{
+    if (!m_selectedTags.removeOne(tagId))
+        m_selectedTags.append(tagId);
+    Q_EMIT catalogueChanged();
+}
+
+QVariantList RoutineEditorState::tags() const
+{
+    QVariantList out;
+    if (!catalogue())
+        return out;
+    for (const db::ExerciseTag &tag : catalogue()->tags)
+        out << QVariantMap{{QStringLiteral("id"), tag.id},
+                           {QStringLiteral("name"), tag.name},
+                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(0xFF00D9FF)))},
+                           {QStringLiteral("selected"), m_selectedTags.contains(tag.id)}};
+    return out;
+}
+
+QVariantList RoutineEditorState::addableExercises() const
+{
+    QVariantList out;
+    if (!catalogue())
+        return out;
+    QSet<QString> held;
+    for (const db::RoutineExercise &e : m_shown)
+        held.insert(e.exercise.id);
+    for (const db::Exercise &e : workout::filterExercises(catalogue()->exercises, catalogue()->tagIdsByExercise,
+                                                          m_search, m_selectedTags))
+        if (!held.contains(e.id))
+            out << QVariantMap{{QStringLiteral("id"), e.id},
+                               {QStringLiteral("name"), e.name},
+                               {QStringLiteral("symbol"), workoutTypeSymbol(e.type)}};
+    return out;
+}
+
+bool RoutineEditorState::catalogueEmpty() const { return catalogue() && catalogue()->exercises.isEmpty(); }
+
+// ---- dragging ----
+
+void RoutineEditorState::setDeleteZone(QQuickItem *zone)
+{
+    m_drag.setDeleteZone(zone);
+    Q_EMIT dragSetupChanged();
+}
+
+void RoutineEditorState::setScrollFlickable(QQuickItem *flickable)
+{
+    m_drag.setScrollFlickable(flickable);
+    Q_EMIT dragSetupChanged();
+}
+
+void RoutineEditorState::startDrag(int index)
+{
+    if (index >= 0 && index < m_shown.size())
+        m_drag.start(index);
+}
+
+void RoutineEditorState::pointerMoved(double x, double y, double windowHeight)
+{
+    m_drag.pointerMoved(x, y, windowHeight);
+}
+
+void RoutineEditorState::finishDrag(double x, double y, int dropIndex)
+{
+    const std::optional<int> index = m_drag.draggingIndex();
+    // Dropped on the delete zone: the exercise leaves the routine (its row goes).
+    if (m_drag.release(x, y) && index && *index < m_shown.size())
+        removeExercise(*index);
+    if (index && m_drag.takeReorder()) {
+        const int to = sets_editor::newIndexFor(*index, dropIndex);
+        moveExercise(*index, to);
+    }
+    m_drag.end();
+}
+
+void RoutineEditorState::endDrag() { m_drag.end(); }
+
+int RoutineEditorState::slotAt(double centerY, double pitch, int count)
+{
+    return sets_editor::slotAt(centerY, pitch, count);
+}
+
+int RoutineEditorState::dropIndexForSlot(int oldIndex, int slot)
+{
+    return sets_editor::dropIndexForSlot(oldIndex, slot);
+}
+
+// ---- leaving ----
+
+QCoro::Task<void> RoutineEditorState::untilLoaded()
+{
+    QPointer self(this);
+    if (m_loaded)
+        co_return;
+    co_await qCoro(this, &RoutineEditorState::loaded, std::chrono::seconds(10));
+    if (!self || !self->m_loaded)
+        throw Exception(QStringLiteral("The routine editor is no longer shown."));
+}
+
+QCoro::Task<void> RoutineEditorState::saveOnExit()
+{
+    return RoutineEditorRun::save(QPointer<RoutineEditorState>(this));
+}
+
+void RoutineEditorState::close()
+{
+    if (!scope())
+        return;
+    Navigator *navigator = scope()->navigator();
+    const auto &pages = navigator->pushedPages();
+    if (!pages.isEmpty() && pages.last().state == this)
+        navigator->pop();
+}
+
+bool RoutineEditorState::requestClose()
+{
+    if (!m_saving) {
+        m_saving = true;
+        RoutineEditorRun::closeAfterSave(QPointer<RoutineEditorState>(this));
+    }
+    return false;
+}
+
+const QList<McpAction> &RoutineEditorState::actions() const
+{
+    static const QList<McpAction> none;
+    return m_actions ? m_actions->actions() : none;
+}
+
+} // namespace liftora

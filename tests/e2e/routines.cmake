@@ -1,0 +1,1 @@
+liftora_add_e2e_test(tst_e2e_routines SQLiteCpp)
