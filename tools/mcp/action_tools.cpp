@@ -95,47 +95,99 @@ Json listedActions(const Json &appState)
 }
 
 namespace {
-QString paramText(const std::string &name, const Json &param)
+// Built as UTF-8 bytes: this runs on every get_app_state, and QString formatting costs more than
+// the bridge's whole answer.
+void appendText(std::string &out, const Json &value)
 {
-    QString text = QString::fromStdString(name);
+    if (value.is_string())
+        out += value.get_ref<const std::string &>();
+    else if (!value.is_null())
+        out += value.dump();
+}
+
+void appendParam(std::string &out, const std::string &name, const Json &param)
+{
+    out += name;
     if (!param.is_object())
-        return text;
-    text += QStringLiteral(": ") + QString::fromStdString(param.value("type", std::string("any")));
-    if (param.value("required", false) != true)
-        text += QStringLiteral(", optional");
+        return;
+    out += ": ";
+    const auto type = param.find("type");
+    if (type != param.end())
+        appendText(out, *type);
+    else
+        out += "any";
+    const auto required = param.find("required");
+    if (required == param.end() || *required != true)
+        out += ", optional";
     if (const auto e = param.find("enum"); e != param.end() && e->is_array()) {
-        QStringList values;
-        for (const Json &v : *e)
-            values << (v.is_string() ? toQString(v) : QString::fromStdString(v.dump()));
-        text += QStringLiteral(", one of ") + values.join(QStringLiteral("|"));
+        out += ", one of ";
+        bool first = true;
+        for (const Json &v : *e) {
+            if (!first)
+                out += '|';
+            first = false;
+            appendText(out, v);
+        }
     }
-    if (const auto d = param.find("description"); d != param.end() && d->is_string())
-        text += QStringLiteral(" (") + toQString(*d) + QStringLiteral(")");
-    return text;
+    if (const auto d = param.find("description"); d != param.end() && d->is_string()) {
+        out += " (";
+        appendText(out, *d);
+        out += ')';
+    }
 }
 } // namespace
 
-QString appStateSummary(const Json &appState)
+std::string appStateSummaryText(const Json &appState)
 {
     if (!appState.is_object())
-        return QStringLiteral("The app reported no state.");
-    QStringList lines;
-    lines << QStringLiteral("Route: %1 (%2)")
-                 .arg(toQString(appState.value("route", Json())), toQString(appState.value("route_title", Json())));
-    if (const auto running = appState.find("executing_action"); running != appState.end() && running->is_object())
-        lines << QStringLiteral("Running now: %1").arg(toQString(running->value("id", Json())));
-    const Json actions = listedActions(appState);
-    lines << QStringLiteral("Available actions (%1):").arg(actions.size());
-    for (const Json &action : actions) {
-        QStringList params;
-        if (const auto schema = action.find("params_schema"); schema != action.end() && schema->is_object())
-            for (const auto &[name, param] : schema->items())
-                params << paramText(name, param);
-        lines << QStringLiteral("- %1(%2): %3")
-                     .arg(toQString(action["id"]), params.join(QStringLiteral("; ")),
-                          toQString(action.value("description", Json())));
+        return "The app reported no state.";
+    std::string out;
+    out.reserve(1024);
+    out += "Route: ";
+    if (const auto route = appState.find("route"); route != appState.end())
+        appendText(out, *route);
+    out += " (";
+    if (const auto title = appState.find("route_title"); title != appState.end())
+        appendText(out, *title);
+    out += ')';
+    if (const auto running = appState.find("executing_action"); running != appState.end() && running->is_object()) {
+        out += "\nRunning now: ";
+        appendText(out, running->value("id", Json()));
     }
-    return lines.join(QLatin1Char('\n'));
+    const auto actions = appState.find("available_actions");
+    const bool listed = actions != appState.end() && actions->is_array();
+    size_t count = 0;
+    if (listed)
+        for (const Json &action : *actions)
+            count += action.is_object() && action.contains("id");
+    out += "\nAvailable actions (" + std::to_string(count) + "):";
+    if (!listed)
+        return out;
+    for (const Json &action : *actions) {
+        if (!action.is_object() || !action.contains("id"))
+            continue;
+        out += "\n- ";
+        appendText(out, action["id"]);
+        out += '(';
+        if (const auto schema = action.find("params_schema"); schema != action.end() && schema->is_object()) {
+            bool first = true;
+            for (const auto &[name, param] : schema->items()) {
+                if (!first)
+                    out += "; ";
+                first = false;
+                appendParam(out, name, param);
+            }
+        }
+        out += "): ";
+        if (const auto description = action.find("description"); description != action.end())
+            appendText(out, *description);
+    }
+    return out;
+}
+
+QString appStateSummary(const Json &appState)
+{
+    return QString::fromStdString(appStateSummaryText(appState));
 }
 
 } // namespace liftora::adapter

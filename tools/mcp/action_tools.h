@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace liftora::adapter {
 
 // The tool name of an action: the id with "." (and anything else a client may refuse in a tool
@@ -30,5 +32,6 @@ Json listedActions(const Json &appState);
 // A readable summary of a get_app_state result: route, title, and each action with its
 // parameters.
 QString appStateSummary(const Json &appState);
+std::string appStateSummaryText(const Json &appState); // the same, as UTF-8
 
 } // namespace liftora::adapter

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QWebSocket>
 
+#include <algorithm>
+
 #if defined(Q_OS_UNIX)
 #include <cerrno>
 #include <signal.h>
@@ -41,6 +43,16 @@ const Json &BridgeReply::result() const
     return it == answer.end() ? empty : *it;
 }
 
+QByteArray BridgeReply::rawResult() const
+{
+    if (!ok() || answer.size() != 3)
+        return {};
+    const QByteArray prefix = "{\"id\":" + QByteArray::fromStdString(answer["id"].dump()) + ",\"ok\":true,\"result\":";
+    if (!text.startsWith(prefix) || !text.endsWith('}'))
+        return {};
+    return text.mid(prefix.size(), text.size() - prefix.size() - 1);
+}
+
 QString BridgeReply::error() const
 {
     const Json &e = result();
@@ -52,6 +64,10 @@ BridgeClient::BridgeClient(Options options, QObject *parent)
 {
     if (m_options.sessionFilePath.isEmpty())
         m_options.sessionFilePath = defaultSessionFilePath();
+    m_clock.start();
+    m_expiry = new QTimer(this);
+    m_expiry->setInterval(std::clamp<qint64>(m_options.callTimeout.count() / 10, 10, 1000));
+    connect(m_expiry, &QTimer::timeout, this, &BridgeClient::expire);
 }
 
 BridgeClient::~BridgeClient()
@@ -162,9 +178,9 @@ void BridgeClient::call(const QString &method, Json params, Callback done)
     pending.method = method;
     pending.params = std::move(params);
     pending.done = std::move(done);
-    QTimer::singleShot(m_options.callTimeout, this, [this, id] {
-        finish(id, {BridgeFailure::TimedOut, Json(), QStringLiteral("no answer in time")});
-    });
+    pending.deadlineMs = m_clock.elapsed() + m_options.callTimeout.count();
+    if (!m_expiry->isActive())
+        m_expiry->start();
     switch (m_state) {
     case State::Connected:
         send(id, pending);
@@ -286,7 +302,22 @@ void BridgeClient::onMessage(const QString &text)
     if (id == answer->end() || !id->is_string())
         return;
     const QString key = toQString(*id); // before the answer moves out from under the iterator
-    finish(key, {BridgeFailure::None, std::move(*answer), QString()});
+    BridgeReply reply{BridgeFailure::None, std::move(*answer), QString(), QByteArray()};
+    reply.text = utf8;
+    finish(key, std::move(reply));
+}
+
+void BridgeClient::expire()
+{
+    const qint64 now = m_clock.elapsed();
+    QStringList late;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        if (it->deadlineMs <= now)
+            late << it.key();
+    for (const QString &id : std::as_const(late))
+        finish(id, {BridgeFailure::TimedOut, Json(), QStringLiteral("no answer in time"), QByteArray()});
+    if (m_pending.isEmpty())
+        m_expiry->stop();
 }
 
 void BridgeClient::finish(const QString &id, BridgeReply reply)
@@ -307,7 +338,7 @@ void BridgeClient::failAll(BridgeFailure failure, const QString &detail, bool on
         if (!onlySent || it->sent)
             ids << it.key();
     for (const QString &id : ids)
-        finish(id, {failure, Json(), detail});
+        finish(id, {failure, Json(), detail, QByteArray()});
 }
 
 } // namespace liftora::adapter

@@ -2,6 +2,7 @@
 
 #include "json.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class QTimer;
 class QWebSocket;
 
 namespace liftora::adapter {
@@ -37,6 +39,12 @@ struct BridgeReply {
     Json answer;
     // Why it failed, for the text the assistant reads (never holds the token).
     QString detail;
+    // The answer's text as it came (UTF-8).
+    QByteArray text;
+    // The text of "result" within `text`, without parsing or printing it again: the bridge writes
+    // its answers compact with the keys "id", "ok", "result" in this order. Empty when the answer
+    // is not of that form.
+    QByteArray rawResult() const;
 
     bool answered() const { return failure == BridgeFailure::None; }
     bool ok() const;
@@ -91,6 +99,7 @@ private:
         QString method;
         Json params;
         Callback done;
+        qint64 deadlineMs = 0;
         bool sent = false;
     };
     enum class State { Idle, Connecting, Connected };
@@ -102,11 +111,15 @@ private:
     void send(const QString &id, Pending &pending);
     void finish(const QString &id, BridgeReply reply);
     void failAll(BridgeFailure failure, const QString &detail, bool onlySent);
+    void expire();
 
     Options m_options;
     State m_state = State::Idle;
     QPointer<QWebSocket> m_socket;
     QHash<QString, Pending> m_pending;
+    // One timer sweeps the calls past their deadline, rather than one timer per call.
+    QTimer *m_expiry = nullptr;
+    QElapsedTimer m_clock;
     quint64 m_nextId = 1;
 };
 

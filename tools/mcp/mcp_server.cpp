@@ -381,8 +381,24 @@ void McpServer::getAppState(const Json &id)
             return;
         }
         const Json &state = reply.result();
-        self->respond(id, self->toolResult(appStateSummary(state), &state));
         self->updateActions(state, true);
+        const QByteArray raw = reply.rawResult();
+        if (raw.isEmpty() || self->m_protocolVersion < QLatin1String("2025-06-18")) {
+            self->respond(id, self->toolResult(appStateSummary(state), &state));
+            return;
+        }
+        // The bridge's result goes out as it came, not parsed, copied and printed again: this is
+        // the call an assistant makes most.
+        QByteArray line;
+        line.reserve(raw.size() * 2 + 128);
+        line += R"({"jsonrpc":"2.0","id":)";
+        line += QByteArray::fromStdString(id.dump());
+        line += R"(,"result":{"content":[{"type":"text","text":)";
+        line += dumpJson(Json(appStateSummaryText(state)));
+        line += R"(}],"structuredContent":)";
+        line += raw;
+        line += R"(,"isError":false}})";
+        self->deliverText(id, line);
     });
 }
 
@@ -590,6 +606,21 @@ void McpServer::deliver(const Json &id, Json message)
         batch->answers.push_back(std::move(message));
     if (--batch->outstanding == 0 && !batch->answers.empty())
         sendNow(batch->answers);
+}
+
+void McpServer::deliverText(const Json &id, const QByteArray &line)
+{
+    const QString key = idKey(id);
+    const auto it = m_inFlight.find(key);
+    if (it != m_inFlight.end() && it.value()) {
+        // Part of a batch: collected as JSON with the others (rare; batches left the protocol).
+        deliver(id, Json::parse(line.toStdString()));
+        return;
+    }
+    if (it != m_inFlight.end())
+        m_inFlight.erase(it);
+    if (!m_cancelled.remove(key))
+        Q_EMIT messageOut(line);
 }
 
 void McpServer::sendNow(const Json &message)

@@ -85,6 +85,8 @@ private:
     void respond(const Json &id, Json result);
     void respondError(const Json &id, int code, const QString &message);
     void deliver(const Json &id, Json message);
+    // The same with the JSON-RPC answer as text.
+    void deliverText(const Json &id, const QByteArray &line);
     void sendNow(const Json &message);
 
     BridgeClient *m_bridge;

@@ -3,13 +3,16 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <memory>
 #include <thread>
+
+class QSocketNotifier;
 
 namespace liftora::adapter {
 
-// Newline-delimited messages on the process's stdin and stdout. A thread blocks on stdin (a pipe
-// cannot be watched the same way everywhere) and hands each line to the event loop; stdout holds
-// nothing but the lines written here.
+// Newline-delimited messages on the process's stdin and stdout; stdout holds nothing but the lines
+// written here. On Unix stdin is watched on the event loop; where a pipe cannot be watched so
+// (Windows), a thread blocks on it and hands each line over.
 class StdioChannel : public QObject {
     Q_OBJECT
 public:
@@ -20,7 +23,7 @@ public:
     ~StdioChannel() override;
 
     void start();
-    // Writes `line` and a newline, and flushes.
+    // Writes `line` and a newline in one go.
     void write(const QByteArray &line);
 
 Q_SIGNALS:
@@ -30,7 +33,20 @@ Q_SIGNALS:
     void closed();
 
 private:
+    // Splits what was read into lines; `emit` is how a finished line or an event is passed on.
+    struct Splitter {
+        QByteArray line;
+        bool discarding = false;
+        template <typename Line, typename TooLong>
+        void feed(const char *data, qsizetype size, Line onLine, TooLong onTooLong);
+        template <typename Line> void finish(Line onLine);
+    };
+
+    void readAvailable();
     void readLoop();
+
+    Splitter m_splitter;
+    QSocketNotifier *m_notifier = nullptr;
     std::thread m_reader;
 };
 
