@@ -10,12 +10,14 @@ configure_file(${LIFTORA_PACKAGING_DIR}/${LIFTORA_APP_ID}.desktop.in
 configure_file(${LIFTORA_PACKAGING_DIR}/${LIFTORA_APP_ID}.metainfo.xml.in
                ${LIFTORA_GENERATED_PACKAGING_DIR}/${LIFTORA_APP_ID}.metainfo.xml @ONLY)
 
-configure_file(${LIFTORA_PACKAGING_DIR}/liftora.1.in ${LIFTORA_GENERATED_PACKAGING_DIR}/liftora.1 @ONLY)
-add_custom_command(
-  OUTPUT ${LIFTORA_GENERATED_PACKAGING_DIR}/liftora.1.gz
-  COMMAND gzip -9nf -k ${LIFTORA_GENERATED_PACKAGING_DIR}/liftora.1
-  DEPENDS ${LIFTORA_GENERATED_PACKAGING_DIR}/liftora.1
-  VERBATIM)
+foreach(page IN ITEMS liftora liftora-mcp)
+  configure_file(${LIFTORA_PACKAGING_DIR}/${page}.1.in ${LIFTORA_GENERATED_PACKAGING_DIR}/${page}.1 @ONLY)
+  add_custom_command(
+    OUTPUT ${LIFTORA_GENERATED_PACKAGING_DIR}/${page}.1.gz
+    COMMAND gzip -9nf -k ${LIFTORA_GENERATED_PACKAGING_DIR}/${page}.1
+    DEPENDS ${LIFTORA_GENERATED_PACKAGING_DIR}/${page}.1
+    VERBATIM)
+endforeach()
 
 # The copyright file: Liftora's licence, and in its header every library of the third-party list.
 set(LIFTORA_THIRD_PARTY_LINES "")
@@ -62,7 +64,8 @@ add_custom_command(
   DEPENDS ${LIFTORA_GENERATED_PACKAGING_DIR}/changelog
   VERBATIM)
 add_custom_target(liftora_packaging_files ALL DEPENDS ${LIFTORA_GENERATED_PACKAGING_DIR}/changelog.gz
-                                                     ${LIFTORA_GENERATED_PACKAGING_DIR}/liftora.1.gz)
+                                                     ${LIFTORA_GENERATED_PACKAGING_DIR}/liftora.1.gz
+                                                     ${LIFTORA_GENERATED_PACKAGING_DIR}/liftora-mcp.1.gz)
 
 # The package is made from a tree that is already built (scripts/package builds first; the
 # package test packs the build it runs in): installing must not build every target again.
@@ -77,6 +80,7 @@ add_custom_target(liftora_package_contents DEPENDS liftora liftora_icons liftora
 function(liftora_install_mcp_adapter)
   if(TARGET liftora-mcp)
     install(TARGETS liftora-mcp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${LIFTORA_GENERATED_PACKAGING_DIR}/liftora-mcp.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     add_dependencies(liftora_package_contents liftora-mcp)
   endif()
 endfunction()

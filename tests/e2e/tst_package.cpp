@@ -124,7 +124,7 @@ void TstPackage::packageHoldsTheExpectedFiles()
         QStringLiteral("usr/share/man/man1/liftora.1.gz"),
     };
     if (LIFTORA_PACKAGE_HAS_MCP)
-        expected << QStringLiteral("usr/bin/liftora-mcp");
+        expected << QStringLiteral("usr/bin/liftora-mcp") << QStringLiteral("usr/share/man/man1/liftora-mcp.1.gz");
     for (const QString &size : QStringLiteral(LIFTORA_EXPECTED_ICON_SIZES).split(QLatin1Char(' ')))
         expected << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size, id);
     expected.sort();
