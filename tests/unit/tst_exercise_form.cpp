@@ -106,6 +106,7 @@ private Q_SLOTS:
     void copyAndPasteThroughActions();
     void copyAndPasteButtons();
     void saveWritesTheFormAndClosesIt();
+    void fieldsGivenRightAfterOpeningAreSaved();
     void emptyOrLongNameKeepsTheFormOpen();
     void editingLoadsTagsAndReplacesThem();
     void discardKeepsTheNewRow();
@@ -544,6 +545,24 @@ void TestExerciseForm::saveWritesTheFormAndClosesIt()
     for (const auto &tag : test::await(m_db->getTagsForExercise(row->id)))
         tagIds << tag.id;
     QCOMPARE(QSet<QString>(tagIds.begin(), tagIds.end()), (QSet<QString>{m_tagCore, m_tagLegs}));
+}
+
+// An assistant sends its actions without waiting for the new row: the name must not be
+// replaced by the default when the row arrives, and save must not close with nothing written.
+void TestExerciseForm::fieldsGivenRightAfterOpeningAreSaved()
+{
+    openForm();
+    QVERIFY(m_form->exerciseId().isEmpty());
+    run(QStringLiteral("exercise_form.set_name"), {{"name", "Pull-up"}});
+    run(QStringLiteral("exercise_form.set_intensity_unit"), {{"unit", "weight"}});
+    QVERIFY(run(QStringLiteral("exercise_form.save")).is_null());
+    QCOMPARE(m_scope->navigator()->depth(), 1);
+
+    const auto row = test::await(m_db->getExerciseById(m_form->exerciseId()));
+    QVERIFY(row);
+    QCOMPARE(row->name, QStringLiteral("Pull-up"));
+    QCOMPARE(row->intensityUnit, QStringLiteral("weight"));
+    QCOMPARE(row->isDeleted, false);
 }
 
 void TestExerciseForm::emptyOrLongNameKeepsTheFormOpen()

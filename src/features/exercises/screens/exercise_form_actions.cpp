@@ -9,16 +9,21 @@
 #include "core/providers/app_scope.h"
 #include "core/security/outside_addresses.h"
 
+#include <QCoroTimer>
 #include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
 namespace liftora {
 
 namespace {
+
+// How long save waits for a new exercise's row to be stored.
+constexpr int kRowWaitMs = 5000;
 
 using Form = QPointer<ExerciseFormState>;
 
@@ -472,8 +477,14 @@ QCoro::Task<McpJson> pasteSets(Form form, db::AppDatabase *db)
 
 QCoro::Task<McpJson> save(Form form)
 {
+    // A new exercise's row is still being stored right after the form opens; saving then would
+    // close the form with nothing written and the draft would go again.
+    for (int waited = 0; form && form->exerciseId().isEmpty() && waited < kRowWaitMs; waited += 10)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
     if (!form)
         co_return McpJson();
+    if (form->exerciseId().isEmpty())
+        throw Exception(QStringLiteral("The new exercise could not be stored; nothing was saved."));
     co_await form->saveOnExit();
     if (form)
         form->close();

@@ -145,6 +145,9 @@ QCoro::Task<void> createNewExercise(QPointer<ExerciseFormState> form)
     const QString defaultName =
         localizationsOf(form).translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "New"));
     form->m_defaultName = defaultName;
+    // Named before the row exists, so a name given while it is created (an assistant's action
+    // right after the form opens) is not overwritten when the row arrives.
+    form->setName(defaultName);
     QPointer<db::AppDatabase> db = form->scope()->databaseProvider();
     try {
         db::ExercisesCompanion record;
@@ -152,7 +155,7 @@ QCoro::Task<void> createNewExercise(QPointer<ExerciseFormState> form)
         const QString id = co_await db->insertExercise(record);
         co_await db->createPhaseConfigsForExercise(id);
         if (form) {
-            form->applyExerciseId(id, defaultName);
+            form->applyExerciseId(id);
         } else if (db) {
             // Left before the row existed, so nothing about it was changed: it goes again.
             QCoro::Task<bool> discarding = db->discardEmptyExercise(id);
@@ -364,10 +367,9 @@ void ExerciseFormState::reportRoute()
         McpAppState{QStringLiteral("exercise_form"), QStringLiteral("Exercise Form")});
 }
 
-void ExerciseFormState::applyExerciseId(const QString &id, const QString &defaultName)
+void ExerciseFormState::applyExerciseId(const QString &id)
 {
     m_exerciseId = id;
-    setName(defaultName);
     Q_EMIT exerciseIdChanged();
     maybeSelectDefaultPhase();
 }

@@ -149,7 +149,7 @@ private:
     friend QCoro::Task<void> saveExercise(QPointer<ExerciseFormState>);
     void setNameError(const QString &error);
     void maybeSelectDefaultPhase();
-    void applyExerciseId(const QString &id, const QString &defaultName);
+    void applyExerciseId(const QString &id);
     void reportRoute();
     void retranslate();
 
