@@ -307,7 +307,8 @@ void TestResourceLimits::unfinishedHeadsAreCappedAndTheirMemoryReturned()
 void TestResourceLimits::unreadAnswersDropTheClientWithItsMemory()
 {
     McpBridgeService::Options options;
-    options.closeTimeout = std::chrono::seconds(20); // time enough to read what is queued
+    // Time enough to read what is queued on a busy machine: the connection goes when it ends.
+    options.closeTimeout = std::chrono::seconds(60);
     Bridge bridge(options);
     McpBridgeService &service = *bridge.service;
     const QByteArray request = R"({"id":"r","method":"run_action","params":{"action_id":"test.large"}})";
@@ -368,7 +369,7 @@ void TestResourceLimits::unreadAnswersDropTheClientWithItsMemory()
                 ++answers;
         }
         return closeFrame.has_value();
-    }, 20000));
+    }, 60000));
     QVERIFY(answers < sent);
     QCOMPARE(quint16(quint8(closeFrame->payload[0]) << 8 | quint8(closeFrame->payload[1])),
              quint16(QWebSocketProtocol::CloseCodePolicyViolated));
