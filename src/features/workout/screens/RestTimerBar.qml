@@ -11,6 +11,9 @@ Item {
         id: timer
     }
 
+    // A narrow window keeps every control in view: closer together, the word "Rest" left to the icon.
+    readonly property bool narrow: width < 480
+
     visible: timer.running
     implicitHeight: timer.running ? 56 : 0
     Accessible.role: Accessible.Pane
@@ -36,7 +39,7 @@ Item {
 
     Row {
         anchors.centerIn: parent
-        spacing: 16
+        spacing: bar.narrow ? 4 : 16
 
         Icon {
             anchors.verticalCenter: parent.verticalCenter
@@ -46,6 +49,7 @@ Item {
         }
         AppText {
             anchors.verticalCenter: parent.verticalCenter
+            visible: !bar.narrow
             text: qsTr("Rest")
             role: "titleMedium"
         }
