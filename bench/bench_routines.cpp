@@ -4,6 +4,7 @@
 // editor, as the UI thread sees them (request issued until the answer is back and shaped),
 // against the 100 ms budget. The figures are reported as ratios; nothing here asserts on time.
 #include "core/database/database.h"
+#include "store_run.h"
 #include "core/database/routine_operations.h"
 #include "features/routines/routine_logic.h"
 
@@ -26,28 +27,8 @@ constexpr int kRoutines = 500;
 constexpr int kExercisesPerRoutine = 10;
 constexpr int kCatalogue = 50;
 
-template <typename T> QCoro::Task<void> settle(QCoro::Task<T> task, std::optional<T> *out, bool *done)
-{
-    try {
-        out->emplace(co_await std::move(task));
-    } catch (...) {
-        std::fprintf(stderr, "bench_routines: a store call failed\n");
-        std::exit(1);
-    }
-    *done = true;
-}
-
-template <typename T> T run(QCoro::Task<T> task)
-{
-    std::optional<T> out;
-    bool done = false;
-    auto runner = settle<T>(std::move(task), &out, &done);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return std::move(*out);
-}
-
-QCoro::Task<bool> awaited(StoreCall<bool> call) { co_return co_await call; }
+using bench::awaited;
+using bench::run;
 
 struct Fixture {
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 // and checking a set (the UI thread's own work, until the store answers) against one frame.
 // The figures are reported as ratios to their budgets; nothing here asserts on time.
 #include "core/database/database.h"
+#include "store_run.h"
 #include "core/database/workout_operations.h"
 #include "features/workout/exercise_figures.h"
 #include "features/workout/workout_logic.h"
@@ -28,28 +29,8 @@ constexpr int kWorkouts = 2000;
 constexpr int kExercises = 5;
 constexpr int kSetsPerExercise = 5;
 
-template <typename T> QCoro::Task<void> settle(QCoro::Task<T> task, std::optional<T> *out, bool *done)
-{
-    try {
-        out->emplace(co_await std::move(task));
-    } catch (...) {
-        std::fprintf(stderr, "bench_workout: a store call failed\n");
-        std::exit(1);
-    }
-    *done = true;
-}
-
-template <typename T> T run(QCoro::Task<T> task)
-{
-    std::optional<T> out;
-    bool done = false;
-    auto runner = settle<T>(std::move(task), &out, &done);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return std::move(*out);
-}
-
-QCoro::Task<bool> awaited(StoreCall<bool> call) { co_return co_await call; }
+using bench::awaited;
+using bench::run;
 
 struct Fixture {
     QTemporaryDir dir;
