@@ -130,6 +130,16 @@ void TestNavigation::dismissAllAnswersEveryDialog()
     QCOMPARE(first, std::optional(false));
     QCOMPARE(second, std::optional(false));
     QVERIFY(!host.isOpen());
+
+    // A host that goes away with dialogs open ends their waits the same way (else the waiting
+    // coroutines stayed suspended, and leaked, for ever).
+    std::optional<bool> left;
+    auto c = [&] {
+        DialogHost gone;
+        return confirmInto(&gone, "left open", &left);
+    }();
+    QCOMPARE(left, std::optional(false));
+    QVERIFY(c.isReady());
 }
 
 void TestNavigation::noticeGoesAwayByItself()

@@ -35,10 +35,20 @@ namespace {
 
 constexpr int kFloodBatch = 32; // below the listen backlog (50), so no connection attempt waits
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char *kNoMemoryFigure =
+    "AddressSanitizer keeps freed memory in quarantine, so resident memory shows nothing here";
+#else
+constexpr const char *kNoMemoryFigure = "No /proc/self/status to read resident memory from";
+#endif
+
 // Resident memory of this process in KiB, after the heap's free pages went back to the system;
-// -1 where /proc is not there.
+// -1 where it says nothing (no /proc, or a sanitizer holding freed memory).
 qint64 residentKiB()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    return -1;
+#else
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 #if defined(__GLIBC__)
     ::malloc_trim(0);
@@ -51,6 +61,7 @@ qint64 residentKiB()
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+#endif
 }
 
 bool waitUntilDeleted(const std::function<bool()> &condition)
@@ -299,7 +310,7 @@ void TestResourceLimits::unfinishedHeadsAreCappedAndTheirMemoryReturned()
     QVERIFY(waitUntilDeleted(gone));
     const qint64 after = residentKiB();
     if (before < 0)
-        QSKIP("No /proc/self/status to read resident memory from");
+        QSKIP(kNoMemoryFigure);
     QVERIFY2(after <= before + before / 10,
              qPrintable(QStringLiteral("resident memory %1 KiB before, %2 KiB after").arg(before).arg(after)));
 }
@@ -384,7 +395,7 @@ void TestResourceLimits::unreadAnswersDropTheClientWithItsMemory()
     QVERIFY(waitUntilDeleted([&] { return service.findChildren<QWebSocket *>().isEmpty(); }));
     const qint64 after = residentKiB();
     if (before < 0)
-        QSKIP("No /proc/self/status to read resident memory from");
+        QSKIP(kNoMemoryFigure);
     QVERIFY2(after <= before + before / 10,
              qPrintable(QStringLiteral("resident memory %1 KiB before, %2 KiB after").arg(before).arg(after)));
 }

@@ -10,6 +10,13 @@ QCoro::Task<bool> awaitConfirmed(Pending<QVariant>::Awaiter answer)
 }
 } // namespace
 
+DialogHost::~DialogHost()
+{
+    // Whatever is still open ends as dismissed; nobody listens for the list any more.
+    while (!m_open.isEmpty())
+        m_open.takeLast().answer.resolve(QVariant());
+}
+
 Pending<QVariant>::Awaiter DialogHost::show(DialogRequest request)
 {
     Open open{m_nextId++, std::move(request), {}};

@@ -35,6 +35,7 @@ class DialogHost : public QObject {
 
 public:
     using QObject::QObject;
+    ~DialogHost() override;
 
     // The answer the dialog's view gave, or an invalid QVariant when it was dismissed.
     Pending<QVariant>::Awaiter show(DialogRequest request);

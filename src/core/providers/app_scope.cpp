@@ -67,6 +67,10 @@ AppScope::AppScope(Options options, QObject *parent) : QObject(parent), m_option
 
 AppScope::~AppScope()
 {
+    // Open dialogs are closed as dismissed while everything they may touch still exists, so
+    // the coroutines awaiting their answers end instead of staying suspended for ever.
+    if (m_dialogHost)
+        m_dialogHost->dismissAll();
     // The bridge first: it drops its clients and removes its session file.
     m_mcpBridgeService.reset();
     // Network users before the network access.
