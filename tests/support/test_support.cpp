@@ -14,6 +14,14 @@ namespace liftora::test {
 
 std::unique_ptr<AppScope> makeScope(const ScopeFolder &where)
 {
+    // As the app's main does after its loop: what a closing scope posted (a network wait cut off
+    // mid-request ends from a posted event) is delivered before the process ends, even when the
+    // suite's last scope goes with no event loop turning after it.
+    static const bool deliversAtExit = [] {
+        qAddPostRoutine([] { QCoreApplication::sendPostedEvents(); });
+        return true;
+    }();
+    Q_UNUSED(deliversAtExit)
     AppScope::Options options;
     options.databasePath = QDir(where.folder).filePath(QStringLiteral("liftora.sqlite"));
     options.documentsFolder = where.folder;
