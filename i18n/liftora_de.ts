@@ -257,6 +257,10 @@
             <source>Restore</source>
             <translation>Wiederherstellen</translation>
         </message>
+        <message>
+            <source>Save</source>
+            <translation>Speichern</translation>
+        </message>
     </context>
     <context>
         <name>DeleteAccount</name>

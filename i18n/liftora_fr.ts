@@ -257,6 +257,10 @@
             <source>Restore</source>
             <translation>Restaurer</translation>
         </message>
+        <message>
+            <source>Save</source>
+            <translation>Enregistrer</translation>
+        </message>
     </context>
     <context>
         <name>DeleteAccount</name>

@@ -10,6 +10,7 @@
 #include "core/database/database_initializer.h"
 #include "core/providers/app_scope.h"
 #include "test_support.h"
+#include "window_test_support.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -326,6 +327,7 @@ void TestRootWindow::saveChooserOffersTheSuggestedName()
     options.nameFilters = {QStringLiteral("Liftora backup (*.liftora.json)")};
     options.folder = QUrl::fromLocalFile(dir.path());
     options.suggestedName = QStringLiteral("liftora-backup-2026-12-16.liftora.json");
+    options.acceptLabel = QStringLiteral("Save");
     auto chosen = choseNothing(app.scope()->fileChooserProvider(), options);
     const bool shown = test::waitUntil([&] { return shownFileDialog(app.window()) != nullptr; }, 5000);
     if (!shown)
@@ -335,6 +337,19 @@ void TestRootWindow::saveChooserOffersTheSuggestedName()
     QCOMPARE(dialog->property("title").toString(), QStringLiteral("Export backup"));
     QCOMPARE(QUrl(dialog->property("currentFolder").toUrl()).toLocalFile(), dir.path());
     QCOMPARE(QUrl(dialog->property("selectedFile").toUrl()).fileName(), options.suggestedName);
+    // The toolkit's dialog would say "Open" on its button even when saving.
+    auto *popupItem = dialog->property("footer").value<QQuickItem *>();
+    QVERIFY(popupItem);
+    bool saveButton = false;
+    const std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+        if (item->property("text").toString() == QStringLiteral("Save") && item->inherits("QQuickAbstractButton"))
+            saveButton = true;
+        for (QQuickItem *child : item->childItems())
+            look(child);
+    };
+    look(popupItem);
+    QVERIFY(saveButton);
+    QVERIFY(test::captureWindow(app.window(), QStringLiteral("save-dialog")));
     QTest::keyClick(app.window(), Qt::Key_Escape);
     QVERIFY(test::await(std::move(chosen)));
     QVERIFY(test::waitUntil([&] { return !app.scope()->dialogHost()->isOpen(); }));

@@ -2,6 +2,7 @@
 // pointer and keyboard: what is shown, what a tap does, and no QML warning on the way. With
 // LIFTORA_CAPTURE_DIR set, each scenario leaves PNG captures of the window there.
 #include "app/liftora_root.h"
+#include "core/auth/logout_flow.h"
 #include "core/database/database.h"
 #include "core/database/database_initializer.h"
 #include "core/l10n/language_controller.h"
@@ -429,6 +430,17 @@ void TestSettingsViews::dataCard()
     QVERIFY(message);
     QVERIFY(message->property("text").toString().contains(QStringLiteral("Photos are not part of a backup")));
     capture("restore-confirm-" + theme);
+    tap(item("confirmDialogCancel"));
+    QTRY_VERIFY(!m_scope->dialogHost()->isOpen());
+
+    // The sign-out question, while rows wait for their push, offers a backup first.
+    test::await(m_scope->databaseProvider()->insertPhase(db::companions::phase({}, QStringLiteral("Kraft"), std::nullopt, 1)));
+    auto signOut = performSafeLogout(m_window, m_scope.get());
+    Q_UNUSED(signOut)
+    QQuickItem *backupFirst = waitForItem("confirmDialogAlternative");
+    QVERIFY(backupFirst);
+    QCOMPARE(backupFirst->property("label").toString(), QStringLiteral("Export backup first"));
+    capture("sign-out-backup-first-" + theme);
     tap(item("confirmDialogCancel"));
     QTRY_VERIFY(!m_scope->dialogHost()->isOpen());
 }

@@ -6,7 +6,8 @@ import Liftora
 // where the platform offers one, otherwise the toolkit's dialog. Answers the chosen file, or an
 // empty text when the user cancels; fails (the window shows a notice) when no dialog can be
 // built, so the screen below keeps what it holds. The request's data says what is asked
-// (FileChooser::request): mode "open" or "save", title, nameFilters, folder, selectedFile.
+// (FileChooser::request): mode "open" or "save", title, nameFilters, folder, selectedFile,
+// acceptLabel.
 Item {
     id: chooser
     objectName: "fileChooser"
@@ -34,6 +35,8 @@ Item {
             Component.onCompleted: {
                 if (chooser.options.selectedFile)
                     selectedFile = chooser.options.selectedFile
+                if (chooser.options.acceptLabel)
+                    acceptLabel = chooser.options.acceptLabel
             }
         }
     }

@@ -38,6 +38,8 @@ DialogRequest FileChooser::request(const FileChooserOptions &options)
                         options.mode == FileChooserOptions::Mode::Save ? QStringLiteral("save") : QStringLiteral("open"));
     request.data.insert(QStringLiteral("title"), options.title);
     request.data.insert(QStringLiteral("nameFilters"), options.nameFilters);
+    if (!options.acceptLabel.isEmpty())
+        request.data.insert(QStringLiteral("acceptLabel"), options.acceptLabel);
     if (options.folder.isValid())
         request.data.insert(QStringLiteral("folder"), options.folder);
     if (options.mode == FileChooserOptions::Mode::Save && !options.suggestedName.isEmpty()) {

@@ -26,6 +26,9 @@ struct FileChooserOptions {
     QUrl folder;
     // Save only: the file name offered in `folder`.
     QString suggestedName;
+    // The accepting button's text; empty: the dialog's own (the toolkit's says "Open" even when
+    // saving).
+    QString acceptLabel;
 };
 
 // The system's file-open and file-save dialogs, shown by the window on behalf of C++ code (the

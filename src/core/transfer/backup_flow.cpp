@@ -126,6 +126,7 @@ QCoro::Task<std::optional<BackupExport>> exportDialogs(QPointer<AppScope> scope,
     options.nameFilters = {backupFilter(scope)};
     options.folder = FileChooser::documentsFolder();
     options.suggestedName = suggestedBackupName(QDate::currentDate());
+    options.acceptLabel = text(scope, QT_TRANSLATE_NOOP("DataCard", "Save"));
     QString path = co_await scope->fileChooserProvider()->choose(options);
     if (!scope || path.isEmpty())
         co_return std::nullopt;
