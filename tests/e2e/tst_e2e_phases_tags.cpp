@@ -1,6 +1,6 @@
 // The settings route and the phases and tags pages as an assistant drives them: open a page from
 // the settings, see its actions listed under its sub-route, create, activate and list through the
-// bridge, and come back. With LIFTORA_CAPTURE_DIR set, the captures are kept there.
+// bridge, and come back; a backup written and restored through the bridge. With LIFTORA_CAPTURE_DIR set, the captures are kept there.
 #include "e2e_test_case.h"
 
 #include <QDir>
@@ -27,6 +27,7 @@ private Q_SLOTS:
     void settingsListsItsActions();
     void phasesThroughTheBridge();
     void tagsThroughTheBridge();
+    void backupThroughTheBridge();
 
 private:
     bool openFromSettings(const QString &action, const QString &route);
@@ -66,7 +67,7 @@ void TstE2ePhasesTags::settingsListsItsActions()
     QCOMPARE(app().listedActionIds(),
              QStringList({"app.navigate", "settings.set_theme", "settings.set_language", "settings.set_weight_unit",
                           "settings.set_active_phase", "settings.set_distance_unit", "settings.open_phases",
-                          "settings.open_tags"}));
+                          "settings.open_tags", "settings.export_backup", "settings.restore_backup"}));
 
     // A refused value changes nothing; an accepted one answers with what it applied.
     const QJsonObject refused = app().runAction(QStringLiteral("settings.set_theme"), {{"mode", "Dark"}});
@@ -155,6 +156,47 @@ void TstE2ePhasesTags::tagsThroughTheBridge()
     QVERIFY2(deleted.value("ok").toBool(), qPrintable(describe(deleted)));
     QCOMPARE(resultOf(deleted), QJsonObject({{"tag_id", id}, {"name", "Kraft"}}));
     keepCapture(QStringLiteral("e2e-tags"));
+}
+
+void TstE2ePhasesTags::backupThroughTheBridge()
+{
+    E2E_VERIFY(launch());
+    E2E_VERIFY(app().waitForRoute(QStringLiteral("workout")));
+    QVERIFY(app().runAction(QStringLiteral("app.navigate"), {{"route", "settings"}}).value("ok").toBool());
+    E2E_VERIFY(app().waitForRoute(QStringLiteral("settings")));
+    // The first-run defaults are there once the phase Standard is.
+    QTRY_COMPARE(app().runAction(QStringLiteral("settings.set_active_phase"), {{"phase_name", "Standard"}})
+                     .value("ok")
+                     .toBool(),
+                 true);
+
+    const QString file = QDir(app().documentsPath()).filePath(QStringLiteral("b.liftora.json"));
+    const QJsonObject written = app().runAction(QStringLiteral("settings.export_backup"), {{"path", file}});
+    QVERIFY2(written.value("ok").toBool(), qPrintable(describe(written)));
+    const qint64 rows = resultOf(written).value("rows").toInteger();
+    QVERIFY2(rows >= 8, qPrintable(describe(written))); // the phase Standard and seven tags
+    QCOMPARE(resultOf(written).value("path").toString(), file);
+
+    const QJsonObject restored = app().runAction(QStringLiteral("settings.restore_backup"), {{"path", file}});
+    QVERIFY2(restored.value("ok").toBool(), qPrintable(describe(restored)));
+    QCOMPARE(resultOf(restored).value("added").toInteger(), 0);
+    QCOMPARE(resultOf(restored).value("kept").toInteger(), rows);
+    keepCapture(QStringLiteral("e2e-backup-restored"));
+
+    const QString notes = QDir(app().documentsPath()).filePath(QStringLiteral("notes.txt"));
+    QFile text(notes);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("notes");
+    text.close();
+    const QJsonObject refused = app().runAction(QStringLiteral("settings.export_backup"), {{"path", notes}});
+    QCOMPARE(refused.value("error").toString(),
+             QStringLiteral("Exception: \"%1\" exists and is not a Liftora backup; it was left as it is. Choose another "
+                            "file name.")
+                 .arg(notes));
+    const QJsonObject notABackup = app().runAction(QStringLiteral("settings.restore_backup"), {{"path", notes}});
+    QVERIFY2(notABackup.value("error").toString().startsWith(
+                 QStringLiteral("Exception: The file \"%1\" is not a Liftora backup").arg(notes)),
+             qPrintable(describe(notABackup)));
 }
 
 QTEST_GUILESS_MAIN(TstE2ePhasesTags)

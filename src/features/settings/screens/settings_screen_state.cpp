@@ -371,6 +371,14 @@ const QList<McpAction> &SettingsScreenState::actions() const
     return m_settingsActions ? m_settingsActions->actions() : none;
 }
 
+void SettingsScreenState::setDataCard(DataCardState *card)
+{
+    if (m_dataCard == card)
+        return;
+    m_dataCard = card;
+    Q_EMIT dataCardChanged();
+}
+
 QList<McpAction> SettingsScreenState::buildActions()
 {
     QPointer<SettingsScreenState> self(this);
@@ -454,7 +462,9 @@ QList<McpAction> SettingsScreenState::buildActions()
     openTagsAction.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Open tags"));
     openTagsAction.handler = [self](McpJson) { return runOpen(self, false); };
 
-    return {theme, language, weight, activePhase, distance, openPhasesAction, openTagsAction};
+    QList<McpAction> actions{theme, language, weight, activePhase, distance, openPhasesAction, openTagsAction};
+    actions.append(dataCardActions(self));
+    return actions;
 }
 
 } // namespace liftora
