@@ -1,6 +1,7 @@
 #include "settings_screen_state.h"
 
 #include "core/common/exception.h"
+#include "history_csv_actions.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/l10n/locale_notifier.h"
@@ -454,7 +455,9 @@ QList<McpAction> SettingsScreenState::buildActions()
     openTagsAction.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Open tags"));
     openTagsAction.handler = [self](McpJson) { return runOpen(self, false); };
 
-    return {theme, language, weight, activePhase, distance, openPhasesAction, openTagsAction};
+    QList<McpAction> actions{theme, language, weight, activePhase, distance, openPhasesAction, openTagsAction};
+    actions += historyCsvActions(self.data());
+    return actions;
 }
 
 } // namespace liftora
