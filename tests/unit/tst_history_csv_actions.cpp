@@ -1,12 +1,18 @@
-// The assistant's settings.export_history_csv and settings.import_history_csv: descriptors, labels,
-// results with their counts and the exact failure messages.
+// The assistant's settings.export_history_csv and settings.import_history_csv (descriptors, labels,
+// results with their counts, the exact failure messages), and the import dialog's state and the
+// file flows behind the Data card's CSV buttons.
 #include "core/common/exception.h"
 #include "core/database/database.h"
+#include "core/navigation/dialog_host.h"
+#include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
+#include "features/settings/screens/history_csv_flow.h"
+#include "features/settings/screens/history_import_dialog_state.h"
 #include "features/settings/screens/settings_screen_state.h"
 #include "test_support.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +38,10 @@ private slots:
     void results();
     void failures_data();
     void failures();
+    void importDialogPreviewsThenImports();
+    void importDialogRefusesUnreadableLines();
+    void closingTheDialogDuringTheImportCancelsIt();
+    void unreadableFileAndExportAreNotices();
 
 private:
     const McpAction &action(const QString &id) const
@@ -43,6 +53,18 @@ private:
     }
     // `%dir%` in a parameter text stands for the test's folder.
     McpJson params(QString text) const { return json(text.replace(QStringLiteral("%dir%"), m_dir->path())); }
+
+    // Opens the import dialog for `path` as the Data card's button does; the dialog's state.
+    HistoryImportDialogState *openImport(const QString &path)
+    {
+        auto task = historycsv::importFromFile(m_scope.get(), m_screen.get(), path);
+        Q_UNUSED(task)
+        if (!test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }))
+            return nullptr;
+        const QVariantMap data = m_scope->dialogHost()->current().value(QStringLiteral("data")).toMap();
+        return qobject_cast<HistoryImportDialogState *>(data.value(QStringLiteral("state")).value<QObject *>());
+    }
+    int workouts() { return await(m_scope->databaseProvider()->countLocalWorkouts()); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppScope> m_scope;
@@ -200,6 +222,99 @@ void HistoryCsvActionsTest::failures()
     // A failed action changes nothing.
     QCOMPARE(await(m_scope->databaseProvider()->countLocalWorkouts()), 0);
     QCOMPARE(await(m_scope->databaseProvider()->getAllExercises()).size(), 0);
+}
+
+void HistoryCsvActionsTest::importDialogPreviewsThenImports()
+{
+    HistoryImportDialogState *dialog = openImport(fixture("common_layout.csv"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->fileName(), QStringLiteral("common_layout.csv"));
+    QCOMPARE(dialog->counts().size(), 3);
+    QCOMPARE(dialog->counts().first().toMap().value(QStringLiteral("label")).toString(), QStringLiteral("Workouts"));
+    QCOMPARE(dialog->counts().first().toMap().value(QStringLiteral("value")).toString(), QStringLiteral("3"));
+    QCOMPARE(dialog->newExerciseCount(), 5);
+    QVERIFY(dialog->canImport());
+    QCOMPARE(dialog->hint(), QString());
+    QCOMPARE(workouts(), 0); // the preview writes nothing
+
+    QPointer<HistoryImportDialogState> guard(dialog);
+    dialog->startImport();
+    QVERIFY(dialog->importing());
+    QVERIFY(!dialog->canImport());
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QCOMPARE(m_scope->noticeHost()->kind(), QStringLiteral("success"));
+    QCOMPARE(m_scope->noticeHost()->message(),
+             QStringLiteral("History imported: 3 workouts, 8 sets, 5 new exercises; 0 workouts were already there."));
+    QCOMPARE(workouts(), 3);
+    QVERIFY(test::waitUntil([&] { return guard.isNull(); })); // the state goes with its dialog
+
+    // The same file again: nothing left to import, and the dialog says why.
+    HistoryImportDialogState *again = openImport(fixture("common_layout.csv"));
+    QVERIFY(again);
+    QVERIFY(!again->canImport());
+    QCOMPARE(again->hint(), QStringLiteral("Everything in this file is already in your history."));
+    QCOMPARE(again->counts().last().toMap().value(QStringLiteral("value")).toString(), QStringLiteral("3"));
+    again->cancel();
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+}
+
+void HistoryCsvActionsTest::importDialogRefusesUnreadableLines()
+{
+    HistoryImportDialogState *dialog = openImport(fixture("bad_lines.csv"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->problemCount(), 5);
+    QCOMPARE(dialog->problems().first(), QStringLiteral("Line 3: The date \"2024-13-45 18:30\" cannot be read."));
+    QVERIFY(!dialog->canImport());
+    QCOMPARE(dialog->hint(), QStringLiteral("Nothing can be imported until these lines are fixed in the file."));
+    dialog->startImport(); // Enter does nothing either
+    QVERIFY(!dialog->importing());
+    dialog->cancel();
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QCOMPARE(workouts(), 0);
+    QCOMPARE(await(m_scope->databaseProvider()->getAllExercises()).size(), 0);
+}
+
+void HistoryCsvActionsTest::closingTheDialogDuringTheImportCancelsIt()
+{
+    HistoryImportDialogState *dialog = openImport(fixture("common_layout.csv"));
+    QVERIFY(dialog);
+    // Hold the store's worker, so the import is still queued when the dialog goes.
+    QSemaphore gate;
+    auto holding = m_scope->databaseProvider()->call<bool>([&gate](db::Connection &) {
+        gate.acquire();
+        return true;
+    });
+    dialog->startImport();
+    m_scope->dialogHost()->dismiss(); // a tap outside
+    gate.release();
+    QVERIFY(test::waitUntil([&] { return m_scope->noticeHost()->isVisible(); }));
+    QCOMPARE(m_scope->noticeHost()->kind(), QStringLiteral("warning"));
+    QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("Import cancelled; nothing was changed."));
+    QCOMPARE(workouts(), 0);
+    QCOMPARE(await(m_scope->databaseProvider()->getAllExercises()).size(), 0);
+    Q_UNUSED(holding)
+}
+
+void HistoryCsvActionsTest::unreadableFileAndExportAreNotices()
+{
+    auto importing = historycsv::importFromFile(m_scope.get(), m_screen.get(), m_dir->filePath(QStringLiteral("notes.csv")));
+    QVERIFY(test::waitUntil([&] { return m_scope->noticeHost()->isVisible(); }));
+    QVERIFY(!m_scope->dialogHost()->isOpen());
+    QCOMPARE(m_scope->noticeHost()->message(),
+             QStringLiteral("The file cannot be imported: The file is not a history CSV: the column \"Date\" is "
+                            "missing."));
+    m_scope->noticeHost()->dismiss();
+
+    await(action(QStringLiteral("settings.import_history_csv")).handler(params(
+        QStringLiteral(R"({"path": "%1"})").arg(fixture("common_layout.csv")))));
+    // The save dialog asked already: the user's own file is replaced.
+    const QString target = m_dir->filePath(QStringLiteral("notes.csv"));
+    await(historycsv::exportToFile(m_scope.get(), target));
+    QVERIFY(test::waitUntil([&] { return m_scope->noticeHost()->isVisible(); }));
+    QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("History exported: 3 workouts, 8 sets."));
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("\xEF\xBB\xBF" "Date,Workout Name,"));
 }
 
 QTEST_MAIN(HistoryCsvActionsTest)
