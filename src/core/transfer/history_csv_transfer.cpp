@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace liftora::transfer {
@@ -38,16 +39,28 @@ void checkExportTarget(const QString &path, ExistingFile existing)
             QStringLiteral("\"%1\" already exists and is not a Liftora history export; nothing was written.").arg(path));
 }
 
-// Empty on success, else the reason.
-QString writeFile(const QString &path, const QList<HistoryExportSet> &sets)
+struct WriteOutcome {
+    QString error; // empty on success
+    int workouts = 0;
+    int sets = 0;
+};
+
+// Formats, writes and counts on a pool thread, which also frees the rows: a history of 50,000
+// sets takes the UI thread tens of milliseconds just to destroy.
+WriteOutcome writeFile(const QString &path, QList<HistoryExportSet> sets)
 {
+    WriteOutcome outcome;
+    outcome.sets = int(sets.size());
+    QSet<QString> sessions;
+    for (const HistoryExportSet &set : sets)
+        sessions.insert(set.sessionId);
+    outcome.workouts = int(sessions.size());
     const QByteArray bytes = writeHistoryCsv(sets);
+    sets.clear();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("\"%1\" could not be written: %2").arg(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("\"%1\" could not be written: %2").arg(path, file.errorString());
-    return {};
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        outcome.error = QStringLiteral("\"%1\" could not be written: %2").arg(path, file.errorString());
+    return outcome;
 }
 
 struct ReadOutcome {
@@ -70,20 +83,17 @@ QCoro::Task<HistoryExportSummary> exportTo(db::AppDatabase *db, QString path, Ex
 {
     checkExportTarget(path, existing);
     auto reading = db->call<QList<HistoryExportSet>>(&ops::historyExportSets);
-    const QList<HistoryExportSet> sets = co_await reading;
+    QList<HistoryExportSet> sets = co_await reading;
     // The file was looked at before the store answered; look again right before writing.
     checkExportTarget(path, existing);
-    QFuture<QString> writing = QtConcurrent::run(&writeFile, path, sets);
-    const QString error = co_await writing;
-    if (!error.isEmpty())
-        throw Exception(error);
+    QFuture<WriteOutcome> writing = QtConcurrent::run(&writeFile, path, std::move(sets));
+    const WriteOutcome outcome = co_await writing;
+    if (!outcome.error.isEmpty())
+        throw Exception(outcome.error);
     HistoryExportSummary summary;
     summary.path = path;
-    summary.sets = int(sets.size());
-    QSet<QString> sessions;
-    for (const HistoryExportSet &set : sets)
-        sessions.insert(set.sessionId);
-    summary.workouts = int(sessions.size());
+    summary.sets = outcome.sets;
+    summary.workouts = outcome.workouts;
     co_return summary;
 }
 
@@ -112,6 +122,12 @@ QCoro::Task<HistoryImportResult> importInto(db::AppDatabase *db, std::shared_ptr
 }
 
 } // namespace
+
+void releaseOnPool(std::shared_ptr<const ParsedHistory> &parsed)
+{
+    if (parsed)
+        QThreadPool::globalInstance()->start([done = std::move(parsed)]() mutable { done.reset(); });
+}
 
 ParsedHistory readHistoryFile(const QString &path)
 {

@@ -38,6 +38,10 @@ QCoro::Task<std::shared_ptr<const ParsedHistory>> readHistoryCsv(QString path);
 // The same, for pool threads and tests: throws an Exception with the reason.
 ParsedHistory readHistoryFile(const QString &path);
 
+// Drops this reference to a read file on a pool thread: freeing 50,000 read lines would stall
+// the UI thread for tens of milliseconds.
+void releaseOnPool(std::shared_ptr<const ParsedHistory> &parsed);
+
 // What importing `parsed` would do now.
 QCoro::Task<HistoryImportPreview> previewHistoryCsv(db::AppDatabase *db, std::shared_ptr<const ParsedHistory> parsed);
 

@@ -53,7 +53,7 @@ QCoro::Task<McpJson> runImport(QPointer<ScreenState> screen, McpJson params)
     }
     storeOf(screen);
     auto reading = transfer::readHistoryCsv(path);
-    const std::shared_ptr<const transfer::ParsedHistory> parsed = co_await std::move(reading);
+    std::shared_ptr<const transfer::ParsedHistory> parsed = co_await std::move(reading);
     db::AppDatabase *store = storeOf(screen);
     McpJson result = McpJson::object();
     result["dry_run"] = dryRun;
@@ -77,10 +77,12 @@ QCoro::Task<McpJson> runImport(QPointer<ScreenState> screen, McpJson params)
             lines.push_back(line);
         }
         result["unreadable_lines"] = lines;
+        transfer::releaseOnPool(parsed);
         co_return result;
     }
     auto importing = transfer::importHistoryCsv(store, parsed, std::make_shared<transfer::ImportControl>());
     const transfer::HistoryImportResult done = co_await std::move(importing);
+    transfer::releaseOnPool(parsed);
     result["workouts_added"] = done.workoutsAdded;
     result["sets_added"] = done.setsAdded;
     result["exercises_created"] = done.exercisesCreated;

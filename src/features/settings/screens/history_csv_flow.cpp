@@ -82,14 +82,17 @@ QCoro::Task<void> importFromFile(QPointer<AppScope> scope, QPointer<QObject> own
     } catch (...) {
         failure = failureText(std::current_exception());
     }
-    if (!scope || !owner)
+    if (!scope || !owner) {
+        transfer::releaseOnPool(parsed);
         co_return;
+    }
     if (!preview) {
         scope->noticeHost()->warning(unreadableFileNotice(failure));
         co_return;
     }
     QPointer<HistoryImportDialogState> state =
         new HistoryImportDialogState(scope, path, parsed, std::move(*preview), owner);
+    transfer::releaseOnPool(parsed);
     QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     DialogRequest request;
     request.kind = QStringLiteral("historyImport");

@@ -42,6 +42,7 @@ HistoryImportDialogState::~HistoryImportDialogState()
     // A state going while its import runs (the window closing) stops it; nothing is kept.
     if (m_control)
         m_control->cancelRequested = true;
+    transfer::releaseOnPool(m_parsed);
 }
 
 bool HistoryImportDialogState::canImport() const
