@@ -168,6 +168,97 @@
         </message>
     </context>
     <context>
+        <name>DataCard</name>
+        <message>
+            <source>Data</source>
+            <translation>Daten</translation>
+        </message>
+        <message>
+            <source>A backup holds your exercises, phases, tags, workouts and routines in one file. Photos are not included.</source>
+            <translation>Eine Sicherung enthält deine Übungen, Phasen, Tags, Workouts und Routinen in einer Datei. Fotos sind nicht enthalten.</translation>
+        </message>
+        <message>
+            <source>Export backup</source>
+            <translation>Sicherung exportieren</translation>
+        </message>
+        <message>
+            <source>Restore backup</source>
+            <translation>Sicherung wiederherstellen</translation>
+        </message>
+        <message>
+            <source>Export history (CSV)</source>
+            <translation>Verlauf exportieren (CSV)</translation>
+        </message>
+        <message>
+            <source>Import history (CSV)</source>
+            <translation>Verlauf importieren (CSV)</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Liftora backup</source>
+            <translation>Liftora-Sicherung</translation>
+        </message>
+        <message>
+            <source>All files</source>
+            <translation>Alle Dateien</translation>
+        </message>
+        <message>
+            <source>Writing the backup…</source>
+            <translation>Sicherung wird geschrieben…</translation>
+        </message>
+        <message>
+            <source>Restoring the backup…</source>
+            <translation>Sicherung wird wiederhergestellt…</translation>
+        </message>
+        <message>
+            <source>The backup could not be written: %1</source>
+            <translation>Die Sicherung konnte nicht geschrieben werden: %1</translation>
+        </message>
+        <message>
+            <source>The backup could not be restored: %1</source>
+            <translation>Die Sicherung konnte nicht wiederhergestellt werden: %1</translation>
+        </message>
+        <message>
+            <source>Backup saved: %1 (%2 rows)</source>
+            <translation>Sicherung gespeichert: %1 (%2 Zeilen)</translation>
+        </message>
+        <message>
+            <source>Backup restored: %1 added, %2 replaced, %3 kept</source>
+            <translation>Sicherung wiederhergestellt: %1 hinzugefügt, %2 ersetzt, %3 behalten</translation>
+        </message>
+        <message>
+            <source>Replace this file?</source>
+            <translation>Diese Datei ersetzen?</translation>
+        </message>
+        <message>
+            <source>"%1" exists and is not a Liftora backup. Replace it with the backup?</source>
+            <translation>„%1“ gibt es schon und ist keine Liftora-Sicherung. Durch die Sicherung ersetzen?</translation>
+        </message>
+        <message>
+            <source>Replace</source>
+            <translation>Ersetzen</translation>
+        </message>
+        <message>
+            <source>Restore this backup?</source>
+            <translation>Diese Sicherung wiederherstellen?</translation>
+        </message>
+        <message>
+            <source>The rows of "%1" are merged into your data: what is missing here is added, and what the backup holds in a newer version is replaced. Nothing is deleted.</source>
+            <translation>Die Zeilen aus „%1“ werden mit deinen Daten zusammengeführt: Was hier fehlt, kommt hinzu, und was die Sicherung in einer neueren Fassung enthält, wird ersetzt. Nichts wird gelöscht.</translation>
+        </message>
+        <message>
+            <source>Photos are not part of a backup and are not restored.</source>
+            <translation>Fotos sind nicht Teil einer Sicherung und werden nicht wiederhergestellt.</translation>
+        </message>
+        <message>
+            <source>Restore</source>
+            <translation>Wiederherstellen</translation>
+        </message>
+    </context>
+    <context>
         <name>DeleteAccount</name>
         <message>
             <source>Really delete the account?</source>
@@ -220,6 +311,10 @@
         <message>
             <source>OK</source>
             <translation>OK</translation>
+        </message>
+        <message>
+            <source>Export backup first</source>
+            <translation>Erst Sicherung exportieren</translation>
         </message>
     </context>
     <context>
@@ -1015,7 +1110,7 @@
         </message>
     </context>
     <context>
-        <name>PhotoPickerDialog</name>
+        <name>PhotoService</name>
         <message>
             <source>Choose a photo</source>
             <translation>Foto auswählen</translation>
@@ -1460,6 +1555,14 @@
             <source>About Liftora</source>
             <translation>Über Liftora</translation>
         </message>
+        <message>
+            <source>Export backup</source>
+            <translation>Sicherung exportieren</translation>
+        </message>
+        <message>
+            <source>Restore backup</source>
+            <translation>Sicherung wiederherstellen</translation>
+        </message>
     </context>
     <context>
         <name>ShownMessages</name>
@@ -1605,6 +1708,10 @@
         <message>
             <source>%1 and %2 are kept only on this device and will be deleted.</source>
             <translation>%1 und %2 sind nur auf diesem Gerät gespeichert und werden gelöscht.</translation>
+        </message>
+        <message>
+            <source>Export backup first</source>
+            <translation>Erst Sicherung exportieren</translation>
         </message>
     </context>
     <context>

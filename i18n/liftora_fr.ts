@@ -168,6 +168,97 @@
         </message>
     </context>
     <context>
+        <name>DataCard</name>
+        <message>
+            <source>Data</source>
+            <translation>Données</translation>
+        </message>
+        <message>
+            <source>A backup holds your exercises, phases, tags, workouts and routines in one file. Photos are not included.</source>
+            <translation>Une sauvegarde contient tes exercices, phases, tags, séances et routines dans un seul fichier. Les photos n'en font pas partie.</translation>
+        </message>
+        <message>
+            <source>Export backup</source>
+            <translation>Exporter une sauvegarde</translation>
+        </message>
+        <message>
+            <source>Restore backup</source>
+            <translation>Restaurer une sauvegarde</translation>
+        </message>
+        <message>
+            <source>Export history (CSV)</source>
+            <translation>Exporter l'historique (CSV)</translation>
+        </message>
+        <message>
+            <source>Import history (CSV)</source>
+            <translation>Importer l'historique (CSV)</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Liftora backup</source>
+            <translation>Sauvegarde Liftora</translation>
+        </message>
+        <message>
+            <source>All files</source>
+            <translation>Tous les fichiers</translation>
+        </message>
+        <message>
+            <source>Writing the backup…</source>
+            <translation>Écriture de la sauvegarde…</translation>
+        </message>
+        <message>
+            <source>Restoring the backup…</source>
+            <translation>Restauration de la sauvegarde…</translation>
+        </message>
+        <message>
+            <source>The backup could not be written: %1</source>
+            <translation>La sauvegarde n'a pas pu être écrite : %1</translation>
+        </message>
+        <message>
+            <source>The backup could not be restored: %1</source>
+            <translation>La sauvegarde n'a pas pu être restaurée : %1</translation>
+        </message>
+        <message>
+            <source>Backup saved: %1 (%2 rows)</source>
+            <translation>Sauvegarde enregistrée : %1 (%2 lignes)</translation>
+        </message>
+        <message>
+            <source>Backup restored: %1 added, %2 replaced, %3 kept</source>
+            <translation>Sauvegarde restaurée : %1 ajoutées, %2 remplacées, %3 conservées</translation>
+        </message>
+        <message>
+            <source>Replace this file?</source>
+            <translation>Remplacer ce fichier ?</translation>
+        </message>
+        <message>
+            <source>"%1" exists and is not a Liftora backup. Replace it with the backup?</source>
+            <translation>« %1 » existe déjà et n'est pas une sauvegarde Liftora. Le remplacer par la sauvegarde ?</translation>
+        </message>
+        <message>
+            <source>Replace</source>
+            <translation>Remplacer</translation>
+        </message>
+        <message>
+            <source>Restore this backup?</source>
+            <translation>Restaurer cette sauvegarde ?</translation>
+        </message>
+        <message>
+            <source>The rows of "%1" are merged into your data: what is missing here is added, and what the backup holds in a newer version is replaced. Nothing is deleted.</source>
+            <translation>Les lignes de « %1 » sont fusionnées avec tes données : ce qui manque ici est ajouté, et ce que la sauvegarde contient dans une version plus récente est remplacé. Rien n'est supprimé.</translation>
+        </message>
+        <message>
+            <source>Photos are not part of a backup and are not restored.</source>
+            <translation>Les photos ne font pas partie d'une sauvegarde et ne sont pas restaurées.</translation>
+        </message>
+        <message>
+            <source>Restore</source>
+            <translation>Restaurer</translation>
+        </message>
+    </context>
+    <context>
         <name>DeleteAccount</name>
         <message>
             <source>Really delete the account?</source>
@@ -220,6 +311,10 @@
         <message>
             <source>OK</source>
             <translation>OK</translation>
+        </message>
+        <message>
+            <source>Export backup first</source>
+            <translation>Exporter d'abord une sauvegarde</translation>
         </message>
     </context>
     <context>
@@ -1015,7 +1110,7 @@
         </message>
     </context>
     <context>
-        <name>PhotoPickerDialog</name>
+        <name>PhotoService</name>
         <message>
             <source>Choose a photo</source>
             <translation>Choisir une photo</translation>
@@ -1460,6 +1555,14 @@
             <source>About Liftora</source>
             <translation>À propos de Liftora</translation>
         </message>
+        <message>
+            <source>Export backup</source>
+            <translation>Exporter une sauvegarde</translation>
+        </message>
+        <message>
+            <source>Restore backup</source>
+            <translation>Restaurer une sauvegarde</translation>
+        </message>
     </context>
     <context>
         <name>ShownMessages</name>
@@ -1605,6 +1708,10 @@
         <message>
             <source>%1 and %2 are kept only on this device and will be deleted.</source>
             <translation>%1 et %2 sont conservés uniquement sur cet appareil et seront supprimés.</translation>
+        </message>
+        <message>
+            <source>Export backup first</source>
+            <translation>Exporter d'abord une sauvegarde</translation>
         </message>
     </context>
     <context>

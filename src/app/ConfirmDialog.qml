@@ -2,13 +2,17 @@ import QtQuick
 import QtQuick.Layouts
 import Liftora
 
-// A yes/no question: title, message, the cancel button first, then the confirm button.
+// A yes/no question: title, message, the cancel button first, then the confirm button. A
+// question may offer a way out besides yes and no (data.alternativeLabel, e.g. "Export backup
+// first"): its button answers "alternative" (DialogHost::ask).
 AppCard {
     id: dialog
     objectName: "confirmDialog"
     property var request: ({})
     readonly property var blocks: request.data && request.data.blocks ? request.data.blocks : []
-    signal answered(bool yes)
+    readonly property string alternativeLabel: request.data && request.data.alternativeLabel
+                                               ? request.data.alternativeLabel : ""
+    signal answered(var value)
 
     // From the window, not the parent: the loader that shows a dialog takes its size from it.
     width: Math.min(440, Window.width - 48)
@@ -57,6 +61,17 @@ AppCard {
                     }
                 }
             }
+        }
+        AppButton {
+            objectName: "confirmDialogAlternative"
+            Layout.alignment: Qt.AlignRight
+            visible: dialog.alternativeLabel !== ""
+            label: dialog.alternativeLabel
+            variant: "outline"
+            size: "medium"
+            icon: dialog.request.data && dialog.request.data.alternativeIcon ? dialog.request.data.alternativeIcon : ""
+            Accessible.name: label
+            onClicked: dialog.answered("alternative")
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight

@@ -5,6 +5,7 @@
 #include "app_window.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/notice_host.h"
+#include "core/services/file_chooser.h"
 #include "core/services/photo_service.h"
 #include "core/database/database_initializer.h"
 #include "core/providers/app_scope.h"
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void dialogThatCannotBeMadeClosesWithANotice();
     void photoPickerOpensAndCancels();
     void photoPickerWithoutAFileDialogKeepsTheScreen();
+    void saveChooserOffersTheSuggestedName();
 
 private:
     QTemporaryDir m_dir;
@@ -285,10 +287,10 @@ void TestRootWindow::photoPickerWithoutAFileDialogKeepsTheScreen()
 
     // As on a machine without the module the toolkit's file dialog imports: no crash, a notice,
     // nothing picked, the screen as it was.
-    DialogRequest request;
-    request.kind = QStringLiteral("photo_picker");
-    request.data.insert(QStringLiteral("view"),
-                        QUrl(QStringLiteral("qrc:/qt/qml/Liftora/core/services/PhotoPickerDialog.qml")));
+    FileChooserOptions options;
+    options.mode = FileChooserOptions::Mode::Save;
+    options.suggestedName = QStringLiteral("x.liftora.json");
+    DialogRequest request = FileChooser::request(options);
     request.data.insert(QStringLiteral("fallbackCheck"), QStringLiteral("import Liftora.NoSuchModule\nItem { }\n"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("a dialog could not be shown.*NoSuchModule")));
     auto answer = answerOf(app.scope()->dialogHost()->show(request));
@@ -300,6 +302,43 @@ void TestRootWindow::photoPickerWithoutAFileDialogKeepsTheScreen()
     QVERIFY(test::waitUntil([&] { return email->hasActiveFocus(); }));
     QTest::keyClick(app.window(), Qt::Key_X);
     QCOMPARE(app.item("emailField")->property("text").toString(), QStringLiteral("keptx"));
+}
+
+QCoro::Task<bool> choseNothing(FileChooser *chooser, FileChooserOptions options)
+{
+    const QString chosen = co_await chooser->choose(std::move(options));
+    co_return chosen.isEmpty();
+}
+
+// Where a backup is saved: the save dialog opens in the given folder with the offered name.
+void TestRootWindow::saveChooserOffersTheSuggestedName()
+{
+    test::QmlProblems::install();
+    test::QmlProblems::clear();
+    QTemporaryDir dir;
+    e2e::AppWindow app(dir.path());
+    QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+    QVERIFY(test::waitUntil([&] { return app.shows("emailField"); }));
+
+    FileChooserOptions options;
+    options.mode = FileChooserOptions::Mode::Save;
+    options.title = QStringLiteral("Export backup");
+    options.nameFilters = {QStringLiteral("Liftora backup (*.liftora.json)")};
+    options.folder = QUrl::fromLocalFile(dir.path());
+    options.suggestedName = QStringLiteral("liftora-backup-2026-12-16.liftora.json");
+    auto chosen = choseNothing(app.scope()->fileChooserProvider(), options);
+    const bool shown = test::waitUntil([&] { return shownFileDialog(app.window()) != nullptr; }, 5000);
+    if (!shown)
+        app.scope()->dialogHost()->dismissAll();
+    QVERIFY2(shown, qPrintable(test::QmlProblems::text()));
+    QObject *dialog = shownFileDialog(app.window());
+    QCOMPARE(dialog->property("title").toString(), QStringLiteral("Export backup"));
+    QCOMPARE(QUrl(dialog->property("currentFolder").toUrl()).toLocalFile(), dir.path());
+    QCOMPARE(QUrl(dialog->property("selectedFile").toUrl()).fileName(), options.suggestedName);
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    QVERIFY(test::await(std::move(chosen)));
+    QVERIFY(test::waitUntil([&] { return !app.scope()->dialogHost()->isOpen(); }));
+    QVERIFY2(test::QmlProblems::none(), qPrintable(test::QmlProblems::text()));
 }
 
 QTEST_MAIN(TestRootWindow)

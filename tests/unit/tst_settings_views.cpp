@@ -11,6 +11,9 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/providers/workout_settings.h"
+#include "core/services/file_chooser.h"
+#include "core/transfer/backup.h"
+#include "features/settings/screens/data_card_state.h"
 #include "core/common/exception.h"
 #include "core/common/pending.h"
 #include "core/sync/sync_manager.h"
@@ -50,6 +53,8 @@ private Q_SLOTS:
     void pagesScroll();
     void aboutPage_data();
     void aboutPage();
+    void dataCard_data();
+    void dataCard();
 
 private:
     void openWindow(const QString &theme);
@@ -378,6 +383,51 @@ void TestSettingsViews::syncCardStates()
     list = item("settingsList");
     list->setProperty("contentY", std::max<qreal>(0, list->property("contentHeight").toReal() - list->height()));
     capture("sync-idle-" + theme);
+}
+
+void TestSettingsViews::dataCard_data() { settingsCards_data(); }
+
+// The data card at the end of the settings, its work in progress, and the question before a
+// restore, which says that photos are not part of a backup.
+void TestSettingsViews::dataCard()
+{
+    QFETCH(QString, theme);
+    openWindow(theme);
+    openSettings();
+    QQuickItem *card = waitForItem("dataCard");
+    QVERIFY(card);
+    QQuickItem *list = item("settingsList");
+    list->setProperty("contentY", std::max<qreal>(0, list->property("contentHeight").toReal() - list->height()));
+    QVERIFY(item("exportBackupButton")->property("actionEnabled").toBool());
+    QVERIFY(item("restoreBackupButton")->property("actionEnabled").toBool());
+    // The CSV half waits for its handler.
+    QVERIFY(!item("exportHistoryCsvButton")->property("actionEnabled").toBool());
+    QVERIFY(!item("importHistoryCsvButton")->property("actionEnabled").toBool());
+    QVERIFY(!item("dataCardProgress")->isVisible());
+    capture("data-card-" + theme);
+
+    auto *state = card->property("cardState").value<DataCardState *>();
+    QVERIFY(state);
+    QVERIFY(state->beginWork(QStringLiteral("Restoring the backup…")));
+    state->setProgress(0.4);
+    QTRY_VERIFY(item("dataCardProgressBar")->isVisible());
+    QVERIFY(!item("exportBackupButton")->property("actionEnabled").toBool());
+    list->setProperty("contentY", std::max<qreal>(0, list->property("contentHeight").toReal() - list->height()));
+    capture("data-card-progress-" + theme);
+    state->endWork();
+
+    const QString file = m_dir->filePath(QStringLiteral("liftora-backup-2026-12-16.liftora.json"));
+    test::await(transfer::exportBackup(m_scope->databaseProvider(), file, transfer::Overwrite::backupsOnly));
+    m_scope->fileChooserProvider()->setPicker([file](FileChooserOptions) {
+        return [](QString path) -> QCoro::Task<QString> { co_return path; }(file);
+    });
+    tap(item("restoreBackupButton"));
+    QQuickItem *message = waitForItem("confirmDialogMessage");
+    QVERIFY(message);
+    QVERIFY(message->property("text").toString().contains(QStringLiteral("Photos are not part of a backup")));
+    capture("restore-confirm-" + theme);
+    tap(item("confirmDialogCancel"));
+    QTRY_VERIFY(!m_scope->dialogHost()->isOpen());
 }
 
 void TestSettingsViews::pagesScroll_data()

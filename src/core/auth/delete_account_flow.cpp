@@ -30,6 +30,9 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
     const int routines = co_await scope->databaseProvider()->countLocalRoutines();
     if (!screen || !scope)
         co_return;
+    const int pending = co_await scope->databaseProvider()->countUnsyncedItems();
+    if (!screen || !scope)
+        co_return;
     const AppLocalizations l10n = scope->languageController()->localizations();
     const auto text = [&](const char *source) { return l10n.translate("DeleteAccount", source); };
     DialogRequest confirm;
@@ -67,7 +70,14 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
     confirm.cancelLabel = text(QT_TRANSLATE_NOOP("DeleteAccount", "Cancel"));
     confirm.confirmLabel = text(QT_TRANSLATE_NOOP("DeleteAccount", "Yes, delete account"));
     confirm.destructive = true;
-    const bool yes = co_await scope->dialogHost()->confirm(confirm);
+    // Workouts, routines and changes not pushed yet go with the account: a backup first keeps them.
+    bool yes = false;
+    if (workouts > 0 || routines > 0 || pending > 0) {
+        const QString backupFirst = text(QT_TRANSLATE_NOOP("DeleteAccount", "Export backup first"));
+        yes = co_await askOfferingBackup(screen, scope, confirm, backupFirst);
+    } else {
+        yes = co_await scope->dialogHost()->confirm(confirm);
+    }
     if (!yes || !screen || !scope)
         co_return;
 

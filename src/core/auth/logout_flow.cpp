@@ -8,6 +8,7 @@
 #include "../navigation/dialog_host.h"
 #include "../providers/app_scope.h"
 #include "../sync/sync_service.h"
+#include "../transfer/backup_flow.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>
@@ -123,6 +124,24 @@ QCoro::Task<void> logoutOrReport(QPointer<AppScope> scope)
     co_await std::move(telling);
 }
 
+QCoro::Task<bool> askOfferingBackup(QPointer<QObject> screen, QPointer<AppScope> scope, DialogRequest question,
+                                    QString backupLabel)
+{
+    // Something would be lost: the question offers a backup first, and is asked again after it.
+    question.data.insert(QStringLiteral("alternativeLabel"), backupLabel);
+    question.data.insert(QStringLiteral("alternativeIcon"), QStringLiteral("backup"));
+    for (;;) {
+        if (!screen || !scope)
+            co_return false;
+        const DialogHost::Answer answer = co_await scope->dialogHost()->ask(question);
+        if (!screen || !scope)
+            co_return false;
+        if (answer != DialogHost::Answer::alternative)
+            co_return answer == DialogHost::Answer::yes;
+        co_await transfer::exportBackupThroughDialogs(scope, {});
+    }
+}
+
 QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope> scope,
                                     std::chrono::milliseconds pushTimeout)
 {
@@ -135,7 +154,11 @@ QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope>
     const int routines = co_await scope->databaseProvider()->countLocalRoutines();
     if (!screen || !scope)
         co_return;
+    const int pending = co_await scope->databaseProvider()->countUnsyncedItems();
+    if (!screen || !scope)
+        co_return;
     const AppLocalizations l10n = scope->languageController()->localizations();
+    const QString backupFirst = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Export backup first"));
     DialogRequest confirm;
     confirm.title = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Really sign out?"));
     confirm.message = l10n.translate(
@@ -145,7 +168,11 @@ QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope>
         confirm.message += QStringLiteral("\n\n") + localDataText(workouts, routines, l10n);
     confirm.cancelLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Cancel"));
     confirm.confirmLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Sign out"));
-    const bool yes = co_await scope->dialogHost()->confirm(confirm);
+    bool yes = false;
+    if (workouts > 0 || routines > 0 || pending > 0)
+        yes = co_await askOfferingBackup(screen, scope, confirm, backupFirst);
+    else
+        yes = co_await scope->dialogHost()->confirm(confirm);
     if (!yes || !screen || !scope)
         co_return;
 
@@ -170,7 +197,7 @@ QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope>
             warning.cancelLabel = confirm.cancelLabel;
             warning.confirmLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Sign out anyway"));
             warning.destructive = true;
-            const bool anyway = co_await scope->dialogHost()->confirm(warning);
+            const bool anyway = co_await askOfferingBackup(screen, scope, warning, backupFirst);
             if (!anyway || !screen || !scope)
                 co_return;
         }

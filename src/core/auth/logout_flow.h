@@ -10,10 +10,13 @@
 namespace liftora {
 
 class AppScope;
+struct DialogRequest;
 
 // The safe sign-out of the profile screen: asks, pushes the unsynchronised rows (waiting at most
 // `pushTimeout`), warns with their count when the push failed or was too slow, then signs out.
 // `screen` is the screen that started it; every step after a wait stops silently once it is gone.
+// When something would be lost (workouts, routines, unsynchronised rows) the question and the
+// warning offer "Export backup first".
 QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope> scope,
                                     std::chrono::milliseconds pushTimeout = std::chrono::seconds(15));
 
@@ -31,5 +34,10 @@ QString localDataText(int workouts, int routines, const AppLocalizations &l10n =
 // Signs out (`AuthService::logout`); a failure (the stored sign-in could not be removed) is
 // told in a dialog instead of passing silently. Shared by the sign-out and deletion flows.
 QCoro::Task<void> logoutOrReport(QPointer<AppScope> scope);
+
+// Asks `question` with a third button, `backupLabel`, that exports a backup through the file
+// dialogs and then asks again; true for yes. False as soon as the screen or scope is gone.
+QCoro::Task<bool> askOfferingBackup(QPointer<QObject> screen, QPointer<AppScope> scope, DialogRequest question,
+                                    QString backupLabel);
 
 } // namespace liftora

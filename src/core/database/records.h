@@ -96,6 +96,11 @@ template <typename T> size_t fieldHash(const std::optional<T> &v, size_t seed)
             std::size_t index = 0;                                                                 \
             COLUMNS(LIFTORA_RECORD_VISIT)                                                          \
         }                                                                                          \
+        template <typename F> void forEachSlot(F &&f)                                              \
+        {                                                                                          \
+            std::size_t index = 0;                                                                 \
+            COLUMNS(LIFTORA_RECORD_VISIT)                                                          \
+        }                                                                                          \
     };                                                                                             \
     inline Companion Record::toCompanion() const                                                   \
     {                                                                                              \

@@ -3,10 +3,21 @@
 namespace liftora {
 
 namespace {
+const QString kAlternative = QStringLiteral("alternative");
+
 QCoro::Task<bool> awaitConfirmed(Pending<QVariant>::Awaiter answer)
 {
     const QVariant value = co_await answer;
-    co_return value.isValid() && value.toBool();
+    // The third button of a question is never a yes.
+    co_return value.isValid() && value != QVariant(kAlternative) && value.toBool();
+}
+
+QCoro::Task<DialogHost::Answer> awaitAnswer(Pending<QVariant>::Awaiter answer)
+{
+    const QVariant value = co_await answer;
+    if (value == QVariant(kAlternative))
+        co_return DialogHost::Answer::alternative;
+    co_return value.isValid() && value.toBool() ? DialogHost::Answer::yes : DialogHost::Answer::no;
 }
 } // namespace
 
@@ -23,6 +34,12 @@ QCoro::Task<bool> DialogHost::confirm(DialogRequest request)
 {
     request.kind = QStringLiteral("confirm");
     return awaitConfirmed(show(std::move(request)));
+}
+
+QCoro::Task<DialogHost::Answer> DialogHost::ask(DialogRequest request)
+{
+    request.kind = QStringLiteral("confirm");
+    return awaitAnswer(show(std::move(request)));
 }
 
 QVariantMap DialogHost::current() const

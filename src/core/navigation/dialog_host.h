@@ -40,6 +40,9 @@ public:
     Pending<QVariant>::Awaiter show(DialogRequest request);
     // True only when the confirm button was chosen.
     QCoro::Task<bool> confirm(DialogRequest request);
+    // A question with a third way (`data` "alternativeLabel", optionally "alternativeIcon").
+    enum class Answer { no, yes, alternative };
+    QCoro::Task<Answer> ask(DialogRequest request);
 
     bool isOpen() const { return !m_open.isEmpty(); }
     // {id, kind, title, message, confirmLabel, cancelLabel, destructive, sheet, data} of the top one.

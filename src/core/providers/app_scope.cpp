@@ -19,6 +19,7 @@
 #include "../auth/token_storage.h"
 #include "../config/app_environment.h"
 #include "../net/http_client.h"
+#include "../services/file_chooser.h"
 #include "../services/photo_service.h"
 #include "../sync/api_client.h"
 #include "../sync/sync_manager.h"
@@ -41,21 +42,17 @@ namespace liftora {
 namespace {
 const char *const kEngineProperty = "_liftora_scope";
 
-// The system's file-open dialog, shown by the window on the store's behalf.
-QCoro::Task<QString> pickImageFile(QPointer<DialogHost> host)
+// The photo's file-open dialog: one image file, from the pictures folder.
+QCoro::Task<QString> pickImageFile(QPointer<FileChooser> chooser)
 {
-    if (!host)
-        co_return QString();
-    DialogRequest request;
-    request.kind = QStringLiteral("photo_picker");
-    request.data.insert(QStringLiteral("view"),
-                        QUrl(QStringLiteral("qrc:/qt/qml/Liftora/core/services/PhotoPickerDialog.qml")));
-    request.data.insert(QStringLiteral("folder"), PhotoService::pickerStartFolder());
-    const QVariant answer = co_await host->show(request);
-    if (answer.userType() == QMetaType::QUrl)
-        co_return answer.toUrl().toLocalFile();
-    const QString text = answer.toString();
-    co_return text.startsWith(QLatin1String("file:")) ? QUrl(text).toLocalFile() : text;
+    if (!chooser)
+        return []() -> QCoro::Task<QString> { co_return QString(); }();
+    FileChooserOptions options;
+    options.title = QCoreApplication::translate("PhotoService", "Choose a photo");
+    options.nameFilters = {QCoreApplication::translate("PhotoService", "Images") +
+                           QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic *.heif *.tif *.tiff)")};
+    options.folder = PhotoService::pickerStartFolder();
+    return chooser->choose(std::move(options));
 }
 } // namespace
 
@@ -86,6 +83,7 @@ AppScope::~AppScope()
     m_dialogHost.reset();
     m_navigator.reset();
     m_photoService.reset();
+    m_fileChooser.reset();
     m_language.reset();
     m_workoutSettings.reset();
     m_locale.reset();
@@ -227,10 +225,17 @@ PhotoService *AppScope::photoServiceProvider()
                 ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                 : m_options.documentsFolder;
         m_photoService = std::make_unique<PhotoService>(folder);
-        QPointer<DialogHost> host(dialogHost());
-        m_photoService->setFilePicker([host] { return pickImageFile(host); });
+        QPointer<FileChooser> chooser(fileChooserProvider());
+        m_photoService->setFilePicker([chooser] { return pickImageFile(chooser); });
     }
     return m_photoService.get();
+}
+
+FileChooser *AppScope::fileChooserProvider()
+{
+    if (!m_fileChooser)
+        m_fileChooser = std::make_unique<FileChooser>(QPointer<DialogHost>(dialogHost()));
+    return m_fileChooser.get();
 }
 
 ThemeNotifier *AppScope::themeProvider()

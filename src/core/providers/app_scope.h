@@ -29,6 +29,7 @@ class McpActionRegistry;
 class McpBridgeService;
 class McpCaptureService;
 class PhotoService;
+class FileChooser;
 class HttpClient;
 class AuthTokenStorage;
 class AuthService;
@@ -106,6 +107,8 @@ public:
 
     // Picks exercise photos and copies them into the documents folder.
     PhotoService *photoServiceProvider();
+    // The system's file-open and file-save dialogs (photos, backups, CSV files).
+    FileChooser *fileChooserProvider();
     // The window's page stack, its modal dialogs and its floating notices.
     Navigator *navigator();
     DialogHost *dialogHost();
@@ -141,6 +144,7 @@ private:
     std::unique_ptr<WorkoutSettingsNotifier> m_workoutSettings;
     std::unique_ptr<LanguageController> m_language;
     std::unique_ptr<PhotoService> m_photoService;
+    std::unique_ptr<FileChooser> m_fileChooser;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<FusionAuthConfig> m_fusionAuthConfig;
     std::unique_ptr<HttpClient> m_fusionAuthClient;

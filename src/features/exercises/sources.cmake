@@ -15,6 +15,5 @@ list(APPEND LIFTORA_UI_QML
   features/exercises/screens/FormTextField.qml
   features/exercises/screens/FormDropDown.qml
   features/exercises/widgets/AddSetButton.qml
-  core/services/PhotoPickerDialog.qml
 )
 list(APPEND LIFTORA_UI_INCLUDE_DIRS features/exercises/screens)

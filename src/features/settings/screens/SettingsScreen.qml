@@ -14,6 +14,7 @@ Item {
 
     SettingsScreenState {
         id: settingsState
+        dataCard: dataCardView.cardState
     }
 
     Flickable {
@@ -165,6 +166,12 @@ Item {
                 id: syncCard
                 Layout.fillWidth: true
                 Layout.topMargin: 16
+            }
+
+            DataCard {
+                id: dataCardView
+                Layout.fillWidth: true
+                Layout.topMargin: 24
             }
 
             AppCard {

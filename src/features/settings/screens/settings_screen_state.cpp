@@ -372,6 +372,14 @@ const QList<McpAction> &SettingsScreenState::actions() const
     return m_settingsActions ? m_settingsActions->actions() : none;
 }
 
+void SettingsScreenState::setDataCard(DataCardState *card)
+{
+    if (m_dataCard == card)
+        return;
+    m_dataCard = card;
+    Q_EMIT dataCardChanged();
+}
+
 QList<McpAction> SettingsScreenState::buildActions()
 {
     QPointer<SettingsScreenState> self(this);
@@ -456,6 +464,7 @@ QList<McpAction> SettingsScreenState::buildActions()
     openTagsAction.handler = [self](McpJson) { return runOpen(self, false); };
 
     QList<McpAction> actions{theme, language, weight, activePhase, distance, openPhasesAction, openTagsAction};
+    actions.append(dataCardActions(self));
     actions += historyCsvActions(self.data());
     return actions;
 }

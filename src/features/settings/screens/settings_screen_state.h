@@ -3,8 +3,10 @@
 #include "core/database/records.h"
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
+#include "data_card_state.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,7 +20,8 @@ template <typename T> class Watch;
 }
 
 // The settings route: theme, language, units and the active phase, each changed at once; the
-// way to the tags and phases screens; and the seven `settings.*` assistant actions.
+// way to the tags and phases screens; the seven `settings.*` assistant actions of those and the
+// data card's (dataCardActions()).
 class SettingsScreenState : public ScreenState {
     Q_OBJECT
     QML_ELEMENT
@@ -31,6 +34,8 @@ class SettingsScreenState : public ScreenState {
     // The phase the active-phase card shows; hasPhases is false while no list arrived or it is empty.
     Q_PROPERTY(bool hasPhases READ hasPhases NOTIFY phasesChanged)
     Q_PROPERTY(QString activePhaseName READ activePhaseName NOTIFY phasesChanged)
+    // The data card's state, so that the assistant's backup actions show on the card.
+    Q_PROPERTY(liftora::DataCardState *dataCard READ dataCard WRITE setDataCard NOTIFY dataCardChanged)
 
 public:
     explicit SettingsScreenState(QObject *parent = nullptr);
@@ -63,9 +68,13 @@ public:
 
     const QList<McpAction> &actions() const;
 
+    DataCardState *dataCard() const { return m_dataCard; }
+    void setDataCard(DataCardState *card);
+
 Q_SIGNALS:
     void preferencesChanged();
     void phasesChanged();
+    void dataCardChanged();
 
 protected:
     void start() override;
@@ -75,6 +84,11 @@ private:
 
     std::unique_ptr<db::Watch<QList<db::Phase>>> m_phases;
     std::unique_ptr<McpActions> m_settingsActions;
+    QPointer<DataCardState> m_dataCard;
 };
+
+// The assistant's actions of the data card, listed after the settings screen's own seven:
+// `settings.export_backup` and `settings.restore_backup`.
+QList<McpAction> dataCardActions(QPointer<SettingsScreenState> screen);
 
 } // namespace liftora

@@ -1,0 +1,617 @@
+#include "backup.h"
+
+#include "../common/exception.h"
+#include "../common/json_depth.h"
+#include "../config/build_info.h"
+#include "../database/database.h"
+#include "../security/outside_addresses.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+namespace liftora::transfer {
+
+namespace {
+
+using namespace db;
+using Json = nlohmann::json;
+
+// The ten tables in creation order: parents before the rows that name them.
+template <typename... Rs> struct TypeList {
+    static constexpr std::size_t size = sizeof...(Rs);
+};
+using Tables = TypeList<Phase, ExerciseTag, Exercise, ExerciseTagAssignment, ExercisePhaseConfig, ExercisePhaseSet,
+                        WorkoutPlan, WorkoutPlanExercise, WorkoutSession, WorkoutSet>;
+constexpr std::size_t kTableCount = Tables::size;
+
+template <typename F, typename... Rs> void forEachTable(TypeList<Rs...>, F &&f)
+{
+    std::size_t index = 0;
+    (f(std::type_identity<Rs>{}, index++), ...);
+}
+template <typename F> void forEachTable(F &&f) { forEachTable(Tables{}, std::forward<F>(f)); }
+
+template <typename R> using CompanionOf = decltype(std::declval<const R &>().toCompanion());
+
+template <typename L> struct PerTable;
+template <typename... Rs> struct PerTable<TypeList<Rs...>> {
+    using Snapshot = std::tuple<QList<Rs>...>;
+};
+using Snapshot = PerTable<Tables>::Snapshot;
+
+const char *tableName(std::size_t index) { return allTables()[index]->name; }
+
+std::optional<std::size_t> tableIndex(std::string_view name)
+{
+    const auto tables = allTables();
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        if (name == tables[i]->name)
+            return i;
+    return std::nullopt;
+}
+
+// "exercises (id)" -> the index of "exercises".
+std::size_t referencedTable(const char *references)
+{
+    const std::string_view text(references);
+    return tableIndex(text.substr(0, text.find(' '))).value_or(0);
+}
+
+void setProgress(const Progress &progress, int permille)
+{
+    if (progress)
+        progress->store(std::clamp(permille, 0, 1000), std::memory_order_relaxed);
+}
+
+// ---- writing ----
+
+QString timeText(const QDateTime &time) { return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'")); }
+
+void putJson(std::string &out, const QString &v)
+{
+    out += Json(v.toStdString()).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+void putJson(std::string &out, qint64 v) { out += std::to_string(v); }
+void putJson(std::string &out, double v) { out += Json(v).dump(); }
+void putJson(std::string &out, bool v) { out += v ? "true" : "false"; }
+void putJson(std::string &out, const QDateTime &v) { putJson(out, timeText(v)); }
+template <typename T> void putJson(std::string &out, const std::optional<T> &v)
+{
+    if (v)
+        putJson(out, *v);
+    else
+        out += "null";
+}
+
+template <typename R> void putRow(std::string &out, const R &row)
+{
+    const auto &columns = R::tableSpec().columns;
+    out += '{';
+    row.forEachField([&](std::size_t i, const auto &value) {
+        if (i > 0)
+            out += ',';
+        out += '"';
+        out += columns[i].name;
+        out += "\":";
+        putJson(out, value);
+    });
+    out += '}';
+}
+
+struct WriteOutcome {
+    QString error;
+};
+
+// The whole file as text: a header, then the tables, one row per line.
+std::string backupText(const Snapshot &snapshot, const Progress &progress, qint64 totalRows)
+{
+    std::string out;
+    out.reserve(std::size_t(totalRows) * 256 + 1024);
+    out += "{\n\"format\": " + Json(kBackupFormatName).dump();
+    out += ",\n\"format_version\": " + std::to_string(kBackupFormatVersion);
+    out += ",\n\"app_version\": " + Json(buildinfo::version().toStdString()).dump();
+    out += ",\n\"exported_at\": " + Json(timeText(QDateTime::currentDateTimeUtc()).toStdString()).dump();
+    out += ",\n\"schema_version\": " + std::to_string(kSchemaVersion);
+    out += ",\n\"tables\": {";
+    qint64 written = 0;
+    forEachTable([&](auto type, std::size_t index) {
+        using R = typename decltype(type)::type;
+        const QList<R> &rows = std::get<QList<R>>(snapshot);
+        out += index == 0 ? "\n" : ",\n";
+        out += '"';
+        out += tableName(index);
+        out += "\": [";
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            out += i == 0 ? "\n" : ",\n";
+            putRow(out, rows[i]);
+            if (++written % 2048 == 0 && totalRows > 0)
+                setProgress(progress, 200 + int(written * 700 / totalRows));
+        }
+        out += rows.isEmpty() ? "]" : "\n]";
+    });
+    out += "\n}\n}\n";
+    return out;
+}
+
+// Runs on a pool thread: turning a large store into text must not stall the window.
+WriteOutcome writeBackupFile(QString path, std::shared_ptr<const Snapshot> snapshot, qint64 totalRows,
+                             Progress progress)
+{
+    const std::string text = backupText(*snapshot, progress, totalRows);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {QStringLiteral("The backup could not be written to \"%1\": %2").arg(path, file.errorString())};
+    // The backup holds the user's whole training record: for the owner's eyes only.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
+        return {QStringLiteral("The backup could not be written to \"%1\": %2").arg(path, file.errorString())};
+    setProgress(progress, 1000);
+    return {};
+}
+
+// Throws when `path` may not be written as `overwrite` says.
+void checkExportTarget(const QString &path, Overwrite overwrite)
+{
+    if (!isLocalAbsolutePath(path))
+        throw Exception(QStringLiteral("A backup needs an absolute path to a file on this computer, not \"%1\".").arg(path));
+    const QFileInfo info(path);
+    if (!info.dir().exists())
+        throw Exception(QStringLiteral("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(info.absolutePath())));
+    if (!info.exists() && !info.isSymLink())
+        return;
+    if (!info.isFile())
+        throw Exception(QStringLiteral("\"%1\" exists and is not a regular file; nothing was written.").arg(path));
+    if (overwrite == Overwrite::backupsOnly && !isLiftoraBackup(path))
+        throw Exception(QStringLiteral("\"%1\" exists and is not a Liftora backup; it was left as it is. Choose another "
+                                       "file name.")
+                            .arg(path));
+}
+
+// ---- reading ----
+
+QString rowLabel(std::size_t table, qsizetype number, const QString &id)
+{
+    return id.isEmpty() ? QStringLiteral("Row %1 of table \"%2\"").arg(number).arg(QLatin1String(tableName(table)))
+                        : QStringLiteral("Row %1 of table \"%2\" (id \"%3\")")
+                              .arg(number)
+                              .arg(QLatin1String(tableName(table)), id);
+}
+
+QString readSlot(const Json &v, Value<QString> &slot)
+{
+    if (!v.is_string())
+        return QStringLiteral("is not text");
+    slot = QString::fromStdString(v.get_ref<const std::string &>());
+    return {};
+}
+
+QString readSlot(const Json &v, Value<qint64> &slot)
+{
+    if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX))) {
+        slot = qint64(v.get<std::int64_t>());
+        return {};
+    }
+    return QStringLiteral("is not a whole number");
+}
+
+QString readSlot(const Json &v, Value<double> &slot)
+{
+    if (!v.is_number())
+        return QStringLiteral("is not a number");
+    slot = v.get<double>();
+    return {};
+}
+
+QString readSlot(const Json &v, Value<bool> &slot)
+{
+    if (!v.is_boolean())
+        return QStringLiteral("is not true or false");
+    slot = v.get<bool>();
+    return {};
+}
+
+QString readSlot(const Json &v, Value<QDateTime> &slot)
+{
+    const QString problem = QStringLiteral("is not a date and time with a time zone (e.g. 2025-03-01T13:05:09Z)");
+    if (!v.is_string())
+        return problem;
+    const QString text = QString::fromStdString(v.get_ref<const std::string &>());
+    const QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+    // Without a zone the instant would depend on where the file is read.
+    if (!time.isValid() || time.timeSpec() == Qt::LocalTime)
+        return problem;
+    slot = fromUnixSeconds(toUnixSeconds(time));
+    return {};
+}
+
+template <typename R> struct ParsedRow {
+    CompanionOf<R> row;
+    qsizetype number = 0; // 1-based within its table
+    QString id;
+    std::optional<qint64> updatedAt; // the file's updated_at in Unix seconds, when it has one
+};
+
+template <typename L> struct ParsedTables;
+template <typename... Rs> struct ParsedTables<TypeList<Rs...>> {
+    using type = std::tuple<std::vector<ParsedRow<Rs>>...>;
+};
+
+struct ParsedBackup {
+    QString error;
+    ParsedTables<Tables>::type tables;
+    // Ids of the file's rows, per table.
+    std::array<QSet<QString>, kTableCount> ids;
+    qint64 rows = 0;
+    QDateTime exportedAt;
+    QString appVersion;
+};
+
+template <typename R>
+QString parseRow(const Json &object, std::size_t table, qsizetype number, ParsedRow<R> &out)
+{
+    const auto &columns = R::tableSpec().columns;
+    out.number = number;
+    if (!object.is_object())
+        return rowLabel(table, number, {}) + QStringLiteral(" is not an object.");
+    if (const auto id = object.find("id"); id != object.end() && id->is_string())
+        out.id = QString::fromStdString(id->get_ref<const std::string &>());
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const bool known = std::any_of(columns.begin(), columns.end(),
+                                       [&](const ColumnSpec &c) { return it.key() == c.name; });
+        if (!known)
+            return rowLabel(table, number, out.id) +
+                   QStringLiteral(": unknown column \"%1\".").arg(QString::fromStdString(it.key()));
+    }
+    QString problem;
+    out.row.forEachSlot([&](std::size_t i, auto &slot) {
+        const ColumnSpec &col = columns[i];
+        if (!problem.isEmpty())
+            return;
+        const auto it = object.find(col.name);
+        if (it == object.end())
+            return;
+        using Slot = std::decay_t<decltype(slot)>;
+        if (it->is_null()) {
+            slot = Slot::null();
+            return;
+        }
+        const QString reason = readSlot(*it, slot);
+        if (!reason.isEmpty())
+            problem = rowLabel(table, number, out.id) + QStringLiteral(": %1 %2.").arg(QLatin1String(col.name), reason);
+    });
+    if (!problem.isEmpty())
+        return problem;
+    // Restored rows wait for the next push, whatever the file says.
+    out.row.forEachSlot([&](std::size_t i, auto &slot) {
+        using Slot = std::decay_t<decltype(slot)>;
+        if constexpr (std::is_same_v<Slot, Value<bool>>) {
+            if (std::string_view(columns[i].name) == "is_synced")
+                slot = false;
+        } else if constexpr (std::is_same_v<Slot, Value<QDateTime>>) {
+            if (std::string_view(columns[i].name) == "updated_at" && slot.hasValue())
+                out.updatedAt = toUnixSeconds(slot.value());
+        }
+    });
+    try {
+        Connection::validate(out.row, Connection::Mode::Insert);
+    } catch (const InvalidDataException &error) {
+        QStringList parts;
+        for (const InvalidColumn &failure : error.failures()) {
+            QString column = failure.column;
+            for (const ColumnSpec &c : columns)
+                if (failure.column == QLatin1String(c.field))
+                    column = QLatin1String(c.name);
+            parts << column + QStringLiteral(": ") + failure.reason;
+        }
+        return rowLabel(table, number, out.id) + QStringLiteral(": ") + parts.join(QStringLiteral("; "));
+    }
+    return {};
+}
+
+// Runs on a pool thread: reads, parses and checks the whole file; the store is not touched.
+std::shared_ptr<ParsedBackup> readBackup(QString path, Progress progress)
+{
+    auto parsed = std::make_shared<ParsedBackup>();
+    const auto fail = [&](QString message) {
+        parsed->error = std::move(message);
+        return parsed;
+    };
+    const QFileInfo info(path);
+    if (!isLocalAbsolutePath(path))
+        return fail(QStringLiteral("A backup is read from an absolute path to a file on this computer, not \"%1\".").arg(path));
+    if (!info.exists())
+        return fail(QStringLiteral("The file \"%1\" does not exist.").arg(path));
+    if (!info.isFile())
+        return fail(QStringLiteral("\"%1\" is not a regular file.").arg(path));
+    if (info.size() > kMaxBackupBytes)
+        return fail(QStringLiteral("The file \"%1\" is larger than 200 MB and was not read: a Liftora backup is never "
+                                   "that large.")
+                        .arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString()));
+    // A file that grows while it is read is not read past the cap either.
+    const QByteArray bytes = file.read(kMaxBackupBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString()));
+    if (bytes.size() > kMaxBackupBytes)
+        return fail(QStringLiteral("The file \"%1\" is larger than 200 MB and was not read: a Liftora backup is never "
+                                   "that large.")
+                        .arg(path));
+    file.close();
+    setProgress(progress, 50);
+
+    const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    // A backup nests four levels deep; deeper text is not one, and must not reach the parser.
+    if (jsonNestsDeeperThan(text, 8))
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it nests deeper than a backup does.").arg(path));
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error &error) {
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it is not JSON (error at byte %2).")
+                        .arg(path)
+                        .arg(qulonglong(error.byte)));
+    } catch (const Json::exception &) {
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it is not JSON.").arg(path));
+    }
+    setProgress(progress, 150);
+    if (!doc.is_object())
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it is not a JSON object.").arg(path));
+    const auto format = doc.find("format");
+    if (format == doc.end() || !format->is_string())
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it has no format name.").arg(path));
+    if (format->get_ref<const std::string &>() != kBackupFormatName)
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: its format is \"%2\", not \"%3\".")
+                        .arg(path, QString::fromStdString(format->get_ref<const std::string &>()),
+                             QLatin1String(kBackupFormatName)));
+    const auto version = doc.find("format_version");
+    if (version == doc.end() || !version->is_number_integer() || version->get<std::int64_t>() < 1)
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: its format version is not a whole number "
+                                   "from 1 up.")
+                        .arg(path));
+    if (version->get<std::int64_t>() > kBackupFormatVersion)
+        return fail(QStringLiteral("The file \"%1\" was written by a newer Liftora (backup format version %2); this "
+                                   "version reads versions up to %3. Update Liftora to restore it.")
+                        .arg(path)
+                        .arg(qlonglong(version->get<std::int64_t>()))
+                        .arg(kBackupFormatVersion));
+    if (const auto app = doc.find("app_version"); app != doc.end() && app->is_string())
+        parsed->appVersion = QString::fromStdString(app->get_ref<const std::string &>());
+    if (const auto at = doc.find("exported_at"); at != doc.end() && at->is_string())
+        parsed->exportedAt = QDateTime::fromString(QString::fromStdString(at->get_ref<const std::string &>()),
+                                                   Qt::ISODateWithMs);
+    const auto tables = doc.find("tables");
+    if (tables == doc.end() || !tables->is_object())
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it holds no tables.").arg(path));
+    for (auto it = tables->begin(); it != tables->end(); ++it) {
+        if (!tableIndex(it.key()))
+            return fail(QStringLiteral("The backup \"%1\" holds a table this version does not know: \"%2\".")
+                            .arg(path, QString::fromStdString(it.key())));
+        if (!it->is_array())
+            return fail(QStringLiteral("Table \"%1\" of the backup \"%2\" is not a list of rows.")
+                            .arg(QString::fromStdString(it.key()), path));
+        parsed->rows += qint64(it->size());
+    }
+
+    QString problem;
+    QHash<QString, std::size_t> seen; // id -> table, over the whole file
+    qint64 done = 0;
+    forEachTable([&](auto type, std::size_t index) {
+        using R = typename decltype(type)::type;
+        if (!problem.isEmpty())
+            return;
+        const auto table = tables->find(tableName(index));
+        if (table == tables->end())
+            return;
+        auto &rows = std::get<std::vector<ParsedRow<R>>>(parsed->tables);
+        rows.resize(table->size());
+        for (std::size_t i = 0; i < table->size() && problem.isEmpty(); ++i) {
+            ParsedRow<R> &row = rows[i];
+            problem = parseRow<R>((*table)[i], index, qsizetype(i) + 1, row);
+            if (!problem.isEmpty())
+                break;
+            const auto other = seen.constFind(row.id);
+            if (other != seen.constEnd()) {
+                problem = *other == index
+                              ? rowLabel(index, row.number, {}) +
+                                    QStringLiteral(": the id \"%1\" appears more than once in the table.").arg(row.id)
+                              : rowLabel(index, row.number, {}) +
+                                    QStringLiteral(": the id \"%1\" is also the id of a row of table \"%2\" in the backup.")
+                                        .arg(row.id, QLatin1String(tableName(*other)));
+                break;
+            }
+            seen.insert(row.id, index);
+            parsed->ids[index].insert(row.id);
+            if (++done % 4096 == 0 && parsed->rows > 0)
+                setProgress(progress, 150 + int(done * 250 / parsed->rows));
+        }
+    });
+    if (!problem.isEmpty())
+        return fail(QStringLiteral("The backup \"%1\" was not restored. ").arg(path) + problem);
+    setProgress(progress, 400);
+    return parsed;
+}
+
+// On the store's worker: checks the file's rows against the store, then merges them in one
+// all-or-nothing transaction.
+BackupRestore mergeIntoStore(Connection &c, const ParsedBackup &parsed, const QString &path, const Progress &progress)
+{
+    std::array<QSet<QString>, kTableCount> storeIds;
+    std::array<QHash<QString, qint64>, kTableCount> storeUpdatedAt;
+    forEachTable([&](auto type, std::size_t index) {
+        using R = typename decltype(type)::type;
+        const auto &columns = R::tableSpec().columns;
+        const bool hasUpdatedAt = std::any_of(columns.begin(), columns.end(), [](const ColumnSpec &col) {
+            return std::string_view(col.name) == "updated_at";
+        });
+        sqlite3_stmt *stmt = c.statement(std::string("SELECT \"id\"") + (hasUpdatedAt ? ", \"updated_at\"" : "") +
+                                         " FROM \"" + tableName(index) + "\"");
+        db::detail::StatementReset reset{stmt};
+        while (stepRow(c, stmt)) {
+            QString id;
+            readColumn(stmt, 0, id);
+            storeIds[index].insert(id);
+            if (hasUpdatedAt)
+                storeUpdatedAt[index].insert(id, sqlite3_column_int64(stmt, 1));
+        }
+    });
+
+    // Every id keeps its kind, and every reference leads somewhere, before anything is written.
+    const auto refuse = [&](const QString &problem) {
+        throw Exception(QStringLiteral("The backup \"%1\" was not restored. ").arg(path) + problem);
+    };
+    forEachTable([&](auto type, std::size_t index) {
+        using R = typename decltype(type)::type;
+        const auto &columns = R::tableSpec().columns;
+        for (const ParsedRow<R> &row : std::get<std::vector<ParsedRow<R>>>(parsed.tables)) {
+            for (std::size_t other = 0; other < kTableCount; ++other) {
+                if (other != index && storeIds[other].contains(row.id))
+                    refuse(rowLabel(index, row.number, {}) +
+                           QStringLiteral(": the id \"%1\" belongs to a row of table \"%2\" in this app.")
+                               .arg(row.id, QLatin1String(tableName(other))));
+            }
+            row.row.forEachSlot([&](std::size_t i, const auto &slot) {
+                using Slot = std::decay_t<decltype(slot)>;
+                if constexpr (std::is_same_v<Slot, Value<QString>>) {
+                    if (!columns[i].references || !slot.hasValue())
+                        return;
+                    const std::size_t target = referencedTable(columns[i].references);
+                    if (!parsed.ids[target].contains(slot.value()) && !storeIds[target].contains(slot.value()))
+                        refuse(rowLabel(index, row.number, row.id) +
+                               QStringLiteral(": %1 \"%2\" names no row of table \"%3\", neither in the backup nor in "
+                                              "this app.")
+                                   .arg(QLatin1String(columns[i].name), slot.value(),
+                                        QLatin1String(tableName(target))));
+                }
+            });
+        }
+    });
+
+    BackupRestore result;
+    c.atomicTransaction([&] {
+        qint64 done = 0;
+        forEachTable([&](auto type, std::size_t index) {
+            using R = typename decltype(type)::type;
+            TableMerge merge;
+            merge.table = QLatin1String(tableName(index));
+            for (const ParsedRow<R> &row : std::get<std::vector<ParsedRow<R>>>(parsed.tables)) {
+                const auto stored = storeUpdatedAt[index].constFind(row.id);
+                if (!storeIds[index].contains(row.id)) {
+                    c.insert(row.row);
+                    ++merge.added;
+                } else if (row.updatedAt && stored != storeUpdatedAt[index].constEnd() && *row.updatedAt > *stored) {
+                    c.replace(row.row);
+                    ++merge.replaced;
+                } else {
+                    ++merge.kept;
+                }
+                if (++done % 2048 == 0 && parsed.rows > 0)
+                    setProgress(progress, 400 + int(done * 600 / parsed.rows));
+            }
+            result.added += merge.added;
+            result.replaced += merge.replaced;
+            result.kept += merge.kept;
+            result.tables.append(merge);
+        });
+    });
+    setProgress(progress, 1000);
+    return result;
+}
+
+QCoro::Task<BackupExport> exportInner(QPointer<AppDatabase> db, QString path, Overwrite overwrite, Progress progress)
+{
+    checkExportTarget(path, overwrite);
+    setProgress(progress, 0);
+    if (!db)
+        throw Exception(QStringLiteral("The store closed before the backup was written."));
+    auto read = db->call<std::shared_ptr<const Snapshot>>([](Connection &c) {
+        auto out = std::make_shared<Snapshot>();
+        forEachTable([&](auto type, std::size_t) {
+            using R = typename decltype(type)::type;
+            std::get<QList<R>>(*out) = c.select<R>("ORDER BY rowid");
+        });
+        return std::shared_ptr<const Snapshot>(std::move(out));
+    });
+    std::shared_ptr<const Snapshot> snapshot = co_await read;
+    setProgress(progress, 200);
+    BackupExport result;
+    result.path = path;
+    forEachTable([&](auto type, std::size_t index) {
+        using R = typename decltype(type)::type;
+        const qint64 rows = std::get<QList<R>>(*snapshot).size();
+        result.tables.append({QLatin1String(tableName(index)), rows});
+        result.rows += rows;
+    });
+    // Asked again just before writing: the store may have taken a while to answer.
+    checkExportTarget(path, overwrite);
+    const WriteOutcome outcome = co_await QtConcurrent::run(writeBackupFile, path, snapshot, result.rows, progress);
+    if (!outcome.error.isEmpty())
+        throw Exception(outcome.error);
+    co_return result;
+}
+
+QCoro::Task<BackupRestore> restoreInner(QPointer<AppDatabase> db, QString path, Progress progress)
+{
+    setProgress(progress, 0);
+    std::shared_ptr<ParsedBackup> parsed = co_await QtConcurrent::run(readBackup, path, progress);
+    if (!parsed->error.isEmpty())
+        throw Exception(parsed->error);
+    if (!db)
+        throw Exception(QStringLiteral("The store closed before the backup was restored."));
+    std::shared_ptr<const ParsedBackup> input = std::move(parsed);
+    auto merge = db->call<BackupRestore>(
+        [input, path, progress](Connection &c) { return mergeIntoStore(c, *input, path, progress); });
+    BackupRestore result = co_await merge;
+    result.path = path;
+    result.exportedAt = input->exportedAt;
+    result.appVersion = input->appVersion;
+    co_return result;
+}
+
+} // namespace
+
+QCoro::Task<BackupExport> exportBackup(db::AppDatabase *db, QString path, Overwrite overwrite, Progress progress)
+{
+    return exportInner(QPointer<db::AppDatabase>(db), std::move(path), overwrite, std::move(progress));
+}
+
+QCoro::Task<BackupRestore> restoreBackup(db::AppDatabase *db, QString path, Progress progress)
+{
+    return restoreInner(QPointer<db::AppDatabase>(db), std::move(path), std::move(progress));
+}
+
+bool isLiftoraBackup(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const QRegularExpression start(QStringLiteral("^\\s*\\{\\s*\"format\"\\s*:\\s*\"liftora-backup\""));
+    return start.match(QString::fromUtf8(file.read(4096))).hasMatch();
+}
+
+QString suggestedBackupName(const QDate &day)
+{
+    return QStringLiteral("liftora-backup-%1%2").arg(day.toString(Qt::ISODate), QLatin1String(kBackupSuffix));
+}
+
+} // namespace liftora::transfer

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+namespace liftora::db {
+class AppDatabase;
+}
+
+// The backup of the whole store in one JSON file (".liftora.json", docs/backup-format.md) and
+// its restore, which merges the file's rows into the store by id.
+namespace liftora::transfer {
+
+inline constexpr const char *kBackupFormatName = "liftora-backup";
+inline constexpr int kBackupFormatVersion = 1;
+inline constexpr const char *kBackupSuffix = ".liftora.json";
+// Files above this are refused before a byte is read: the largest real store is a few MB.
+inline constexpr qint64 kMaxBackupBytes = 200LL * 1024 * 1024;
+
+// How far long work has got, in thousandths; written by the worker, read by whoever shows it.
+using Progress = std::shared_ptr<std::atomic<int>>;
+
+struct TableRows {
+    QString table;
+    qint64 rows = 0;
+};
+
+struct BackupExport {
+    QString path;
+    QList<TableRows> tables; // the ten tables in creation order
+    qint64 rows = 0;
+};
+
+struct TableMerge {
+    QString table;
+    qint64 added = 0;
+    qint64 replaced = 0;
+    qint64 kept = 0;
+};
+
+struct BackupRestore {
+    QString path;
+    QList<TableMerge> tables; // the ten tables in creation order
+    qint64 added = 0;
+    qint64 replaced = 0;
+    qint64 kept = 0;
+    QDateTime exportedAt; // when the file was written, as it says
+    QString appVersion;   // which version wrote it, as it says
+};
+
+// What may be at the target path of an export.
+enum class Overwrite {
+    backupsOnly, // a missing file, or an earlier Liftora backup (the assistant's path)
+    any,         // any regular file: the user has been asked
+};
+
+// Writes every row of the ten tables, live and soft-deleted, to `path`: to a file beside it
+// first, renamed over the target once complete, so a failure never leaves half a file. Throws
+// an Exception with a message naming the problem.
+QCoro::Task<BackupExport> exportBackup(db::AppDatabase *db, QString path, Overwrite overwrite,
+                                       Progress progress = {});
+
+// Merges a backup into the store in one transaction on the store's worker: a row whose id is
+// not in the store is added; a row that is, is replaced only when the file's `updated_at` is
+// newer (rows without `updated_at` are kept as they are); nothing is deleted; every added or
+// replaced row is left unsynchronised. A file that is refused or fails part-way changes
+// nothing; the Exception's message names the file, table and row.
+QCoro::Task<BackupRestore> restoreBackup(db::AppDatabase *db, QString path, Progress progress = {});
+
+// Whether `path` is a regular file that begins like a Liftora backup (the format name first).
+bool isLiftoraBackup(const QString &path);
+
+// "liftora-backup-2026-12-16.liftora.json" for `day`.
+QString suggestedBackupName(const QDate &day);
+
+} // namespace liftora::transfer

@@ -1,0 +1,441 @@
+// The backup of the whole store and its restore, against a real SQLite file: a full round trip,
+// the merge rules, and every kind of bad file leaving the store as it was.
+#include "core/config/build_info.h"
+#include "core/database/database.h"
+#include "core/providers/app_scope.h"
+#include "core/transfer/backup.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace liftora;
+using namespace liftora::db;
+using liftora::test::await;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+template <typename T> QCoro::Task<T> finished(StoreCall<T> call) { co_return co_await call; }
+
+template <typename R> QList<R> allRows(AppDatabase *db)
+{
+    return await(finished(db->call<QList<R>>([](Connection &c) { return c.select<R>("ORDER BY \"id\""); })));
+}
+
+template <typename R> void put(AppDatabase *db, const R &row)
+{
+    await(finished(db->call<int>([row](Connection &c) {
+        c.insert(row.toCompanion());
+        return 0;
+    })));
+}
+
+QDateTime at(qint64 seconds) { return fromUnixSeconds(1'750'000'000 + seconds); }
+
+// Every row of every table, as text: what "the store is unchanged" compares.
+QStringList everything(AppDatabase *db)
+{
+    QStringList out;
+    const auto add = [&](const auto &rows) {
+        for (const auto &row : rows)
+            out << row.toString();
+    };
+    add(allRows<Phase>(db));
+    add(allRows<ExerciseTag>(db));
+    add(allRows<Exercise>(db));
+    add(allRows<ExerciseTagAssignment>(db));
+    add(allRows<ExercisePhaseConfig>(db));
+    add(allRows<ExercisePhaseSet>(db));
+    add(allRows<WorkoutPlan>(db));
+    add(allRows<WorkoutPlanExercise>(db));
+    add(allRows<WorkoutSession>(db));
+    add(allRows<WorkoutSet>(db));
+    return out;
+}
+
+QString errorOf(QCoro::Task<transfer::BackupRestore> task)
+{
+    try {
+        await(std::move(task));
+    } catch (const Exception &error) {
+        return error.message();
+    }
+    return {};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A backup as the format describes it, with the given tables.
+Json backupWith(Json tables, int version = 1)
+{
+    Json doc;
+    doc["format"] = "liftora-backup";
+    doc["format_version"] = version;
+    doc["app_version"] = "0.1.0";
+    doc["exported_at"] = "2026-12-16T03:00:00Z";
+    doc["schema_version"] = 4;
+    doc["tables"] = std::move(tables);
+    return doc;
+}
+
+QString iso(qint64 seconds) { return at(seconds).toString(Qt::ISODate); }
+
+Json exerciseRow(const QString &id, const QString &name, std::optional<qint64> updated, bool deleted = false)
+{
+    Json row{{"id", id.toStdString()},
+             {"name", name.toStdString()},
+             {"description", nullptr},
+             {"type", "reps"},
+             {"intensity_unit", "weight"},
+             {"image_path", nullptr},
+             {"is_image_synced", true},
+             {"created_at", iso(0).toStdString()}};
+    if (updated)
+        row["updated_at"] = iso(*updated).toStdString();
+    row["is_synced"] = true;
+    row["is_deleted"] = deleted;
+    return row;
+}
+
+} // namespace
+
+class BackupTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void roundTripOfAFullStore();
+    void mergeRules_data();
+    void mergeRules();
+    void badFilesLeaveTheStoreUnchanged_data();
+    void badFilesLeaveTheStoreUnchanged();
+    void exportOverwritesOnlyEarlierBackups_data();
+    void exportOverwritesOnlyEarlierBackups();
+
+private:
+    // Rows in all ten tables: live and soft-deleted, synchronised and not, empty optionals,
+    // texts with quotes, line breaks and non-Latin letters.
+    void fillStore();
+    QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppScope> m_scope;
+    AppDatabase *m_db = nullptr;
+};
+
+void BackupTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_scope = test::makeScope({m_dir->path()});
+    m_db = m_scope->databaseProvider();
+}
+
+void BackupTest::cleanup()
+{
+    m_scope.reset();
+    m_dir.reset();
+}
+
+void BackupTest::fillStore()
+{
+    put(m_db, Phase{"ph-1", "Standard", 0xFF00D9FF, 0, at(0), at(10), true, false});
+    put(m_db, Phase{"ph-2", "Kraft \"schwer\"", std::nullopt, 1, at(1), at(11), false, true});
+    put(m_db, ExerciseTag{"tag-1", "Oberkörper", 0xFFEF4444, at(2), at(12), false, false});
+    put(m_db, Exercise{"ex-1", "Bankdrücken", "Flach\nmit Pause, \"eng\"", "reps", "weight", "/home/u/p.jpg", false,
+                       at(3), at(13), false, false});
+    put(m_db, Exercise{"ex-2", QString(100, u'ж'), std::nullopt, "timer", "none", std::nullopt, true, at(4), at(14),
+                       true, true});
+    put(m_db, ExerciseTagAssignment{"as-1", "ex-1", "tag-1", at(5), true});
+    put(m_db, ExercisePhaseConfig{"cf-1", "ex-1", "ph-1", at(6), at(16), false, false});
+    put(m_db, ExercisePhaseSet{"set-1", "cf-1", 1, "working", 8, std::nullopt, std::nullopt, 82.5, "RPE 8", at(7),
+                               at(17), false, false});
+    put(m_db, ExercisePhaseSet{"set-2", "cf-1", 2, "rest", std::nullopt, 90, 0.25, std::nullopt, std::nullopt, at(7),
+                               at(18), true, true});
+    put(m_db, WorkoutPlan{"pl-1", "Push", "Montag", at(8), at(19), false, false});
+    put(m_db, WorkoutPlanExercise{"pe-1", "pl-1", "ex-1", 0, 3, 8, 120, "langsam"});
+    put(m_db, WorkoutSession{"ws-1", "pl-1", "Push", at(100), at(3700), "gut 💪", false, false});
+    put(m_db, WorkoutSession{"ws-2", std::nullopt, std::nullopt, at(200), std::nullopt, std::nullopt, false, true});
+    put(m_db, WorkoutSet{"wset-1", "ws-1", "ex-1", 1, 8, 80.0, std::nullopt, at(400), std::nullopt});
+    put(m_db, WorkoutSet{"wset-2", "ws-1", "ex-2", 1, std::nullopt, std::nullopt, 45, std::nullopt, "links"});
+}
+
+void BackupTest::roundTripOfAFullStore()
+{
+    fillStore();
+    const QStringList before = everything(m_db);
+    const QString file = path(transfer::suggestedBackupName(QDate(2026, 12, 16)));
+    QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("liftora-backup-2026-12-16.liftora.json"));
+
+    auto progress = std::make_shared<std::atomic<int>>(0);
+    const transfer::BackupExport written =
+        await(transfer::exportBackup(m_db, file, transfer::Overwrite::backupsOnly, progress));
+    QCOMPARE(written.rows, qint64(before.size()));
+    QCOMPARE(written.tables.size(), 10);
+    QCOMPARE(written.tables.at(5).table, QStringLiteral("exercise_phase_sets"));
+    QCOMPARE(written.tables.at(5).rows, qint64(2));
+    QCOMPARE(progress->load(), 1000);
+    QVERIFY(transfer::isLiftoraBackup(file));
+    // Only the owner may read the user's whole record; no temporary file is left beside it.
+    QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("liftora-backup*")}, QDir::Files).size(), 1);
+
+    await(m_db->wipeAllUserData());
+    QVERIFY(everything(m_db).isEmpty());
+
+    const transfer::BackupRestore restored = await(transfer::restoreBackup(m_db, file, progress));
+    QCOMPARE(restored.added, qint64(before.size()));
+    QCOMPARE(restored.replaced, qint64(0));
+    QCOMPARE(restored.kept, qint64(0));
+    QCOMPARE(restored.appVersion, buildinfo::version());
+    QVERIFY(restored.exportedAt.isValid());
+
+    // Every row as it was, except that all of them wait for the next push now.
+    QStringList expected = before;
+    for (QString &row : expected)
+        row.replace(QStringLiteral("isSynced: true"), QStringLiteral("isSynced: false"));
+    QCOMPARE(everything(m_db), expected);
+
+    // Restoring the same file again changes nothing: every row is there and not older.
+    const transfer::BackupRestore again = await(transfer::restoreBackup(m_db, file));
+    QCOMPARE(again.added, qint64(0));
+    QCOMPARE(again.kept, qint64(before.size()));
+    QCOMPARE(everything(m_db), expected);
+}
+
+void BackupTest::mergeRules_data()
+{
+    QTest::addColumn<bool>("stored");          // the store holds ex-1 (updated at 100, synchronised)
+    QTest::addColumn<bool>("storedDeleted");
+    QTest::addColumn<qint64>("fileUpdated"); // -1: the row has no updated_at
+    QTest::addColumn<bool>("fileDeleted");
+    QTest::addColumn<QString>("outcome");      // added, replaced, kept
+    QTest::addColumn<QString>("name");         // the name afterwards
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<bool>("synced");
+
+    const qint64 none = -1;
+    QTest::newRow("missing: added") << false << false << qint64(50) << false << "added" << "Backup" << false << false;
+    QTest::newRow("missing soft-deleted: added as deleted") << false << false << qint64(50) << true << "added" << "Backup" << true << false;
+    QTest::newRow("newer: replaced") << true << false << qint64(101) << false << "replaced" << "Backup" << false << false;
+    QTest::newRow("newer soft-deleted: deleted, not removed") << true << false << qint64(200) << true << "replaced" << "Backup" << true << false;
+    QTest::newRow("newer live over a deleted row: back") << true << true << qint64(200) << false << "replaced" << "Backup" << false << false;
+    QTest::newRow("same time: kept") << true << false << qint64(100) << false << "kept" << "Stored" << false << true;
+    QTest::newRow("older: kept") << true << false << qint64(99) << false << "kept" << "Stored" << false << true;
+    QTest::newRow("older soft-deleted: kept live") << true << false << qint64(10) << true << "kept" << "Stored" << false << true;
+    QTest::newRow("no updated_at: kept") << true << false << none << false << "kept" << "Stored" << false << true;
+}
+
+void BackupTest::mergeRules()
+{
+    QFETCH(bool, stored);
+    QFETCH(bool, storedDeleted);
+    QFETCH(qint64, fileUpdated);
+    QFETCH(bool, fileDeleted);
+    QFETCH(QString, outcome);
+    QFETCH(QString, name);
+    QFETCH(bool, deleted);
+    QFETCH(bool, synced);
+
+    // A row the file does not hold stays whatever happens.
+    put(m_db, Exercise{"ex-other", "Other", std::nullopt, "reps", "none", std::nullopt, true, at(0), at(0), true, false});
+    if (stored)
+        put(m_db, Exercise{"ex-1", "Stored", std::nullopt, "reps", "none", std::nullopt, true, at(0), at(100), true,
+                           storedDeleted});
+    const QString file = path(QStringLiteral("merge.liftora.json"));
+    writeFile(file, QByteArray::fromStdString(
+                        backupWith({{"exercises", Json::array({exerciseRow("ex-1", "Backup", fileUpdated < 0 ? std::nullopt : std::optional<qint64>(fileUpdated), fileDeleted)})}})
+                            .dump()));
+
+    const transfer::BackupRestore result = await(transfer::restoreBackup(m_db, file));
+    QCOMPARE(result.added, qint64(outcome == "added"));
+    QCOMPARE(result.replaced, qint64(outcome == "replaced"));
+    QCOMPARE(result.kept, qint64(outcome == "kept"));
+    QCOMPARE(result.tables.at(2).table, QStringLiteral("exercises"));
+    QCOMPARE(result.tables.at(2).added + result.tables.at(2).replaced + result.tables.at(2).kept, qint64(1));
+
+    const QList<Exercise> rows = allRows<Exercise>(m_db);
+    QCOMPARE(rows.size(), 2);
+    const Exercise &row = rows.at(0);
+    QCOMPARE(row.id, QStringLiteral("ex-1"));
+    QCOMPARE(row.name, name);
+    QCOMPARE(row.isDeleted, deleted);
+    QCOMPARE(row.isSynced, synced);
+    if (outcome != "kept") {
+        QCOMPARE(row.updatedAt, at(fileUpdated));
+        QCOMPARE(row.intensityUnit, QStringLiteral("weight"));
+    }
+    QCOMPARE(rows.at(1).name, QStringLiteral("Other"));
+    QVERIFY(rows.at(1).isSynced);
+
+    // Rows of tables without updated_at are never replaced.
+    if (stored && outcome == "kept" && fileUpdated < 0) {
+        put(m_db, WorkoutSession{"ws-1", std::nullopt, "Stored", at(0), std::nullopt, std::nullopt, true, false});
+        writeFile(file, QByteArray::fromStdString(
+                            backupWith({{"workout_sessions", Json::array({Json{{"id", "ws-1"},
+                                                                               {"name", "Backup"},
+                                                                               {"started_at", iso(500).toStdString()},
+                                                                               {"is_synced", false},
+                                                                               {"is_deleted", false}}})}})
+                                .dump()));
+        QCOMPARE(await(transfer::restoreBackup(m_db, file)).kept, qint64(1));
+        QCOMPARE(allRows<WorkoutSession>(m_db).at(0).name, std::optional<QString>(QStringLiteral("Stored")));
+    }
+}
+
+void BackupTest::badFilesLeaveTheStoreUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "<dir>", "<missing>", "<huge>": no file of that content
+    QTest::addColumn<QString>("message");    // a part of the message; %1 is the file's path
+
+    const auto doc = [](Json tables, int version = 1) { return QByteArray::fromStdString(backupWith(std::move(tables), version).dump()); };
+    Json phase{{"id", "ph-new"}, {"name", "Neu"}, {"color", nullptr}, {"order_index", 3},
+               {"created_at", "2026-01-01T00:00:00Z"}, {"updated_at", "2026-01-01T00:00:00Z"},
+               {"is_synced", false}, {"is_deleted", false}};
+    const auto with = [](Json row, const char *key, Json value) {
+        row[key] = std::move(value);
+        return row;
+    };
+
+    QTest::newRow("not JSON") << QByteArray("name,date\nBench,2026-01-01\n")
+                              << "The file \"%1\" is not a Liftora backup: it is not JSON (error at byte ";
+    QTest::newRow("JSON, no format name") << QByteArray("{\"tables\": {}}")
+                                          << "The file \"%1\" is not a Liftora backup: it has no format name.";
+    QTest::newRow("wrong format name")
+        << QByteArray("{\"format\": \"other-app\", \"format_version\": 1, \"tables\": {}}")
+        << "The file \"%1\" is not a Liftora backup: its format is \"other-app\", not \"liftora-backup\".";
+    QTest::newRow("newer format version")
+        << doc(Json::object(), 2)
+        << "The file \"%1\" was written by a newer Liftora (backup format version 2); this version reads versions up "
+           "to 1. Update Liftora to restore it.";
+    QTest::newRow("unknown table") << doc({{"photos", Json::array()}})
+                                   << "The backup \"%1\" holds a table this version does not know: \"photos\".";
+    QTest::newRow("too deep") << QByteArray(200, '[') << "it nests deeper than a backup does";
+    QTest::newRow("name too long")
+        << doc({{"phases", Json::array({phase, with(with(phase, "id", "ph-long"), "name", std::string(51, 'x'))})}})
+        << "The backup \"%1\" was not restored. Row 2 of table \"phases\" (id \"ph-long\"): name: Must at most be 50 "
+           "characters long.";
+    QTest::newRow("empty name") << doc({{"phases", Json::array({with(phase, "name", "")})}})
+                                << "Row 1 of table \"phases\" (id \"ph-new\"): name: Must at least be 1 characters long.";
+    QTest::newRow("required column missing")
+        << doc({{"exercises", Json::array({Json{{"id", "ex-9"}, {"type", "reps"}}})}})
+        << "Row 1 of table \"exercises\" (id \"ex-9\"): name: This value was required, but isn't present";
+    QTest::newRow("null where none is allowed")
+        << doc({{"phases", Json::array({with(phase, "name", nullptr)})}})
+        << "Row 1 of table \"phases\" (id \"ph-new\"): name: This column is not nullable";
+    QTest::newRow("flag not true or false") << doc({{"phases", Json::array({with(phase, "is_deleted", 2)})}})
+                                            << "Row 1 of table \"phases\" (id \"ph-new\"): is_deleted is not true or false.";
+    QTest::newRow("unreadable date")
+        << doc({{"phases", Json::array({with(phase, "updated_at", "yesterday")})}})
+        << "Row 1 of table \"phases\" (id \"ph-new\"): updated_at is not a date and time with a time zone";
+    QTest::newRow("date without a zone")
+        << doc({{"phases", Json::array({with(phase, "created_at", "2026-01-01T00:00:00")})}})
+        << "created_at is not a date and time with a time zone";
+    QTest::newRow("unreadable number")
+        << doc({{"phases", Json::array({with(phase, "order_index", "three")})}})
+        << "Row 1 of table \"phases\" (id \"ph-new\"): order_index is not a whole number.";
+    QTest::newRow("unknown column") << doc({{"phases", Json::array({with(phase, "colour", 1)})}})
+                                    << "Row 1 of table \"phases\" (id \"ph-new\"): unknown column \"colour\".";
+    QTest::newRow("id twice in a table") << doc({{"phases", Json::array({phase, phase})}})
+                                         << "Row 2 of table \"phases\": the id \"ph-new\" appears more than once in the table.";
+    QTest::newRow("id of another kind in the file")
+        << doc({{"phases", Json::array({phase})}, {"exercise_tags", Json::array({Json{{"id", "ph-new"}, {"name", "Tag"}}})}})
+        << "Row 1 of table \"exercise_tags\": the id \"ph-new\" is also the id of a row of table \"phases\" in the backup.";
+    QTest::newRow("id of another kind in the store")
+        << doc({{"phases", Json::array({phase})}, {"exercise_tags", Json::array({Json{{"id", "ph-1"}, {"name", "Tag"}}})}})
+        << "Row 1 of table \"exercise_tags\": the id \"ph-1\" belongs to a row of table \"phases\" in this app.";
+    QTest::newRow("reference to nothing, after valid rows")
+        << doc({{"phases", Json::array({phase})},
+                {"exercise_phase_sets",
+                 Json::array({Json{{"id", "set-9"}, {"exercise_phase_config_id", "cf-none"}, {"set_number", 1}}})}})
+        << "Row 1 of table \"exercise_phase_sets\" (id \"set-9\"): exercise_phase_config_id \"cf-none\" names no row "
+           "of table \"exercise_phase_configs\", neither in the backup nor in this app.";
+    QTest::newRow("not a regular file") << QByteArray("<dir>") << "\"%1\" is not a regular file.";
+    QTest::newRow("file gone") << QByteArray("<missing>") << "The file \"%1\" does not exist.";
+    QTest::newRow("over 200 MB") << QByteArray("<huge>")
+                                 << "The file \"%1\" is larger than 200 MB and was not read: a Liftora backup is never that large.";
+}
+
+void BackupTest::badFilesLeaveTheStoreUnchanged()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    put(m_db, Phase{"ph-1", "Standard", 0xFF00D9FF, 0, at(0), at(10), true, false});
+    const QStringList before = everything(m_db);
+
+    const QString file = path(QStringLiteral("bad.liftora.json"));
+    if (content == "<dir>") {
+        QVERIFY(QDir().mkpath(file));
+    } else if (content == "<huge>") {
+        // Sparse: the size is what is checked, before anything is read.
+        QFile huge(file);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(transfer::kMaxBackupBytes + 1));
+    } else if (content != "<missing>") {
+        writeFile(file, content);
+    }
+    const QString error = errorOf(transfer::restoreBackup(m_db, file));
+    QVERIFY2(error.contains(message.contains(QStringLiteral("%1")) ? message.arg(file) : message), qPrintable(error));
+    QCOMPARE(everything(m_db), before);
+}
+
+void BackupTest::exportOverwritesOnlyEarlierBackups_data()
+{
+    QTest::addColumn<QByteArray>("existing"); // empty: no file; "<dir>": a folder
+    QTest::addColumn<bool>("asked");          // the user confirmed replacing it
+    QTest::addColumn<QString>("message");     // empty: written
+
+    QTest::newRow("new file") << QByteArray() << false << "";
+    QTest::newRow("an earlier backup") << QByteArray("{\n\"format\": \"liftora-backup\", \"format_version\": 1}") << false << "";
+    QTest::newRow("another file, not asked")
+        << QByteArray("my thesis") << false
+        << "\"%1\" exists and is not a Liftora backup; it was left as it is. Choose another file name.";
+    QTest::newRow("another file, asked") << QByteArray("my thesis") << true << "";
+    QTest::newRow("a folder") << QByteArray("<dir>") << true << "\"%1\" exists and is not a regular file; nothing was written.";
+}
+
+void BackupTest::exportOverwritesOnlyEarlierBackups()
+{
+    QFETCH(QByteArray, existing);
+    QFETCH(bool, asked);
+    QFETCH(QString, message);
+    fillStore();
+    const QString file = path(QStringLiteral("target.json"));
+    if (existing == "<dir>")
+        QVERIFY(QDir().mkpath(file));
+    else if (!existing.isEmpty())
+        writeFile(file, existing);
+
+    QString error;
+    try {
+        await(transfer::exportBackup(m_db, file, asked ? transfer::Overwrite::any : transfer::Overwrite::backupsOnly));
+    } catch (const Exception &e) {
+        error = e.message();
+    }
+    if (message.isEmpty()) {
+        QCOMPARE(error, QString());
+        QVERIFY(transfer::isLiftoraBackup(file));
+    } else {
+        QCOMPARE(error, message.arg(file));
+        if (existing != "<dir>") {
+            QFile kept(file);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), existing);
+        }
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("target")).size(),
+             existing == "<dir>" ? 0 : 1);
+}
+
+QTEST_GUILESS_MAIN(BackupTest)
+#include "tst_backup.moc"
