@@ -816,6 +816,38 @@
             <source>The file cannot be imported: %1</source>
             <translation>Die Datei kann nicht importiert werden: %1</translation>
         </message>
+        <message>
+            <source>CSV files</source>
+            <translation>CSV-Dateien</translation>
+        </message>
+        <message>
+            <source>All files</source>
+            <translation>Alle Dateien</translation>
+        </message>
+        <message>
+            <source>Replace this file?</source>
+            <translation>Diese Datei ersetzen?</translation>
+        </message>
+        <message>
+            <source>"%1" exists and is not a Liftora history export. Replace it with the history?</source>
+            <translation>„%1“ existiert und ist kein Liftora-Verlaufsexport. Durch den Verlauf ersetzen?</translation>
+        </message>
+        <message>
+            <source>Replace</source>
+            <translation>Ersetzen</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Writing the history…</source>
+            <translation>Verlauf wird geschrieben…</translation>
+        </message>
+        <message>
+            <source>Reading the file…</source>
+            <translation>Datei wird gelesen…</translation>
+        </message>
     </context>
     <context>
         <name>HistoryImportDialog</name>

@@ -816,6 +816,38 @@
             <source>The file cannot be imported: %1</source>
             <translation>Le fichier ne peut pas être importé : %1</translation>
         </message>
+        <message>
+            <source>CSV files</source>
+            <translation>Fichiers CSV</translation>
+        </message>
+        <message>
+            <source>All files</source>
+            <translation>Tous les fichiers</translation>
+        </message>
+        <message>
+            <source>Replace this file?</source>
+            <translation>Remplacer ce fichier ?</translation>
+        </message>
+        <message>
+            <source>"%1" exists and is not a Liftora history export. Replace it with the history?</source>
+            <translation>« %1 » existe et n'est pas un export d'historique Liftora. Le remplacer par l'historique ?</translation>
+        </message>
+        <message>
+            <source>Replace</source>
+            <translation>Remplacer</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Writing the history…</source>
+            <translation>Écriture de l'historique…</translation>
+        </message>
+        <message>
+            <source>Reading the file…</source>
+            <translation>Lecture du fichier…</translation>
+        </message>
     </context>
     <context>
         <name>HistoryImportDialog</name>

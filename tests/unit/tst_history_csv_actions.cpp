@@ -6,6 +6,8 @@
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
+#include "core/services/file_chooser.h"
+#include "features/settings/screens/data_card_state.h"
 #include "features/settings/screens/history_csv_flow.h"
 #include "features/settings/screens/history_import_dialog_state.h"
 #include "features/settings/screens/settings_screen_state.h"
@@ -42,6 +44,7 @@ private slots:
     void importDialogRefusesUnreadableLines();
     void closingTheDialogDuringTheImportCancelsIt();
     void unreadableFileAndExportAreNotices();
+    void dataCardButtonsGoThroughTheFileDialogs();
 
 private:
     const McpAction &action(const QString &id) const
@@ -65,6 +68,14 @@ private:
         return qobject_cast<HistoryImportDialogState *>(data.value(QStringLiteral("state")).value<QObject *>());
     }
     int workouts() { return await(m_scope->databaseProvider()->countLocalWorkouts()); }
+    void pickerAnswers(const QString &picked)
+    {
+        m_scope->fileChooserProvider()->setPicker([this, picked](FileChooserOptions options) -> QCoro::Task<QString> {
+            m_asked.append(options);
+            return [](QString answer) -> QCoro::Task<QString> { co_return answer; }(picked);
+        });
+    }
+    QList<FileChooserOptions> m_asked;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppScope> m_scope;
@@ -315,6 +326,59 @@ void HistoryCsvActionsTest::unreadableFileAndExportAreNotices()
     QFile written(target);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().startsWith("\xEF\xBB\xBF" "Date,Workout Name,"));
+}
+
+void HistoryCsvActionsTest::dataCardButtonsGoThroughTheFileDialogs()
+{
+    DataCardState card;
+    card.attach(m_scope.get());
+    QVERIFY(card.historyCsvAvailable());
+
+    // Import: the open dialog, the card busy while the file is read, then the preview.
+    pickerAnswers(fixture("common_layout.csv"));
+    card.importHistoryCsv();
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+    QCOMPARE(m_asked.last().mode, FileChooserOptions::Mode::Open);
+    QCOMPARE(m_asked.last().title, QStringLiteral("Import history from CSV"));
+    QCOMPARE(m_asked.last().nameFilters, (QStringList{QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")}));
+    QVERIFY(!card.busy());
+    auto *dialog = qobject_cast<HistoryImportDialogState *>(m_scope->dialogHost()
+                                                                ->current()
+                                                                .value(QStringLiteral("data"))
+                                                                .toMap()
+                                                                .value(QStringLiteral("state"))
+                                                                .value<QObject *>());
+    QVERIFY(dialog);
+    dialog->startImport();
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QCOMPARE(workouts(), 3);
+
+    // Export over a file of the user's own: asked first; "Cancel" keeps it.
+    const QString notes = m_dir->filePath(QStringLiteral("notes.csv"));
+    pickerAnswers(notes);
+    card.exportHistoryCsv();
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+    QCOMPARE(m_asked.last().mode, FileChooserOptions::Mode::Save);
+    QVERIFY(m_asked.last().suggestedName.startsWith(QStringLiteral("liftora-history-")));
+    QCOMPARE(m_scope->dialogHost()->current().value(QStringLiteral("title")).toString(),
+             QStringLiteral("Replace this file?"));
+    m_scope->dialogHost()->dismiss();
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QFile kept(notes);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("my own notes\n"));
+    kept.close();
+    // "Replace" writes it; an earlier export is then replaced without a question.
+    card.exportHistoryCsv();
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+    m_scope->dialogHost()->answer(true);
+    QVERIFY(test::waitUntil([&] { return m_scope->noticeHost()->message() == QStringLiteral("History exported: 3 workouts, 8 sets."); }));
+    QVERIFY(test::waitUntil([&] { return !card.busy(); }));
+    m_scope->noticeHost()->dismiss();
+    card.exportHistoryCsv();
+    QVERIFY(test::waitUntil([&] { return m_scope->noticeHost()->isVisible(); }));
+    QVERIFY(!m_scope->dialogHost()->isOpen());
+    QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("History exported: 3 workouts, 8 sets."));
 }
 
 QTEST_MAIN(HistoryCsvActionsTest)
