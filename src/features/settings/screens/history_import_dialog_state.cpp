@@ -135,6 +135,8 @@ void HistoryImportDialogState::startImport()
         return;
     m_importing = true;
     m_control = std::make_shared<transfer::ImportControl>();
+    // What the preview counted, until the worker has counted again inside its transaction.
+    m_control->setsTotal = m_preview.sets - m_preview.setsAlreadyPresent;
     m_progressTimer.start();
     Q_EMIT stageChanged();
     Q_EMIT progressChanged();
