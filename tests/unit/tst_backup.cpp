@@ -152,7 +152,7 @@ void BackupTest::fillStore()
     put(m_db, Phase{"ph-1", "Standard", 0xFF00D9FF, 0, at(0), at(10), true, false});
     put(m_db, Phase{"ph-2", "Kraft \"schwer\"", std::nullopt, 1, at(1), at(11), false, true});
     put(m_db, ExerciseTag{"tag-1", "Oberkörper", 0xFFEF4444, at(2), at(12), false, false});
-    put(m_db, Exercise{"ex-1", "Bankdrücken", "Flach\nmit Pause, \"eng\"", "reps", "weight", "/home/u/p.jpg", false,
+    put(m_db, Exercise{"ex-1", "Bankdrücken", "Flach\nmit Pause, \"eng\"\t\\ \x01", "reps", "weight", "/home/u/p.jpg", false,
                        at(3), at(13), false, false});
     put(m_db, Exercise{"ex-2", QString(100, u'ж'), std::nullopt, "timer", "none", std::nullopt, true, at(4), at(14),
                        true, true});
@@ -165,7 +165,9 @@ void BackupTest::fillStore()
     put(m_db, WorkoutPlan{"pl-1", "Push", "Montag", at(8), at(19), false, false});
     put(m_db, WorkoutPlanExercise{"pe-1", "pl-1", "ex-1", 0, 3, 8, 120, "langsam"});
     put(m_db, WorkoutSession{"ws-1", "pl-1", "Push", at(100), at(3700), "gut 💪", false, false});
-    put(m_db, WorkoutSession{"ws-2", std::nullopt, std::nullopt, at(200), std::nullopt, std::nullopt, false, true});
+    // Before 1970 and on a leap day: the hand-written date text must get both right.
+    put(m_db, WorkoutSession{"ws-2", std::nullopt, std::nullopt, fromUnixSeconds(-1), fromUnixSeconds(951782400),
+                             std::nullopt, false, true});
     put(m_db, WorkoutSet{"wset-1", "ws-1", "ex-1", 1, 8, 80.0, std::nullopt, at(400), std::nullopt});
     put(m_db, WorkoutSet{"wset-2", "ws-1", "ex-2", 1, std::nullopt, std::nullopt, 45, std::nullopt, "links"});
 }

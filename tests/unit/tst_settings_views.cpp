@@ -142,11 +142,14 @@ void TestSettingsViews::tap(QQuickItem *target)
     // The page stack takes no input while a page slides in or out.
     QQuickItem *stack = item("pageStack");
     QVERIFY(test::waitUntil([&] { return stack && !stack->property("busy").toBool(); }));
-    // Scroll the settings list until the target is inside the window.
+    // Scroll the settings list until the target is inside the window, down or back up.
     if (QQuickItem *list = item("settingsList"); list && list->isAncestorOf(target)) {
+        const qreal top = target->mapToItem(list, QPointF(0, 0)).y();
         const qreal bottom = target->mapToItem(list, QPointF(0, target->height())).y();
         if (bottom > list->height())
             list->setProperty("contentY", list->property("contentY").toReal() + bottom - list->height() + 16);
+        else if (top < 0)
+            list->setProperty("contentY", std::max<qreal>(0, list->property("contentY").toReal() + top - 16));
     }
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());

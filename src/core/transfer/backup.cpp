@@ -20,6 +20,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <array>
 #include <tuple>
 #include <type_traits>
@@ -83,14 +86,79 @@ void setProgress(const Progress &progress, int permille)
 
 QString timeText(const QDateTime &time) { return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'")); }
 
+// The text forms below are written by hand: a backup holds a few hundred thousand values, and a
+// JSON object or a QDateTime format per value would take most of the export's time.
+
 void putJson(std::string &out, const QString &v)
 {
-    out += Json(v.toStdString()).dump(-1, ' ', false, Json::error_handler_t::replace);
+    static constexpr char hex[] = "0123456789abcdef";
+    const QByteArray utf8 = v.toUtf8();
+    out += '"';
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
 }
 void putJson(std::string &out, qint64 v) { out += std::to_string(v); }
-void putJson(std::string &out, double v) { out += Json(v).dump(); }
+void putJson(std::string &out, double v)
+{
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out.append(buffer, result.ptr);
+}
 void putJson(std::string &out, bool v) { out += v ? "true" : "false"; }
-void putJson(std::string &out, const QDateTime &v) { putJson(out, timeText(v)); }
+
+// "2025-03-01T13:05:09Z" from Unix seconds (days to a civil date: Howard Hinnant's algorithm).
+void putJson(std::string &out, const QDateTime &v)
+{
+    const qint64 seconds = toUnixSeconds(v);
+    qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const qint64 ofDay = seconds - days * 86400;
+    days += 719468;
+    const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
+    const qint64 doe = days - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const qint64 day = doy - (153 * mp + 2) / 5 + 1;
+    const qint64 month = mp < 10 ? mp + 3 : mp - 9;
+    const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    char buffer[40];
+    const int length = std::snprintf(buffer, sizeof buffer, "\"%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ\"",
+                                     static_cast<long long>(year), static_cast<long long>(month),
+                                     static_cast<long long>(day), static_cast<long long>(ofDay / 3600),
+                                     static_cast<long long>(ofDay / 60 % 60), static_cast<long long>(ofDay % 60));
+    out.append(buffer, std::size_t(length));
+}
 template <typename T> void putJson(std::string &out, const std::optional<T> &v)
 {
     if (v)

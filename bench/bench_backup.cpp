@@ -1,0 +1,173 @@
+// The backup of a large store: 10,000 exercises, each with one configuration and four sets in
+// the default phase, five tags on every tenth exercise, and 2,000 finished workouts of 25 sets
+// (about 110,000 rows). Timed as the user waits for them: the export (store read, text and
+// file) against its 2 s budget, and the restore of that file into an empty store (every row
+// added) and over the full store (every row compared, none written). Reported as ratios to the
+// budget; nothing here asserts on time.
+#include "core/database/database.h"
+#include "core/transfer/backup.h"
+#include "store_run.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace liftora;
+using namespace liftora::db;
+
+constexpr int kExercises = 10000;
+constexpr int kSetsPerExercise = 4;
+constexpr int kWorkouts = 2000;
+constexpr int kWorkoutExercises = 5;
+constexpr int kSetsPerWorkoutExercise = 5;
+constexpr double kExportBudgetMs = 2000;
+
+using bench::awaited;
+using bench::run;
+
+void fill(AppDatabase *db)
+{
+    run(awaited(db->call<bool>([](Connection &c) {
+        c.keepingTransaction([&] {
+            const QString phase = newId();
+            c.insert(companions::phase(phase, QStringLiteral("Standard"), 0xFF00D9FF, 0));
+            QStringList tags;
+            for (int t = 0; t < 5; ++t) {
+                tags << newId();
+                c.insert(companions::tag(tags.last(), QStringLiteral("Tag %1").arg(t), 0xFFEF4444));
+            }
+            QStringList exercises;
+            for (int e = 0; e < kExercises; ++e) {
+                ExercisesCompanion exercise = companions::exercise(newId(), QStringLiteral("Exercise %1").arg(e));
+                exercise.description = QStringLiteral("Slow down, \"pause\" at the bottom.\nKeep the back straight.");
+                exercise.intensityUnit = QStringLiteral("weight");
+                c.insert(exercise);
+                exercises << exercise.id.value();
+                const QString config = newId();
+                c.insert(companions::phaseConfig(config, exercise.id.value(), phase));
+                for (int s = 1; s <= kSetsPerExercise; ++s)
+                    c.insert(companions::phaseSet(newId(), config, s, QStringLiteral("working"), 8, std::nullopt,
+                                                  std::nullopt, 60.0 + s * 2.5, QStringLiteral("RPE 8")));
+                if (e % 10 == 0)
+                    for (const QString &tag : tags)
+                        c.insert(companions::tagAssignment(newId(), exercise.id.value(), tag));
+            }
+            const qint64 start = 1700000000;
+            for (int w = 0; w < kWorkouts; ++w) {
+                WorkoutSessionsCompanion session;
+                session.id = newId();
+                session.name = QStringLiteral("Workout %1").arg(w);
+                session.startedAt = fromUnixSeconds(start + w * 86400);
+                session.finishedAt = fromUnixSeconds(start + w * 86400 + 3600);
+                c.insert(session);
+                for (int e = 0; e < kWorkoutExercises; ++e)
+                    for (int s = 1; s <= kSetsPerWorkoutExercise; ++s) {
+                        WorkoutSetsCompanion set;
+                        set.id = newId();
+                        set.workoutSessionId = session.id.value();
+                        set.exerciseId = exercises[(w * kWorkoutExercises + e) % kExercises];
+                        set.setNumber = s;
+                        set.reps = 5 + (w + s) % 8;
+                        set.weight = 40.0 + (w % 60) + s;
+                        set.completedAt = fromUnixSeconds(start + w * 86400 + s * 60);
+                        c.insert(set);
+                    }
+            }
+        });
+        return true;
+    })));
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<AppDatabase> full;
+    QString file;
+
+    Fixture()
+    {
+        full = std::make_unique<AppDatabase>(dir.filePath(QStringLiteral("full.sqlite")));
+        fill(full.get());
+        file = dir.filePath(QStringLiteral("bench.liftora.json"));
+        const transfer::BackupExport written =
+            run(transfer::exportBackup(full.get(), file, transfer::Overwrite::backupsOnly));
+        std::printf("store: %lld rows; backup: %.1f MB\n", static_cast<long long>(written.rows),
+                    QFileInfo(file).size() / 1e6);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_ExportBackup(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString target = f.dir.filePath(QStringLiteral("export.liftora.json"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run(transfer::exportBackup(f.full.get(), target, transfer::Overwrite::backupsOnly)));
+}
+BENCHMARK(BM_ExportBackup)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Into an empty store: every row is checked and added in one transaction.
+void BM_RestoreIntoEmptyStore(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<AppDatabase>(f.dir.filePath(QStringLiteral("empty-%1.sqlite").arg(round++)));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(run(transfer::restoreBackup(db.get(), f.file)));
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RestoreIntoEmptyStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Over the store it came from: every row is found and kept.
+void BM_RestoreOverFullStore(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run(transfer::restoreBackup(f.full.get(), f.file)));
+}
+BENCHMARK(BM_RestoreOverFullStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each figure against the export's 2 s budget (the restore has none of its own; the same
+// scale makes the figures comparable).
+class BudgetReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            const double ms = r.GetAdjustedRealTime();
+            std::printf("  %-32s %8.1f ms of %5.0f ms: ratio %.3f\n", r.benchmark_name().c_str(), ms, kExportBudgetMs,
+                        ms / kExportBudgetMs);
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
