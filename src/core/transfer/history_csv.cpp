@@ -15,7 +15,9 @@ namespace csv {
 
 QString field(const QString &value, QChar separator)
 {
-    bool quote = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    // A leading byte-order mark would be taken for the file's own at the start of a file.
+    bool quote = !value.isEmpty() &&
+                 (value.front().isSpace() || value.back().isSpace() || value.front().unicode() == 0xFEFF);
     for (const QChar ch : value) {
         if (ch == separator || ch == QLatin1Char('"') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
             quote = true;

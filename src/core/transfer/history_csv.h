@@ -22,7 +22,7 @@ struct Record {
 };
 
 // A field as written: quoted when it holds the separator, a quote, CR or LF (or starts or ends
-// with a blank, which some readers would drop); quotes doubled.
+// with a blank, which some readers would drop, or starts with a byte-order mark); quotes doubled.
 QString field(const QString &value, QChar separator = QLatin1Char(','));
 // Fields joined by the separator, ended by CRLF.
 QString line(const QStringList &fields, QChar separator = QLatin1Char(','));
