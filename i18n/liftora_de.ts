@@ -751,6 +751,140 @@
         </message>
     </context>
     <context>
+        <name>HistoryCsv</name>
+        <message>
+            <source>Export history as CSV</source>
+            <translation>Verlauf als CSV exportieren</translation>
+        </message>
+        <message>
+            <source>Import history from CSV</source>
+            <translation>Verlauf aus CSV importieren</translation>
+        </message>
+        <message>
+            <source>Workouts</source>
+            <translation>Trainings</translation>
+        </message>
+        <message>
+            <source>Sets</source>
+            <translation>Sätze</translation>
+        </message>
+        <message>
+            <source>Exercises</source>
+            <translation>Übungen</translation>
+        </message>
+        <message>
+            <source>Workouts already in your history (skipped)</source>
+            <translation>Trainings schon in deinem Verlauf (übersprungen)</translation>
+        </message>
+        <message>
+            <source>and %1 more</source>
+            <translation>und %1 weitere</translation>
+        </message>
+        <message>
+            <source>Line %1: %2</source>
+            <translation>Zeile %1: %2</translation>
+        </message>
+        <message>
+            <source>Nothing can be imported until these lines are fixed in the file.</source>
+            <translation>Nichts kann importiert werden, bis diese Zeilen in der Datei korrigiert sind.</translation>
+        </message>
+        <message>
+            <source>Everything in this file is already in your history.</source>
+            <translation>Alles aus dieser Datei ist schon in deinem Verlauf.</translation>
+        </message>
+        <message>
+            <source>%1 of %2 sets</source>
+            <translation>%1 von %2 Sätzen</translation>
+        </message>
+        <message>
+            <source>History imported: %1 workouts, %2 sets, %3 new exercises; %4 workouts were already there.</source>
+            <translation>Verlauf importiert: %1 Trainings, %2 Sätze, %3 neue Übungen; %4 Trainings waren schon vorhanden.</translation>
+        </message>
+        <message>
+            <source>Import cancelled; nothing was changed.</source>
+            <translation>Import abgebrochen; nichts wurde geändert.</translation>
+        </message>
+        <message>
+            <source>Import failed: %1</source>
+            <translation>Import fehlgeschlagen: %1</translation>
+        </message>
+        <message>
+            <source>History exported: %1 workouts, %2 sets.</source>
+            <translation>Verlauf exportiert: %1 Trainings, %2 Sätze.</translation>
+        </message>
+        <message>
+            <source>Export failed: %1</source>
+            <translation>Export fehlgeschlagen: %1</translation>
+        </message>
+        <message>
+            <source>The file cannot be imported: %1</source>
+            <translation>Die Datei kann nicht importiert werden: %1</translation>
+        </message>
+        <message>
+            <source>CSV files</source>
+            <translation>CSV-Dateien</translation>
+        </message>
+        <message>
+            <source>All files</source>
+            <translation>Alle Dateien</translation>
+        </message>
+        <message>
+            <source>Replace this file?</source>
+            <translation>Diese Datei ersetzen?</translation>
+        </message>
+        <message>
+            <source>"%1" exists and is not a Liftora history export. Replace it with the history?</source>
+            <translation>„%1“ existiert und ist kein Liftora-Verlaufsexport. Durch den Verlauf ersetzen?</translation>
+        </message>
+        <message>
+            <source>Replace</source>
+            <translation>Ersetzen</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Writing the history…</source>
+            <translation>Verlauf wird geschrieben…</translation>
+        </message>
+        <message>
+            <source>Reading the file…</source>
+            <translation>Datei wird gelesen…</translation>
+        </message>
+    </context>
+    <context>
+        <name>HistoryImportDialog</name>
+        <message>
+            <source>Importing history…</source>
+            <translation>Verlauf wird importiert…</translation>
+        </message>
+        <message>
+            <source>Import history</source>
+            <translation>Verlauf importieren</translation>
+        </message>
+        <message>
+            <source>New exercises that will be created: %1</source>
+            <translation>Neue Übungen, die angelegt werden: %1</translation>
+        </message>
+        <message>
+            <source>Lines that cannot be read: %1</source>
+            <translation>Zeilen, die nicht gelesen werden können: %1</translation>
+        </message>
+        <message>
+            <source>Import progress</source>
+            <translation>Importfortschritt</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Importieren</translation>
+        </message>
+    </context>
+    <context>
         <name>InlineValueInput</name>
         <message>
             <source>Not a number</source>

@@ -751,6 +751,140 @@
         </message>
     </context>
     <context>
+        <name>HistoryCsv</name>
+        <message>
+            <source>Export history as CSV</source>
+            <translation>Exporter l'historique en CSV</translation>
+        </message>
+        <message>
+            <source>Import history from CSV</source>
+            <translation>Importer l'historique depuis un CSV</translation>
+        </message>
+        <message>
+            <source>Workouts</source>
+            <translation>Entraînements</translation>
+        </message>
+        <message>
+            <source>Sets</source>
+            <translation>Séries</translation>
+        </message>
+        <message>
+            <source>Exercises</source>
+            <translation>Exercices</translation>
+        </message>
+        <message>
+            <source>Workouts already in your history (skipped)</source>
+            <translation>Entraînements déjà dans votre historique (ignorés)</translation>
+        </message>
+        <message>
+            <source>and %1 more</source>
+            <translation>et %1 de plus</translation>
+        </message>
+        <message>
+            <source>Line %1: %2</source>
+            <translation>Ligne %1 : %2</translation>
+        </message>
+        <message>
+            <source>Nothing can be imported until these lines are fixed in the file.</source>
+            <translation>Rien ne peut être importé tant que ces lignes ne sont pas corrigées dans le fichier.</translation>
+        </message>
+        <message>
+            <source>Everything in this file is already in your history.</source>
+            <translation>Tout le contenu de ce fichier est déjà dans votre historique.</translation>
+        </message>
+        <message>
+            <source>%1 of %2 sets</source>
+            <translation>%1 sur %2 séries</translation>
+        </message>
+        <message>
+            <source>History imported: %1 workouts, %2 sets, %3 new exercises; %4 workouts were already there.</source>
+            <translation>Historique importé : %1 entraînements, %2 séries, %3 nouveaux exercices ; %4 entraînements étaient déjà présents.</translation>
+        </message>
+        <message>
+            <source>Import cancelled; nothing was changed.</source>
+            <translation>Import annulé ; rien n'a été modifié.</translation>
+        </message>
+        <message>
+            <source>Import failed: %1</source>
+            <translation>Échec de l'import : %1</translation>
+        </message>
+        <message>
+            <source>History exported: %1 workouts, %2 sets.</source>
+            <translation>Historique exporté : %1 entraînements, %2 séries.</translation>
+        </message>
+        <message>
+            <source>Export failed: %1</source>
+            <translation>Échec de l'export : %1</translation>
+        </message>
+        <message>
+            <source>The file cannot be imported: %1</source>
+            <translation>Le fichier ne peut pas être importé : %1</translation>
+        </message>
+        <message>
+            <source>CSV files</source>
+            <translation>Fichiers CSV</translation>
+        </message>
+        <message>
+            <source>All files</source>
+            <translation>Tous les fichiers</translation>
+        </message>
+        <message>
+            <source>Replace this file?</source>
+            <translation>Remplacer ce fichier ?</translation>
+        </message>
+        <message>
+            <source>"%1" exists and is not a Liftora history export. Replace it with the history?</source>
+            <translation>« %1 » existe et n'est pas un export d'historique Liftora. Le remplacer par l'historique ?</translation>
+        </message>
+        <message>
+            <source>Replace</source>
+            <translation>Remplacer</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Writing the history…</source>
+            <translation>Écriture de l'historique…</translation>
+        </message>
+        <message>
+            <source>Reading the file…</source>
+            <translation>Lecture du fichier…</translation>
+        </message>
+    </context>
+    <context>
+        <name>HistoryImportDialog</name>
+        <message>
+            <source>Importing history…</source>
+            <translation>Import de l'historique…</translation>
+        </message>
+        <message>
+            <source>Import history</source>
+            <translation>Importer l'historique</translation>
+        </message>
+        <message>
+            <source>New exercises that will be created: %1</source>
+            <translation>Nouveaux exercices qui seront créés : %1</translation>
+        </message>
+        <message>
+            <source>Lines that cannot be read: %1</source>
+            <translation>Lignes illisibles : %1</translation>
+        </message>
+        <message>
+            <source>Import progress</source>
+            <translation>Progression de l'import</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Importer</translation>
+        </message>
+    </context>
+    <context>
         <name>InlineValueInput</name>
         <message>
             <source>Not a number</source>

@@ -67,7 +67,8 @@ void TstE2ePhasesTags::settingsListsItsActions()
     QCOMPARE(app().listedActionIds(),
              QStringList({"app.navigate", "settings.set_theme", "settings.set_language", "settings.set_weight_unit",
                           "settings.set_active_phase", "settings.set_distance_unit", "settings.open_phases",
-                          "settings.open_tags", "settings.export_backup", "settings.restore_backup"}));
+                          "settings.open_tags", "settings.export_backup", "settings.restore_backup",
+                          "settings.export_history_csv", "settings.import_history_csv"}));
 
     // A refused value changes nothing; an accepted one answers with what it applied.
     const QJsonObject refused = app().runAction(QStringLiteral("settings.set_theme"), {{"mode", "Dark"}});

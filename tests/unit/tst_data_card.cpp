@@ -326,14 +326,19 @@ void TestDataCard::exportButtonAsksBeforeReplacingAnotherFile()
 
 void TestDataCard::csvButtonsWaitForTheirHandler()
 {
+    // The history CSV's handler is attached with the card (tst_history_csv_actions follows it
+    // through the dialogs); without it the buttons do nothing.
+    QVERIFY(m_card->historyCsvAvailable());
     int exports = 0;
     int imports = 0;
     connect(m_card.get(), &DataCardState::historyCsvExportRequested, this, [&] { ++exports; });
     connect(m_card.get(), &DataCardState::historyCsvImportRequested, this, [&] { ++imports; });
+    m_card->setHistoryCsvAvailable(false);
     m_card->exportHistoryCsv();
     m_card->importHistoryCsv();
     QCOMPARE(exports + imports, 0);
     m_card->setHistoryCsvAvailable(true);
+    pickerAnswers(QString()); // the file dialogs are cancelled
     m_card->exportHistoryCsv();
     m_card->importHistoryCsv();
     QCOMPARE(exports, 1);

@@ -608,6 +608,9 @@ void TstMcpAdapter::schemaConversion_data()
     QTest::newRow("optional double with description")
         << QByteArray(R"({"weight":{"type":"double","required":false,"description":"Load used."}})")
         << QByteArray(R"({"type":"object","properties":{"weight":{"type":"number","description":"Load used."}}})");
+    QTest::newRow("optional bool (a dry run)")
+        << QByteArray(R"({"dry_run":{"type":"bool","required":false,"description":"Only look."}})")
+        << QByteArray(R"({"type":"object","properties":{"dry_run":{"type":"boolean","description":"Only look."}}})");
 }
 
 void TstMcpAdapter::schemaConversion()

@@ -155,7 +155,8 @@ void TestSettingsScreen::actionDescriptors()
         ids << a.id;
     QCOMPARE(ids, QStringList({"settings.set_theme", "settings.set_language", "settings.set_weight_unit",
                                "settings.set_active_phase", "settings.set_distance_unit", "settings.open_phases",
-                               "settings.open_tags", "settings.export_backup", "settings.restore_backup"}));
+                               "settings.open_tags", "settings.export_backup", "settings.restore_backup",
+                               "settings.export_history_csv", "settings.import_history_csv"}));
     // Descriptions and parameter schemas exactly as the assistant reads them.
     const auto schema = [](const char *key, const char *description, std::vector<std::string> values) {
         McpJson param = McpJson::object();
@@ -202,7 +203,8 @@ void TestSettingsScreen::actionDescriptors()
          McpJson::object()},
         {"Navigate to the Tags management screen where tags can be created, edited, and deleted.", McpJson::object()},
     };
-    // The data card's two follow; tst_data_card reads theirs.
+    // The data card's two follow (tst_data_card reads theirs), then the history CSV's two
+    // (tst_history_csv_actions).
     for (qsizetype i = 0; i < qsizetype(std::size(expected)); ++i) {
         const McpActionDescriptor d = m_screen->actions().at(i).descriptor();
         QCOMPARE(d.description, QString::fromUtf8(expected[i].description));

@@ -404,9 +404,8 @@ void TestSettingsViews::dataCard()
     list->setProperty("contentY", std::max<qreal>(0, list->property("contentHeight").toReal() - list->height()));
     QVERIFY(item("exportBackupButton")->property("actionEnabled").toBool());
     QVERIFY(item("restoreBackupButton")->property("actionEnabled").toBool());
-    // The CSV half waits for its handler.
-    QVERIFY(!item("exportHistoryCsvButton")->property("actionEnabled").toBool());
-    QVERIFY(!item("importHistoryCsvButton")->property("actionEnabled").toBool());
+    QVERIFY(item("exportHistoryCsvButton")->property("actionEnabled").toBool());
+    QVERIFY(item("importHistoryCsvButton")->property("actionEnabled").toBool());
     QVERIFY(!item("dataCardProgress")->isVisible());
     capture("data-card-" + theme);
 

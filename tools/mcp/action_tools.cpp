@@ -35,6 +35,8 @@ Json inputSchemaFor(const Json &paramsSchema)
                     property["type"] = "number";
                 else if (type == "string")
                     property["type"] = "string";
+                else if (type == "bool")
+                    property["type"] = "boolean";
                 if (const auto e = param.find("enum"); e != param.end() && e->is_array())
                     property["enum"] = *e;
                 if (const auto d = param.find("description"); d != param.end() && d->is_string())

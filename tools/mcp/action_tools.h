@@ -16,8 +16,8 @@ namespace liftora::adapter {
 QString actionToolName(const QString &actionId);
 
 // A JSON Schema object for an action's "params_schema" (name -> {"type", "required", "enum"?,
-// "description"?}): "int" -> "integer", "double" -> "number", "string" stays; enum and
-// description kept; the required names listed in "required". Unknown types accept anything.
+// "description"?}): "int" -> "integer", "double" -> "number", "bool" -> "boolean", "string"
+// stays; enum and description kept; the required names listed in "required". Unknown types accept anything.
 Json inputSchemaFor(const Json &paramsSchema);
 
 // The hints of an action's tool: listing actions only read; deleting and discarding destroy.

@@ -48,7 +48,7 @@ struct McpAction {
 
     McpActionDescriptor descriptor() const;
 
-    // A schema object for `paramsSchema`: type is "string", "int" or "double".
+    // A schema object for `paramsSchema`: type is "string", "int", "double" or "bool".
     static McpJson param(const QString &type, bool required, const QString &description = {},
                          const QStringList &enumValues = {});
 };

@@ -7,3 +7,9 @@ list(APPEND LIFTORA_CORE_SOURCES
 list(APPEND LIFTORA_CORE_SOURCES
   core/transfer/backup_flow.h core/transfer/backup_flow.cpp
 )
+# The training history as CSV: export and import with preview (history_csv*, docs/history-csv.md).
+list(APPEND LIFTORA_CORE_SOURCES
+  core/transfer/history_csv.h core/transfer/history_csv.cpp
+  core/transfer/history_csv_store.h core/transfer/history_csv_store.cpp
+  core/transfer/history_csv_transfer.h core/transfer/history_csv_transfer.cpp
+)

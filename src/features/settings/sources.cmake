@@ -21,3 +21,13 @@ list(APPEND LIFTORA_UI_QML
   features/settings/widgets/NameColorDialog.qml
 )
 list(APPEND LIFTORA_UI_INCLUDE_DIRS features/settings/screens features/settings/widgets)
+# The history as CSV: the assistant's export and import actions, the file flows of the Data card's
+# two CSV buttons and the import dialog.
+list(APPEND LIFTORA_UI_SOURCES
+  features/settings/screens/history_csv_actions.h features/settings/screens/history_csv_actions.cpp
+  features/settings/screens/history_csv_flow.h features/settings/screens/history_csv_flow.cpp
+  features/settings/screens/history_import_dialog_state.h features/settings/screens/history_import_dialog_state.cpp
+)
+list(APPEND LIFTORA_UI_QML
+  features/settings/screens/HistoryImportDialog.qml
+)

@@ -1,11 +1,14 @@
 #include "data_card_state.h"
 
+#include "history_csv_flow.h"
+
 #include "core/providers/app_scope.h"
 
 namespace liftora {
 
 DataCardState::DataCardState(QObject *parent) : ScreenState(parent)
 {
+    historycsv::connectToDataCard(this);
     m_progressTimer.setInterval(100);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
         if (m_followed)

@@ -1,6 +1,7 @@
 #include "settings_screen_state.h"
 
 #include "core/common/exception.h"
+#include "history_csv_actions.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/l10n/locale_notifier.h"
@@ -464,6 +465,7 @@ QList<McpAction> SettingsScreenState::buildActions()
 
     QList<McpAction> actions{theme, language, weight, activePhase, distance, openPhasesAction, openTagsAction};
     actions.append(dataCardActions(self));
+    actions += historyCsvActions(self.data());
     return actions;
 }
 

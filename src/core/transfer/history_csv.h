@@ -1,0 +1,124 @@
+#pragma once
+
+// The training history as CSV in the column layout common trackers write and read: the text
+// form (RFC 4180 reading and writing), the export's rows and the import's reading of a file
+// into workouts. No store access here; see history_csv_store.h and history_csv_transfer.h.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace liftora::transfer {
+
+namespace csv {
+// One record and the line it starts on (1-based; a quoted line break makes a record span lines).
+struct Record {
+    int line = 0;
+    QStringList fields;
+};
+
+// A field as written: quoted when it holds the separator, a quote, CR or LF (or starts or ends
+// with a blank, which some readers would drop, or starts with a byte-order mark); quotes doubled.
+QString field(const QString &value, QChar separator = QLatin1Char(','));
+// Fields joined by the separator, ended by CRLF.
+QString line(const QStringList &fields, QChar separator = QLatin1Char(','));
+
+// Reads `text` (a leading BOM is skipped) into records. CRLF, LF and lone CR end records outside
+// quotes; inside quotes they are part of the field. Empty lines are skipped. A quoted field left
+// open at the end throws an Exception naming the line it started on.
+QList<Record> read(const QString &text, QChar separator = QLatin1Char(','));
+} // namespace csv
+
+// The header of an export, in this order.
+const QStringList &historyHeader();
+
+// What the store holds of one logged set, as the export writes it.
+struct HistoryExportSet {
+    QString sessionId;
+    QDateTime startedAt;
+    std::optional<QDateTime> finishedAt;
+    QString workoutName;
+    QString workoutNotes;
+    QString exerciseName;
+    QString exerciseType;  // ExerciseType code
+    QString intensityUnit; // LoadUnit code
+    qint64 setNumber = 0;
+    std::optional<qint64> reps;
+    std::optional<double> weight;
+    std::optional<qint64> durationSeconds;
+    QString notes;
+};
+
+// UTF-8 with a BOM (spreadsheets read the umlauts right then), the header and one line per set.
+QByteArray writeHistoryCsv(const QList<HistoryExportSet> &sets);
+// Whether `head` (the first bytes of a file) is the start of one of our exports: a file the
+// export may replace without asking.
+bool isHistoryExport(const QByteArray &head);
+
+// ---- reading fields ----
+// "2024-03-05 18:30:00", "2024-03-05T18:30", "2024-03-05", "05.03.2024 18:30", "03/05/2024 6:30 PM",
+// "5 Mar 2024, 18:30", ISO 8601 with a zone: local time unless the text names a zone.
+std::optional<QDateTime> parseDate(const QString &text);
+// "1h 5m", "65m", "1h 5m 30s", "1:05:00", "65:00" (minutes:seconds), a plain number of minutes.
+std::optional<qint64> parseDuration(const QString &text);
+// The form the export writes: "1h 5m 30s", zero parts left out, "0s" for none.
+QString formatDuration(qint64 seconds);
+// A decimal number with a point, or with a comma when it has no point ("72,5").
+std::optional<double> parseNumber(const QString &text);
+// Metres per unit for m, km, mi, ft, yd (and their long names); nothing for anything else.
+std::optional<double> metresPerUnit(const QString &unit);
+
+inline constexpr double kKilogramsPerPound = 0.45359237;
+
+// How a load in the Weight column is meant.
+enum class LoadKind { none, kilograms, percent, level, color };
+
+// One set line of an import.
+struct ImportedSet {
+    int line = 0;
+    QString exerciseName; // trimmed
+    std::optional<qint64> setOrder;
+    LoadKind loadKind = LoadKind::none;
+    std::optional<double> load; // kilograms for LoadKind::kilograms
+    std::optional<qint64> reps;
+    std::optional<double> distanceMetres;
+    std::optional<qint64> seconds;
+    QString notes;
+};
+
+// One workout of an import: the lines with the same date and workout name.
+struct ImportedWorkout {
+    QDateTime startedAt;
+    QString name;
+    std::optional<qint64> durationSeconds;
+    QString notes;
+    QList<ImportedSet> sets;
+};
+
+struct LineProblem {
+    int line = 0;
+    QString reason;
+    bool operator==(const LineProblem &) const = default;
+};
+
+struct ParsedHistory {
+    QList<ImportedWorkout> workouts;
+    QList<LineProblem> problems;
+    int setCount = 0;
+    // The distinct exercise names (compared without case and surrounding blanks), first spelling.
+    QStringList exerciseNames;
+};
+
+// The longest exercise name the store takes.
+inline constexpr int kMaxExerciseName = 100;
+
+// Reads a whole file. Whole-file faults (binary content, not UTF-8, no header, a required column
+// missing, an open quote) throw an Exception; a line that cannot be read becomes a problem with
+// its line number and reason, and its set is left out.
+ParsedHistory parseHistoryCsv(const QByteArray &bytes);
+
+} // namespace liftora::transfer

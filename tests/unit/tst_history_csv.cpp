@@ -1,0 +1,532 @@
+// The training history as CSV: the text form, reading other trackers' files, the preview, the
+// import into a real store and the export, and every bad input leaving the store as it was.
+#include "core/database/database.h"
+#include "core/transfer/history_csv.h"
+#include "core/transfer/history_csv_store.h"
+#include "core/transfer/history_csv_transfer.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace liftora;
+using namespace liftora::db;
+using namespace liftora::transfer;
+using liftora::test::await;
+
+namespace {
+
+QString fixture(const char *name) { return QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/") + QLatin1String(name); }
+
+template <typename T> QCoro::Task<T> awaited(StoreCall<T> call) { co_return co_await call; }
+
+QString errorOf(const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (...) {
+        return describeException(std::current_exception());
+    }
+    return {};
+}
+
+} // namespace
+
+class HistoryCsvTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void quotingSurvivesARoundTrip_data();
+    void quotingSurvivesARoundTrip();
+    void recordsStartOnTheirLines();
+    void fieldForms_data();
+    void fieldForms();
+    void columnsAreFoundByName_data();
+    void columnsAreFoundByName();
+    void previewCountsTheFileAndNamesNewExercises();
+    void unreadableLinesAreListedAndRefused();
+    void importStoresTheValuesAsTheWorkoutLogDoes();
+    void secondImportAddsNothing();
+    void exportWritesTheCommonLayoutAndReadsBackTheSame();
+    void exportReplacesOnlyItsOwnEarlierFiles();
+    void cancelLeavesTheStoreUnchanged();
+    void badInputLeavesTheStoreUnchanged_data();
+    void badInputLeavesTheStoreUnchanged();
+
+private:
+    QString addExercise(const QString &name, const QString &type = QStringLiteral("reps"),
+                        const QString &unit = QStringLiteral("weight"))
+    {
+        ExercisesCompanion record = companions::exercise({}, name);
+        record.type = type;
+        record.intensityUnit = unit;
+        return await(m_db->insertExercise(record));
+    }
+    // Every row of the tables an import writes, as text.
+    QStringList snapshot()
+    {
+        return await(awaited(m_db->call<QStringList>([](Connection &c) {
+            QStringList out;
+            for (const auto &r : c.select<Exercise>("ORDER BY rowid"))
+                out << r.toString();
+            for (const auto &r : c.select<ExercisePhaseConfig>("ORDER BY rowid"))
+                out << r.toString();
+            for (const auto &r : c.select<WorkoutSession>("ORDER BY rowid"))
+                out << r.toString();
+            for (const auto &r : c.select<WorkoutSet>("ORDER BY rowid"))
+                out << r.toString();
+            return out;
+        })));
+    }
+    HistoryImportResult importFile(const QString &path)
+    {
+        auto parsed = await(readHistoryCsv(path));
+        return await(importHistoryCsv(m_db.get(), parsed, std::make_shared<ImportControl>()));
+    }
+    QString writeTemp(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir->filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppDatabase> m_db;
+};
+
+void HistoryCsvTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_db = std::make_unique<AppDatabase>(m_dir->filePath(QStringLiteral("liftora.sqlite")));
+    await(m_db->insertPhase(companions::phase({}, QStringLiteral("Standard"), std::nullopt, 0)));
+}
+
+void HistoryCsvTest::cleanup()
+{
+    m_db.reset();
+    m_dir.reset();
+}
+
+void HistoryCsvTest::quotingSurvivesARoundTrip_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("plain") << QStringList{QStringLiteral("Bench Press"), QStringLiteral("60")};
+    QTest::newRow("comma") << QStringList{QStringLiteral("Curl, hammer"), QString()};
+    QTest::newRow("quotes") << QStringList{QStringLiteral("The \"big\" one"), QStringLiteral("\"")};
+    QTest::newRow("CRLF and LF") << QStringList{QStringLiteral("one\r\ntwo\nthree"), QStringLiteral("x")};
+    QTest::newRow("lone CR") << QStringList{QStringLiteral("a\rb")};
+    QTest::newRow("blanks kept") << QStringList{QStringLiteral("  padded  "), QStringLiteral(" ")};
+    QTest::newRow("empty fields") << QStringList{QString(), QString(), QString()};
+    QTest::newRow("umlauts") << QStringList{QStringLiteral("Kniebeuge – tief, „schwer“"), QStringLiteral("ß")};
+}
+
+void HistoryCsvTest::quotingSurvivesARoundTrip()
+{
+    QFETCH(QStringList, fields);
+    const QString text = csv::line({QStringLiteral("first")}) + csv::line(fields) + csv::line({QStringLiteral("last")});
+    const QList<csv::Record> records = csv::read(text);
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records[1].fields, fields);
+    QCOMPARE(records[2].fields, QStringList{QStringLiteral("last")});
+}
+
+void HistoryCsvTest::recordsStartOnTheirLines()
+{
+    // A BOM, LF and CRLF mixed, a quoted field spanning two lines, an empty line, no final break.
+    const QString text = QStringLiteral("\uFEFFa,b\n\"x\ny\",2\r\n\r\nlast,3");
+    const QList<csv::Record> records = csv::read(text);
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records[0].fields, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(records[1].line, 2);
+    QCOMPARE(records[1].fields.first(), QStringLiteral("x\ny"));
+    QCOMPARE(records[2].line, 5);
+    QCOMPARE(errorOf([] { csv::read(QStringLiteral("a\n\"open,1\n2")); }),
+             QStringLiteral("Exception: Line 2: a quoted field is not closed."));
+}
+
+void HistoryCsvTest::fieldForms_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // empty: not readable
+
+    const auto date = [](const char *name, const char *text, QDateTime expected) {
+        QTest::newRow(name) << QStringLiteral("date") << QString::fromUtf8(text)
+                            << (expected.isValid() ? expected.toString(Qt::ISODate) : QString());
+    };
+    const QDateTime evening(QDate(2024, 3, 5), QTime(18, 30));
+    date("ISO with seconds", "2024-03-05 18:30:00", evening);
+    date("ISO without seconds", "2024-03-05 18:30", evening);
+    date("ISO with T", "2024-03-05T18:30:00", evening);
+    date("date only", "2024-03-05", QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    date("German", "05.03.2024 18:30", evening);
+    date("German date only", "5.3.2024", QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    date("US with AM/PM", "3/5/2024 6:30 PM", evening);
+    date("month name", "5 Mar 2024, 18:30", evening);
+    date("month first", "Mar 5, 2024 18:30", evening);
+    date("UTC instant", "2024-03-05T18:30:00Z",
+         QDateTime(QDate(2024, 3, 5), QTime(18, 30), Qt::UTC).toLocalTime());
+    date("no such month", "2024-13-05 18:30", QDateTime());
+    date("words", "yesterday", QDateTime());
+
+    const auto duration = [](const char *name, const char *text, const char *seconds) {
+        QTest::newRow(name) << QStringLiteral("duration") << QString::fromUtf8(text) << QString::fromUtf8(seconds);
+    };
+    duration("hours and minutes", "1h 5m", "3900");
+    duration("with seconds", "1h 5m 30s", "3930");
+    duration("minutes only", "52m", "3120");
+    duration("long words", "1 hour 5 min", "3900");
+    duration("clock", "1:05:30", "3930");
+    duration("hours:minutes", "1:05", "3900");
+    duration("plain minutes", "45", "2700");
+    duration("unknown unit", "3 days", "");
+    duration("minutes over 59", "1:75", "");
+
+    const auto number = [](const char *name, const char *text, const char *value) {
+        QTest::newRow(name) << QStringLiteral("number") << QString::fromUtf8(text) << QString::fromUtf8(value);
+    };
+    number("point", "62.5", "62.5");
+    number("comma", "62,5", "62.5");
+    number("blanks", " 100 ", "100");
+    number("word", "sixty", "");
+    number("infinity", "inf", "");
+
+    const auto unit = [](const char *name, const char *text, const char *metres) {
+        QTest::newRow(name) << QStringLiteral("unit") << QString::fromUtf8(text) << QString::fromUtf8(metres);
+    };
+    unit("m", "m", "1");
+    unit("km", "KM", "1000");
+    unit("mi", "mi", "1609.344");
+    unit("miles", "miles", "1609.344");
+    unit("ft", "ft", "0.3048");
+    unit("yd", "yd", "0.9144");
+    unit("furlong", "furlong", "");
+}
+
+void HistoryCsvTest::fieldForms()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QString got;
+    if (kind == QLatin1String("date")) {
+        if (const auto d = parseDate(text))
+            got = d->toString(Qt::ISODate);
+    } else if (kind == QLatin1String("duration")) {
+        if (const auto s = parseDuration(text))
+            got = QString::number(*s);
+    } else if (kind == QLatin1String("number")) {
+        if (const auto n = parseNumber(text))
+            got = QString::number(*n);
+    } else if (const auto m = metresPerUnit(text)) {
+        got = QString::number(*m, 'g', 10);
+    }
+    QCOMPARE(got, expected);
+}
+
+void HistoryCsvTest::columnsAreFoundByName_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("expected"); // exercise|reps|kg|metres|seconds, or the failure
+
+    QTest::newRow("any order, case and blanks") << QByteArray("reps , EXERCISE NAME,weight,date\n8,Row,40,2024-03-05\n")
+                                                << QStringLiteral("Row|8|40||");
+    QTest::newRow("semicolons") << QByteArray("Date;Exercise Name;Weight;Weight Unit;Reps\n2024-03-05;Row;100;lbs;5\n")
+                                << QStringLiteral("Row|5|45.359||");
+    QTest::newRow("bodyweight: no weight") << QByteArray("Date,Exercise Name,Weight,Weight Unit,Reps\n2024-03-05,Dip,,,12\n")
+                                           << QStringLiteral("Dip|12|||");
+    QTest::newRow("distance in feet") << QByteArray("Date,Exercise Name,Distance,Distance Unit,Seconds\n2024-03-05,Sled,100,ft,40\n")
+                                      << QStringLiteral("Sled|||30.48|40");
+    QTest::newRow("distance without unit: metres")
+        << QByteArray("Date,Exercise Name,Distance\n2024-03-05,Row,2000\n") << QStringLiteral("Row|||2000|");
+    QTest::newRow("no date column") << QByteArray("Day,Exercise Name\n2024-03-05,Row\n")
+                                    << QStringLiteral("Exception: The file is not a history CSV: the column \"Date\" is missing.");
+    QTest::newRow("no exercise column")
+        << QByteArray("Date,Exercise\n2024-03-05,Row\n")
+        << QStringLiteral("Exception: The file is not a history CSV: the column \"Exercise Name\" is missing.");
+}
+
+void HistoryCsvTest::columnsAreFoundByName()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, expected);
+    QString got;
+    try {
+        const ParsedHistory parsed = parseHistoryCsv(file);
+        QCOMPARE(parsed.problems, QList<LineProblem>());
+        QCOMPARE(parsed.workouts.size(), 1);
+        const ImportedSet &set = parsed.workouts.first().sets.first();
+        const auto n = [](const auto &v) { return v ? QString::number(double(*v), 'g', 5) : QString(); };
+        got = QStringList{set.exerciseName, n(set.reps), n(set.load), n(set.distanceMetres), n(set.seconds)}.join(
+            QLatin1Char('|'));
+    } catch (...) {
+        got = describeException(std::current_exception());
+    }
+    QCOMPARE(got, expected);
+}
+
+void HistoryCsvTest::previewCountsTheFileAndNamesNewExercises()
+{
+    // The catalogue's spelling differs in case and blanks: still the same exercise.
+    addExercise(QStringLiteral("Squat (Barbell)"));
+    const auto parsed = await(readHistoryCsv(fixture("common_layout.csv")));
+    const HistoryImportPreview preview = await(previewHistoryCsv(m_db.get(), parsed));
+    QCOMPARE(preview.workouts, 3);
+    QCOMPARE(preview.sets, 8);
+    QCOMPARE(preview.exercises, 5);
+    QCOMPARE(preview.newExercises, (QStringList{QStringLiteral("Bench Press (Barbell)"), QStringLiteral("Push Up"),
+                                                QStringLiteral("Plank"), QStringLiteral("Running")}));
+    QCOMPARE(preview.workoutsAlreadyPresent, 0);
+    QCOMPARE(preview.problems, QList<LineProblem>());
+
+    // Another tracker's layout: three sets in two workouts.
+    const auto other = await(readHistoryCsv(fixture("other_tracker.csv")));
+    const HistoryImportPreview second = await(previewHistoryCsv(m_db.get(), other));
+    QCOMPARE(second.workouts, 2);
+    QCOMPARE(second.sets, 3);
+    QCOMPARE(second.newExercises, (QStringList{QStringLiteral("Bench Press (Barbell)"), QStringLiteral("Cycling")}));
+}
+
+void HistoryCsvTest::unreadableLinesAreListedAndRefused()
+{
+    const QStringList before = snapshot();
+    const auto parsed = await(readHistoryCsv(fixture("bad_lines.csv")));
+    const QList<LineProblem> expected{
+        {3, QStringLiteral("The date \"2024-13-45 18:30\" cannot be read.")},
+        {4, QStringLiteral("The weight \"sixty\" is not a number.")},
+        {5, QStringLiteral("The weight unit \"stone\" is unknown (kg or lbs).")},
+        {6, QStringLiteral("The exercise name is missing.")},
+        {7, QStringLiteral("The reps \"-3\" is not a whole number of zero or more.")},
+    };
+    QCOMPARE(parsed->problems, expected);
+    const HistoryImportPreview preview = await(previewHistoryCsv(m_db.get(), parsed));
+    QCOMPARE(preview.sets, 1);
+    QCOMPARE(preview.problems, expected);
+    const QString error = errorOf([&] { await(importHistoryCsv(m_db.get(), parsed, std::make_shared<ImportControl>())); });
+    QVERIFY2(error.startsWith(QStringLiteral("Exception: The file has lines that cannot be read, so nothing was "
+                                             "imported. Line 3: The date \"2024-13-45 18:30\" cannot be read.")),
+             qPrintable(error));
+    QCOMPARE(snapshot(), before);
+}
+
+void HistoryCsvTest::importStoresTheValuesAsTheWorkoutLogDoes()
+{
+    const QString squat = addExercise(QStringLiteral("Squat (Barbell)"));
+    const HistoryImportResult result = importFile(fixture("common_layout.csv"));
+    QCOMPARE(result, (HistoryImportResult{3, 8, 4, 0}));
+
+    const QList<WorkoutOverview> history = await(m_db->getWorkoutHistory(10, 0));
+    QCOMPARE(history.size(), 3);
+    const WorkoutOverview &push = history.last();
+    QCOMPARE(push.name, QStringLiteral("Push Day"));
+    QCOMPARE(push.startedAt, QDateTime(QDate(2024, 3, 5), QTime(18, 30)));
+    QCOMPARE(push.startedAt.secsTo(*push.finishedAt), qint64(65 * 60));
+    QCOMPARE(push.setsDone, 4);
+
+    const auto detail = await(m_db->getWorkoutDetail(push.id, QString()));
+    QVERIFY(detail);
+    QCOMPARE(detail->session.notes, std::optional<QString>(QStringLiteral("Felt strong, slept 8h")));
+    QCOMPARE(detail->exercises.size(), 2);
+    const WorkoutExercise &bench = detail->exercises[0];
+    QCOMPARE(bench.exercise.type, QStringLiteral("reps"));
+    QCOMPARE(bench.exercise.intensityUnit, QStringLiteral("weight"));
+    QCOMPARE(bench.sets[1].weight, std::optional<double>(62.5));
+    QCOMPARE(bench.sets[1].reps, std::optional<qint64>(8));
+    QCOMPARE(bench.sets[1].notes, std::optional<QString>(QStringLiteral("Paused reps\r\nlast one \"grindy\"")));
+    const WorkoutExercise &pushUp = detail->exercises[1];
+    QCOMPARE(pushUp.exercise.intensityUnit, QStringLiteral("none"));
+    QCOMPARE(pushUp.sets[0].weight, std::optional<double>());
+    QCOMPARE(pushUp.sets[0].reps, std::optional<qint64>(15));
+
+    const auto legs = await(m_db->getWorkoutDetail(history[1].id, QString()));
+    QCOMPARE(legs->exercises[0].exercise.id, squat); // matched without case and blanks
+    QVERIFY(std::fabs(*legs->exercises[0].sets[0].weight - 225 * kKilogramsPerPound) < 1e-9);
+    QCOMPARE(legs->exercises[1].exercise.type, QStringLiteral("timer"));
+    QCOMPARE(legs->exercises[1].sets[0].durationSeconds, std::optional<qint64>(60));
+
+    const auto run = await(m_db->getWorkoutDetail(history[0].id, QString()));
+    QCOMPARE(run->exercises[0].exercise.type, QStringLiteral("distance"));
+    QCOMPARE(run->exercises[0].sets[0].reps, std::optional<qint64>(5200)); // whole metres
+    QCOMPARE(run->exercises[0].sets[0].durationSeconds, std::optional<qint64>(1930));
+    // New exercises get their configurations like those made in the form.
+    QVERIFY(await(m_db->getPhaseConfig(run->exercises[0].exercise.id, await(m_db->getAllPhases()).first().id)));
+}
+
+void HistoryCsvTest::secondImportAddsNothing()
+{
+    QCOMPARE(importFile(fixture("common_layout.csv")).workoutsAdded, 3);
+    const QStringList once = snapshot();
+    const auto parsed = await(readHistoryCsv(fixture("common_layout.csv")));
+    const HistoryImportPreview preview = await(previewHistoryCsv(m_db.get(), parsed));
+    QCOMPARE(preview.workoutsAlreadyPresent, 3);
+    QCOMPARE(preview.newExercises, QStringList());
+    QCOMPARE(importFile(fixture("common_layout.csv")), (HistoryImportResult{0, 0, 0, 3}));
+    QCOMPARE(snapshot(), once);
+
+    // Our own export of that history, read back into the same store, adds nothing either.
+    const QString exported = m_dir->filePath(QStringLiteral("history.csv"));
+    await(exportHistoryCsv(m_db.get(), exported, ExistingFile::keepUnlessEarlierExport));
+    QCOMPARE(importFile(exported), (HistoryImportResult{0, 0, 0, 3}));
+    QCOMPARE(snapshot(), once);
+
+    // A workout with the same date and name but other sets is a workout of its own.
+    const QByteArray changed = QByteArray("Date,Workout Name,Exercise Name,Weight,Reps\n"
+                                          "2024-03-07 07:15:00,Legs,Squat (Barbell),100,5\n");
+    QCOMPARE(importFile(writeTemp(QStringLiteral("changed.csv"), changed)).workoutsAdded, 1);
+}
+
+void HistoryCsvTest::exportWritesTheCommonLayoutAndReadsBackTheSame()
+{
+    importFile(fixture("common_layout.csv"));
+    // A set left unchecked is not part of the history.
+    const QString running = await(m_db->getWorkoutHistory(1, 0)).first().id;
+    const auto detail = await(m_db->getWorkoutDetail(running, QString()));
+    await(m_db->setWorkoutSetCompleted(detail->exercises[0].sets[0].id, false));
+
+    const QString first = m_dir->filePath(QStringLiteral("first.csv"));
+    const HistoryExportSummary summary = await(exportHistoryCsv(m_db.get(), first, ExistingFile::keepUnlessEarlierExport));
+    QCOMPARE(summary.workouts, 2);
+    QCOMPARE(summary.sets, 7);
+    QFile file(first);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Date,Workout Name,Duration,Exercise Name,Set Order,Weight,Weight Unit,"
+                             "Reps,Distance,Distance Unit,Seconds,Notes,Workout Notes\r\n"));
+    QVERIFY2(bytes.contains("2024-03-05 18:30:00,Push Day,1h 5m,Bench Press (Barbell),2,62.5,kg,8,,,,"
+                            "\"Paused reps\r\nlast one \"\"grindy\"\"\",\"Felt strong, slept 8h\"\r\n"),
+             bytes.constData());
+    QVERIFY(bytes.contains(",Push Up,1,,,15,"));
+
+    // Into an empty store and out again: the same file.
+    m_db.reset();
+    m_db = std::make_unique<AppDatabase>(m_dir->filePath(QStringLiteral("other.sqlite")));
+    QCOMPARE(importFile(first).setsAdded, 7);
+    const QString second = m_dir->filePath(QStringLiteral("second.csv"));
+    await(exportHistoryCsv(m_db.get(), second, ExistingFile::keepUnlessEarlierExport));
+    QFile again(second);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), bytes);
+}
+
+void HistoryCsvTest::exportReplacesOnlyItsOwnEarlierFiles()
+{
+    importFile(fixture("common_layout.csv"));
+    const QString notes = writeTemp(QStringLiteral("notes.csv"), QByteArray("my,own\nfile,here\n"));
+    QCOMPARE(errorOf([&] { await(exportHistoryCsv(m_db.get(), notes, ExistingFile::keepUnlessEarlierExport)); }),
+             QStringLiteral("Exception: \"%1\" already exists and is not a Liftora history export; nothing was "
+                            "written.")
+                 .arg(notes));
+    QFile kept(notes);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("my,own\nfile,here\n"));
+    kept.close();
+
+    // An earlier export is replaced; so is any file once the user said so.
+    const QString earlier = m_dir->filePath(QStringLiteral("earlier.csv"));
+    await(exportHistoryCsv(m_db.get(), earlier, ExistingFile::keepUnlessEarlierExport));
+    QCOMPARE(await(exportHistoryCsv(m_db.get(), earlier, ExistingFile::keepUnlessEarlierExport)).sets, 8);
+    QCOMPARE(await(exportHistoryCsv(m_db.get(), notes, ExistingFile::replace)).sets, 8);
+
+    QCOMPARE(errorOf([&] { await(exportHistoryCsv(m_db.get(), m_dir->path(), ExistingFile::replace)); }),
+             QStringLiteral("Exception: \"%1\" is not a regular file; nothing was written.").arg(m_dir->path()));
+    QCOMPARE(errorOf([&] { await(exportHistoryCsv(m_db.get(), QStringLiteral("history.csv"), ExistingFile::replace)); }),
+             QStringLiteral("Exception: \"history.csv\" is not a full path of a file on this computer."));
+}
+
+void HistoryCsvTest::cancelLeavesTheStoreUnchanged()
+{
+    const QStringList before = snapshot();
+    const auto parsed = await(readHistoryCsv(fixture("common_layout.csv")));
+    auto control = std::make_shared<ImportControl>();
+    // Asked before the first workout is written: the new exercises are already in the
+    // transaction and must go again.
+    control->cancelRequested = true;
+    QCOMPARE(errorOf([&] { await(importHistoryCsv(m_db.get(), parsed, control)); }),
+             QStringLiteral("Exception: The import was cancelled; nothing was changed."));
+    QCOMPARE(snapshot(), before);
+}
+
+void HistoryCsvTest::badInputLeavesTheStoreUnchanged_data()
+{
+    QTest::addColumn<QString>("setup"); // how the file is made
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("Exception: The file \"%1\" does not exist.");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("Exception: \"%1\" is not a regular file.");
+    QTest::newRow("pipe") << QStringLiteral("pipe") << QStringLiteral("Exception: \"%1\" is not a regular file.");
+    QTest::newRow("over 200 MB") << QStringLiteral("huge")
+                                 << QStringLiteral("Exception: The file \"%1\" is larger than 200 MB; nothing was read.");
+    QTest::newRow("empty") << QStringLiteral("empty") << QStringLiteral("Exception: The file is empty.");
+    QTest::newRow("binary") << QStringLiteral("binary")
+                            << QStringLiteral("Exception: The file is not a text file: it holds binary data (line 2).");
+    QTest::newRow("not UTF-8") << QStringLiteral("latin1")
+                               << QStringLiteral("Exception: The file is not UTF-8 text (line 2).");
+    QTest::newRow("JSON") << QStringLiteral("json")
+                          << QStringLiteral("Exception: The file is not a history CSV: the column \"Date\" is missing.");
+    QTest::newRow("open quote") << QStringLiteral("quote")
+                                << QStringLiteral("Exception: Line 3: a quoted field is not closed.");
+    QTest::newRow("unreadable date") << QStringLiteral("date")
+                                     << QStringLiteral("Exception: The file has lines that cannot be read, so nothing "
+                                                       "was imported. Line 3: The date \"31.02.2024\" cannot be read.");
+    QTest::newRow("unreadable number")
+        << QStringLiteral("number")
+        << QStringLiteral("Exception: The file has lines that cannot be read, so nothing was imported. Line 2: The "
+                          "seconds \"1e\" is not a number.");
+    QTest::newRow("long name") << QStringLiteral("name")
+                               << QStringLiteral("Exception: The file has lines that cannot be read, so nothing was "
+                                                 "imported. Line 2: The exercise name is longer than 100 characters.");
+}
+
+void HistoryCsvTest::badInputLeavesTheStoreUnchanged()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, expected);
+    importFile(fixture("common_layout.csv"));
+    const QStringList before = snapshot();
+    const QByteArray header("Date,Workout Name,Exercise Name,Reps,Seconds\n");
+    QString path = m_dir->filePath(QStringLiteral("input.csv"));
+    if (setup == QLatin1String("folder")) {
+        path = m_dir->filePath(QStringLiteral("folder.csv"));
+        QVERIFY(QDir().mkpath(path));
+    } else if (setup == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (setup == QLatin1String("huge")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(kMaxHistoryCsvBytes + 1)); // sparse: nothing is written
+    } else if (setup == QLatin1String("empty")) {
+        writeTemp(QStringLiteral("input.csv"), "\xEF\xBB\xBF\r\n");
+    } else if (setup == QLatin1String("binary")) {
+        writeTemp(QStringLiteral("input.csv"), header + QByteArray("\x89PNG\0\0\x1a", 7));
+    } else if (setup == QLatin1String("latin1")) {
+        writeTemp(QStringLiteral("input.csv"), header + "2024-03-05,Gym,Kniebeuge \xfc\x62\x65r,5,\n");
+    } else if (setup == QLatin1String("json")) {
+        writeTemp(QStringLiteral("input.csv"), "{\"format\": \"liftora-backup\", \"rows\": []}\n");
+    } else if (setup == QLatin1String("quote")) {
+        writeTemp(QStringLiteral("input.csv"), header + "2024-03-05,Gym,Row,5,\n2024-03-05,\"Gym,Row,5,\n");
+    } else if (setup == QLatin1String("date")) {
+        writeTemp(QStringLiteral("input.csv"), header + "05.03.2024,Gym,Row,5,\n31.02.2024,Gym,Row,5,\n");
+    } else if (setup == QLatin1String("number")) {
+        writeTemp(QStringLiteral("input.csv"), header + "2024-03-05,Gym,Plank,,1e\n");
+    } else if (setup == QLatin1String("name")) {
+        writeTemp(QStringLiteral("input.csv"), header + "2024-03-05,Gym," + QByteArray(101, 'x') + ",5,\n");
+    }
+    const QString error = errorOf([&] { importFile(path); });
+    QCOMPARE(error, expected.contains(QLatin1String("%1")) ? expected.arg(path) : expected);
+    QCOMPARE(snapshot(), before);
+}
+
+QTEST_GUILESS_MAIN(HistoryCsvTest)
+#include "tst_history_csv.moc"
