@@ -317,7 +317,10 @@ void TestDataCard::exportButtonAsksBeforeReplacingAnotherFile()
     // An earlier backup is replaced without a question; a bare name gets the backup's ending.
     pickerAnswers(path(QStringLiteral("plain")));
     m_card->exportBackup();
-    QVERIFY(test::waitUntil([&] { return transfer::isLiftoraBackup(path(QStringLiteral("plain.liftora.json"))); }));
+    // The card takes the next export once this one has ended, not as soon as its file exists.
+    QVERIFY(test::waitUntil([&] {
+        return transfer::isLiftoraBackup(path(QStringLiteral("plain.liftora.json"))) && !m_card->busy();
+    }));
     pickerAnswers(path(QStringLiteral("plain.liftora.json")));
     m_card->exportBackup();
     QVERIFY(test::waitUntil([&] { return m_asked.size() == 1 && !m_card->busy(); }));
