@@ -31,6 +31,7 @@ SettingsCard {
             wrapMode: Text.Wrap
         }
 
+        // Every button prefers the same width, so both columns are equal whatever their labels.
         GridLayout {
             Layout.fillWidth: true
             Layout.topMargin: 16
@@ -41,6 +42,7 @@ SettingsCard {
             AppButton {
                 objectName: "exportBackupButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 variant: "outline"
                 size: "medium"
                 icon: "backup"
@@ -51,6 +53,7 @@ SettingsCard {
             AppButton {
                 objectName: "restoreBackupButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 variant: "outline"
                 size: "medium"
                 icon: "restore"
@@ -61,6 +64,7 @@ SettingsCard {
             AppButton {
                 objectName: "exportHistoryCsvButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 variant: "outline"
                 size: "medium"
                 icon: "file_download"
@@ -71,6 +75,7 @@ SettingsCard {
             AppButton {
                 objectName: "importHistoryCsvButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 variant: "outline"
                 size: "medium"
                 icon: "file_upload"
