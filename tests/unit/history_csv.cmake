@@ -5,6 +5,3 @@ target_compile_definitions(tst_history_csv PRIVATE LIFTORA_TEST_DATA_DIR="${PROJ
 # The assistant's two history actions on the settings screen.
 liftora_add_unit_test(tst_history_csv_actions liftora_ui liftora_uiplugin Qt6::Quick)
 target_compile_definitions(tst_history_csv_actions PRIVATE LIFTORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-# The import dialog in the real window (LIFTORA_CAPTURE_DIR: captures of preview and progress).
-liftora_add_unit_test(tst_history_csv_view liftora_ui liftora_uiplugin Qt6::Quick)
-target_compile_definitions(tst_history_csv_view PRIVATE LIFTORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")

@@ -1,4 +1,5 @@
-// The settings route, the phases and tags pages and their dialogs in the real window, driven by
+// The settings route, the phases and tags pages and their dialogs, the Data card and the history
+// import in the real window, driven by
 // pointer and keyboard: what is shown, what a tap does, and no QML warning on the way. With
 // LIFTORA_CAPTURE_DIR set, each scenario leaves PNG captures of the window there.
 #include "app/liftora_root.h"
@@ -9,6 +10,7 @@
 #include "core/navigation/dialog_host.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/providers/workout_settings.h"
@@ -25,6 +27,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +59,10 @@ private Q_SLOTS:
     void aboutPage();
     void dataCard_data();
     void dataCard();
+    // The history CSV import: the Data card's button, the preview and the progress, by pointer
+    // and keyboard (Enter imports, Escape cancels).
+    void historyImport_data();
+    void historyImport();
 
 private:
     void openWindow(const QString &theme);
@@ -64,6 +71,7 @@ private:
     void tap(QQuickItem *target);
     void capture(const QString &name) { QVERIFY(test::captureWindow(m_window, name)); }
     void openSettings();
+    void pickImport();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppScope> m_scope;
@@ -488,6 +496,65 @@ void TestSettingsViews::pagesScroll()
                  qPrintable(QStringLiteral("contentY stays at %1").arg(flickable->property("contentY").toReal())));
     if (page.isEmpty())
         capture(QStringLiteral("settings-scrolled-") + (touchpad ? "touchpad" : "wheel"));
+}
+
+void TestSettingsViews::pickImport()
+{
+    const QString file = QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/common_layout.csv");
+    m_scope->fileChooserProvider()->setPicker([file](FileChooserOptions) {
+        return [](QString path) -> QCoro::Task<QString> { co_return path; }(file);
+    });
+    tap(item("importHistoryCsvButton"));
+}
+
+void TestSettingsViews::historyImport_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+void TestSettingsViews::historyImport()
+{
+    QFETCH(QString, theme);
+    openWindow(theme);
+    openSettings();
+    QVERIFY(waitForItem("dataCard"));
+
+    // The preview, opened by a tap on the card's button.
+    pickImport();
+    QVERIFY(waitForItem("historyImportDialog"));
+    QVERIFY(item("historyImportNewExercises")->property("text").toString().contains(QStringLiteral("Push Up")));
+    QVERIFY(item("historyImportConfirm")->property("actionEnabled").toBool());
+    capture("history-import-preview-" + theme);
+
+    // Enter imports; with the store's worker held, the progress stays on screen.
+    QSemaphore gate;
+    auto holding = m_scope->databaseProvider()->call<bool>([&gate](db::Connection &) {
+        gate.acquire();
+        return true;
+    });
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QVERIFY(waitForItem("historyImportProgress"));
+    QCOMPARE(item("historyImportProgressText")->property("text").toString(), QStringLiteral("0 of 8 sets"));
+    capture("history-import-progress-" + theme);
+    // Escape cancels it: nothing is written.
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    gate.release();
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("Import cancelled; nothing was changed."));
+    QCOMPARE(test::await(m_scope->databaseProvider()->countLocalWorkouts()), 0);
+    Q_UNUSED(holding)
+
+    // Again, by pointer: the Import button stores the file.
+    m_scope->noticeHost()->dismiss();
+    pickImport();
+    QVERIFY(waitForItem("historyImportConfirm"));
+    tap(item("historyImportConfirm"));
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QVERIFY(test::waitUntil([&] { return m_scope->noticeHost()->kind() == QStringLiteral("success"); }));
+    QCOMPARE(test::await(m_scope->databaseProvider()->countLocalWorkouts()), 3);
+    capture("history-import-done-" + theme);
 }
 
 QTEST_MAIN(TestSettingsViews)
