@@ -7,6 +7,7 @@
 #include "core/database/database.h"
 #include "core/transfer/backup.h"
 #include "store_run.h"
+#include "workout_seed.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,27 +62,7 @@ void fill(AppDatabase *db)
                     for (const QString &tag : tags)
                         c.insert(companions::tagAssignment(newId(), exercise.id.value(), tag));
             }
-            const qint64 start = 1700000000;
-            for (int w = 0; w < kWorkouts; ++w) {
-                WorkoutSessionsCompanion session;
-                session.id = newId();
-                session.name = QStringLiteral("Workout %1").arg(w);
-                session.startedAt = fromUnixSeconds(start + w * 86400);
-                session.finishedAt = fromUnixSeconds(start + w * 86400 + 3600);
-                c.insert(session);
-                for (int e = 0; e < kWorkoutExercises; ++e)
-                    for (int s = 1; s <= kSetsPerWorkoutExercise; ++s) {
-                        WorkoutSetsCompanion set;
-                        set.id = newId();
-                        set.workoutSessionId = session.id.value();
-                        set.exerciseId = exercises[(w * kWorkoutExercises + e) % kExercises];
-                        set.setNumber = s;
-                        set.reps = 5 + (w + s) % 8;
-                        set.weight = 40.0 + (w % 60) + s;
-                        set.completedAt = fromUnixSeconds(start + w * 86400 + s * 60);
-                        c.insert(set);
-                    }
-            }
+            bench::insertWorkouts(c, exercises, kWorkouts, kWorkoutExercises, kSetsPerWorkoutExercise);
         });
         return true;
     })));

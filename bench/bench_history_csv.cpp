@@ -4,6 +4,7 @@
 // 50 ms); and exporting 2,000 workouts of 25 sets. Reported as ratios; nothing asserts on time.
 #include "core/transfer/history_csv_transfer.h"
 #include "store_run.h"
+#include "workout_seed.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,26 +127,7 @@ void BM_ExportTwoThousandWorkouts(benchmark::State &state)
                 c.insert(exercise);
                 ids << exercise.id.value();
             }
-            for (int w = 0; w < kExportWorkouts; ++w) {
-                WorkoutSessionsCompanion session;
-                session.id = newId();
-                session.name = QStringLiteral("Workout %1").arg(w);
-                session.startedAt = fromUnixSeconds(1700000000 + w * 86400);
-                session.finishedAt = fromUnixSeconds(1700000000 + w * 86400 + 3600);
-                c.insert(session);
-                for (int e = 0; e < 5; ++e)
-                    for (int s = 1; s <= 5; ++s) {
-                        WorkoutSetsCompanion set;
-                        set.id = newId();
-                        set.workoutSessionId = session.id.value();
-                        set.exerciseId = ids[e];
-                        set.setNumber = s;
-                        set.reps = 5 + (w + s) % 8;
-                        set.weight = 40.0 + (w % 60) + s;
-                        set.completedAt = fromUnixSeconds(1700000000 + w * 86400 + s * 60);
-                        c.insert(set);
-                    }
-            }
+            bench::insertWorkouts(c, ids, kExportWorkouts, 5, 5);
         });
         return true;
     })));

@@ -6,6 +6,7 @@
 // The figures are reported as ratios to their budgets; nothing here asserts on time.
 #include "core/database/database.h"
 #include "store_run.h"
+#include "workout_seed.h"
 #include "core/database/workout_operations.h"
 #include "features/workout/exercise_figures.h"
 #include "features/workout/workout_logic.h"
@@ -49,27 +50,7 @@ struct Fixture {
                     c.insert(exercise);
                     exerciseIds << exercise.id.value();
                 }
-                const qint64 start = 1700000000;
-                for (int w = 0; w < kWorkouts; ++w) {
-                    WorkoutSessionsCompanion session;
-                    session.id = newId();
-                    session.name = QStringLiteral("Workout %1").arg(w);
-                    session.startedAt = fromUnixSeconds(start + w * 86400);
-                    session.finishedAt = fromUnixSeconds(start + w * 86400 + 3600);
-                    c.insert(session);
-                    for (int e = 0; e < kExercises; ++e)
-                        for (int s = 1; s <= kSetsPerExercise; ++s) {
-                            WorkoutSetsCompanion set;
-                            set.id = newId();
-                            set.workoutSessionId = session.id.value();
-                            set.exerciseId = exerciseIds[e];
-                            set.setNumber = s;
-                            set.reps = 5 + (w + s) % 8;
-                            set.weight = 40.0 + (w % 60) + s;
-                            set.completedAt = fromUnixSeconds(start + w * 86400 + s * 60);
-                            c.insert(set);
-                        }
-                }
+                bench::insertWorkouts(c, exerciseIds, kWorkouts, kExercises, kSetsPerExercise);
             });
             return true;
         })));
