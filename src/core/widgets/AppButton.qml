@@ -61,6 +61,15 @@ Item {
             clicked()
     }
 
+    // Reached with Tab and pressed with Enter or Space, as a pointer taps it.
+    activeFocusOnTab: canTap
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            event.accepted = true
+            button.tap()
+        }
+    }
+
     BoxShadow {
         objectName: "appButtonShadow"
         anchors.fill: box
@@ -90,6 +99,18 @@ Item {
         Behavior on border.color {
             ColorAnimation { duration: 150 }
         }
+    }
+
+    // Where the keyboard is: a ring just outside the box.
+    Rectangle {
+        objectName: "appButtonFocusRing"
+        anchors.fill: box
+        anchors.margins: -3
+        radius: box.radius + 3
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.inputFocusedBorder
+        visible: button.activeFocus
     }
 
     Row {
