@@ -175,7 +175,7 @@
         </message>
         <message>
             <source>A backup holds your exercises, phases, tags, workouts and routines in one file. Photos are not included.</source>
-            <translation>Une sauvegarde contient tes exercices, phases, tags, séances et routines dans un seul fichier. Les photos n'en font pas partie.</translation>
+            <translation>Une sauvegarde contient tes exercices, phases, étiquettes, séances et routines dans un seul fichier. Les photos n'en font pas partie.</translation>
         </message>
         <message>
             <source>Export backup</source>
