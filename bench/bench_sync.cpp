@@ -10,6 +10,7 @@
 // Nothing here asserts on time; the summary prints the figures.
 #include "core/auth/auth_service.h"
 #include "core/database/database.h"
+#include "core/database/operations.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/sync/api_client.h"
@@ -26,6 +27,7 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -291,6 +293,43 @@ int main(int argc, char **argv)
     QTemporaryDir baselineDir;
     const double insertMs = bulkInsertMs(baselineDir.filePath(QStringLiteral("direct.sqlite")), pulled);
 
+    // The pull's parts one after the other, to show where its time goes: the server's answer,
+    // reading it into rows, checking the whole text, writing the rows in one store request.
+    QElapsedTimer partClock;
+    partClock.start();
+    const auto answer = server.http().send("GET", server.backend("/api/sync/pull"), {},
+                                           {{"Authorization", "Bearer " + token.toUtf8()}}, 120000);
+    const double answerMs = double(partClock.nsecsElapsed()) / 1e6;
+    partClock.restart();
+    db::PulledPieces readPieces;
+    syncwire::readPullAnswer(answer.body, SyncService::kPullPieceRows, [&](db::PulledRows &&r) {
+        readPieces.push_back(std::make_shared<const db::PulledRows>(std::move(r)));
+        return true;
+    });
+    const double readMs = double(partClock.nsecsElapsed()) / 1e6;
+    partClock.restart();
+    if (!syncwire::isJson(answer.body))
+        die("the pull's answer is not JSON");
+    const double checkMs = double(partClock.nsecsElapsed()) / 1e6;
+    double writeMs = 0;
+    {
+        Device writer(server.backendUrl(), token);
+        bool done = false;
+        auto t = [](AppDatabase *db, db::PulledPieces p, double *ms, bool *d) -> QCoro::Task<void> {
+            auto writing = db->call<double>([p](Connection &c) {
+                QElapsedTimer clock;
+                clock.start();
+                ops::applyPulledRows(c, p, {}, std::numeric_limits<qsizetype>::max(),
+                                     std::numeric_limits<qint64>::max(), nullptr);
+                return double(clock.nsecsElapsed()) / 1e6;
+            });
+            *ms = co_await writing;
+            *d = true;
+        }(writer.scope->databaseProvider(), readPieces, &writeMs, &done);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+
     Device puller(server.backendUrl(), token);
     const Timed pull = runTimed(puller.sync->pull());
     const int pulledCount = [&] {
@@ -352,7 +391,10 @@ int main(int argc, char **argv)
     std::printf("  pull of %d rows from liftora-devserver: %9.1f ms (rows in the store afterwards: %d)\n",
                 int(pulled.size()), pull.ms, pulledCount);
     std::printf("  bulk insert of the same rows, one transaction, SQLite C API: %9.1f ms\n", insertMs);
-    std::printf("  ratio pull / bulk insert: %.2f (target: within 3)\n", pull.ms / insertMs);
+    std::printf("  ratio pull / bulk insert: %.2f (target: within 1.5)\n", pull.ms / insertMs);
+    std::printf("  the parts one after the other: the server's answer %.1f ms (%.1f MB), reading it %.1f ms,\n"
+                "    checking it %.1f ms, writing its rows %.1f ms (%.2f of the bulk insert)\n",
+                answerMs, double(answer.body.size()) / 1e6, readMs, checkMs, writeMs, writeMs / insertMs);
     std::printf("  longest gap of a 10 ms UI timer during the pull: %.1f ms (target: under 50)\n", pull.longestGapMs);
     std::printf("  push of %d unsynchronised rows, marking included: %9.1f ms (unsynchronised before %d, after %d)\n",
                 int(pushed.size()), push.ms, before, after);
