@@ -3,7 +3,7 @@
 //   row is written, against a bulk insert of the same rows in one transaction through the
 //   SQLite C API into a store with the app's settings, tables and indexes (the ratio
 //   pull/insert is the figure to watch; the pull also pays for the server, the transfer and
-//   reading the JSON);
+//   reading the JSON, so the pull's parts are also timed one after the other);
 // - while the pull runs, a 10 ms timer on the UI thread: the longest gap between its ticks
 //   shows how long the window could not react;
 // - a push of 50,000 unsynchronised rows, including marking them, with the same gap measure.
@@ -17,6 +17,7 @@
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_wire.h"
 #include "dev_server_process.h"
+#include "sync_seed.h"
 
 #include <sqlite3.h>
 
@@ -33,6 +34,7 @@
 
 using namespace liftora;
 using namespace liftora::db;
+using namespace liftora::bench;
 
 namespace {
 
@@ -40,55 +42,6 @@ namespace {
 {
     std::fprintf(stderr, "bench_sync: %s\n", what.c_str());
     std::exit(1);
-}
-
-QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
-
-// 100,000 rows (or `scale` of them): phases, tags, exercises with a tag each, one configuration
-// per exercise and phase, and sets.
-UnsyncedRows makeRows(int exercises, int phases, int setsPerConfig)
-{
-    UnsyncedRows rows;
-    const QDateTime at = QDateTime::fromSecsSinceEpoch(1740834309, Qt::UTC);
-    for (int i = 0; i < phases; ++i)
-        rows.phases.append(Phase{uuid(), QStringLiteral("Phase %1").arg(i), 0xFF00D9FF, i, at, at, false, false});
-    for (int i = 0; i < 500; ++i)
-        rows.tags.append(ExerciseTag{uuid(), QStringLiteral("Tag %1").arg(i), 0xFFEF4444, at, at, false, false});
-    for (int i = 0; i < exercises; ++i) {
-        Exercise e{uuid(), QStringLiteral("Exercise %1").arg(i), QStringLiteral("Description of exercise %1").arg(i),
-                   QStringLiteral("reps"), QStringLiteral("weight"), std::nullopt, true, at, at, false, false};
-        rows.exercises.append(e);
-        rows.tagAssignments.append(
-            ExerciseTagAssignment{uuid(), e.id, rows.tags[i % rows.tags.size()].id, at, false});
-        for (const Phase &p : std::as_const(rows.phases)) {
-            ExercisePhaseConfig config{uuid(), e.id, p.id, at, at, false, false};
-            rows.phaseConfigs.append(config);
-            for (int s = 1; s <= setsPerConfig; ++s)
-                rows.phaseSets.append(ExercisePhaseSet{uuid(), config.id, s, QStringLiteral("working"), 10, std::nullopt,
-                                                       std::nullopt, 60.0 + s, QStringLiteral("notes"), at, at, false,
-                                                       false});
-        }
-    }
-    return rows;
-}
-
-// Slices of at most `n` rows per list, for pushing a large set in several requests.
-QList<UnsyncedRows> chunks(const UnsyncedRows &rows, qsizetype n)
-{
-    QList<UnsyncedRows> out;
-    const qsizetype longest = std::max({rows.phases.size(), rows.tags.size(), rows.exercises.size(),
-                                        rows.tagAssignments.size(), rows.phaseConfigs.size(), rows.phaseSets.size()});
-    for (qsizetype from = 0; from < longest; from += n) {
-        UnsyncedRows c;
-        c.phases = rows.phases.mid(from, n);
-        c.tags = rows.tags.mid(from, n);
-        c.exercises = rows.exercises.mid(from, n);
-        c.tagAssignments = rows.tagAssignments.mid(from, n);
-        c.phaseConfigs = rows.phaseConfigs.mid(from, n);
-        c.phaseSets = rows.phaseSets.mid(from, n);
-        out.append(c);
-    }
-    return out;
 }
 
 // ---- the bulk insert through the C API ----
@@ -171,42 +124,6 @@ double bulkInsertMs(const QString &path, const UnsyncedRows &rows)
     return ms;
 }
 
-// ---- the app's side ----
-
-struct Device {
-    Device(const QUrl &backend, const QString &token)
-    {
-        scope = std::make_unique<AppScope>([&] {
-            AppScope::Options o;
-            o.databasePath = dir.filePath(QStringLiteral("liftora.sqlite"));
-            o.documentsFolder = dir.path();
-            o.appDataFolder = dir.filePath(QStringLiteral("appdata"));
-            o.tokensInFileOnly = true;
-            o.preferencesPath = dir.filePath(QStringLiteral("preferences.ini"));
-            return o;
-        }());
-        scope->authServiceProvider()->setState(
-            AuthState::authenticated(AuthTokens{token, QStringLiteral("r"), QDateTime::currentDateTime().addSecs(3600)}));
-        SyncConfig config{backend.toString()};
-        config.requestTimeout = std::chrono::seconds(120);
-        api = std::make_unique<ApiClient>(scope->networkAccessManager(), config,
-                                          [s = scope.get()] { return s->authServiceProvider(); });
-        sync = std::make_unique<SyncService>(scope->databaseProvider(), api.get(), scope->preferencesStore());
-    }
-    ~Device()
-    {
-        sync.reset();
-        api.reset();
-        scope.reset();
-    }
-    QTemporaryDir dir;
-    std::unique_ptr<AppScope> scope;
-    std::unique_ptr<ApiClient> api;
-    std::unique_ptr<SyncService> sync;
-};
-
-// Runs `task` to its end with the event loop turning; returns the wall time and the longest gap
-// between the ticks of a 10 ms timer on this (the UI) thread.
 struct Timed {
     double ms = 0;
     double longestGapMs = 0;
@@ -259,13 +176,6 @@ int count(Device &d)
     return n;
 }
 
-QString newAccount(test::DevServerProcess &server, const QString &email)
-{
-    if (!server.createAccount(email, QStringLiteral("correct horse 1")))
-        die("cannot create an account");
-    return server.passwordGrant(email, QStringLiteral("correct horse 1")).value(QStringLiteral("access_token")).toString();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -282,13 +192,7 @@ int main(int argc, char **argv)
     UnsyncedRows pulled = makeRows(3000, 4, 7);
     pulled.phaseSets.resize(100000 - (pulled.size() - pulled.phaseSets.size()));
     const QString token = newAccount(server, QStringLiteral("pull@liftora.test"));
-    for (const UnsyncedRows &chunk : chunks(pulled, 20000)) {
-        const auto answer = server.http().send("POST", server.backend("/api/sync/push"), syncwire::pushBody(chunk),
-                                               {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token.toUtf8()}},
-                                               120000);
-        if (answer.status != 200)
-            die("seeding failed: " + answer.body.toStdString());
-    }
+    seedAccount(server, token, pulled);
 
     QTemporaryDir baselineDir;
     const double insertMs = bulkInsertMs(baselineDir.filePath(QStringLiteral("direct.sqlite")), pulled);
