@@ -224,6 +224,7 @@ int main(int argc, char **argv)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.loadData(R"(
         import QtQuick
+        import QtQuick.Controls.Basic
         import Liftora
         Window {
             width: 480; height: 800
@@ -234,6 +235,12 @@ int main(int argc, char **argv)
                 anchors.centerIn: parent
                 color: Theme.primary
                 RotationAnimation on rotation { from: 0; to: 360; duration: 2000; loops: Animation.Infinite }
+            }
+            // Controls, texts and symbols are in use before the history opens, as in the app's shell.
+            Row {
+                Button { text: "Shell" }
+                AppText { text: "Workout"; role: "titleMedium" }
+                AppIconButton { icon: "delete_outline"; tooltip: "Delete" }
             }
             Loader {
                 objectName: "page"
