@@ -53,6 +53,8 @@ private Q_SLOTS:
     void timeOutsCountIdleness_data();
     void timeOutsCountIdleness();
     void pullStreamedForLongerThanTheTimeOutCompletes();
+    void largeAnswerArrivesWhole_data();
+    void largeAnswerArrivesWhole();
     void requestCutOffByItsManagerGoingEndsCancelled();
 };
 
@@ -167,6 +169,33 @@ void TestHttpClient::pullStreamedForLongerThanTheTimeOutCompletes()
     QVERIFY(clock.elapsed() >= 4 * timeout.count() - 200); // it did trickle
     QCOMPARE(test::await(second.scope->databaseProvider()->getAllExercises()).size(), 20);
     QCOMPARE(test::await(second.scope->databaseProvider()->getAllPhases()).size(), 1);
+}
+
+void TestHttpClient::largeAnswerArrivesWhole_data()
+{
+    QTest::addColumn<bool>("noLength");
+    QTest::newRow("announced length") << false;
+    QTest::newRow("ends with the connection") << true;
+}
+
+// A body of many slices (it is taken a slice per turn of the event loop): every byte in its place,
+// whether the answer announces its length or not.
+void TestHttpClient::largeAnswerArrivesWhole()
+{
+    QFETCH(bool, noLength);
+    QByteArray body(24 * 1024 * 1024 + 123, Qt::Uninitialized);
+    for (qsizetype i = 0; i < body.size(); ++i)
+        body[i] = char('a' + (i * 7 + i / 4093) % 26);
+    FakeHttpServer server;
+    FakeHttpServer::Answer answer{200, body};
+    answer.noLength = noLength;
+    server.enqueue("/api/x", answer);
+    QNetworkAccessManager network;
+    HttpClient::Options options;
+    options.baseUrl = server.url();
+    const HttpResponse response = test::await(get(&network, options), 20000);
+    QCOMPARE(response.body.size(), body.size());
+    QVERIFY(response.body == body);
 }
 
 void TestHttpClient::requestCutOffByItsManagerGoingEndsCancelled()

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,9 @@
 namespace liftora {
 
 namespace {
+
+// The most of an answer's body taken in one turn of the event loop.
+constexpr qint64 kBodySliceBytes = 1 << 20;
 
 QString describe(HttpException::Kind kind, const QUrl &url, int status, const QString &detail)
 {
@@ -236,9 +240,11 @@ QCoro::Task<HttpResponse> HttpClient::sendPlain(QNetworkAccessManager *network, 
     QObject::connect(reply, &QNetworkReply::requestSent, &idle, progressed);
     idle.start(request.connectTimeoutMs);
 
-    // The body is taken as it arrives: copying a large answer in one piece at the end would
-    // hold up the window's thread for a noticeable moment. An answer above the limit fails as
-    // soon as it announces or reaches that size, before it is held in memory.
+    // The body is taken as it arrives, at most a slice per turn of the event loop and straight
+    // into the body (one copy): Qt hands over what arrived while the thread was busy in one
+    // burst, and copying many megabytes at once would hold up the window's thread for a
+    // noticeable moment. An answer above the limit fails as soon as it announces or reaches
+    // that size, before it is held in memory.
     QByteArray body;
     const qint64 limit = request.maxResponseBytes;
     const auto tooLarge = [&failure, reply] {
@@ -253,14 +259,34 @@ QCoro::Task<HttpResponse> HttpClient::sendPlain(QNetworkAccessManager *network, 
         else if (announced > 0 && body.isEmpty())
             body.reserve(qsizetype(announced));
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, &idle, [&body, &failure, reply, progressed, tooLarge, limit] {
+    bool slicePosted = false;
+    std::function<void()> takeSlice;
+    takeSlice = [&body, &failure, &slicePosted, &takeSlice, &idle, reply, tooLarge, limit] {
+        slicePosted = false;
+        const qint64 available = reply ? reply->bytesAvailable() : 0;
+        if (failure || available <= 0)
+            return;
+        if (body.size() + available > limit) {
+            tooLarge();
+            return;
+        }
+        const qint64 n = std::min(available, kBodySliceBytes);
+        const qsizetype at = body.size();
+        if (at + n > body.capacity())
+            body.reserve(std::max<qsizetype>(at + n, 2 * body.capacity()));
+        body.resize(at + n);
+        body.resize(at + std::max<qint64>(reply->read(body.data() + at, n), 0));
+        if (reply->bytesAvailable() > 0) {
+            slicePosted = true;
+            QTimer::singleShot(0, &idle, takeSlice);
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, &idle, [&failure, &slicePosted, &takeSlice, progressed] {
         if (failure)
             return;
         progressed();
-        if (body.size() + reply->bytesAvailable() > limit)
-            tooLarge();
-        else
-            body += reply->readAll();
+        if (!slicePosted)
+            takeSlice();
     });
 
     // The wait ends when the reply finishes, and also when it goes unfinished with its manager
@@ -278,6 +304,12 @@ QCoro::Task<HttpResponse> HttpClient::sendPlain(QNetworkAccessManager *network, 
     QObject::connect(reply, &QObject::destroyed, &idle, end);
     if (!reply->isFinished())
         co_await ended;
+    // What is left is taken a slice per turn as well.
+    while (reply && !failure && reply->bytesAvailable() > 0) {
+        if (!slicePosted)
+            takeSlice();
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
     idle.stop();
     const QUrl url = request.url();
     if (!reply)
@@ -297,10 +329,6 @@ QCoro::Task<HttpResponse> HttpClient::sendPlain(QNetworkAccessManager *network, 
                                                             : HttpException::Kind::Cancelled;
         throw HttpException(kind, request, std::nullopt, describe(kind, url, 0, reply->errorString()));
     }
-    if (body.size() + reply->bytesAvailable() > limit)
-        throw HttpException(HttpException::Kind::TooLarge, request, std::nullopt,
-                            describe(HttpException::Kind::TooLarge, url, 0, QString::number(limit)));
-    body += reply->readAll();
     HttpResponse response{statusAttribute.toInt(), std::move(body)};
     if (response.status < 200 || response.status > 299)
         throw HttpException(HttpException::Kind::BadResponse, request, response,
