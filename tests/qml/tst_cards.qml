@@ -187,4 +187,78 @@ Item {
             compare(spy.count, 0)
         }
     }
+
+    Component {
+        id: shadowComponent
+        // A box's shadow on white, with room around it for the shadow's reach.
+        Rectangle {
+            property alias shadows: shadow.shadows
+            property alias layerByLayer: shadow.layerByLayer
+            property alias shadow: shadow
+            width: 240 + 2 * 40
+            height: 140 + 2 * 40
+            color: "white"
+            BoxShadow {
+                id: shadow
+                x: 40
+                y: 40
+                width: 240
+                height: 140
+                radius: 12
+            }
+        }
+    }
+
+    TestCase {
+        name: "BoxShadow"
+        when: windowShown
+
+        function test_imageLooksLikeTheLayers_data() {
+            return [
+                { tag: "card, light", shadows: Theme.shadows("cardLight") },
+                { tag: "card, dark", shadows: Theme.shadows("cardDark") },
+                { tag: "lifted card", shadows: Theme.shadows("cardDarkHover") },
+                { tag: "spread, no offset", shadows: [{ color: Qt.rgba(0.94, 0.27, 0.27, 0.3), x: 0, y: 0, blur: 12, spread: 2 }] },
+            ]
+        }
+
+        // The stretched image draws what the layers drawn one by one draw, up to the edges'
+        // smoothing.
+        function test_imageLooksLikeTheLayers(data) {
+            const image = createTemporaryObject(shadowComponent, root, { shadows: data.shadows })
+            const layers = createTemporaryObject(shadowComponent, root, { shadows: data.shadows, layerByLayer: true })
+            verify(findChild(image.shadow, "boxShadowImage").visible)
+            verify(!findChild(layers.shadow, "boxShadowImage").visible)
+            tryCompare(findChild(image.shadow, "boxShadowImage"), "status", Image.Ready)
+            waitForRendering(image)
+            const a = grabImage(image)
+            const b = grabImage(layers)
+            // There is a shadow to compare: just outside the box's lower edge, not white.
+            const below = b.pixel(40 + 120, 40 + 140 + 2)
+            verify(below.r < 1 || below.g < 1 || below.b < 1, "no shadow below the box")
+            let largest = 0
+            let total = 0
+            for (let y = 0; y < a.height; ++y) {
+                for (let x = 0; x < a.width; ++x) {
+                    const p = a.pixel(x, y)
+                    const q = b.pixel(x, y)
+                    const d = Math.max(Math.abs(p.r - q.r), Math.abs(p.g - q.g), Math.abs(p.b - q.b)) * 255
+                    largest = Math.max(largest, d)
+                    total += d
+                }
+            }
+            const mean = total / (a.width * a.height)
+            verify(largest <= 6, "largest difference " + largest)
+            verify(mean <= 0.5, "mean difference " + mean)
+        }
+
+        // A box smaller than the image's corners still gets its shadow, layer by layer.
+        function test_smallBoxDrawsTheLayers() {
+            const small = createTemporaryObject(shadowComponent, root, { shadows: Theme.shadows("cardLight") })
+            small.shadow.width = 30
+            small.shadow.height = 20
+            verify(!findChild(small.shadow, "boxShadowImage").visible)
+            verify(small.shadow.layers.length > 0)
+        }
+    }
 }

@@ -1,19 +1,47 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Liftora
 
 // Shadows behind a rounded box, drawn without shader effects (Qt 6.4 has no MultiEffect and the
 // software renderer draws none): each shadow is a stack of faint rounded rectangles of growing
 // size. The sizes are spread like a Gaussian around the box's edge, so the number of layers over
 // a point, and with it the shadow's strength, falls off as a blurred edge does. Fill the box with
 // it and put it below the box.
+// The stack is drawn once per look into a nine-patch image that is stretched over the box; a box
+// too small for the image's corners gets the layers one by one.
 Item {
     id: root
     // [{color, x, y, blur, spread}, ...] as Theme.shadows() gives them; spread may be left out.
     property var shadows: []
     property real radius: 0
+    // Draws the layers one by one whatever the box's size (to compare the two ways).
+    property bool layerByLayer: false
+
+    readonly property var patch: ShadowImages.ninePatch(shadows, radius)
+    readonly property int reach: patch.reach !== undefined ? patch.reach : 0
+    readonly property int border: patch.border !== undefined ? patch.border : 0
+    readonly property bool sized: width > 0 && height > 0
+    readonly property bool fits: !layerByLayer && patch.source !== undefined && width >= patch.minSide && height >= patch.minSide
+
+    BorderImage {
+        objectName: "boxShadowImage"
+        // Nothing is loaded while the shadow is faded out.
+        visible: root.fits && root.opacity > 0
+        source: visible ? root.patch.source : ""
+        x: -root.reach
+        y: -root.reach
+        width: root.width + 2 * root.reach
+        height: root.height + 2 * root.reach
+        border.left: root.border
+        border.right: root.border
+        border.top: root.border
+        border.bottom: root.border
+    }
 
     readonly property var layers: {
         const out = []
+        if (!root.sized || root.fits)
+            return out
         for (const s of shadows) {
             const spread = s.spread !== undefined ? s.spread : 0
             // A blur radius b is close to a Gaussian of deviation b / 2.
