@@ -1,11 +1,15 @@
 #include "liftora_root.h"
 
+#include "core/diagnostics/startup_trace.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_bridge_service.h"
 #include "core/providers/app_scope.h"
 #include "core/sync/sync_listener.h"
 
 #include <QQuickWindow>
+
+#include <atomic>
+#include <iterator>
 
 namespace liftora {
 
@@ -25,10 +29,25 @@ LiftoraRoot::LiftoraRoot(AppScope *scope, QObject *parent) : QObject(parent), m_
 
 void LiftoraRoot::attachWindow(QQuickWindow *window)
 {
+    if (lcStartup().isInfoEnabled()) {
+        // The trace shows the first frames as they leave (from the render thread where it has one).
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [] {
+                static std::atomic<int> frames{0};
+                static const char *const names[] = {"frame 1 swapped", "frame 2 swapped", "frame 3 swapped",
+                                                    "frame 4 swapped", "frame 5 swapped", "frame 6 swapped"};
+                const int n = frames++;
+                if (n < int(std::size(names)))
+                    startup::mark(names[n]);
+            },
+            Qt::DirectConnection);
+    }
     QPointer<LiftoraRoot> self(this);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(window, &QQuickWindow::frameSwapped, this, [self, connection] {
         QObject::disconnect(*connection);
+        startup::mark("first frame swapped");
         // Queued, so the first frame is fully out before anything else starts.
         QMetaObject::invokeMethod(
             self.data(), [self] { if (self) self->afterFirstFrame(); }, Qt::QueuedConnection);
@@ -40,6 +59,7 @@ void LiftoraRoot::afterFirstFrame()
     if (m_firstFrameShown)
         return;
     m_firstFrameShown = true;
+    startup::mark("after the first frame: starting the bridge");
     // Started, not awaited: a failure is logged and leaves the bridge stopped.
     m_scope->mcpBridgeServiceProvider()->start();
     Q_EMIT firstFrameDone();

@@ -3,6 +3,7 @@
 #include "core/config/app_environment.h"
 #include "core/config/build_info.h"
 #include "core/design/theme_qml.h"
+#include "core/diagnostics/startup_trace.h"
 #include "core/instance/single_instance.h"
 #include "core/l10n/language_controller.h"
 #include "core/providers/app_scope.h"
@@ -68,9 +69,11 @@ int run(QGuiApplication &app, liftora::SingleInstance &instance)
 {
     liftora::AppScope scope;
     liftora::LiftoraRoot root(&scope);
+    liftora::startup::mark("scope and root made");
 
     QQmlApplicationEngine engine;
     scope.attachToEngine(&engine);
+    liftora::startup::mark("QML engine made");
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     // Texts bound in QML follow a change of language at once.
     QObject::connect(scope.languageController(), &liftora::LanguageController::languageChanged,
@@ -79,6 +82,7 @@ int run(QGuiApplication &app, liftora::SingleInstance &instance)
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
+    liftora::startup::mark("root window loaded");
     if (engine.rootObjects().isEmpty())
         return 1;
     QPointer<QQuickWindow> window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
@@ -95,10 +99,12 @@ int run(QGuiApplication &app, liftora::SingleInstance &instance)
 
 int main(int argc, char *argv[])
 {
+    liftora::startup::begin();
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
 
     QGuiApplication app(argc, argv);
+    liftora::startup::mark("application made");
     QGuiApplication::setApplicationName(QStringLiteral("Liftora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Liftora"));
     QGuiApplication::setApplicationVersion(liftora::buildinfo::version());
@@ -128,8 +134,10 @@ int main(int argc, char *argv[])
         break;
     }
 
+    liftora::startup::mark("instance claimed");
     liftora::ThemeQml::loadIconFont();
     quitOnTerminationSignals();
+    liftora::startup::mark("icon font loaded");
 
     const int status = run(app, instance);
     // Requests cut off by the closing (a sync under way) end from events posted while the scope

@@ -7,6 +7,7 @@
 
 #include "core/common/exception.h"
 #include "core/common/json_depth.h"
+#include "core/diagnostics/startup_trace.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -134,6 +135,7 @@ QCoro::Task<void> McpBridgeService::start()
         if (!self || m_server != server)
             co_return;
         m_sessionContent = session.toFileContent();
+        startup::mark("bridge: session file written");
 
         qCInfo(lcMcp).noquote() << QStringLiteral("[mcp] bridge listening on ws://127.0.0.1:%1/mcp "
                                                   "(handshake at %2)")
@@ -467,8 +469,10 @@ void McpBridgeService::dropUnreadClient(QWebSocket *client)
 
 QCoro::Task<McpJson> McpBridgeService::dispatch(QString method, McpJson params)
 {
-    if (method == QLatin1String("get_app_state"))
+    if (method == QLatin1String("get_app_state")) {
+        startup::markOnce("bridge: first get_app_state answered");
         co_return appState();
+    }
     if (method == QLatin1String("capture_screen")) {
         auto task = handleCaptureScreen();
         co_return co_await std::move(task);

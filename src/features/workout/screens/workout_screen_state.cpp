@@ -5,6 +5,7 @@
 #include "core/database/operations.h"
 #include "core/database/routine_operations.h"
 #include "core/database/workout_operations.h"
+#include "core/diagnostics/startup_trace.h"
 #include "core/l10n/language_controller.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
@@ -70,8 +71,10 @@ void WorkoutScreenState::start()
                                  tableBit<db::ExerciseTagAssignment>() | tableBit<db::WorkoutSession>() |
                                  tableBit<db::WorkoutSet>() | tableBit<db::WorkoutPlan>() |
                                  tableBit<db::WorkoutPlanExercise>();
+    startup::markOnce("workout route started");
     m_data = scope()->databaseProvider()->watch<WorkoutHomeData>(tables, &readHome);
     connect(m_data.get(), &db::WatchBase::updated, this, [this] {
+        startup::markOnce("workout route: store read arrived");
         // Chosen exercises that left the catalogue are no longer chosen.
         QStringList kept;
         for (const QString &id : std::as_const(m_chosen))
