@@ -11,6 +11,8 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -55,6 +57,21 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
     return std::nullopt;
 }
 
+// The window icon in every rendered size. Read as PNG by name: asked to find the format itself,
+// the image reader loads every image plugin of the system to probe the file.
+QIcon windowIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QImageReader reader(QStringLiteral(":/icons/liftora-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 void raise(QWindow *window)
 {
     if (!window)
@@ -88,6 +105,9 @@ int run(QGuiApplication &app, liftora::SingleInstance &instance)
     QPointer<QQuickWindow> window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (window)
         root.attachWindow(window);
+    // The icon is not part of the first frame; desktops take it up when it is set.
+    QObject::connect(&root, &liftora::LiftoraRoot::firstFrameDone, &app,
+                     [] { QGuiApplication::setWindowIcon(windowIcon()); });
     QObject::connect(&instance, &liftora::SingleInstance::activationRequested, &app, [window] {
         qCInfo(lcStart) << "Liftora was started again: raising the window";
         raise(window);
@@ -111,11 +131,6 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(liftora::AppEnvironment::appName());
     // Desktops match the window to the installed entry (and its icon) by this name.
     QGuiApplication::setDesktopFileName(liftora::buildinfo::appId());
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/liftora-%1.png").arg(size), QSize(size, size));
-    QGuiApplication::setWindowIcon(icon);
-
     // One Liftora per user: a second start shows the running window and ends, before it opens
     // the store or writes the bridge's session file.
     liftora::SingleInstance instance;
