@@ -12,6 +12,7 @@
 // - after the timed starts, three more of each scenario with the app's start-up trace on
 //   (logging category liftora.startup): the median moment of each mark since main().
 // The harness notices the session file within about 5 ms, which is counted in.
+// LIFTORA_BENCH_APP names another app binary to time (an earlier build, for a before/after).
 #include "app_under_test.h"
 
 #include "core/database/database.h"
@@ -221,6 +222,10 @@ bool startApp(AppOptions options, const QString &store, const QString &untilRout
     }
     app.stop();
     out->output = app.output();
+    // A start that warns is not the start being measured: say so.
+    const QStringList problems = AppUnderTest::qmlProblemsIn(out->output);
+    if (!problems.isEmpty())
+        std::fprintf(stderr, "the app reported QML problems: %s\n", qPrintable(problems.join(QLatin1Char('\n'))));
     return true;
 }
 
@@ -241,8 +246,8 @@ Scenario g_fullStore{"signed in, 10,000 exercises"};
 
 void collectTrace(Scenario &scenario, const QString &output)
 {
-    // "[info] liftora.startup: 123.4 ms: engine created"
-    static const QRegularExpression mark(QStringLiteral(R"(liftora\.startup: ([\d.]+) ms: (.+)$)"),
+    // "[info] liftora.startup: 123.4 ms (cpu: thread 80.2, process 95.0): QML engine made"
+    static const QRegularExpression mark(QStringLiteral(R"(liftora\.startup: ([\d.]+) ms \(cpu: [^)]*\): (.+)$)"),
                                          QRegularExpression::MultilineOption);
     for (auto it = mark.globalMatch(output); it.hasNext();) {
         const auto match = it.next();
@@ -297,9 +302,16 @@ void runScenario(benchmark::State &state, Scenario &scenario, const AppOptions &
     state.counters["rss_idle_mb"] = scenario.idleMb.median;
 }
 
+AppOptions appOptions()
+{
+    AppOptions options;
+    options.program = qEnvironmentVariable("LIFTORA_BENCH_APP");
+    return options;
+}
+
 void BM_FirstRunUntilBridgeAnswers(benchmark::State &state)
 {
-    runScenario(state, g_firstRun, AppOptions{}, QString(), QString());
+    runScenario(state, g_firstRun, appOptions(), QString(), QString());
 }
 BENCHMARK(BM_FirstRunUntilBridgeAnswers)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -307,7 +319,7 @@ void BM_FullStoreUntilShellAnswers(benchmark::State &state)
 {
     static QTemporaryDir folder;
     static const QString store = writeFullStore(folder.filePath(QStringLiteral("full.sqlite")));
-    AppOptions options;
+    AppOptions options = appOptions();
     options.preferences = {{QStringLiteral("store_account_id"), kAccount}};
     runScenario(state, g_fullStore, options, store, kFirstRoute);
 }
