@@ -1,10 +1,12 @@
 #include "liftora_root.h"
 
+#include "core/auth/auth_service.h"
 #include "core/diagnostics/startup_trace.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_bridge_service.h"
 #include "core/providers/app_scope.h"
 #include "core/sync/sync_listener.h"
+#include "core/sync/sync_manager.h"
 
 #include <QQuickWindow>
 
@@ -23,8 +25,6 @@ LiftoraRoot::LiftoraRoot(AppScope *scope, QObject *parent) : QObject(parent), m_
     m_scope->databaseInitializerProvider();
     // Narrows a photo folder that an earlier version left readable by everyone.
     m_scope->photoServiceProvider();
-    // Before the auth gate restores a session, so that a restored session syncs too.
-    registerSyncListener(m_scope);
 }
 
 void LiftoraRoot::attachWindow(QQuickWindow *window)
@@ -62,6 +62,12 @@ void LiftoraRoot::afterFirstFrame()
     startup::mark("after the first frame: starting the bridge");
     // Started, not awaited: a failure is logged and leaves the bridge stopped.
     m_scope->mcpBridgeServiceProvider()->start();
+    // Synchronisation is no part of the first frame: its store reads (every table scanned for
+    // unsynchronised rows) would queue before the first screen's. A session restored before now
+    // is handed to the manager as the change it was; later changes reach it through the listener.
+    registerSyncListener(m_scope);
+    if (const AuthState now = m_scope->authServiceProvider()->state(); now.isAuthenticated())
+        m_scope->syncManagerProvider()->onAuthStateChanged(AuthState::initializing(), now);
     Q_EMIT firstFrameDone();
 }
 
