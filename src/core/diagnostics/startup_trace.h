@@ -8,9 +8,11 @@ namespace liftora::startup {
 
 // Starts the trace's clock; main() calls it first.
 void begin();
-// Logs "<ms since begin()> ms: <what>" under liftora.startup, an info category that is off
-// unless enabled (QT_LOGGING_RULES="liftora.startup.info=true"), and then costs one check.
-// Thread-safe. `once`: only the first mark of that text is logged (code that runs again later).
+// Logs "<ms since begin()> ms (cpu: thread <ms>, process <ms>): <what>" under liftora.startup,
+// with the CPU time the calling thread and the process have used since they started. The
+// category is info and off unless enabled (QT_LOGGING_RULES="liftora.startup.info=true"); off,
+// a mark costs one check. Thread-safe. markOnce logs only the first mark of a text (for code
+// that runs again later).
 void mark(const char *what);
 void markOnce(const char *what);
 

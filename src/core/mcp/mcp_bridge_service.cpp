@@ -235,8 +235,10 @@ void McpBridgeService::acceptConnections()
 {
     m_acceptScheduled = false;
     for (int taken = 0; taken < kAcceptBatch && m_server && m_server->hasPendingConnections(); ++taken) {
-        if (QTcpSocket *socket = m_server->nextPendingConnection())
+        if (QTcpSocket *socket = m_server->nextPendingConnection()) {
+            startup::markOnce("bridge: first connection taken");
             watchHead(socket);
+        }
     }
     if (m_server && m_server->hasPendingConnections())
         scheduleAccept();
@@ -347,6 +349,7 @@ void McpBridgeService::addClient(QWebSocket *client)
     client->setMaxAllowedIncomingMessageSize(quint64(m_options.maxMessageBytes));
     client->setMaxAllowedIncomingFrameSize(quint64(m_options.maxMessageBytes));
     m_clients.append(client);
+    startup::markOnce("bridge: first client upgraded");
     if (m_connected)
         m_connected->setValue(true);
     qCInfo(lcMcp).noquote()
