@@ -134,6 +134,7 @@ void WorkoutScreenState::start()
         m_chosen = kept;
         Q_EMIT dataChanged();
         filterUpdated();
+        startup::markOnce("workout route: store read shown");
     });
     connect(scope()->languageController(), &LanguageController::languageChanged, this,
             &WorkoutScreenState::dataChanged);
