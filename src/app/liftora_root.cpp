@@ -1,11 +1,17 @@
 #include "liftora_root.h"
 
+#include "core/auth/auth_service.h"
+#include "core/diagnostics/startup_trace.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_bridge_service.h"
 #include "core/providers/app_scope.h"
 #include "core/sync/sync_listener.h"
+#include "core/sync/sync_manager.h"
 
 #include <QQuickWindow>
+
+#include <atomic>
+#include <iterator>
 
 namespace liftora {
 
@@ -19,16 +25,29 @@ LiftoraRoot::LiftoraRoot(AppScope *scope, QObject *parent) : QObject(parent), m_
     m_scope->databaseInitializerProvider();
     // Narrows a photo folder that an earlier version left readable by everyone.
     m_scope->photoServiceProvider();
-    // Before the auth gate restores a session, so that a restored session syncs too.
-    registerSyncListener(m_scope);
 }
 
 void LiftoraRoot::attachWindow(QQuickWindow *window)
 {
+    if (lcStartup().isInfoEnabled()) {
+        // The trace shows the first frames as they leave (from the render thread where it has one).
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [] {
+                static std::atomic<int> frames{0};
+                static const char *const names[] = {"frame 1 swapped", "frame 2 swapped", "frame 3 swapped",
+                                                    "frame 4 swapped", "frame 5 swapped", "frame 6 swapped"};
+                const int n = frames++;
+                if (n < int(std::size(names)))
+                    startup::mark(names[n]);
+            },
+            Qt::DirectConnection);
+    }
     QPointer<LiftoraRoot> self(this);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(window, &QQuickWindow::frameSwapped, this, [self, connection] {
         QObject::disconnect(*connection);
+        startup::mark("first frame swapped");
         // Queued, so the first frame is fully out before anything else starts.
         QMetaObject::invokeMethod(
             self.data(), [self] { if (self) self->afterFirstFrame(); }, Qt::QueuedConnection);
@@ -40,8 +59,15 @@ void LiftoraRoot::afterFirstFrame()
     if (m_firstFrameShown)
         return;
     m_firstFrameShown = true;
+    startup::mark("after the first frame: starting the bridge");
     // Started, not awaited: a failure is logged and leaves the bridge stopped.
     m_scope->mcpBridgeServiceProvider()->start();
+    // Synchronisation is no part of the first frame: its store reads (every table scanned for
+    // unsynchronised rows) would queue before the first screen's. A session restored before now
+    // is handed to the manager as the change it was; later changes reach it through the listener.
+    registerSyncListener(m_scope);
+    if (const AuthState now = m_scope->authServiceProvider()->state(); now.isAuthenticated())
+        m_scope->syncManagerProvider()->onAuthStateChanged(AuthState::initializing(), now);
     Q_EMIT firstFrameDone();
 }
 

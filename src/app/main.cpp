@@ -3,6 +3,7 @@
 #include "core/config/app_environment.h"
 #include "core/config/build_info.h"
 #include "core/design/theme_qml.h"
+#include "core/diagnostics/startup_trace.h"
 #include "core/instance/single_instance.h"
 #include "core/l10n/language_controller.h"
 #include "core/providers/app_scope.h"
@@ -10,6 +11,8 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -54,6 +57,21 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
     return std::nullopt;
 }
 
+// The window icon in every rendered size. Read as PNG by name: asked to find the format itself,
+// the image reader loads every image plugin of the system to probe the file.
+QIcon windowIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QImageReader reader(QStringLiteral(":/icons/liftora-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 void raise(QWindow *window)
 {
     if (!window)
@@ -68,9 +86,11 @@ int run(QGuiApplication &app, liftora::SingleInstance &instance)
 {
     liftora::AppScope scope;
     liftora::LiftoraRoot root(&scope);
+    liftora::startup::mark("scope and root made");
 
     QQmlApplicationEngine engine;
     scope.attachToEngine(&engine);
+    liftora::startup::mark("QML engine made");
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     // Texts bound in QML follow a change of language at once.
     QObject::connect(scope.languageController(), &liftora::LanguageController::languageChanged,
@@ -79,11 +99,15 @@ int run(QGuiApplication &app, liftora::SingleInstance &instance)
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
+    liftora::startup::mark("root window loaded");
     if (engine.rootObjects().isEmpty())
         return 1;
     QPointer<QQuickWindow> window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (window)
         root.attachWindow(window);
+    // The icon is not part of the first frame; desktops take it up when it is set.
+    QObject::connect(&root, &liftora::LiftoraRoot::firstFrameDone, &app,
+                     [] { QGuiApplication::setWindowIcon(windowIcon()); });
     QObject::connect(&instance, &liftora::SingleInstance::activationRequested, &app, [window] {
         qCInfo(lcStart) << "Liftora was started again: raising the window";
         raise(window);
@@ -95,21 +119,18 @@ int run(QGuiApplication &app, liftora::SingleInstance &instance)
 
 int main(int argc, char *argv[])
 {
+    liftora::startup::begin();
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
 
     QGuiApplication app(argc, argv);
+    liftora::startup::mark("application made");
     QGuiApplication::setApplicationName(QStringLiteral("Liftora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Liftora"));
     QGuiApplication::setApplicationVersion(liftora::buildinfo::version());
     QGuiApplication::setApplicationDisplayName(liftora::AppEnvironment::appName());
     // Desktops match the window to the installed entry (and its icon) by this name.
     QGuiApplication::setDesktopFileName(liftora::buildinfo::appId());
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/liftora-%1.png").arg(size), QSize(size, size));
-    QGuiApplication::setWindowIcon(icon);
-
     // One Liftora per user: a second start shows the running window and ends, before it opens
     // the store or writes the bridge's session file.
     liftora::SingleInstance instance;
@@ -128,8 +149,10 @@ int main(int argc, char *argv[])
         break;
     }
 
+    liftora::startup::mark("instance claimed");
     liftora::ThemeQml::loadIconFont();
     quitOnTerminationSignals();
+    liftora::startup::mark("icon font loaded");
 
     const int status = run(app, instance);
     // Requests cut off by the closing (a sync under way) end from events posted while the scope

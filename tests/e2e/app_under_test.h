@@ -87,6 +87,9 @@ public:
     // Starts the app and connects to its bridge once the session file appears. Callable again
     // after stop(): the folders (store, preferences) are kept, so a restart sees the same data.
     bool start();
+    // Makes the folders and the stored session without starting, so a caller can put a store
+    // or preferences in place first; start() does it when it was not done.
+    bool prepare() { return prepareFolders(); }
     // Closes the connection, sends SIGTERM, waits up to `timeoutMs` and kills the app after that.
     // With nothing left to stop it gives the last report again.
     ExitReport stop(int timeoutMs = 10000);

@@ -76,7 +76,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppScope> m_scope;
     std::unique_ptr<LiftoraRoot> m_root;
-    // Runs before the root registers its listeners (a restored session starts a sync).
+    // Runs before the root is made (a session restored before the first frame syncs after it).
     std::function<void(AppScope *)> m_beforeRoot;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
@@ -122,6 +122,10 @@ void TestSettingsViews::openWindow(const QString &theme)
     QVERIFY(!m_engine->rootObjects().isEmpty());
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     QVERIFY(m_window);
+    // As in main(): the bridge and the synchronisation start after the first frame; the bridge's
+    // session file goes into the test's folder.
+    qputenv("LOCALAPPDATA", QFile::encodeName(m_dir->path()));
+    m_root->attachWindow(m_window);
     m_window->resize(1100, 1000);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     // The first-run defaults: the phase Standard and seven tags.

@@ -17,6 +17,7 @@
 #include "features/workout/screens/workout_session_state.h"
 #include "test_support.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void subRouteIsReported();
     void progressShowsRecordsAndOnePointPerWorkout();
     void nothingToChooseSaysWhyAndLeadsToExercises();
+    void catalogueRowsFollowTheFilterAndTheChosen();
     void backClosesTheAddExercisePickerFirst();
     void detailShowsTheWorkoutAsDoneAndDeletesAfterAsking();
 
@@ -527,6 +529,38 @@ void TestWorkoutScreens::nothingToChooseSaysWhyAndLeadsToExercises()
     shell.navigate(0);
     m_home->openExercises();
     QCOMPARE(shell.routeId(), QStringLiteral("exercises"));
+}
+
+void TestWorkoutScreens::catalogueRowsFollowTheFilterAndTheChosen()
+{
+    QAbstractItemModel *rows = m_home->catalogue();
+    const auto names = [rows] {
+        QStringList out;
+        for (int i = 0; i < rows->rowCount(); ++i)
+            out << rows->index(i, 0).data(WorkoutCatalogueModel::NameRole).toString();
+        return out;
+    };
+    QCOMPARE(names(), (QStringList{QStringLiteral("Bench press"), QStringLiteral("Plank")}));
+    QCOMPARE(rows->index(1, 0).data(WorkoutCatalogueModel::SymbolRole).toString(), workoutTypeSymbol(QStringLiteral("timer")));
+
+    // Choosing marks the row in place: the view keeps its rows and its position.
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy marks(rows, &QAbstractItemModel::dataChanged);
+    m_home->toggleExercise(m_plank);
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(marks.size(), 1);
+    QVERIFY(rows->index(1, 0).data(WorkoutCatalogueModel::ChosenRole).toBool());
+    QVERIFY(!rows->index(0, 0).data(WorkoutCatalogueModel::ChosenRole).toBool());
+
+    // A search shows other rows; the chosen one stays chosen.
+    m_home->setSearchText(QStringLiteral("plank"));
+    QCOMPARE(names(), QStringList{QStringLiteral("Plank")});
+    QVERIFY(rows->index(0, 0).data(WorkoutCatalogueModel::ChosenRole).toBool());
+    // A new exercise reaches the rows once the store delivers it.
+    m_home->setSearchText(QString());
+    await(store()->insertExercise(db::companions::exercise({}, QStringLiteral("Deadlift"))));
+    QVERIFY(test::waitUntil([&] { return rows->rowCount() == 3; }));
+    QCOMPARE(names(), (QStringList{QStringLiteral("Bench press"), QStringLiteral("Deadlift"), QStringLiteral("Plank")}));
 }
 
 void TestWorkoutScreens::backClosesTheAddExercisePickerFirst()

@@ -1,6 +1,7 @@
 #include "app_shell_state.h"
 
 #include "core/common/exception.h"
+#include "core/diagnostics/startup_trace.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/dialog_host.h"
@@ -80,6 +81,7 @@ QStringList AppShellState::titles() const
 
 void AppShellState::start()
 {
+    startup::markOnce("shell started");
     connect(scope()->languageController(), &LanguageController::languageChanged, this, [this] {
         Q_EMIT titlesChanged();
         scheduleRouteReport();
@@ -120,6 +122,7 @@ void AppShellState::scheduleRouteReport()
 void AppShellState::reportRoute()
 {
     m_reportQueued = false;
+    startup::markOnce("shell: route reported");
     if (scope())
         scope()->mcpCurrentRouteProvider()->setValue(McpAppState{routeId(), title()});
 }

@@ -12,9 +12,19 @@ Item {
         id: gateState
     }
 
+    // The sign-in screen and the shell are named by address, not as types: only the one shown
+    // is loaded, so a signed-in start does not load the sign-in screen's files and a signed-out
+    // one not the shell's.
     Loader {
         anchors.fill: parent
-        sourceComponent: gateState.view === "shell" ? shell : gateState.view === "login" ? login : splash
+        source: gateState.view === "shell" ? "qrc:/qt/qml/Liftora/app/shell/AppShell.qml"
+              : gateState.view === "login" ? "qrc:/qt/qml/Liftora/features/auth/screens/LoginScreen.qml"
+              : ""
+    }
+    Loader {
+        anchors.fill: parent
+        active: gateState.view === "splash"
+        sourceComponent: splash
     }
 
     Component {
@@ -36,13 +46,5 @@ Item {
                 }
             }
         }
-    }
-    Component {
-        id: login
-        LoginScreen { }
-    }
-    Component {
-        id: shell
-        AppShell { }
     }
 }

@@ -1,6 +1,7 @@
 #include "auth_gate_state.h"
 
 #include "auth_service.h"
+#include "core/diagnostics/startup_trace.h"
 
 #include "core/providers/app_scope.h"
 
@@ -40,6 +41,10 @@ void AuthGateState::update()
     const QString next = viewFor(scope()->authServiceProvider()->state());
     if (next != m_view) {
         m_view = next;
+        if (m_view == u"shell")
+            startup::markOnce("auth gate: shell");
+        else if (m_view == u"login")
+            startup::markOnce("auth gate: sign-in");
         Q_EMIT viewChanged();
     }
 }

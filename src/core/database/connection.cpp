@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "core/diagnostics/startup_trace.h"
 #include "core/security/owner_only.h"
 
 #include <QDir>
@@ -41,6 +42,7 @@ SQLite::Database &Connection::db()
 
 void Connection::open()
 {
+    startup::markOnce("store opening");
     const QFileInfo info(m_path);
     // The folder is usually the user's documents folder: created owner-only when missing, never
     // narrowed.
@@ -90,6 +92,7 @@ void Connection::open()
     }
     sqlite3_update_hook(m_db->getHandle(), &Connection::updateHook, this);
     sqlite3_rollback_hook(m_db->getHandle(), &Connection::rollbackHook, this);
+    startup::markOnce("store opened");
 }
 
 void Connection::migrate(int fromVersion)

@@ -7,6 +7,7 @@
 
 #include "core/common/exception.h"
 #include "core/common/json_depth.h"
+#include "core/diagnostics/startup_trace.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -134,6 +135,7 @@ QCoro::Task<void> McpBridgeService::start()
         if (!self || m_server != server)
             co_return;
         m_sessionContent = session.toFileContent();
+        startup::mark("bridge: session file written");
 
         qCInfo(lcMcp).noquote() << QStringLiteral("[mcp] bridge listening on ws://127.0.0.1:%1/mcp "
                                                   "(handshake at %2)")
@@ -233,8 +235,10 @@ void McpBridgeService::acceptConnections()
 {
     m_acceptScheduled = false;
     for (int taken = 0; taken < kAcceptBatch && m_server && m_server->hasPendingConnections(); ++taken) {
-        if (QTcpSocket *socket = m_server->nextPendingConnection())
+        if (QTcpSocket *socket = m_server->nextPendingConnection()) {
+            startup::markOnce("bridge: first connection taken");
             watchHead(socket);
+        }
     }
     if (m_server && m_server->hasPendingConnections())
         scheduleAccept();
@@ -345,6 +349,7 @@ void McpBridgeService::addClient(QWebSocket *client)
     client->setMaxAllowedIncomingMessageSize(quint64(m_options.maxMessageBytes));
     client->setMaxAllowedIncomingFrameSize(quint64(m_options.maxMessageBytes));
     m_clients.append(client);
+    startup::markOnce("bridge: first client upgraded");
     if (m_connected)
         m_connected->setValue(true);
     qCInfo(lcMcp).noquote()
@@ -467,8 +472,10 @@ void McpBridgeService::dropUnreadClient(QWebSocket *client)
 
 QCoro::Task<McpJson> McpBridgeService::dispatch(QString method, McpJson params)
 {
-    if (method == QLatin1String("get_app_state"))
+    if (method == QLatin1String("get_app_state")) {
+        startup::markOnce("bridge: first get_app_state answered");
         co_return appState();
+    }
     if (method == QLatin1String("capture_screen")) {
         auto task = handleCaptureScreen();
         co_return co_await std::move(task);

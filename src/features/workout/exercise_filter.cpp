@@ -7,6 +7,9 @@ QList<db::Exercise> filterExercises(const QList<db::Exercise> &exercises,
                                     const QStringList &selectedTagIds)
 {
     const QString wanted = search.trimmed();
+    // Nothing to filter by: the same list, shared rather than copied row by row.
+    if (wanted.isEmpty() && selectedTagIds.isEmpty())
+        return exercises;
     QList<db::Exercise> out;
     for (const db::Exercise &exercise : exercises) {
         if (!wanted.isEmpty() && !exercise.name.contains(wanted, Qt::CaseInsensitive))

@@ -5,6 +5,7 @@
 #include "core/database/operations.h"
 #include "core/database/routine_operations.h"
 #include "core/database/workout_operations.h"
+#include "core/diagnostics/startup_trace.h"
 #include "core/l10n/language_controller.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
@@ -59,6 +60,56 @@ McpAction::Label label(const char *text)
 }
 } // namespace
 
+int WorkoutCatalogueModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant WorkoutCatalogueModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const db::Exercise &e = m_rows.at(index.row());
+    switch (role) {
+    case IdRole:
+        return e.id;
+    case NameRole:
+        return e.name;
+    case SymbolRole:
+        return workoutTypeSymbol(e.type);
+    case ChosenRole:
+        return m_chosen.contains(e.id);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> WorkoutCatalogueModel::roleNames() const
+{
+    return {{IdRole, "exerciseId"}, {NameRole, "name"}, {SymbolRole, "symbol"}, {ChosenRole, "chosen"}};
+}
+
+void WorkoutCatalogueModel::show(QList<db::Exercise> rows, const QStringList &chosen)
+{
+    const bool sameRows = rows.size() == m_rows.size() &&
+                          std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(),
+                                     [](const db::Exercise &a, const db::Exercise &b) {
+                                         return a.id == b.id && a.name == b.name && a.type == b.type;
+                                     });
+    if (!sameRows) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_chosen = chosen;
+        endResetModel();
+        return;
+    }
+    if (chosen == m_chosen)
+        return;
+    m_chosen = chosen;
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {ChosenRole});
+}
+
 WorkoutScreenState::WorkoutScreenState(QObject *parent) : ScreenState(parent) {}
 
 WorkoutScreenState::~WorkoutScreenState() { m_actions.reset(); }
@@ -70,8 +121,10 @@ void WorkoutScreenState::start()
                                  tableBit<db::ExerciseTagAssignment>() | tableBit<db::WorkoutSession>() |
                                  tableBit<db::WorkoutSet>() | tableBit<db::WorkoutPlan>() |
                                  tableBit<db::WorkoutPlanExercise>();
+    startup::markOnce("workout route started");
     m_data = scope()->databaseProvider()->watch<WorkoutHomeData>(tables, &readHome);
     connect(m_data.get(), &db::WatchBase::updated, this, [this] {
+        startup::markOnce("workout route: store read arrived");
         // Chosen exercises that left the catalogue are no longer chosen.
         QStringList kept;
         for (const QString &id : std::as_const(m_chosen))
@@ -80,7 +133,8 @@ void WorkoutScreenState::start()
                     kept << id;
         m_chosen = kept;
         Q_EMIT dataChanged();
-        Q_EMIT filterChanged();
+        filterUpdated();
+        startup::markOnce("workout route: store read shown");
     });
     connect(scope()->languageController(), &LanguageController::languageChanged, this,
             &WorkoutScreenState::dataChanged);
@@ -108,7 +162,7 @@ void WorkoutScreenState::setSearchText(const QString &text)
     if (text == m_search)
         return;
     m_search = text;
-    Q_EMIT filterChanged();
+    filterUpdated();
 }
 
 QVariantList WorkoutScreenState::tags() const
@@ -138,12 +192,20 @@ QVariantList WorkoutScreenState::exercises() const
     return out;
 }
 
+void WorkoutScreenState::filterUpdated()
+{
+    m_catalogue->show(data() ? workout::filterExercises(data()->exercises, data()->tagIdsByExercise, m_search,
+                                                        m_selectedTags)
+                             : QList<db::Exercise>(),
+                      m_chosen);
+    Q_EMIT filterChanged();
+}
+
 bool WorkoutScreenState::catalogueEmpty() const { return data() && data()->exercises.isEmpty(); }
 
 bool WorkoutScreenState::noMatch() const
 {
-    return data() && !data()->exercises.isEmpty() &&
-           workout::filterExercises(data()->exercises, data()->tagIdsByExercise, m_search, m_selectedTags).isEmpty();
+    return data() && !data()->exercises.isEmpty() && m_catalogue->rowCount() == 0;
 }
 
 bool WorkoutScreenState::hasUnfinished() const { return data() && data()->unfinished.has_value(); }
@@ -179,14 +241,14 @@ void WorkoutScreenState::toggleTag(const QString &tagId)
 {
     if (!m_selectedTags.removeOne(tagId))
         m_selectedTags.append(tagId);
-    Q_EMIT filterChanged();
+    filterUpdated();
 }
 
 void WorkoutScreenState::toggleExercise(const QString &exerciseId)
 {
     if (!m_chosen.removeOne(exerciseId))
         m_chosen.append(exerciseId);
-    Q_EMIT filterChanged();
+    filterUpdated();
 }
 
 QString WorkoutScreenState::defaultName() const
@@ -205,7 +267,7 @@ QCoro::Task<QString> WorkoutScreenState::startWith(QStringList exerciseIds)
     const QString id = co_await container->databaseProvider()->startWorkout(defaultName(), exerciseIds, active);
     if (self) {
         m_chosen.clear();
-        Q_EMIT filterChanged();
+        filterUpdated();
         openSession(id);
     }
     co_return id;

@@ -5,6 +5,7 @@
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
 
+#include <QAbstractListModel>
 #include <QCoroTask>
 #include <QHash>
 #include <QPointer>
@@ -33,6 +34,26 @@ struct WorkoutHomeData {
     QList<db::RoutineSummary> routines;
 };
 
+// The exercises the Workout route's filter leaves, as rows for a list view that makes only the
+// rows it shows (the catalogue may hold thousands). Roles: exerciseId, name, symbol, chosen.
+class WorkoutCatalogueModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { IdRole = Qt::UserRole + 1, NameRole, SymbolRole, ChosenRole };
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Shows `rows` with `chosen` marked: the same rows again only update the marks.
+    void show(QList<db::Exercise> rows, const QStringList &chosen);
+
+private:
+    QList<db::Exercise> m_rows;
+    QStringList m_chosen;
+};
+
 // The Workout route: "Start workout" with exercises chosen from the catalogue (search and tag
 // chips), "Continue workout" while one is unfinished, the recent workouts and the way to the
 // history. Its assistant actions are the `workout.*` ones.
@@ -45,6 +66,8 @@ class WorkoutScreenState : public ScreenState {
     Q_PROPERTY(QVariantList tags READ tags NOTIFY filterChanged)
     // The exercises the filter leaves: [{id, name, symbol, chosen}]
     Q_PROPERTY(QVariantList exercises READ exercises NOTIFY filterChanged)
+    // The same rows as a list model, which the view reads.
+    Q_PROPERTY(QAbstractItemModel *catalogue READ catalogue CONSTANT)
     Q_PROPERTY(int chosenCount READ chosenCount NOTIFY filterChanged)
     // The catalogue has no exercise at all (the start card points to the Exercises route).
     Q_PROPERTY(bool catalogueEmpty READ catalogueEmpty NOTIFY filterChanged)
@@ -66,6 +89,7 @@ public:
     void setSearchText(const QString &text);
     QVariantList tags() const;
     QVariantList exercises() const;
+    QAbstractItemModel *catalogue() const { return m_catalogue; }
     int chosenCount() const { return int(m_chosen.size()); }
     bool catalogueEmpty() const;
     bool noMatch() const;
@@ -108,11 +132,14 @@ private:
     friend struct WorkoutScreenActions;
     QList<McpAction> buildActions();
     void openSession(const QString &sessionId);
+    // The filter, the chosen exercises or the catalogue changed: the model follows, then the view.
+    void filterUpdated();
 
     std::unique_ptr<db::Watch<WorkoutHomeData>> m_data;
     QString m_search;
     QStringList m_selectedTags;
     QStringList m_chosen;
+    WorkoutCatalogueModel *m_catalogue = new WorkoutCatalogueModel(this);
     std::unique_ptr<McpActions> m_actions;
 };
 
