@@ -7,6 +7,7 @@
 #include "core/database/database.h"
 #include "core/transfer/backup.h"
 #include "store_run.h"
+#include "catalogue_seed.h"
 #include "workout_seed.h"
 
 #include <benchmark/benchmark.h>
@@ -39,30 +40,10 @@ void fill(AppDatabase *db)
 {
     run(awaited(db->call<bool>([](Connection &c) {
         c.keepingTransaction([&] {
-            const QString phase = newId();
-            c.insert(companions::phase(phase, QStringLiteral("Standard"), 0xFF00D9FF, 0));
-            QStringList tags;
-            for (int t = 0; t < 5; ++t) {
-                tags << newId();
-                c.insert(companions::tag(tags.last(), QStringLiteral("Tag %1").arg(t), 0xFFEF4444));
-            }
-            QStringList exercises;
-            for (int e = 0; e < kExercises; ++e) {
-                ExercisesCompanion exercise = companions::exercise(newId(), QStringLiteral("Exercise %1").arg(e));
-                exercise.description = QStringLiteral("Slow down, \"pause\" at the bottom.\nKeep the back straight.");
-                exercise.intensityUnit = QStringLiteral("weight");
-                c.insert(exercise);
-                exercises << exercise.id.value();
-                const QString config = newId();
-                c.insert(companions::phaseConfig(config, exercise.id.value(), phase));
-                for (int s = 1; s <= kSetsPerExercise; ++s)
-                    c.insert(companions::phaseSet(newId(), config, s, QStringLiteral("working"), 8, std::nullopt,
-                                                  std::nullopt, 60.0 + s * 2.5, QStringLiteral("RPE 8")));
-                if (e % 10 == 0)
-                    for (const QString &tag : tags)
-                        c.insert(companions::tagAssignment(newId(), exercise.id.value(), tag));
-            }
-            bench::insertWorkouts(c, exercises, kWorkouts, kWorkoutExercises, kSetsPerWorkoutExercise);
+            const bench::Catalogue catalogue = bench::insertCatalogue(
+                c, kExercises, kSetsPerExercise, 5, 5,
+                QStringLiteral("Slow down, \"pause\" at the bottom.\nKeep the back straight."), QStringLiteral("RPE 8"));
+            bench::insertWorkouts(c, catalogue.exerciseIds, kWorkouts, kWorkoutExercises, kSetsPerWorkoutExercise);
         });
         return true;
     })));

@@ -13,6 +13,8 @@
 #include "core/database/database.h"
 #include "core/providers/app_scope.h"
 #include "dev_server_process.h"
+#include "catalogue_seed.h"
+#include "scope_options.h"
 #include "store_run.h"
 #include "sync_seed.h"
 #include "workout_seed.h"
@@ -138,20 +140,8 @@ QString fillStore(AppDatabase *db)
     QString newPhase;
     run(awaited(db->call<bool>([&](Connection &c) {
         c.keepingTransaction([&] {
-            const QString phase = newId();
-            c.insert(companions::phase(phase, QStringLiteral("Base"), 0xFF00D9FF, 0));
-            QStringList exerciseIds;
-            for (int e = 0; e < kExercises; ++e) {
-                ExercisesCompanion exercise = companions::exercise(newId(), QStringLiteral("Exercise %1").arg(e));
-                exercise.intensityUnit = QStringLiteral("weight");
-                c.insert(exercise);
-                exerciseIds << exercise.id.value();
-                const QString config = newId();
-                c.insert(companions::phaseConfig(config, exercise.id.value(), phase));
-                for (int s = 1; s <= kSetsPerConfig; ++s)
-                    c.insert(companions::phaseSet(newId(), config, s, QStringLiteral("working"), 10, {}, {}, 60.0));
-            }
-            insertWorkouts(c, exerciseIds.mid(0, 50), kWorkouts, 5, 5);
+            const Catalogue catalogue = insertCatalogue(c, kExercises, kSetsPerConfig, 0, 0, QString());
+            insertWorkouts(c, catalogue.exerciseIds.mid(0, 50), kWorkouts, 5, 5);
             newPhase = newId();
             c.insert(companions::phase(newPhase, QStringLiteral("Peak"), 0xFFEF4444, 1));
         });
@@ -181,16 +171,8 @@ int main(int argc, char **argv)
         die(qPrintable(server.lastError()));
 
     QTemporaryDir dir;
-    AppScope::Options options;
-    options.databasePath = dir.filePath(QStringLiteral("liftora.sqlite"));
-    options.documentsFolder = dir.path();
-    options.appDataFolder = dir.filePath(QStringLiteral("appdata"));
-    options.tokensInFileOnly = true;
-    options.preferencesPath = dir.filePath(QStringLiteral("preferences.ini"));
-    options.systemLanguages = QStringList{QStringLiteral("en-US")};
-    // The window's own scope never synchronises; a port that nothing serves all the same.
-    options.backendUrl = QStringLiteral("http://127.0.0.1:1");
-    options.identityUrl = QStringLiteral("http://127.0.0.1:1");
+    // The window's own scope never synchronises.
+    AppScope::Options options = scopeOptions(dir);
     AppScope scope(options);
     const QString newPhase = fillStore(scope.databaseProvider());
 
@@ -203,21 +185,7 @@ int main(int argc, char **argv)
     UnsyncedRows pushed = makeRows(2000, 3, 7);
     pushed.phaseSets.resize(50000 - (pushed.size() - pushed.phaseSets.size()));
     Device pusher(server.backendUrl(), newAccount(server, QStringLiteral("push@liftora.test")));
-    run(awaited(pusher.scope->databaseProvider()->call<bool>([&pushed](Connection &c) {
-        c.keepingTransaction([&] {
-            const auto put = [&](const auto &list) {
-                for (const auto &r : list)
-                    c.insert(r.toCompanion());
-            };
-            put(pushed.phases);
-            put(pushed.tags);
-            put(pushed.exercises);
-            put(pushed.tagAssignments);
-            put(pushed.phaseConfigs);
-            put(pushed.phaseSets);
-        });
-        return true;
-    })));
+    writeRows(pusher.scope->databaseProvider(), pushed);
 
     QQmlApplicationEngine engine;
     scope.attachToEngine(&engine);

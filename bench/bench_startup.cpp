@@ -17,6 +17,7 @@
 
 #include "core/database/database.h"
 #include "store_run.h"
+#include "catalogue_seed.h"
 #include "workout_seed.h"
 
 #include <QCoreApplication>
@@ -144,30 +145,9 @@ QString writeFullStore(const QString &path)
     auto db = std::make_unique<AppDatabase>(path);
     liftora::bench::run(liftora::bench::awaited(db->call<bool>([](Connection &c) {
         c.keepingTransaction([&] {
-            const QString phase = newId();
-            c.insert(companions::phase(phase, QStringLiteral("Standard"), 0xFF00D9FF, 0));
-            QStringList tags;
-            for (int t = 0; t < 7; ++t) {
-                tags << newId();
-                c.insert(companions::tag(tags.last(), QStringLiteral("Tag %1").arg(t), 0xFFEF4444));
-            }
-            QStringList exercises;
-            for (int e = 0; e < kExercises; ++e) {
-                ExercisesCompanion exercise = companions::exercise(newId(), QStringLiteral("Exercise %1").arg(e));
-                exercise.description = QStringLiteral("Slow down and pause at the bottom.");
-                exercise.intensityUnit = QStringLiteral("weight");
-                c.insert(exercise);
-                exercises << exercise.id.value();
-                const QString config = newId();
-                c.insert(companions::phaseConfig(config, exercise.id.value(), phase));
-                for (int s = 1; s <= kSetsPerExercise; ++s)
-                    c.insert(companions::phaseSet(newId(), config, s, QStringLiteral("working"), 8, std::nullopt,
-                                                  std::nullopt, 60.0 + s * 2.5));
-                if (e % 10 == 0)
-                    for (int t = 0; t < 2; ++t)
-                        c.insert(companions::tagAssignment(newId(), exercise.id.value(), tags[(e / 10 + t) % 7]));
-            }
-            liftora::bench::insertWorkouts(c, exercises, kWorkouts, 5, 4);
+            const liftora::bench::Catalogue catalogue = liftora::bench::insertCatalogue(
+                c, kExercises, kSetsPerExercise, 7, 2, QStringLiteral("Slow down and pause at the bottom."));
+            liftora::bench::insertWorkouts(c, catalogue.exerciseIds, kWorkouts, 5, 4);
             // Everything was synchronised before: nothing waits to be pushed.
             for (const char *table : {"phases", "exercise_tags", "exercises", "exercise_tag_assignments",
                                       "exercise_phase_configs", "exercise_phase_sets", "workout_sessions"})

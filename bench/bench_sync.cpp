@@ -263,30 +263,7 @@ int main(int argc, char **argv)
     UnsyncedRows pushed = makeRows(2000, 3, 7);
     pushed.phaseSets.resize(50000 - (pushed.size() - pushed.phaseSets.size()));
     Device pusher(server.backendUrl(), newAccount(server, QStringLiteral("push@liftora.test")));
-    {
-        bool done = false;
-        auto t = [](AppDatabase *db, UnsyncedRows rows, bool *d) -> QCoro::Task<void> {
-            auto writing = db->call<int>([rows](Connection &c) {
-                c.keepingTransaction([&] {
-                    auto put = [&](const auto &list) {
-                        for (const auto &r : list)
-                            c.insert(r.toCompanion());
-                    };
-                    put(rows.phases);
-                    put(rows.tags);
-                    put(rows.exercises);
-                    put(rows.tagAssignments);
-                    put(rows.phaseConfigs);
-                    put(rows.phaseSets);
-                });
-                return 0;
-            });
-            co_await writing;
-            *d = true;
-        }(pusher.scope->databaseProvider(), pushed, &done);
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    }
+    writeRows(pusher.scope->databaseProvider(), pushed);
     const int before = count(pusher);
     const Timed push = runTimed(pusher.sync->push());
     const int after = count(pusher);
@@ -299,7 +276,7 @@ int main(int argc, char **argv)
     std::printf("  the parts one after the other: the server's answer %.1f ms (%.1f MB), reading it %.1f ms,\n"
                 "    checking it %.1f ms, writing its rows %.1f ms (%.2f of the bulk insert)\n",
                 answerMs, double(answer.body.size()) / 1e6, readMs, checkMs, writeMs, writeMs / insertMs);
-    std::printf("  longest gap of a 10 ms UI timer during the pull: %.1f ms (target: under 50)\n", pull.longestGapMs);
+    std::printf("  longest gap of a 10 ms UI timer during the pull: %.1f ms (one frame: 16)\n", pull.longestGapMs);
     std::printf("  push of %d unsynchronised rows, marking included: %9.1f ms (unsynchronised before %d, after %d)\n",
                 int(pushed.size()), push.ms, before, after);
     std::printf("  longest gap of a 10 ms UI timer during the push: %.1f ms\n", push.longestGapMs);

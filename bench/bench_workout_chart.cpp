@@ -6,6 +6,7 @@
 // prints the largest interval and its ratio to one frame (16 ms); nothing here asserts on time. Run it on a display (Xvfb will do): QT_QPA_PLATFORM=xcb.
 #include "core/database/database.h"
 #include "core/providers/app_scope.h"
+#include "scope_options.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -109,16 +110,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
 
     QTemporaryDir dir;
-    AppScope::Options options;
-    options.databasePath = dir.filePath(QStringLiteral("liftora.sqlite"));
-    options.documentsFolder = dir.path();
-    options.appDataFolder = dir.filePath(QStringLiteral("appdata"));
-    options.tokensInFileOnly = true;
-    options.preferencesPath = dir.filePath(QStringLiteral("preferences.ini"));
-    options.systemLanguages = QStringList{QStringLiteral("en-US")};
-    // Nothing here goes to the network; a port that nothing serves all the same.
-    options.backendUrl = QStringLiteral("http://127.0.0.1:1");
-    options.identityUrl = QStringLiteral("http://127.0.0.1:1");
+    // Nothing here goes to the network.
+    const AppScope::Options options = liftora::bench::scopeOptions(dir);
     AppScope scope(options);
     const QString exerciseId = fillStore(scope.databaseProvider());
 

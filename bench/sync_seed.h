@@ -9,6 +9,8 @@
 #include "core/sync/sync_service.h"
 #include "core/sync/sync_wire.h"
 #include "dev_server_process.h"
+#include "scope_options.h"
+#include "store_run.h"
 
 #include <QTemporaryDir>
 #include <QUuid>
@@ -95,18 +97,30 @@ inline void seedAccount(test::DevServerProcess &server, const QString &token, co
     }
 }
 
+// Writes `rows` into the store as they are (unsynchronised), in one transaction.
+inline void writeRows(AppDatabase *db, const UnsyncedRows &rows)
+{
+    run(awaited(db->call<bool>([&rows](Connection &c) {
+        c.keepingTransaction([&] {
+            const auto put = [&](const auto &list) {
+                for (const auto &r : list)
+                    c.insert(r.toCompanion());
+            };
+            put(rows.phases);
+            put(rows.tags);
+            put(rows.exercises);
+            put(rows.tagAssignments);
+            put(rows.phaseConfigs);
+            put(rows.phaseSets);
+        });
+        return true;
+    })));
+}
+
 struct Device {
     Device(const QUrl &backend, const QString &token)
     {
-        scope = std::make_unique<AppScope>([&] {
-            AppScope::Options o;
-            o.databasePath = dir.filePath(QStringLiteral("liftora.sqlite"));
-            o.documentsFolder = dir.path();
-            o.appDataFolder = dir.filePath(QStringLiteral("appdata"));
-            o.tokensInFileOnly = true;
-            o.preferencesPath = dir.filePath(QStringLiteral("preferences.ini"));
-            return o;
-        }());
+        scope = std::make_unique<AppScope>(scopeOptions(dir));
         scope->authServiceProvider()->setState(
             AuthState::authenticated(AuthTokens{token, QStringLiteral("r"), QDateTime::currentDateTime().addSecs(3600)}));
         SyncConfig config{backend.toString()};
@@ -127,7 +141,5 @@ struct Device {
     std::unique_ptr<SyncService> sync;
 };
 
-// Runs `task` to its end with the event loop turning; returns the wall time and the longest gap
-// between the ticks of a 10 ms timer on this (the UI) thread.
 
 } // namespace liftora::bench
