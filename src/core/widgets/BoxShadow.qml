@@ -38,31 +38,8 @@ Item {
         border.bottom: root.border
     }
 
-    readonly property var layers: {
-        const out = []
-        if (!root.sized || root.fits)
-            return out
-        for (const s of shadows) {
-            const spread = s.spread !== undefined ? s.spread : 0
-            // A blur radius b is close to a Gaussian of deviation b / 2.
-            const sigma = s.blur / 2
-            const steps = Math.max(4, Math.min(16, Math.round(s.blur)))
-            // Each layer's alpha is chosen so that all layers together give the shadow's alpha.
-            const alpha = 1 - Math.pow(1 - s.color.a, 1 / steps)
-            for (let i = 0; i < steps; ++i) {
-                const p = (i + 0.5) / steps
-                // Inverse of the normal distribution, in its logistic approximation.
-                const z = Math.log(p / (1 - p)) / 1.702
-                out.push({
-                    color: Qt.rgba(s.color.r, s.color.g, s.color.b, alpha),
-                    x: s.x,
-                    y: s.y,
-                    grow: spread + sigma * z
-                })
-            }
-        }
-        return out
-    }
+    // Only for a box too small for the image.
+    readonly property var layers: root.sized && !root.fits ? ShadowImages.layers(root.shadows) : []
 
     Repeater {
         // Nothing is created while the shadow is faded out.

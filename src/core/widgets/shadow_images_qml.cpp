@@ -26,8 +26,10 @@ struct Layer {
     double grow = 0;
 };
 
-// The same layers as BoxShadow.qml draws one by one for boxes too small for the image: each
-// shadow is a stack whose sizes are spread like a Gaussian around the box's edge.
+// Each shadow is a stack of layers whose sizes are spread like a Gaussian around the box's edge:
+// a blur radius b is close to a Gaussian of deviation b / 2, the sizes follow the inverse of the
+// normal distribution (in its logistic approximation), and each layer's alpha is chosen so that
+// all layers together give the shadow's alpha.
 std::vector<Layer> layersOf(const QVariantList &shadows)
 {
     std::vector<Layer> out;
@@ -141,6 +143,17 @@ QVariantMap ShadowImagesQml::ninePatch(const QVariantList &shadows, double radiu
             {QStringLiteral("reach"), patch.reach},
             {QStringLiteral("border"), patch.border},
             {QStringLiteral("minSide"), minSide}};
+}
+
+QVariantList ShadowImagesQml::layers(const QVariantList &shadows) const
+{
+    QVariantList out;
+    for (const Layer &layer : layersOf(shadows))
+        out << QVariantMap{{QStringLiteral("color"), layer.color},
+                           {QStringLiteral("x"), layer.x},
+                           {QStringLiteral("y"), layer.y},
+                           {QStringLiteral("grow"), layer.grow}};
+    return out;
 }
 
 } // namespace liftora

@@ -27,6 +27,9 @@ public:
     // box on each side), border (the nine-patch's border), minSide (the smallest box side it
     // fits)}. Empty for no shadows.
     Q_INVOKABLE QVariantMap ninePatch(const QVariantList &shadows, double radius);
+    // The same shadows as layers to draw one by one: [{color, x, y, grow}, ...], each a rounded
+    // rectangle grown by `grow` on every side and moved by x, y.
+    Q_INVOKABLE QVariantList layers(const QVariantList &shadows) const;
 
 private:
     explicit ShadowImagesQml(QObject *parent = nullptr) : QObject(parent) {}

@@ -178,20 +178,6 @@ QVariantList WorkoutScreenState::tags() const
     return out;
 }
 
-QVariantList WorkoutScreenState::exercises() const
-{
-    QVariantList out;
-    if (!data())
-        return out;
-    for (const db::Exercise &e :
-         workout::filterExercises(data()->exercises, data()->tagIdsByExercise, m_search, m_selectedTags))
-        out << QVariantMap{{QStringLiteral("id"), e.id},
-                           {QStringLiteral("name"), e.name},
-                           {QStringLiteral("symbol"), workoutTypeSymbol(e.type)},
-                           {QStringLiteral("chosen"), m_chosen.contains(e.id)}};
-    return out;
-}
-
 void WorkoutScreenState::filterUpdated()
 {
     m_catalogue->show(data() ? workout::filterExercises(data()->exercises, data()->tagIdsByExercise, m_search,

@@ -64,9 +64,7 @@ class WorkoutScreenState : public ScreenState {
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY filterChanged)
     // [{id, name, color, selected}]
     Q_PROPERTY(QVariantList tags READ tags NOTIFY filterChanged)
-    // The exercises the filter leaves: [{id, name, symbol, chosen}]
-    Q_PROPERTY(QVariantList exercises READ exercises NOTIFY filterChanged)
-    // The same rows as a list model, which the view reads.
+    // The exercises the filter leaves, as a list model (roles exerciseId, name, symbol, chosen).
     Q_PROPERTY(QAbstractItemModel *catalogue READ catalogue CONSTANT)
     Q_PROPERTY(int chosenCount READ chosenCount NOTIFY filterChanged)
     // The catalogue has no exercise at all (the start card points to the Exercises route).
@@ -88,7 +86,6 @@ public:
     QString searchText() const { return m_search; }
     void setSearchText(const QString &text);
     QVariantList tags() const;
-    QVariantList exercises() const;
     QAbstractItemModel *catalogue() const { return m_catalogue; }
     int chosenCount() const { return int(m_chosen.size()); }
     bool catalogueEmpty() const;
