@@ -11,7 +11,9 @@
 // (QT_QPA_PLATFORM=xcb, Xvfb will do); offscreen works too, with the software renderer.
 // Nothing here asserts on time; the summary prints the figures.
 #include "core/database/database.h"
+#include "core/l10n/language_controller.h"
 #include "core/providers/app_scope.h"
+#include "features/profile/models/long_date.h"
 #include "dev_server_process.h"
 #include "catalogue_seed.h"
 #include "scope_options.h"
@@ -204,11 +206,18 @@ int main(int argc, char **argv)
                 color: Theme.primary
                 RotationAnimation on rotation { from: 0; to: 360; duration: 2000; loops: Animation.Infinite }
             }
-            // Controls, texts and symbols are in use before the history opens, as in the app's shell.
+            // Controls, texts, symbols and a workout's card are in use before the history opens, as
+            // on the Workout route, which shows the recent workouts above the way to the history.
             Row {
                 Button { text: "Shell" }
                 AppText { text: "Workout"; role: "titleMedium" }
                 AppIconButton { icon: "delete_outline"; tooltip: "Delete" }
+                AppText { text: "Workout"; role: "titleLarge" }
+                WorkoutOverviewCard {
+                    width: 300
+                    overview: ({ id: "recent", name: "Push day", date: "1 March 2024", duration: "52:10",
+                                 exercises: 4, sets: 12, volume: "2,400 kg" })
+                }
             }
             Loader {
                 objectName: "page"
@@ -232,6 +241,8 @@ int main(int argc, char **argv)
     figures.push_back(measure("first pull of 100,000 rows", window,
                               [&](bool *done) { startTask(puller.sync->pull(), done); }));
     figures.push_back(measure("push of 50,000 rows", window, [&](bool *done) { startTask(pusher.sync->push(), done); }));
+    // The Workout route's recent workouts have shown their long dates in this language.
+    formatLongDate(QDate::currentDate(), scope.languageController()->language());
     auto *page = window->findChild<QObject *>(QStringLiteral("page"));
     figures.push_back(measure("opening the history of 2,000 workouts", window, [&](bool *done) {
         page->setProperty("active", true);

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void catalogueRowsFollowTheFilterAndTheChosen();
     void backClosesTheAddExercisePickerFirst();
     void detailShowsTheWorkoutAsDoneAndDeletesAfterAsking();
+    void historyAppendsPagesAndFormatsRowsAnew();
 
 private:
     db::AppDatabase *store() const { return m_scope->databaseProvider(); }
@@ -648,6 +649,62 @@ void TestWorkoutScreens::detailShowsTheWorkoutAsDoneAndDeletesAfterAsking()
     QVERIFY(!await(store()->getWorkoutDetail(id, {})));
     QVERIFY(test::waitUntil([&] { return history.overviews().isEmpty(); }));
     QVERIFY(test::waitUntil([&] { return m_home->recent().isEmpty(); }));
+}
+
+void TestWorkoutScreens::historyAppendsPagesAndFormatsRowsAnew()
+{
+    // 60 finished workouts a day apart, each with one set of 10 × 50 kg.
+    const QString bench = m_bench;
+    const auto written = [](db::StoreCall<bool> call) -> QCoro::Task<bool> { co_return co_await call; };
+    await(written(store()->call<bool>([bench](db::Connection &c) {
+        for (int w = 0; w < 60; ++w) {
+            db::WorkoutSessionsCompanion session;
+            session.id = db::newId();
+            session.name = QStringLiteral("Workout %1").arg(w);
+            session.startedAt = db::fromUnixSeconds(1700000000 + w * 86400);
+            session.finishedAt = db::fromUnixSeconds(1700000000 + w * 86400 + 3600);
+            c.insert(session);
+            db::WorkoutSetsCompanion set;
+            set.id = db::newId();
+            set.workoutSessionId = session.id.value();
+            set.exerciseId = bench;
+            set.setNumber = 1;
+            set.reps = 10;
+            set.weight = 50.0;
+            set.completedAt = db::fromUnixSeconds(1700000000 + w * 86400 + 60);
+            c.insert(set);
+        }
+        return true;
+    })));
+
+    WorkoutHistoryState history;
+    history.attach(m_scope.get());
+    QAbstractItemModel *rows = history.rows();
+    const int role = rows->roleNames().key("overview");
+    const auto overview = [&](int row) { return rows->data(rows->index(row, 0), role).toMap(); };
+    QVERIFY(test::waitUntil([&] { return rows->rowCount() == WorkoutHistoryState::kPageSize; }));
+    QCOMPARE(overview(0).value("name").toString(), QStringLiteral("Workout 59"));
+    QCOMPARE(overview(0).value("volume").toString(), QStringLiteral("500 kg"));
+    QVERIFY(history.hasMore());
+
+    // The next page joins the rows already shown instead of replacing them.
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+    history.loadMore();
+    QVERIFY(test::waitUntil([&] { return rows->rowCount() == 60; }));
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 50);
+    QCOMPARE(inserted.first().at(2).toInt(), 59);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(overview(59).value("name").toString(), QStringLiteral("Workout 0"));
+    QVERIFY(!history.hasMore());
+
+    // Another weight unit formats the shown rows anew.
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
+    QVERIFY(test::waitUntil([&] { return !changed.isEmpty(); }));
+    QCOMPARE(overview(0).value("volume").toString(), QStringLiteral("1102.31 lbs"));
+    QCOMPARE(rows->rowCount(), 60);
 }
 
 QTEST_GUILESS_MAIN(TestWorkoutScreens)

@@ -38,8 +38,13 @@ Item {
         border.bottom: root.border
     }
 
+    // While the box is being made its size passes through small values (a card before its
+    // content is in): layers are only made for a box that is still too small once complete.
+    property bool complete: false
+    Component.onCompleted: complete = true
+
     // Only for a box too small for the image.
-    readonly property var layers: root.sized && !root.fits ? ShadowImages.layers(root.shadows) : []
+    readonly property var layers: root.complete && root.sized && !root.fits ? ShadowImages.layers(root.shadows) : []
 
     Repeater {
         // Nothing is created while the shadow is faded out.

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Liftora
@@ -19,33 +18,42 @@ PageFrame {
     AppText {
         objectName: "historyEmpty"
         anchors.centerIn: parent
-        visible: !history.loading && history.items.length === 0
+        visible: !history.loading && history.empty
         text: qsTr("No finished workouts yet")
         role: "bodyLarge"
         color: Theme.textMuted
     }
 
-    ListView {
-        id: list
-        objectName: "historyList"
+    // Made once the first rows are read, and in slices between frames: its first cards come
+    // with it, so opening a long history never holds up a frame.
+    Loader {
         anchors.fill: parent
-        topMargin: 16
-        bottomMargin: 16
-        spacing: 12
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        model: history.items
-        ScrollBar.vertical: ScrollBar { }
-        onAtYEndChanged: if (atYEnd) history.loadMore()
+        active: !history.loading
+        asynchronous: true
+        sourceComponent: ListView {
+            id: list
+            objectName: "historyList"
+            // Sized while it is made, so its first cards are made with it.
+            width: parent ? parent.width : 0
+            height: parent ? parent.height : 0
+            topMargin: 16
+            bottomMargin: 16
+            spacing: 12
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            model: history.rows
+            ScrollBar.vertical: ScrollBar { }
+            // Not while the first cards are being laid out (the view starts at its end while empty).
+            onAtYEndChanged: if (atYEnd && contentHeight > height) history.loadMore()
 
-        delegate: WorkoutOverviewCard {
-            required property var modelData
-            x: 16
-            width: Math.min(list.width - 32, 900)
-            overview: modelData
-            deletable: true
-            onDeleteClicked: history.confirmDelete(modelData.id)
-            onTapped: history.openWorkout(modelData.id)
+            delegate: WorkoutOverviewCard {
+                required overview
+                x: 16
+                width: Math.min(list.width - 32, 900)
+                deletable: true
+                onDeleteClicked: history.confirmDelete(overview.id)
+                onTapped: history.openWorkout(overview.id)
+            }
         }
     }
 }

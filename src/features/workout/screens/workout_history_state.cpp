@@ -58,9 +58,10 @@ void WorkoutHistoryState::start()
     m_actions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
     m_actions->setActions(buildActions());
     connect(scope()->languageController(), &LanguageController::languageChanged, this,
-            &WorkoutHistoryState::itemsChanged);
+            &WorkoutHistoryState::updateFormat);
     connect(scope()->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this,
-            &WorkoutHistoryState::itemsChanged);
+            &WorkoutHistoryState::updateFormat);
+    updateFormat();
     // A workout deleted on its detail page (or finished meanwhile) leaves or joins the list.
     connect(scope()->databaseProvider(), &db::AppDatabase::tablesChanged, this, [this](quint32 tables) {
         if (tables & db::tableBit<db::WorkoutSession>()) {
@@ -73,6 +74,17 @@ void WorkoutHistoryState::start()
     Q_UNUSED(task)
 }
 
+void WorkoutHistoryState::updateFormat()
+{
+    if (!scope())
+        return;
+    const QString language = scope()->languageController()->language();
+    workout::NumberFormat f;
+    f.decimalPoint = decimalPointFor(language);
+    f.weightUnit = scope()->workoutSettingsProvider()->settingsOrDefaults().weightUnit;
+    m_model.setFormat(language, f);
+}
+
 void WorkoutHistoryState::reportSubRoute()
 {
     if (m_container)
@@ -80,26 +92,60 @@ void WorkoutHistoryState::reportSubRoute()
             McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Workout history")});
 }
 
-QVariantList WorkoutHistoryState::items() const
+QVariantMap workoutOverviewFields(const db::WorkoutOverview &o, const QString &language,
+                                  const workout::NumberFormat &format)
 {
-    QVariantList out;
-    if (!scope())
-        return out;
-    workout::NumberFormat f;
-    f.decimalPoint = decimalPointFor(scope()->languageController()->language());
-    f.weightUnit = scope()->workoutSettingsProvider()->settingsOrDefaults().weightUnit;
-    const QString language = scope()->languageController()->language();
-    for (const db::WorkoutOverview &o : m_rows) {
-        const qint64 seconds = o.finishedAt ? o.finishedAt->toSecsSinceEpoch() - o.startedAt.toSecsSinceEpoch() : 0;
-        out << QVariantMap{{QStringLiteral("id"), o.id},
-                           {QStringLiteral("name"), o.name},
-                           {QStringLiteral("date"), formatLongDate(o.startedAt.toLocalTime().date(), language)},
-                           {QStringLiteral("duration"), workout::elapsedText(seconds)},
-                           {QStringLiteral("exercises"), o.exerciseCount},
-                           {QStringLiteral("sets"), o.setsDone},
-                           {QStringLiteral("volume"), workout::loadText(o.volume, LoadUnit::weight, f)}};
+    const qint64 seconds = o.finishedAt ? o.finishedAt->toSecsSinceEpoch() - o.startedAt.toSecsSinceEpoch() : 0;
+    return {{QStringLiteral("id"), o.id},
+            {QStringLiteral("name"), o.name},
+            {QStringLiteral("date"), formatLongDate(o.startedAt.toLocalTime().date(), language)},
+            {QStringLiteral("duration"), workout::elapsedText(seconds)},
+            {QStringLiteral("exercises"), o.exerciseCount},
+            {QStringLiteral("sets"), o.setsDone},
+            {QStringLiteral("volume"), workout::loadText(o.volume, LoadUnit::weight, format)}};
+}
+
+int WorkoutHistoryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant WorkoutHistoryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || role != OverviewRole)
+        return {};
+    return workoutOverviewFields(m_rows.at(index.row()), m_language, m_format);
+}
+
+QHash<int, QByteArray> WorkoutHistoryModel::roleNames() const { return {{OverviewRole, "overview"}}; }
+
+void WorkoutHistoryModel::setRows(QList<db::WorkoutOverview> rows)
+{
+    if (m_rows.isEmpty()) {
+        append(std::move(rows));
+        return;
     }
-    return out;
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void WorkoutHistoryModel::append(QList<db::WorkoutOverview> rows)
+{
+    if (rows.isEmpty())
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size()) - 1);
+    m_rows += std::move(rows);
+    endInsertRows();
+}
+
+void WorkoutHistoryModel::setFormat(const QString &language, const workout::NumberFormat &format)
+{
+    const bool same = language == m_language && format == m_format;
+    m_language = language;
+    m_format = format;
+    if (!same && !m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {OverviewRole});
 }
 
 QCoro::Task<void> WorkoutHistoryState::fetch(bool fromStart)
@@ -118,10 +164,13 @@ QCoro::Task<void> WorkoutHistoryState::fetch(bool fromStart)
     m_hasMore = page.size() > limit;
     if (m_hasMore)
         page.removeLast();
-    if (fromStart)
-        m_rows = std::move(page);
-    else
+    if (fromStart) {
+        m_rows = page;
+        m_model.setRows(std::move(page));
+    } else {
         m_rows += page;
+        m_model.append(std::move(page));
+    }
     m_loading = false;
     Q_EMIT itemsChanged();
 }

@@ -3,7 +3,9 @@
 #include "core/database/workout_records.h"
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
+#include "features/workout/workout_logic.h"
 
+#include <QAbstractListModel>
 #include <QCoroTask>
 #include <QPointer>
 #include <QVariantList>
@@ -13,15 +15,44 @@
 
 namespace liftora {
 
+// A finished workout as the cards show it: {id, name, date, duration, exercises, sets, volume},
+// in `language` with numbers as `format` writes them.
+QVariantMap workoutOverviewFields(const db::WorkoutOverview &o, const QString &language,
+                                  const workout::NumberFormat &format);
+
+// The history's rows for a list view: appended as pages arrive, so the rows already shown are
+// kept, and formatted only when a row is shown. Role: overview (the fields above).
+class WorkoutHistoryModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { OverviewRole = Qt::UserRole + 1 };
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setRows(QList<db::WorkoutOverview> rows);
+    void append(QList<db::WorkoutOverview> rows);
+    // A new language or weight unit formats the rows anew.
+    void setFormat(const QString &language, const workout::NumberFormat &format);
+
+private:
+    QList<db::WorkoutOverview> m_rows;
+    QString m_language;
+    workout::NumberFormat m_format;
+};
+
 // The history of finished workouts, newest first, a page above the shell (sub-route
 // "workout_history"). It reads a page of rows at a time, so thousands of workouts open at once.
 class WorkoutHistoryState : public ScreenState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY itemsChanged)
-    // [{id, name, date, duration, exercises, sets, volume}]
-    Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
+    // The workouts read so far, as a list model (role overview).
+    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY itemsChanged)
+    Q_PROPERTY(bool empty READ empty NOTIFY itemsChanged)
 
 public:
     explicit WorkoutHistoryState(QObject *parent = nullptr);
@@ -32,8 +63,9 @@ public:
     static QString view();
 
     bool loading() const { return m_loading; }
-    QVariantList items() const;
+    QAbstractItemModel *rows() { return &m_model; }
     bool hasMore() const { return m_hasMore; }
+    bool empty() const { return m_rows.isEmpty(); }
     const QList<db::WorkoutOverview> &overviews() const { return m_rows; }
 
     // The next page, when the list nears its end.
@@ -56,9 +88,11 @@ protected:
 private:
     friend struct WorkoutHistoryActions;
     void reportSubRoute();
+    void updateFormat();
     QList<McpAction> buildActions();
 
     QList<db::WorkoutOverview> m_rows;
+    WorkoutHistoryModel m_model;
     bool m_loading = true;
     bool m_fetching = false;
     bool m_hasMore = false;

@@ -210,16 +210,8 @@ QVariantList WorkoutScreenState::recent() const
     f.decimalPoint = decimalPointFor(scope()->languageController()->language());
     f.weightUnit = scope()->workoutSettingsProvider()->settingsOrDefaults().weightUnit;
     const QString language = scope()->languageController()->language();
-    for (const db::WorkoutOverview &o : data()->recent) {
-        const qint64 seconds = o.finishedAt ? o.finishedAt->toSecsSinceEpoch() - o.startedAt.toSecsSinceEpoch() : 0;
-        out << QVariantMap{{QStringLiteral("id"), o.id},
-                           {QStringLiteral("name"), o.name},
-                           {QStringLiteral("date"), formatLongDate(o.startedAt.toLocalTime().date(), language)},
-                           {QStringLiteral("duration"), workout::elapsedText(seconds)},
-                           {QStringLiteral("exercises"), o.exerciseCount},
-                           {QStringLiteral("sets"), o.setsDone},
-                           {QStringLiteral("volume"), workout::loadText(o.volume, LoadUnit::weight, f)}};
-    }
+    for (const db::WorkoutOverview &o : data()->recent)
+        out << workoutOverviewFields(o, language, f);
     return out;
 }
 
