@@ -161,6 +161,7 @@ private Q_SLOTS:
     void pulledAssignmentThatExistsLeavesTheLocalOneAlone();
     void failedPushMarksNothingAndSkipsThePull();
     void failedPullKeepsTheTimestamp();
+    void runHandsBackThePageCacheEvenWhenItFails();
 
 private:
     // A new account on the stand-in and its access token.
@@ -170,6 +171,17 @@ private:
     std::unique_ptr<test::FakeHttpServer> m_fake;
     int m_accounts = 0;
 };
+
+// A pull answer of `count` planned sets.
+static QByteArray pullOfSets(int count)
+{
+    QByteArray sets;
+    for (int i = 0; i < count; ++i) {
+        sets += (i ? "," : "") + QByteArray(R"({"id":"s)") + QByteArray::number(i) +
+                R"(","exercisePhaseConfigId":"c1","setNumber":1,"createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"})";
+    }
+    return R"({"serverTimestamp":"T","exercisePhaseSets":[)" + sets + "]}";
+}
 
 void SyncServiceTest::initTestCase()
 {
@@ -625,12 +637,7 @@ void SyncServiceTest::largePullIsWrittenWhole()
     // More rows than one piece and one batch: every row arrives, the timestamp moves once.
     Device device(m_fake->url(), QStringLiteral("token"));
     const int count = int(SyncService::kPullPieceRows) * 5 / 2;
-    QByteArray sets;
-    for (int i = 0; i < count; ++i) {
-        sets += (i ? "," : "") + QByteArray(R"({"id":"s)") + QByteArray::number(i) +
-                R"(","exercisePhaseConfigId":"c1","setNumber":1,"createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"})";
-    }
-    m_fake->enqueue("/api/sync/pull", 200, R"({"serverTimestamp":"T","exercisePhaseSets":[)" + sets + "]}");
+    m_fake->enqueue("/api/sync/pull", 200, pullOfSets(count));
 
     await(device.sync->pull());
 
@@ -746,6 +753,29 @@ void SyncServiceTest::failedPullKeepsTheTimestamp()
     const QByteArray query = m_fake->requests().first().query;
     QVERIFY2(query.contains("%2B"), query.constData());
     QCOMPARE(QUrlQuery(QString::fromUtf8(query)).queryItemValue("since", QUrl::FullyDecoded), stamp);
+}
+
+void SyncServiceTest::runHandsBackThePageCacheEvenWhenItFails()
+{
+    Device device(m_fake->url(), QStringLiteral("token"));
+    m_fake->enqueue("/api/sync/pull", 200, pullOfSets(5000));
+    await(device.sync->pull());
+    const auto cacheUsed = [&] {
+        int used = 0;
+        exec(device.db(), [&used](Connection &c) {
+            int highest = 0;
+            sqlite3_db_status(c.db().getHandle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+        });
+        return used;
+    };
+    const int filled = cacheUsed();
+    QVERIFY2(filled > 256 * 1024, qPrintable(QString::number(filled)));
+
+    m_fake->enqueue("/api/sync/push", 500, R"({"detail":"down"})");
+    QVERIFY(!awaitError(device.sync->fullSync()).isEmpty());
+
+    const int after = cacheUsed();
+    QVERIFY2(after < filled / 4, qPrintable(QStringLiteral("%1 of %2").arg(after).arg(filled)));
 }
 
 QTEST_GUILESS_MAIN(SyncServiceTest)

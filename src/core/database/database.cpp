@@ -4,6 +4,12 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <sqlite3.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace liftora::db {
 
 QString AppDatabase::defaultFilePath()
@@ -36,6 +42,17 @@ StoreCall<bool> AppDatabase::callVoid(std::function<void(Connection &)> job)
     return call<bool>([job = std::move(job)](Connection &c) {
         job(c);
         return true;
+    });
+}
+
+void AppDatabase::releaseMemory()
+{
+    m_worker->post([](Connection &c) {
+        sqlite3_db_release_memory(c.db().getHandle());
+#ifdef __GLIBC__
+        // The freed pages lie between live blocks of the worker's heap; only a trim returns them.
+        malloc_trim(0);
+#endif
     });
 }
 

@@ -197,6 +197,11 @@ public:
     // can never land after the wipe.
     quint64 sessionGeneration() const { return m_generation.load(); }
 
+    // Hands the memory of the connection's page cache back to the system, after work that read
+    // or wrote far more pages than the screens use (a sync run scans every table). Queued like
+    // any request; the pages stay in the system's file cache for the next read.
+    void releaseMemory();
+
 Q_SIGNALS:
     // After a request whose statements changed rows of these tables (a TableMask).
     void tablesChanged(quint32 tables);

@@ -150,6 +150,23 @@ SyncService::SyncService(db::AppDatabase *database, ApiClient *apiClient, Prefer
 QCoro::Task<void> SyncService::fullSync()
 {
     const std::weak_ptr<const int> alive = m_alive;
+    std::exception_ptr failure;
+    try {
+        co_await run();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The run read every table and may have written thousands of rows: its pages are not
+    // kept in memory for the rest of the app's life.
+    if (!alive.expired())
+        m_database->releaseMemory();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> SyncService::run()
+{
+    const std::weak_ptr<const int> alive = m_alive;
     const quint64 session = m_database->sessionGeneration();
     QCoro::Task<std::shared_ptr<const db::PushEcho>> pushing = pushRows(session);
     std::shared_ptr<const db::PushEcho> echo = co_await std::move(pushing);

@@ -55,6 +55,8 @@ public:
     void setActivePhaseMovedHandler(std::function<void()> handler) { m_activePhaseMoved = std::move(handler); }
 
 private:
+    // The full run's steps, without the clean-up after it.
+    QCoro::Task<void> run();
     // The push; answers what it sent (none when nothing was sent).
     QCoro::Task<std::shared_ptr<const db::PushEcho>> pushRows(quint64 session);
     // The pull; with `echo`, a row that comes back as pushed is not written over a later local
