@@ -21,7 +21,7 @@ namespace liftora {
 namespace {
 
 // The most of an answer's body taken in one turn of the event loop.
-constexpr qint64 kBodySliceBytes = 1 << 20;
+constexpr qint64 kBodySliceBytes = 1 << 18;
 
 QString describe(HttpException::Kind kind, const QUrl &url, int status, const QString &detail)
 {
