@@ -69,6 +69,7 @@ private Q_SLOTS:
     void backClosesTheAddExercisePickerFirst();
     void detailShowsTheWorkoutAsDoneAndDeletesAfterAsking();
     void historyAppendsPagesAndFormatsRowsAnew();
+    void historyIsReportedAgainAfterADetailPage();
 
 private:
     db::AppDatabase *store() const { return m_scope->databaseProvider(); }
@@ -705,6 +706,39 @@ void TestWorkoutScreens::historyAppendsPagesAndFormatsRowsAnew()
     QVERIFY(test::waitUntil([&] { return !changed.isEmpty(); }));
     QCOMPARE(overview(0).value("volume").toString(), QStringLiteral("1102.31 lbs"));
     QCOMPARE(rows->rowCount(), 60);
+}
+
+void TestWorkoutScreens::historyIsReportedAgainAfterADetailPage()
+{
+    startSession();
+    await(m_session->finishWorkout());
+    m_session.reset();
+    Navigator *navigator = m_scope->navigator();
+    navigator->popToFirst();
+    const auto subRoute = [&] {
+        const auto value = m_scope->mcpSubRouteProvider()->value();
+        return value ? value->route : QString();
+    };
+
+    m_home->openHistory();
+    WorkoutHistoryState history;
+    history.attach(m_scope.get());
+    navigator->attachState(navigator->depth(), &history);
+    QVERIFY(test::waitUntil([&] { return history.overviews().size() == 1; }));
+    QVERIFY(test::waitUntil([&] { return subRoute() == QStringLiteral("workout_history"); }));
+
+    history.openWorkout(history.overviews().first().id);
+    auto detail = std::make_unique<WorkoutDetailState>();
+    detail->setWorkoutId(history.overviews().first().id);
+    detail->attach(m_scope.get());
+    navigator->attachState(navigator->depth(), detail.get());
+    QVERIFY(test::waitUntil([&] { return subRoute() == QStringLiteral("workout_detail"); }));
+
+    // The view drops the closed page's state after its transition, so after the pop.
+    navigator->requestPop();
+    detail.reset();
+    QTest::qWait(10);
+    QCOMPARE(subRoute(), QStringLiteral("workout_history"));
 }
 
 QTEST_GUILESS_MAIN(TestWorkoutScreens)

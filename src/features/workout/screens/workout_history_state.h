@@ -78,6 +78,8 @@ public:
     QCoro::Task<void> fetch(bool fromStart);
     QCoro::Task<void> deleteWorkout(QString workoutId);
     const QList<McpAction> &actions() const;
+    // Back from a workout's detail page: the assistant sees the history again.
+    void shownAgain() override { reportSubRoute(); }
 
 Q_SIGNALS:
     void itemsChanged();
