@@ -155,8 +155,9 @@ QCoro::Task<void> WorkoutHistoryState::fetch(bool fromStart)
         co_return;
     m_fetching = true;
     // A refetch from the start reads as many rows as are shown, so the list keeps its length.
-    const int limit = fromStart ? int(std::max<qsizetype>(kPageSize, m_rows.size())) : kPageSize;
-    const int offset = fromStart ? 0 : int(m_rows.size());
+    const qsizetype shown = overviews().size();
+    const int limit = fromStart ? int(std::max<qsizetype>(kPageSize, shown)) : kPageSize;
+    const int offset = fromStart ? 0 : int(shown);
     QList<db::WorkoutOverview> page = co_await scope()->databaseProvider()->getWorkoutHistory(limit + 1, offset);
     if (!self)
         co_return;
@@ -164,13 +165,10 @@ QCoro::Task<void> WorkoutHistoryState::fetch(bool fromStart)
     m_hasMore = page.size() > limit;
     if (m_hasMore)
         page.removeLast();
-    if (fromStart) {
-        m_rows = page;
+    if (fromStart)
         m_model.setRows(std::move(page));
-    } else {
-        m_rows += page;
+    else
         m_model.append(std::move(page));
-    }
     m_loading = false;
     Q_EMIT itemsChanged();
 }

@@ -36,6 +36,7 @@ public:
     void append(QList<db::WorkoutOverview> rows);
     // A new language or weight unit formats the rows anew.
     void setFormat(const QString &language, const workout::NumberFormat &format);
+    const QList<db::WorkoutOverview> &overviews() const { return m_rows; }
 
 private:
     QList<db::WorkoutOverview> m_rows;
@@ -65,8 +66,8 @@ public:
     bool loading() const { return m_loading; }
     QAbstractItemModel *rows() { return &m_model; }
     bool hasMore() const { return m_hasMore; }
-    bool empty() const { return m_rows.isEmpty(); }
-    const QList<db::WorkoutOverview> &overviews() const { return m_rows; }
+    bool empty() const { return overviews().isEmpty(); }
+    const QList<db::WorkoutOverview> &overviews() const { return m_model.overviews(); }
 
     // The next page, when the list nears its end.
     Q_INVOKABLE void loadMore();
@@ -93,7 +94,6 @@ private:
     void updateFormat();
     QList<McpAction> buildActions();
 
-    QList<db::WorkoutOverview> m_rows;
     WorkoutHistoryModel m_model;
     bool m_loading = true;
     bool m_fetching = false;
