@@ -6,7 +6,10 @@
 #include "core/theme/theme_notifier.h"
 #include "test_support.h"
 
+#include <QFile>
+#include <QFont>
 #include <QQmlApplicationEngine>
+#include <QRawFont>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -25,6 +28,7 @@ private Q_SLOTS:
     void textStyleTable();
     void shadows();
     void windowFollowsTheStoredMode();
+    void symbolsComeFromTheShippedFont();
 };
 
 void TestTheme::textColoursPerTheme()
@@ -88,6 +92,21 @@ void TestTheme::windowFollowsTheStoredMode()
     QTRY_VERIFY(window->findChild<QObject *>("appBarTitle"));
     auto *title = window->findChild<QObject *>("appBarTitle");
     QTRY_COMPARE_WITH_TIMEOUT(title->property("color").value<QColor>(), QColor(Qt::white), 2000);
+}
+
+void TestTheme::symbolsComeFromTheShippedFont()
+{
+    // A system copy of the same family (a WOFF2 with other outlines) must not stand in for it.
+    ThemeQml::loadIconFont();
+    QFile shipped(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    const QRawFont expected(shipped.readAll(), 24);
+    QVERIFY(expected.isValid());
+    QFont font(ThemeQml::iconFontFamily());
+    font.setPixelSize(24);
+    const QRawFont used = QRawFont::fromFont(font);
+    QCOMPARE(used.familyName(), expected.familyName());
+    QVERIFY(used.fontTable("glyf") == expected.fontTable("glyf"));
 }
 
 QTEST_MAIN(TestTheme)
