@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Liftora
 
 // A square symbol-only button with a tooltip. Unlike AppButton it never dims: without an action

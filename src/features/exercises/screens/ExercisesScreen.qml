@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Liftora
 
 // The exercises route: a live, virtualised list of cards with a floating add button.

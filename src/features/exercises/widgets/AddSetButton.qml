@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Liftora
 
 // A small coloured symbol button of the form's set row; its label is the tooltip. Without an
