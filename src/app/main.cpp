@@ -17,9 +17,11 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSslConfiguration>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <thread>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
@@ -150,6 +152,10 @@ int main(int argc, char *argv[])
     }
 
     liftora::startup::mark("instance claimed");
+    // The bridge's first client and the first https request each load the TLS stack (OpenSSL and
+    // Qt's backend plugin, ~15 ms; QWebSocket asks for it even on plain sockets). Loaded here on a
+    // side thread while the window is built, it is ready before either needs it.
+    std::jthread tls([] { QSslConfiguration::defaultConfiguration(); });
     liftora::ThemeQml::loadIconFont();
     quitOnTerminationSignals();
     liftora::startup::mark("icon font loaded");
