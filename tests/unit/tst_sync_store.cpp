@@ -1,5 +1,6 @@
 // The store operations of the synchronisation and the sign-out, against a real SQLite file.
 #include "core/database/database.h"
+#include "core/database/operations.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/sync/sync_manager.h"
@@ -48,6 +49,7 @@ private Q_SLOTS:
 
     void unsyncedRowsIncludeSoftDeletedOnesAndSkipSyncedOnes();
     void countUnsyncedItemsCountsEditsDeletionsAndNewRows();
+    void findingUnsyncedRowsReadsOnlyThem();
     void markAllSyncedMarksOnlyRowsThatStillHoldWhatWasSent();
     void wipeAllUserDataEmptiesAllTenTablesAndNotifiesObservers();
     void wipeAllUserDataThatFailsEmptiesNothing();
@@ -182,6 +184,47 @@ void SyncStoreTest::countUnsyncedItemsCountsEditsDeletionsAndNewRows()
     await(m_db->insertPhaseSet(companions::phaseSet({}, m_config, 2, QStringLiteral("rest"), {}, 90)));
 
     QCOMPARE(await(m_db->countUnsyncedItems()), 3);
+}
+
+void SyncStoreTest::findingUnsyncedRowsReadsOnlyThem()
+{
+    // A large synchronised catalogue and two edits: a synchronisation reads the two rows, not
+    // every page of the tables (which also filled the page cache at every run).
+    addSyncedFixture();
+    exec(m_db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+               "INSERT INTO \"exercises\" (\"id\", \"name\", \"description\", \"is_synced\") "
+               "SELECT 'synced-' || i, 'Exercise ' || i, 'Slow down and pause at the bottom.', 1 FROM n");
+    const QString edited = await(m_db->insertExercise(companions::exercise({}, QStringLiteral("Lunge"))));
+    QCOMPARE(await(m_db->softDeleteExercise(m_exercise)), 1);
+
+    const auto pagesRead = [this](auto read) {
+        return await(finished(m_db->call<int>([read](Connection &c) {
+            sqlite3 *handle = c.db().getHandle();
+            sqlite3_db_release_memory(handle);
+            int misses = 0, unused = 0;
+            sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &misses, &unused, 1);
+            read(c);
+            sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &misses, &unused, 0);
+            return misses;
+        })));
+    };
+    const int tablePages = pagesRead([](Connection &c) {
+        sqlite3_stmt *stmt = c.statement("SELECT COUNT(\"description\") FROM \"exercises\"");
+        detail::StatementReset guard{stmt};
+        stepRow(c, stmt);
+    });
+    QVERIFY2(tablePages > 50, qPrintable(QString::number(tablePages)));
+
+    int unsynced = 0;
+    const int pushPages = pagesRead([&unsynced](Connection &c) {
+        const QList<Exercise> rows = ops::unsyncedExercises(c);
+        unsynced = int(rows.size()) + int(ops::unsyncedPhaseSets(c).size()) + int(ops::unsyncedTags(c).size());
+    });
+    QCOMPARE(unsynced, 2);
+    const int countPages = pagesRead([](Connection &c) { QCOMPARE(ops::countUnsyncedItems(c), 2); });
+    QVERIFY2(pushPages < 12 && countPages < 12, qPrintable(QStringLiteral("%1 and %2 of %3 pages")
+                                                               .arg(pushPages).arg(countPages).arg(tablePages)));
+    QVERIFY(!edited.isEmpty());
 }
 
 void SyncStoreTest::markAllSyncedMarksOnlyRowsThatStillHoldWhatWasSent()

@@ -84,6 +84,21 @@ std::span<const char *const> indexStatements()
         "ON \"workout_sets\" (\"exercise_id\");",
         "CREATE INDEX IF NOT EXISTS \"idx_workout_sessions_started\" "
         "ON \"workout_sessions\" (\"started_at\");",
+        // The rows waiting to be pushed, and only those: the push and its count read them here
+        // instead of scanning every row of every synchronised table (and filling the page cache
+        // with them) at each synchronisation.
+        "CREATE INDEX IF NOT EXISTS \"idx_phases_unsynced\" "
+        "ON \"phases\" (\"is_synced\") WHERE \"is_synced\" = 0;",
+        "CREATE INDEX IF NOT EXISTS \"idx_exercise_tags_unsynced\" "
+        "ON \"exercise_tags\" (\"is_synced\") WHERE \"is_synced\" = 0;",
+        "CREATE INDEX IF NOT EXISTS \"idx_exercises_unsynced\" "
+        "ON \"exercises\" (\"is_synced\") WHERE \"is_synced\" = 0;",
+        "CREATE INDEX IF NOT EXISTS \"idx_exercise_tag_assignments_unsynced\" "
+        "ON \"exercise_tag_assignments\" (\"is_synced\") WHERE \"is_synced\" = 0;",
+        "CREATE INDEX IF NOT EXISTS \"idx_exercise_phase_configs_unsynced\" "
+        "ON \"exercise_phase_configs\" (\"is_synced\") WHERE \"is_synced\" = 0;",
+        "CREATE INDEX IF NOT EXISTS \"idx_exercise_phase_sets_unsynced\" "
+        "ON \"exercise_phase_sets\" (\"is_synced\") WHERE \"is_synced\" = 0;",
     };
     return statements;
 }
