@@ -21,8 +21,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
-#include <thread>
 #include <optional>
+#include <thread>
 
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 

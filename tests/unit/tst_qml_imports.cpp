@@ -1,11 +1,13 @@
-// Every QML file of the app compiles with the modules this machine has, and so do the toolkit's
-// own views that our dialogs bring up at run time (the file dialog used where the desktop offers
-// none). A QML module that the install script forgot fails here, not in the user's hands.
+// Every QML file of the app compiles with the modules this machine has (and names the Controls
+// style it is drawn with), and so do the toolkit's own views that our dialogs bring up at run
+// time (the file dialog used where the desktop offers none). A QML module that the install
+// script forgot fails here, not in the user's hands.
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -43,8 +45,15 @@ void TestQmlImports::appFiles()
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QFile source(QLatin1Char(':') + file.path());
     QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray text = source.readAll();
+    // Controls by style name only: a plain import loads the platform's default style (Fusion)
+    // beside the Basic one the app is drawn with, which costs every start its import.
+    static const QRegularExpression plainControls(QStringLiteral(R"(^\s*import\s+QtQuick\.Controls\s*(;|$))"),
+                                                  QRegularExpression::MultilineOption);
+    QVERIFY2(!plainControls.match(QString::fromUtf8(text)).hasMatch(),
+             "imports QtQuick.Controls without naming the Basic style");
     QQmlComponent component(&engine);
-    if (source.readAll().contains("pragma Singleton")) {
+    if (text.contains("pragma Singleton")) {
         // A singleton compiles through its module, where it is used.
         const QString name = QFileInfo(file.path()).completeBaseName();
         component.setData(QStringLiteral("import QtQml\nimport Liftora\nQtObject { property var probe: %1 }\n")

@@ -59,8 +59,10 @@ void ThemeQml::loadIconFont()
     // The system's fonts are read first: a font registered later wins over one of the same family
     // and style, and registered before them it loses to a system copy (Debian's package also
     // installs a WOFF2 of this font, which FreeType decompresses on every start).
-    static const int id = (QFontDatabase::families(), QFontDatabase::addApplicationFont(
-                                                          QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")));
+    static const int id = [] {
+        QFontDatabase::families();
+        return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+    }();
     if (id < 0)
         qWarning("liftora.theme: the symbol font could not be loaded");
 }
