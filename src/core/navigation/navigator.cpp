@@ -1,7 +1,5 @@
 #include "navigator.h"
 
-#include <QMetaObject>
-
 namespace liftora {
 
 void Navigator::push(const QString &name, const QUrl &view, const QVariantMap &properties)
@@ -35,10 +33,9 @@ void Navigator::pop()
     m_pages.removeLast();
     Q_EMIT popped(1);
     Q_EMIT depthChanged();
-    // The page shown again learns it (a screen state's shownAgain(); this library knows no QML).
-    if (QObject *below = m_pages.isEmpty() ? nullptr : m_pages.last().state.data())
-        if (below->metaObject()->indexOfMethod("shownAgain()") >= 0)
-            QMetaObject::invokeMethod(below, "shownAgain", Qt::DirectConnection);
+    if (!m_pages.isEmpty())
+        if (auto *revisited = dynamic_cast<RevisitedPage *>(m_pages.last().state.data()))
+            revisited->shownAgain();
 }
 
 void Navigator::popToFirst()

@@ -17,6 +17,13 @@ public:
     virtual bool requestClose() = 0;
 };
 
+// A page's state that wants to know when the page above it has closed and it shows again.
+class RevisitedPage {
+public:
+    virtual ~RevisitedPage() = default;
+    virtual void shownAgain() = 0;
+};
+
 // The window's page stack. The first page is the home (the shell); pushed screens lie above.
 // QML's StackView mirrors it through pushed()/popped().
 class Navigator : public QObject {

@@ -25,10 +25,6 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-public Q_SLOTS:
-    // The page above this one has closed: it is what the user sees again (the navigator calls it).
-    virtual void shownAgain() {}
-
 protected:
     // Runs once, when the state has its scope.
     virtual void start() {}

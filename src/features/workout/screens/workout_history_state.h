@@ -2,6 +2,7 @@
 
 #include "core/database/workout_records.h"
 #include "core/mcp/mcp_actions.h"
+#include "core/navigation/navigator.h"
 #include "core/navigation/screen_state.h"
 #include "features/workout/workout_logic.h"
 
@@ -46,7 +47,7 @@ private:
 
 // The history of finished workouts, newest first, a page above the shell (sub-route
 // "workout_history"). It reads a page of rows at a time, so thousands of workouts open at once.
-class WorkoutHistoryState : public ScreenState {
+class WorkoutHistoryState : public ScreenState, public RevisitedPage {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY itemsChanged)
