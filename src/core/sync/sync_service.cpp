@@ -102,6 +102,24 @@ private:
     bool m_finished = false;
     bool m_stopped = false;
 };
+// Frees on a pool thread what the UI thread would take too long to free: the rows of a push
+// (tens of thousands of records and their index) go with the last reference to them.
+template <typename T> class FreedAside {
+public:
+    explicit FreedAside(std::shared_ptr<T> held) : m_held(std::move(held)) {}
+    FreedAside(const FreedAside &) = delete;
+    FreedAside &operator=(const FreedAside &) = delete;
+    ~FreedAside()
+    {
+        if (m_held)
+            QThreadPool::globalInstance()->start([held = std::move(m_held)]() mutable { held.reset(); });
+    }
+    const std::shared_ptr<T> &get() const { return m_held; }
+
+private:
+    std::shared_ptr<T> m_held;
+};
+
 // A wait (a pool thread, the network, the store) can end after the service is gone with the
 // app's scope; what follows it must then not touch the service. The failure ends the run and
 // reaches the caller, which checks its own life likewise.
@@ -176,7 +194,7 @@ QCoro::Task<void> SyncService::run()
     stopIfGone(alive);
     if (settled) {
         QCoro::Task<std::shared_ptr<const db::PushEcho>> pushingSettled = pushRows(session);
-        co_await std::move(pushingSettled);
+        const FreedAside<const db::PushEcho> sentSettled(co_await std::move(pushingSettled));
     }
 }
 
@@ -184,7 +202,7 @@ QCoro::Task<void> SyncService::push(std::optional<quint64> generation)
 {
     QCoro::Task<std::shared_ptr<const db::PushEcho>> pushing =
         pushRows(generation.value_or(m_database->sessionGeneration()));
-    co_await std::move(pushing);
+    const FreedAside<const db::PushEcho> sent(co_await std::move(pushing));
 }
 
 QCoro::Task<void> SyncService::pull(std::optional<quint64> generation)
@@ -225,8 +243,10 @@ QCoro::Task<std::shared_ptr<const db::PushEcho>> SyncService::pushRows(quint64 s
     co_return echo;
 }
 
-QCoro::Task<bool> SyncService::pullRows(std::shared_ptr<const db::PushEcho> echo, quint64 session)
+QCoro::Task<bool> SyncService::pullRows(std::shared_ptr<const db::PushEcho> sent, quint64 session)
 {
+    const FreedAside<const db::PushEcho> echoHolder(std::move(sent));
+    const std::shared_ptr<const db::PushEcho> &echo = echoHolder.get();
     stopIfSessionEnded(m_database, session);
     QUrlQuery query;
     if (const auto since = m_preferences->get(prefkeys::lastSyncTimestamp))
