@@ -1,6 +1,7 @@
 // Synchronisation against liftora-devserver, in one run:
 // - a first pull of 100,000 rows across the six kinds, from asking the server until the last
-//   row is written, against a bulk insert of the same rows in one transaction through the
+//   row is written (three pulls, each into a new store, alternating with the bulk insert; the
+//   medians are compared), against a bulk insert of the same rows in one transaction through the
 //   SQLite C API into a store with the app's settings, tables and indexes (the ratio
 //   pull/insert is the figure to watch; the pull also pays for the server, the transfer and
 //   reading the JSON, so the pull's parts are also timed one after the other);
@@ -27,10 +28,12 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace liftora;
 using namespace liftora::db;
@@ -162,6 +165,22 @@ Timed runTimed(QCoro::Task<void> task)
     return {ms, longest};
 }
 
+constexpr int kRuns = 3;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string runsText(const std::vector<double> &values)
+{
+    std::string text;
+    for (const double v : values)
+        text += (text.empty() ? "" : ", ") + std::to_string(int(v + 0.5));
+    return text + " ms in turn";
+}
+
 int count(Device &d)
 {
     bool done = false;
@@ -194,8 +213,6 @@ int main(int argc, char **argv)
     const QString token = newAccount(server, QStringLiteral("pull@liftora.test"));
     seedAccount(server, token, pulled);
 
-    QTemporaryDir baselineDir;
-    const double insertMs = bulkInsertMs(baselineDir.filePath(QStringLiteral("direct.sqlite")), pulled);
 
     // The pull's parts one after the other, to show where its time goes: the server's answer,
     // reading it into rows, checking the whole text, writing the rows in one store request.
@@ -234,8 +251,20 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
 
-    Device puller(server.backendUrl(), token);
-    const Timed pull = runTimed(puller.sync->pull());
+    // The first pull and the bulk insert alternate, each into a new store: one run of either
+    // swings by a fifth on a busy machine, so the ratio is taken between their medians.
+    std::vector<double> pullRuns, insertRuns, pullGaps;
+    std::unique_ptr<Device> puller;
+    for (int run = 0; run < kRuns; ++run) {
+        QTemporaryDir baselineDir;
+        insertRuns.push_back(bulkInsertMs(baselineDir.filePath(QStringLiteral("direct.sqlite")), pulled));
+        puller = std::make_unique<Device>(server.backendUrl(), token);
+        const Timed timed = runTimed(puller->sync->pull());
+        pullRuns.push_back(timed.ms);
+        pullGaps.push_back(timed.longestGapMs);
+    }
+    const double insertMs = median(insertRuns);
+    const double pullMs = median(pullRuns);
     const int pulledCount = [&] {
         bool done = false;
         qint64 n = 0;
@@ -253,7 +282,7 @@ int main(int argc, char **argv)
             });
             *out = co_await counting;
             *d = true;
-        }(puller.scope->databaseProvider(), &n, &done);
+        }(puller->scope->databaseProvider(), &n, &done);
         while (!done)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         return int(n);
@@ -269,14 +298,17 @@ int main(int argc, char **argv)
     const int after = count(pusher);
 
     std::printf("\nSummary (one run)\n");
-    std::printf("  pull of %d rows from liftora-devserver: %9.1f ms (rows in the store afterwards: %d)\n",
-                int(pulled.size()), pull.ms, pulledCount);
-    std::printf("  bulk insert of the same rows, one transaction, SQLite C API: %9.1f ms\n", insertMs);
-    std::printf("  ratio pull / bulk insert: %.2f (target: within 1.5)\n", pull.ms / insertMs);
+    std::printf("  pull of %d rows from liftora-devserver, median of %d: %9.1f ms (%s; rows in the store "
+                "afterwards: %d)\n",
+                int(pulled.size()), kRuns, pullMs, runsText(pullRuns).c_str(), pulledCount);
+    std::printf("  bulk insert of the same rows, one transaction, SQLite C API, median of %d: %9.1f ms (%s)\n",
+                kRuns, insertMs, runsText(insertRuns).c_str());
+    std::printf("  ratio pull / bulk insert: %.2f (target: within 1.5)\n", pullMs / insertMs);
     std::printf("  the parts one after the other: the server's answer %.1f ms (%.1f MB), reading it %.1f ms,\n"
                 "    checking it %.1f ms, writing its rows %.1f ms (%.2f of the bulk insert)\n",
                 answerMs, double(answer.body.size()) / 1e6, readMs, checkMs, writeMs, writeMs / insertMs);
-    std::printf("  longest gap of a 10 ms UI timer during the pull: %.1f ms (one frame: 16)\n", pull.longestGapMs);
+    std::printf("  longest gap of a 10 ms UI timer during the pulls: %.1f ms (one frame: 16)\n",
+                *std::max_element(pullGaps.begin(), pullGaps.end()));
     std::printf("  push of %d unsynchronised rows, marking included: %9.1f ms (unsynchronised before %d, after %d)\n",
                 int(pushed.size()), push.ms, before, after);
     std::printf("  longest gap of a 10 ms UI timer during the push: %.1f ms\n", push.longestGapMs);
