@@ -589,6 +589,13 @@ void SyncServiceTest::jsonCheckAgreesWithTheParser_data()
     };
     for (const char *text : texts)
         QTest::newRow(text) << QByteArray(text);
+    // Too small or too large for a double through their digits alone: zero, and refused.
+    const QByteArray zeros(400, '0');
+    QTest::newRow("0.(400 zeros)1") << "0." + zeros + "1";
+    QTest::newRow("-0.(400 zeros)1e+5") << "-0." + zeros + "1e+5";
+    QTest::newRow("0.(400 zeros)1e-5") << "0." + zeros + "1e-5";
+    QTest::newRow("1(400 zeros)") << "1" + zeros;
+    QTest::newRow("1(400 zeros)e-100") << "1" + zeros + "e-100";
 }
 
 void SyncServiceTest::jsonCheckAgreesWithTheParser()

@@ -926,19 +926,28 @@ private:
         }
         return true;
     }
-    // Whether an out-of-range number is too small rather than too large: a negative exponent
-    // that outweighs the integer digits (out of range, the two lie hundreds of powers apart).
+    // Whether a number out of a double's range is too small rather than too large: its first
+    // significant digit stands below the decimal point once the exponent is applied (out of
+    // range, it stands hundreds of places away from the point either way).
     static bool tiny(const char *p, const char *end)
     {
         const char *e = std::find_if(p, end, [](char c) { return c == 'e' || c == 'E'; });
-        if (e == end || e + 1 == end || e[1] != '-')
-            return false;
         long long exponent = 0;
-        for (const char *d = e + 2; d != end; ++d)
-            exponent = std::min(exponent * 10 + (*d - '0'), 1000000000LL);
+        if (e != end) {
+            const char *d = e + 1;
+            const bool negative = *d == '-';
+            if (*d == '-' || *d == '+')
+                ++d;
+            for (; d != end; ++d)
+                exponent = std::min(exponent * 10 + (*d - '0'), 1000000000000LL);
+            if (negative)
+                exponent = -exponent;
+        }
         const char *point = std::find(p, e, '.');
-        const char *first = std::find_if(p, point, [](char c) { return c >= '1' && c <= '9'; });
-        return (point - first) - exponent < 300;
+        const char *first = std::find_if(p, e, [](char c) { return c >= '1' && c <= '9'; });
+        // Places of the first significant digit above the point: "123" 3, "0.01" -1.
+        const long long places = first < point ? point - first : -(first - point - 1);
+        return places + exponent < 0;
     }
     static int hexDigit(char c)
     {
