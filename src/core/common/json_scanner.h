@@ -71,27 +71,20 @@ public:
                 return false;
             switch (*m_p) {
             case '{':
-                if (!open('{'))
+            case '[': {
+                const bool object = *m_p == '{';
+                if (!open())
                     return false;
                 skipBlanks();
-                if (m_p != m_end && *m_p == '}') {
+                if (m_p != m_end && *m_p == (object ? '}' : ']')) {
                     if (!close())
                         return false;
                     break;
                 }
-                if (!member())
+                if (object && !member())
                     return false;
                 continue;
-            case '[':
-                if (!open('['))
-                    return false;
-                skipBlanks();
-                if (m_p != m_end && *m_p == ']') {
-                    if (!close())
-                        return false;
-                    break;
-                }
-                continue;
+            }
             case '"': {
                 std::string_view text;
                 if (!string(text) || !tell([&](auto &sink) { return sink.string(text); }))
@@ -146,12 +139,12 @@ private:
     }
 
     // The bracket at m_p opens a container. An empty one counts as a level too.
-    bool open(char bracket)
+    bool open()
     {
         if (m_depth == kMaxJsonDepth)
             return false;
+        const char bracket = *m_p++;
         m_open[std::size_t(m_depth++)] = bracket;
-        ++m_p;
         return bracket == '{' ? tell([](auto &sink) { return sink.startObject(); })
                               : tell([](auto &sink) { return sink.startArray(); });
     }
@@ -394,19 +387,13 @@ private:
     {
         if (point < 0x80) {
             m_text.push_back(char(point));
-        } else if (point < 0x800) {
-            m_text.push_back(char(0xC0 | (point >> 6)));
-            m_text.push_back(char(0x80 | (point & 0x3F)));
-        } else if (point < 0x10000) {
-            m_text.push_back(char(0xE0 | (point >> 12)));
-            m_text.push_back(char(0x80 | ((point >> 6) & 0x3F)));
-            m_text.push_back(char(0x80 | (point & 0x3F)));
-        } else {
-            m_text.push_back(char(0xF0 | (point >> 18)));
-            m_text.push_back(char(0x80 | ((point >> 12) & 0x3F)));
-            m_text.push_back(char(0x80 | ((point >> 6) & 0x3F)));
-            m_text.push_back(char(0x80 | (point & 0x3F)));
+            return;
         }
+        const int tail = point < 0x800 ? 1 : point < 0x10000 ? 2 : 3; // continuation bytes
+        constexpr unsigned char leads[] = {0, 0xC0, 0xE0, 0xF0};
+        m_text.push_back(char(leads[tail] | (point >> (6 * tail))));
+        for (int i = tail - 1; i >= 0; --i)
+            m_text.push_back(char(0x80 | ((point >> (6 * i)) & 0x3F)));
     }
     // One multi-byte UTF-8 sequence: no overlong forms, no surrogates, nothing above U+10FFFF.
     bool utf8Sequence()
@@ -414,23 +401,32 @@ private:
         const auto at = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(m_p[i]); };
         const auto lead = at(0);
         int length;
-        unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
+        if (lead >= 0xC2 && lead <= 0xDF)
             length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
+        else if (lead >= 0xE0 && lead <= 0xEF)
             length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
+        else if (lead >= 0xF0 && lead <= 0xF4)
             length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
+        else
             return false;
+        // The allowed range of the second byte: the leads of overlong forms, surrogates and
+        // points above U+10FFFF narrow it.
+        unsigned char low = 0x80, high = 0xBF;
+        switch (lead) {
+        case 0xE0:
+            low = 0xA0;
+            break;
+        case 0xED:
+            high = 0x9F;
+            break;
+        case 0xF0:
+            low = 0x90;
+            break;
+        case 0xF4:
+            high = 0x8F;
+            break;
+        default:
+            break;
         }
         if (m_end - m_p < length || at(1) < low || at(1) > high)
             return false;
