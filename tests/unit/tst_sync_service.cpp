@@ -10,6 +10,7 @@
 #include "core/sync/sync_wire.h"
 #include "dev_server_process.h"
 #include "fake_http_server.h"
+#include "json_event_log.h"
 #include "test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -152,8 +153,8 @@ private Q_SLOTS:
     void pulledExerciseReplacesALocalUnsynchronisedEdit();
     void deepAnswersAreBrokenText_data();
     void deepAnswersAreBrokenText();
-    void jsonCheckAgreesWithTheParser_data();
-    void jsonCheckAgreesWithTheParser();
+    void jsonScanAgreesWithTheParser_data();
+    void jsonScanAgreesWithTheParser();
     void answerIsHandedOnInWritingOrderPieceByPiece();
     void largePullIsWrittenWhole();
     void serviceGoneDuringARunStopsIt_data();
@@ -577,7 +578,9 @@ void SyncServiceTest::deepAnswersAreBrokenText()
     QCOMPARE(pieces, 0);
 }
 
-void SyncServiceTest::jsonCheckAgreesWithTheParser_data()
+// The check accepts what nlohmann's parser accepts, and the scanner the reader runs on tells the
+// same events as the parser's SAX interface, up to the point where either refuses the text.
+void SyncServiceTest::jsonScanAgreesWithTheParser_data()
 {
     QTest::addColumn<QByteArray>("text");
     const char *const texts[] = {
@@ -586,6 +589,15 @@ void SyncServiceTest::jsonCheckAgreesWithTheParser_data()
         "", " ", "{", "{\"a\"}", "{\"a\":}", "{\"a\":1,}", "[1,]", "[1 2]", "{} {}", "01", "1.", ".5", "-", "1e",
         "tru", "nul", "\"a", "\"\\x\"", "\"\\u12G4\"", "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"\\ud83d\\ude00\"", "\"\\uD83D\\uDE00\"", "1e308", "1.7976931348623157e308", "1.8e308", "1e309", "-1e309", "1e-400", "0.0001e-400", "123e-2", "\"\x01\"", "\"\xC3\x28\"", "\"\xC0\xAF\"",
         "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"", "\"\xE2\x82\"", "[1]]", "{\"a\":1}}", "{1:2}", "[\"a\":1]",
+        // Values in full.
+        R"(["\"\\\/\b\f\n\r\t", "a\u0000b", "\u00e9\u20AC\uD834\uDD1E", "plain \u0041 then \n"])",
+        R"({"k\u0065y":{"":[{}]},"k\u0065y":"again"})",
+        "[0,-0,1,-1,9223372036854775807,9223372036854775808,-9223372036854775808,-9223372036854775809]",
+        "[18446744073709551615,18446744073709551616,-18446744073709551616,123456789012345678901234567890]",
+        "[0.1,1.5,-2.5e-3,1E2,1e+2,0e0,-0.0,2.2250738585072011e-308,4.9e-324,2.4703282292062327e-324,1e-400,-1e-400]",
+        "[1.7976931348623158e308,9007199254740993,0.30000000000000004,123.456e-5]",
+        // Events before the text turns out to be broken.
+        "[1,2,x]", "{\"a\":[true,{\"b\":null}],\"c\" 1}", "[\"ok\",\"\\ud800\"]", "[1,1e999]", "{\"a\":1}x", "nullx", "-01",
     };
     for (const char *text : texts)
         QTest::newRow(text) << QByteArray(text);
@@ -596,12 +608,22 @@ void SyncServiceTest::jsonCheckAgreesWithTheParser_data()
     QTest::newRow("0.(400 zeros)1e-5") << "0." + zeros + "1e-5";
     QTest::newRow("1(400 zeros)") << "1" + zeros;
     QTest::newRow("1(400 zeros)e-100") << "1" + zeros + "e-100";
+    // The parser reads a NUL byte outside strings as the end of the text; the check refuses it.
+    QTest::newRow("NUL after the value") << QByteArray("{\"a\":[1]}\0junk", 14);
+    QTest::newRow("NUL after a number") << QByteArray("12\0", 3);
+    QTest::newRow("NUL inside a list") << QByteArray("[1\0]", 4);
+    QTest::newRow("NUL in a string") << QByteArray("\"a\0\"", 4);
 }
 
-void SyncServiceTest::jsonCheckAgreesWithTheParser()
+void SyncServiceTest::jsonScanAgreesWithTheParser()
 {
     QFETCH(QByteArray, text);
-    QCOMPARE(syncwire::isJson(text), nlohmann::json::accept(text.constBegin(), text.constEnd()));
+    const std::string_view view(text.constData(), std::size_t(text.size()));
+    if (!text.contains('\0'))
+        QCOMPARE(syncwire::isJson(text), nlohmann::json::accept(text.constBegin(), text.constEnd()));
+    else
+        QVERIFY(!syncwire::isJson(text));
+    QCOMPARE(QByteArray::fromStdString(test::scannerEvents(view)), QByteArray::fromStdString(test::parserEvents(view)));
 }
 
 void SyncServiceTest::answerIsHandedOnInWritingOrderPieceByPiece()

@@ -14,7 +14,6 @@ namespace liftora::syncwire {
 
 namespace {
 using ojson = nlohmann::ordered_json;
-using json = nlohmann::json;
 
 // ---- push ----
 
@@ -434,8 +433,13 @@ void readRowInto(db::PulledRows &rows, int k, const RowReader &r)
 // into store records as their objects end and handed on in writing order (the six lists in the
 // order of kListKeys, each in the answer's order), once "serverTimestamp" is known. A list that
 // comes before one it is written after waits until that one has ended.
-class PullReader final : public nlohmann::json_sax<json> {
+class PullReader final {
 public:
+    // A NUL byte after the answer ends the text, as for nlohmann's parser, so that this reader
+    // reads what that parser reads. The check, which runs before anything is written, refuses
+    // such text.
+    static constexpr bool kNulEndsText = true;
+
     PullReader(qsizetype pieceRows, const std::function<bool(db::PulledRows &&)> &deliver)
         : m_pieceRows(pieceRows), m_deliver(deliver)
     {
@@ -464,33 +468,31 @@ public:
         return result;
     }
 
-    bool null() override
+    bool null()
     {
         return scalar(Scalar::Kind::Null, [](Scalar &) {});
     }
-    bool boolean(bool v) override
+    bool boolean(bool v)
     {
         return scalar(Scalar::Kind::Boolean, [v](Scalar &s) { s.flag = v; });
     }
-    bool number_integer(number_integer_t v) override
+    bool integer(std::int64_t v)
     {
         return scalar(Scalar::Kind::Integer, [v](Scalar &s) { s.integer = v; });
     }
-    bool number_unsigned(number_unsigned_t v) override
+    bool unsignedInteger(std::uint64_t v)
     {
         return scalar(Scalar::Kind::Unsigned, [v](Scalar &s) { s.unsignedInteger = v; });
     }
-    bool number_float(number_float_t v, const string_t &) override
+    bool floating(double v)
     {
         return scalar(Scalar::Kind::Float, [v](Scalar &s) { s.number = v; });
     }
-    bool string(string_t &v) override
+    bool string(std::string_view v)
     {
         return scalar(Scalar::Kind::Text, [&v](Scalar &s) { s.text.assign(v); });
     }
-    bool binary(binary_t &) override { return false; } // not in JSON text
-
-    bool key(string_t &k) override
+    bool key(std::string_view k)
     {
         if (m_skip > 0)
             return true;
@@ -507,12 +509,12 @@ public:
                 }
             }
         } else if (m_level == Level::Row) {
-            m_key = std::move(k);
+            m_key.assign(k);
         }
         return true;
     }
 
-    bool start_object(std::size_t) override
+    bool startObject()
     {
         if (!enter())
             return false;
@@ -544,7 +546,7 @@ public:
         return false;
     }
 
-    bool end_object() override
+    bool endObject()
     {
         --m_depth;
         if (m_skip > 0) {
@@ -575,7 +577,7 @@ public:
         return !now || deliverIfFull();
     }
 
-    bool start_array(std::size_t) override
+    bool startArray()
     {
         if (!enter())
             return false;
@@ -613,7 +615,7 @@ public:
         return false;
     }
 
-    bool end_array() override
+    bool endArray()
     {
         --m_depth;
         if (m_skip > 0) {
@@ -623,11 +625,6 @@ public:
         m_level = Level::Top;
         m_ended[std::size_t(m_list)] = true;
         return flush();
-    }
-
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override
-    {
-        return false;
     }
 
 private:
@@ -780,7 +777,7 @@ PullReadResult readPullAnswer(const QByteArray &body, qsizetype pieceRows,
                               const std::function<bool(db::PulledRows &&)> &deliver)
 {
     PullReader reader(std::max<qsizetype>(pieceRows, 1), deliver);
-    const bool parsed = json::sax_parse(body.constBegin(), body.constEnd(), &reader);
+    const bool parsed = jsonscan::scan(std::string_view(body.constData(), std::size_t(body.size())), reader);
     return reader.finish(parsed);
 }
 
