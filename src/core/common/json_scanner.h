@@ -2,9 +2,10 @@
 
 // One scanner of JSON text (RFC 8259, strings in valid UTF-8, an optional leading byte-order
 // mark, nesting up to kMaxJsonDepth) for the syntax check and for readers that take the text
-// as a stream of events. It accepts what nlohmann's parser accepts, and tells a sink the events
-// nlohmann's SAX interface would, in the same order and each as soon as its token has ended, so
-// a reader has done the same work as with nlohmann when the text turns out to be broken.
+// as a stream of events. Within the nesting limit it accepts what nlohmann's parser accepts
+// (NUL bytes aside, see kNulEndsText), and tells a sink the events nlohmann's SAX interface
+// would, in the same order and each as soon as its token has ended, so a reader has done the
+// same work as with nlohmann when the text turns out to be broken.
 // Header-only, so the fuzz targets build it from this file alone.
 
 #include "json_depth.h"
