@@ -4,11 +4,14 @@
 #include "core/common/json_depth.h"
 #include "core/sync/sync_wire.h"
 #include "fuzz_support.h"
+#include "json_event_log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 using namespace liftora;
 
@@ -24,6 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(!isJson);
     else
         FUZZ_CHECK(isJson == nlohmann::json::accept(body.constBegin(), body.constEnd()));
+    // The reader's scanner tells the parser's SAX events, up to where either refuses the text;
+    // beyond the nesting limit it refuses where the parser opens one more level.
+    const std::string_view text(body.constData(), std::size_t(body.size()));
+    const std::string scanned = test::scannerEvents(text);
+    const std::string parsed = test::parserEvents(text);
+    if (scanned != parsed) {
+        constexpr std::string_view refused = "refused\n";
+        FUZZ_CHECK(deep && scanned.ends_with(refused));
+        const std::size_t told = scanned.size() - refused.size();
+        FUZZ_CHECK(parsed.starts_with(std::string_view(scanned).substr(0, told)));
+        FUZZ_CHECK(parsed.size() > told && (parsed[told] == '{' || parsed[told] == '['));
+    }
 
     qsizetype rows = 0;
     qsizetype pieces = 0;

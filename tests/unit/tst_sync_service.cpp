@@ -10,6 +10,7 @@
 #include "core/sync/sync_wire.h"
 #include "dev_server_process.h"
 #include "fake_http_server.h"
+#include "json_event_log.h"
 #include "test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <charconv>
 
 using namespace liftora;
 using namespace liftora::db;
@@ -152,8 +155,10 @@ private Q_SLOTS:
     void pulledExerciseReplacesALocalUnsynchronisedEdit();
     void deepAnswersAreBrokenText_data();
     void deepAnswersAreBrokenText();
-    void jsonCheckAgreesWithTheParser_data();
-    void jsonCheckAgreesWithTheParser();
+    void pullAnswerValues_data();
+    void pullAnswerValues();
+    void jsonScanAgreesWithTheParser_data();
+    void jsonScanAgreesWithTheParser();
     void answerIsHandedOnInWritingOrderPieceByPiece();
     void largePullIsWrittenWhole();
     void serviceGoneDuringARunStopsIt_data();
@@ -577,7 +582,129 @@ void SyncServiceTest::deepAnswersAreBrokenText()
     QCOMPARE(pieces, 0);
 }
 
-void SyncServiceTest::jsonCheckAgreesWithTheParser_data()
+// A pull answer read straight into rows: its position, the phases and sets handed on (with the
+// values a reading can get wrong) and its error, one line each.
+static QStringList readAnswer(const QByteArray &body)
+{
+    const auto shown = [](const auto &slot) {
+        using T = std::decay_t<decltype(slot.value())>;
+        if (!slot.hasValue())
+            return QStringLiteral("null");
+        if constexpr (std::is_same_v<T, QString>) {
+            return slot.value();
+        } else if constexpr (std::is_same_v<T, double>) {
+            char digits[32]; // the shortest exact form, with the sign of a zero (which Qt's drops)
+            const auto end = std::to_chars(digits, digits + sizeof digits, slot.value()).ptr;
+            return QString::fromLatin1(digits, end - digits);
+        } else {
+            return QString::number(slot.value());
+        }
+    };
+    QStringList lines;
+    const syncwire::PullReadResult read = syncwire::readPullAnswer(body, 100, [&](PulledRows &&rows) {
+        for (const auto &r : rows.phases)
+            lines << QStringLiteral("phase %1 %2 color=%3 order=%4")
+                         .arg(shown(r.id), shown(r.name), shown(r.color), shown(r.orderIndex));
+        for (const auto &r : rows.phaseSets)
+            lines << QStringLiteral("set %1 distance=%2 intensity=%3 notes=%4")
+                         .arg(shown(r.id), shown(r.targetDistance), shown(r.intensity), shown(r.notes));
+        return true;
+    });
+    if (read.serverTimestamp)
+        lines.prepend(QStringLiteral("at ") + *read.serverTimestamp);
+    if (read.error)
+        lines << *read.error;
+    return lines;
+}
+
+void SyncServiceTest::pullAnswerValues_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("lines");
+
+    const QByteArray at = R"("createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z")";
+    const auto phase = [&](const QByteArray &members) { return "{" + members + "," + at + "}"; };
+    const auto set = [&](const QByteArray &id, const QByteArray &members) {
+        return R"({"id":")" + id + R"(","exercisePhaseConfigId":"c1","setNumber":1,)" + members + "," + at + "}";
+    };
+    const auto answer = [](const QByteArray &lists) { return R"({"serverTimestamp":"T",)" + lists + "}"; };
+    const QString broken = QStringLiteral("Invalid sync answer: not a JSON object");
+
+    QTest::newRow("escapes and surrogate pairs in a name and a note")
+        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"\"Q\" \\ \/ \b\f\n\r\t \u00e9\u20AC \ud83d\ude00")") +
+                  R"(],"exercisePhaseSets":[)" + set("s1", R"("notes":"caf\u00E9 \uD834\uDD1E = caf)" "\xC3\xA9" R"( \ud834\udd1e")") +
+                  "]")
+        << QStringList{"at T",
+                       "phase p1 " + QString::fromUtf8("\"Q\" \\ / \b\f\n\r\t \xC3\xA9\xE2\x82\xAC \xF0\x9F\x98\x80") +
+                           " color=null order=0",
+                       "set s1 distance=null intensity=null notes=" + QString::fromUtf8("caf\xC3\xA9 \xF0\x9D\x84\x9E = caf\xC3\xA9 \xF0\x9D\x84\x9E")};
+    QTest::newRow("escaped keys")
+        << QByteArray(R"({"server\u0054imestamp":"T\u0031","ph\u0061ses":[)" + phase(R"("\u0069d":"p1","n\u0061me":"A")") + "]}")
+        << QStringList{"at T1", "phase p1 A color=null order=0"};
+    QTest::newRow("integers at the int64 edges")
+        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A","color":9223372036854775807,"orderIndex":-9223372036854775808)") +
+                  "," + phase(R"("id":"p2","name":"B","color":0,"orderIndex":-0)") + "]")
+        << QStringList{"at T", "phase p1 A color=9223372036854775807 order=-9223372036854775808",
+                       "phase p2 B color=0 order=0"};
+    QTest::newRow("an integer beyond uint64 is no integer: the rows before it go on")
+        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A")") + "," +
+                  phase(R"("id":"p2","name":"B","color":18446744073709551616)") + "]")
+        << QStringList{"at T", "phase p1 A color=null order=0",
+                       "Invalid sync answer: phases[1].color must be an integer or null"};
+    QTest::newRow("an integer below int64 is no integer")
+        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A","orderIndex":-9223372036854775809)") + "]")
+        << QStringList{"at T", "Invalid sync answer: phases[0].orderIndex must be an integer or null"};
+    QTest::newRow("numbers for a distance and an intensity")
+        << answer(R"("exercisePhaseSets":[)" + set("s1", R"("intensity":1.5e2,"targetDistance":2.5E-3)") + "," +
+                  set("s2", R"("intensity":18446744073709551615,"targetDistance":18446744073709551616)") + "," +
+                  set("s3", R"("intensity":-0.0,"targetDistance":1e-400)") + "," +
+                  set("s4", R"("intensity":12,"targetDistance":4.9e-324)") + "," +
+                  set("s5", R"("intensity":1.7976931348623157e308,"targetDistance":-9223372036854775808)") + "]")
+        << QStringList{"at T",
+                       "set s1 distance=0.0025 intensity=150 notes=null",
+                       "set s2 distance=18446744073709551616 intensity=18446744073709551616 notes=null",
+                       "set s3 distance=0 intensity=-0 notes=null",
+                       "set s4 distance=5e-324 intensity=12 notes=null",
+                       "set s5 distance=-9223372036854775808 intensity=1.7976931348623157e+308 notes=null"};
+    QTest::newRow("a number too large for a double is broken text")
+        << answer(R"("exercisePhaseSets":[)" + set("s1", R"("intensity":1e400)") + "]") << QStringList{"at T", broken};
+    QTest::newRow("a key repeated in a row: its last value counts")
+        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A","color":"red","name":"B","color":7)") + "]")
+        << QStringList{"at T", "phase p1 B color=7 order=0"};
+    QTest::newRow("a byte-order mark and blanks around every token")
+        << QByteArray("\xEF\xBB\xBF \t\r\n{ \"serverTimestamp\" :\t\"T\" ,\n\"phases\" : [ { \"id\" : \"p1\" , \"name\" : \"A\" ,\r\n" +
+                      at + " } ]\n}\r\n")
+        << QStringList{"at T", "phase p1 A color=null order=0"};
+    QTest::newRow("nested unknown members are passed over, lists and position inside them too")
+        << QByteArray(R"({"meta":{"serverTimestamp":"X","phases":[{"id":"bad"}]},"serverTimestamp":"T","phases":[)" +
+                      phase(R"("id":"p1","name":"A","extra":{"a":[{"b":{"c":[1,"x",null]}}],"name":"inner"})") +
+                      R"(],"more":[[],{},[{"phases":null}]]})")
+        << QStringList{"at T", "phase p1 A color=null order=0"};
+    QTest::newRow("truncated text: nothing handed on")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase(R"("id":"p1","name":"A")") + R"(,{"id":"p2","na)")
+        << QStringList{"at T", broken};
+    QTest::newRow("invalid UTF-8 in a note: nothing handed on")
+        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A")") + R"(],"exercisePhaseSets":[)" +
+                  set("s1", "\"notes\":\"\xF0\x9F\x98\"") + "]")
+        << QStringList{"at T", broken};
+    QTest::newRow("a lone surrogate escape in a note")
+        << answer(R"("exercisePhaseSets":[)" + set("s1", R"("notes":"\ud83d x")") + "]") << QStringList{"at T", broken};
+    // As for nlohmann's parser. The check refuses such text, so none of it is written.
+    QTest::newRow("a NUL byte after the answer ends the text")
+        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A")") + "]") + QByteArray("\0junk", 5)
+        << QStringList{"at T", "phase p1 A color=null order=0"};
+}
+
+void SyncServiceTest::pullAnswerValues()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, lines);
+    QCOMPARE(readAnswer(body), lines);
+}
+
+// The check accepts what nlohmann's parser accepts, and the scanner the reader runs on tells the
+// same events as the parser's SAX interface, up to the point where either refuses the text.
+void SyncServiceTest::jsonScanAgreesWithTheParser_data()
 {
     QTest::addColumn<QByteArray>("text");
     const char *const texts[] = {
@@ -586,15 +713,41 @@ void SyncServiceTest::jsonCheckAgreesWithTheParser_data()
         "", " ", "{", "{\"a\"}", "{\"a\":}", "{\"a\":1,}", "[1,]", "[1 2]", "{} {}", "01", "1.", ".5", "-", "1e",
         "tru", "nul", "\"a", "\"\\x\"", "\"\\u12G4\"", "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"\\ud83d\\ude00\"", "\"\\uD83D\\uDE00\"", "1e308", "1.7976931348623157e308", "1.8e308", "1e309", "-1e309", "1e-400", "0.0001e-400", "123e-2", "\"\x01\"", "\"\xC3\x28\"", "\"\xC0\xAF\"",
         "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"", "\"\xE2\x82\"", "[1]]", "{\"a\":1}}", "{1:2}", "[\"a\":1]",
+        // Values in full.
+        R"(["\"\\\/\b\f\n\r\t", "a\u0000b", "\u00e9\u20AC\uD834\uDD1E", "plain \u0041 then \n"])",
+        R"({"k\u0065y":{"":[{}]},"k\u0065y":"again"})",
+        "[0,-0,1,-1,9223372036854775807,9223372036854775808,-9223372036854775808,-9223372036854775809]",
+        "[18446744073709551615,18446744073709551616,-18446744073709551616,123456789012345678901234567890]",
+        "[0.1,1.5,-2.5e-3,1E2,1e+2,0e0,-0.0,2.2250738585072011e-308,4.9e-324,2.4703282292062327e-324,1e-400,-1e-400]",
+        "[1.7976931348623158e308,9007199254740993,0.30000000000000004,123.456e-5]",
+        // Events before the text turns out to be broken.
+        "[1,2,x]", "{\"a\":[true,{\"b\":null}],\"c\" 1}", "[\"ok\",\"\\ud800\"]", "[1,1e999]", "{\"a\":1}x", "nullx", "-01",
     };
     for (const char *text : texts)
         QTest::newRow(text) << QByteArray(text);
+    // Too small or too large for a double through their digits alone: zero, and refused.
+    const QByteArray zeros(400, '0');
+    QTest::newRow("0.(400 zeros)1") << "0." + zeros + "1";
+    QTest::newRow("-0.(400 zeros)1e+5") << "-0." + zeros + "1e+5";
+    QTest::newRow("0.(400 zeros)1e-5") << "0." + zeros + "1e-5";
+    QTest::newRow("1(400 zeros)") << "1" + zeros;
+    QTest::newRow("1(400 zeros)e-100") << "1" + zeros + "e-100";
+    // The parser reads a NUL byte outside strings as the end of the text; the check refuses it.
+    QTest::newRow("NUL after the value") << QByteArray("{\"a\":[1]}\0junk", 14);
+    QTest::newRow("NUL after a number") << QByteArray("12\0", 3);
+    QTest::newRow("NUL inside a list") << QByteArray("[1\0]", 4);
+    QTest::newRow("NUL in a string") << QByteArray("\"a\0\"", 4);
 }
 
-void SyncServiceTest::jsonCheckAgreesWithTheParser()
+void SyncServiceTest::jsonScanAgreesWithTheParser()
 {
     QFETCH(QByteArray, text);
-    QCOMPARE(syncwire::isJson(text), nlohmann::json::accept(text.constBegin(), text.constEnd()));
+    const std::string_view view(text.constData(), std::size_t(text.size()));
+    if (!text.contains('\0'))
+        QCOMPARE(syncwire::isJson(text), nlohmann::json::accept(text.constBegin(), text.constEnd()));
+    else
+        QVERIFY(!syncwire::isJson(text));
+    QCOMPARE(QByteArray::fromStdString(test::scannerEvents(view)), QByteArray::fromStdString(test::parserEvents(view)));
 }
 
 void SyncServiceTest::answerIsHandedOnInWritingOrderPieceByPiece()

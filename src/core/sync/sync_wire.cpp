@@ -1,14 +1,12 @@
 #include "sync_wire.h"
 
 #include "core/common/json_depth.h"
+#include "core/common/json_scanner.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +14,6 @@ namespace liftora::syncwire {
 
 namespace {
 using ojson = nlohmann::ordered_json;
-using json = nlohmann::json;
 
 // ---- push ----
 
@@ -436,8 +433,13 @@ void readRowInto(db::PulledRows &rows, int k, const RowReader &r)
 // into store records as their objects end and handed on in writing order (the six lists in the
 // order of kListKeys, each in the answer's order), once "serverTimestamp" is known. A list that
 // comes before one it is written after waits until that one has ended.
-class PullReader final : public nlohmann::json_sax<json> {
+class PullReader final {
 public:
+    // A NUL byte after the answer ends the text, as for nlohmann's parser, so that this reader
+    // reads what that parser reads. The check, which runs before anything is written, refuses
+    // such text.
+    static constexpr bool kNulEndsText = true;
+
     PullReader(qsizetype pieceRows, const std::function<bool(db::PulledRows &&)> &deliver)
         : m_pieceRows(pieceRows), m_deliver(deliver)
     {
@@ -466,33 +468,31 @@ public:
         return result;
     }
 
-    bool null() override
+    bool null()
     {
         return scalar(Scalar::Kind::Null, [](Scalar &) {});
     }
-    bool boolean(bool v) override
+    bool boolean(bool v)
     {
         return scalar(Scalar::Kind::Boolean, [v](Scalar &s) { s.flag = v; });
     }
-    bool number_integer(number_integer_t v) override
+    bool integer(std::int64_t v)
     {
         return scalar(Scalar::Kind::Integer, [v](Scalar &s) { s.integer = v; });
     }
-    bool number_unsigned(number_unsigned_t v) override
+    bool unsignedInteger(std::uint64_t v)
     {
         return scalar(Scalar::Kind::Unsigned, [v](Scalar &s) { s.unsignedInteger = v; });
     }
-    bool number_float(number_float_t v, const string_t &) override
+    bool floating(double v)
     {
         return scalar(Scalar::Kind::Float, [v](Scalar &s) { s.number = v; });
     }
-    bool string(string_t &v) override
+    bool string(std::string_view v)
     {
         return scalar(Scalar::Kind::Text, [&v](Scalar &s) { s.text.assign(v); });
     }
-    bool binary(binary_t &) override { return false; } // not in JSON text
-
-    bool key(string_t &k) override
+    bool key(std::string_view k)
     {
         if (m_skip > 0)
             return true;
@@ -509,12 +509,12 @@ public:
                 }
             }
         } else if (m_level == Level::Row) {
-            m_key = std::move(k);
+            m_key.assign(k);
         }
         return true;
     }
 
-    bool start_object(std::size_t) override
+    bool startObject()
     {
         if (!enter())
             return false;
@@ -546,7 +546,7 @@ public:
         return false;
     }
 
-    bool end_object() override
+    bool endObject()
     {
         --m_depth;
         if (m_skip > 0) {
@@ -577,7 +577,7 @@ public:
         return !now || deliverIfFull();
     }
 
-    bool start_array(std::size_t) override
+    bool startArray()
     {
         if (!enter())
             return false;
@@ -615,7 +615,7 @@ public:
         return false;
     }
 
-    bool end_array() override
+    bool endArray()
     {
         --m_depth;
         if (m_skip > 0) {
@@ -625,11 +625,6 @@ public:
         m_level = Level::Top;
         m_ended[std::size_t(m_list)] = true;
         return flush();
-    }
-
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override
-    {
-        return false;
     }
 
 private:
@@ -771,292 +766,18 @@ QByteArray pushBody(const db::UnsyncedRows &rows)
     return QByteArray::fromStdString(body.dump());
 }
 
-namespace {
-// A syntax check of JSON text (RFC 8259, strings in valid UTF-8, an optional leading byte-order
-// mark, nesting up to kMaxJsonDepth), without building anything: it runs beside the reading of
-// a large pull answer and must be done long before the reading is.
-class JsonChecker {
-public:
-    JsonChecker(const char *begin, const char *end) : m_p(begin), m_end(end) {}
-
-    bool check()
-    {
-        if (m_end - m_p >= 3 && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0)
-            m_p += 3;
-        m_open.clear();
-        skipBlanks();
-        while (true) {
-            // A value.
-            if (m_p == m_end)
-                return false;
-            switch (*m_p) {
-            case '{':
-                if (!roomForOneMore())
-                    return false;
-                ++m_p;
-                skipBlanks();
-                if (m_p != m_end && *m_p == '}') {
-                    ++m_p;
-                    break;
-                }
-                m_open.push_back('{');
-                if (!member())
-                    return false;
-                continue;
-            case '[':
-                if (!roomForOneMore())
-                    return false;
-                ++m_p;
-                skipBlanks();
-                if (m_p != m_end && *m_p == ']') {
-                    ++m_p;
-                    break;
-                }
-                m_open.push_back('[');
-                continue;
-            case '"':
-                if (!string())
-                    return false;
-                break;
-            case 't':
-                if (!literal("true"))
-                    return false;
-                break;
-            case 'f':
-                if (!literal("false"))
-                    return false;
-                break;
-            case 'n':
-                if (!literal("null"))
-                    return false;
-                break;
-            default:
-                if (!number())
-                    return false;
-            }
-            // After a value: the end of the text, a separator or the end of containers.
-            while (true) {
-                skipBlanks();
-                if (m_open.empty())
-                    return m_p == m_end;
-                if (m_p == m_end)
-                    return false;
-                const char c = *m_p++;
-                if (c == ',') {
-                    skipBlanks();
-                    if (m_open.back() == '{' && !member())
-                        return false;
-                    break;
-                }
-                if ((c == '}' && m_open.back() == '{') || (c == ']' && m_open.back() == '[')) {
-                    m_open.pop_back();
-                    continue;
-                }
-                return false;
-            }
-        }
-    }
-
-private:
-    // An empty object or list counts as a level too, as it does for the reader.
-    bool roomForOneMore() const { return int(m_open.size()) < kMaxJsonDepth; }
-    void skipBlanks()
-    {
-        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
-            ++m_p;
-    }
-    // A member's name and colon, leaving its value next.
-    bool member()
-    {
-        if (m_p == m_end || *m_p != '"' || !string())
-            return false;
-        skipBlanks();
-        if (m_p == m_end || *m_p != ':')
-            return false;
-        ++m_p;
-        skipBlanks();
-        return true;
-    }
-    bool literal(std::string_view word)
-    {
-        if (std::size_t(m_end - m_p) < word.size() || std::string_view(m_p, word.size()) != word)
-            return false;
-        m_p += word.size();
-        return true;
-    }
-    bool digits()
-    {
-        const char *start = m_p;
-        while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
-            ++m_p;
-        return m_p != start;
-    }
-    bool number()
-    {
-        const char *const start = m_p;
-        if (*m_p == '-')
-            ++m_p;
-        if (m_p == m_end)
-            return false;
-        if (*m_p == '0')
-            ++m_p;
-        else if (!digits())
-            return false;
-        if (m_p != m_end && *m_p == '.') {
-            ++m_p;
-            if (!digits())
-                return false;
-        }
-        bool exponent = false;
-        if (m_p != m_end && (*m_p == 'e' || *m_p == 'E')) {
-            exponent = true;
-            ++m_p;
-            if (m_p != m_end && (*m_p == '+' || *m_p == '-'))
-                ++m_p;
-            if (!digits())
-                return false;
-        }
-        // The reader refuses a number too large for a double ("number overflow"); one too
-        // small reads as zero. Only numbers that may be that large are converted.
-        if (exponent || m_p - start > 308) {
-            double value = 0;
-            const auto [end, error] = std::from_chars(start, m_p, value);
-            if (error == std::errc::result_out_of_range && !tiny(start, m_p))
-                return false;
-        }
-        return true;
-    }
-    // Whether an out-of-range number is too small rather than too large: a negative exponent
-    // that outweighs the integer digits (out of range, the two lie hundreds of powers apart).
-    static bool tiny(const char *p, const char *end)
-    {
-        const char *e = std::find_if(p, end, [](char c) { return c == 'e' || c == 'E'; });
-        if (e == end || e + 1 == end || e[1] != '-')
-            return false;
-        long long exponent = 0;
-        for (const char *d = e + 2; d != end; ++d)
-            exponent = std::min(exponent * 10 + (*d - '0'), 1000000000LL);
-        const char *point = std::find(p, e, '.');
-        const char *first = std::find_if(p, point, [](char c) { return c >= '1' && c <= '9'; });
-        return (point - first) - exponent < 300;
-    }
-    static int hexDigit(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-    // The four hex digits after "\u" as a UTF-16 unit, or -1.
-    int hexUnit()
-    {
-        if (m_end - m_p < 4)
-            return -1;
-        int unit = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigit(m_p[i]);
-            if (digit < 0)
-                return -1;
-            unit = unit * 16 + digit;
-        }
-        m_p += 4;
-        return unit;
-    }
-    bool string()
-    {
-        ++m_p; // the opening quote
-        while (m_p != m_end) {
-            const auto c = static_cast<unsigned char>(*m_p);
-            if (c == '"') {
-                ++m_p;
-                return true;
-            }
-            if (c < 0x20)
-                return false;
-            if (c == '\\') {
-                if (++m_p == m_end)
-                    return false;
-                const char e = *m_p++;
-                if (e == 'u') {
-                    // A surrogate escape counts only as a high and low pair, as for the reader.
-                    const int unit = hexUnit();
-                    if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF))
-                        return false;
-                    if (unit >= 0xD800 && unit <= 0xDBFF) {
-                        if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
-                            return false;
-                        m_p += 2;
-                        const int low = hexUnit();
-                        if (low < 0xDC00 || low > 0xDFFF)
-                            return false;
-                    }
-                } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
-                    return false;
-                }
-                continue;
-            }
-            if (c < 0x80) {
-                ++m_p;
-                continue;
-            }
-            if (!utf8Sequence())
-                return false;
-        }
-        return false;
-    }
-    // One multi-byte UTF-8 sequence: no overlong forms, no surrogates, nothing above U+10FFFF.
-    bool utf8Sequence()
-    {
-        const auto at = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(m_p[i]); };
-        const auto lead = at(0);
-        int length;
-        unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (m_end - m_p < length || at(1) < low || at(1) > high)
-            return false;
-        for (int i = 2; i < length; ++i) {
-            if (at(i) < 0x80 || at(i) > 0xBF)
-                return false;
-        }
-        m_p += length;
-        return true;
-    }
-
-    const char *m_p;
-    const char *const m_end;
-    std::vector<char> m_open; // '{' or '[' of every container we are in
-};
-} // namespace
-
+// It runs beside the reading of a large pull answer and must be done long before the reading is:
+// it decodes nothing.
 bool isJson(const QByteArray &body)
 {
-    return JsonChecker(body.constBegin(), body.constEnd()).check();
+    return jsonscan::isWellFormed(std::string_view(body.constData(), std::size_t(body.size())));
 }
 
 PullReadResult readPullAnswer(const QByteArray &body, qsizetype pieceRows,
                               const std::function<bool(db::PulledRows &&)> &deliver)
 {
     PullReader reader(std::max<qsizetype>(pieceRows, 1), deliver);
-    const bool parsed = json::sax_parse(body.constBegin(), body.constEnd(), &reader);
+    const bool parsed = jsonscan::scan(std::string_view(body.constData(), std::size_t(body.size())), reader);
     return reader.finish(parsed);
 }
 
