@@ -119,20 +119,16 @@ void TstE2eBridge::capturesContentArea()
     const QSize window(1024, 700);
     E2E_VERIFY(launch({.windowSize = window}));
 
-    // The banner grows in when we connect; the content area settles once it has.
+    // All the window's width; its height less the banner above and the 3-unit strip below. The
+    // banner grows in when we connect, so the content area shrinks for a moment: two captures
+    // of the same size within one step of that animation (a busy machine) are no sign of its end.
+    const QSize contentArea(window.width(), window.height() - kBannerHeight - 3);
     QImage image;
-    QSize previous;
-    E2E_VERIFY(app().waitUntil([&] {
-        const QByteArray png = app().capturePng();
-        image = QImage::fromData(png, "PNG");
-        const bool settled = !image.isNull() && image.size() == previous;
-        previous = image.size();
-        return settled;
-    }, 10000));
-
-    // All the window's width; its height less the banner above and the 3-unit strip below.
-    QCOMPARE(image.width(), window.width());
-    QCOMPARE(image.height(), window.height() - kBannerHeight - 3);
+    (void)app().waitUntil([&] {
+        image = QImage::fromData(app().capturePng(), "PNG");
+        return image.size() == contentArea;
+    }, 10000);
+    QCOMPARE(image.size(), contentArea);
 }
 
 void TstE2eBridge::failsUnknownAction()
