@@ -213,7 +213,6 @@ int main(int argc, char **argv)
     const QString token = newAccount(server, QStringLiteral("pull@liftora.test"));
     seedAccount(server, token, pulled);
 
-
     // The pull's parts one after the other, to show where its time goes: the server's answer,
     // reading it into rows, checking the whole text, writing the rows in one store request.
     QElapsedTimer partClock;
