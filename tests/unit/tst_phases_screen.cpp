@@ -71,7 +71,7 @@ private Q_SLOTS:
     void deleteActions_data();
     void deleteActions();
     void setActiveAndList();
-    void deletedActivePhaseMarksNone();
+    void deletedActivePhaseMarksTheFirst();
 
     void dialogRefusesEmptyAndTooLongNames();
     void dialogAddsLastAndEditsInPlace();
@@ -407,20 +407,18 @@ void TestPhasesScreen::setActiveAndList()
     QCOMPARE(list.dump(), expected.dump());
 }
 
-void TestPhasesScreen::deletedActivePhaseMarksNone()
+void TestPhasesScreen::deletedActivePhaseMarksTheFirst()
 {
     const QString kraft = addPhase("Kraft", kPurple, 1);
     run("phases.set_active", json(R"({"name": "Kraft"})"));
     run("phases.delete", json(R"({"name": "Kraft"})"));
-    // The stored id stays; nothing matches it any more.
+    // The stored id stays; the first phase counts as active, as workouts use it.
     QCOMPARE(m_scope->workoutSettingsProvider()->settingsOrDefaults().activePhaseId, kraft);
     const McpJson list = run("phases.list", McpJson::object());
     QCOMPARE(list["phases"].size(), std::size_t(1));
-    for (const auto &phase : list["phases"])
-        QCOMPARE(phase["is_active"].get<bool>(), false);
-    QVERIFY(waitForList());
-    for (const QVariant &row : m_screen->phasesModel())
-        QCOMPARE(row.toMap().value("active").toBool(), false);
+    QCOMPARE(list["phases"][0]["is_active"].get<bool>(), true);
+    QVERIFY(test::waitUntil([&] { return m_screen->phasesModel().size() == 1; }));
+    QCOMPARE(m_screen->phasesModel().first().toMap().value("active").toBool(), true);
 }
 
 void TestPhasesScreen::dialogRefusesEmptyAndTooLongNames()
@@ -548,11 +546,14 @@ void TestPhasesScreen::modelMarksTheActivePhase()
 {
     const QString kraft = addPhase("Kraft", std::nullopt, 1);
     QVERIFY(waitForList());
-    // No active id: nothing marked.
+    // No active id: the first phase is the active one, as Settings names it.
     QList<bool> marks;
     for (const QVariant &row : m_screen->phasesModel())
         marks << row.toMap().value("active").toBool();
-    QCOMPARE(marks, QList<bool>({false, false}));
+    QCOMPARE(marks, QList<bool>({true, false}));
+    const McpJson listed = run("phases.list", McpJson::object());
+    QCOMPARE(listed["phases"][0]["is_active"].get<bool>(), true);
+    QCOMPARE(listed["phases"][1]["is_active"].get<bool>(), false);
     m_screen->setActivePhase(kraft);
     QVERIFY(test::waitUntil([&] { return m_screen->phasesModel().last().toMap().value("active").toBool(); }));
     QVERIFY(!m_screen->phasesModel().first().toMap().value("active").toBool());

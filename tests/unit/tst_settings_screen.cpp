@@ -371,8 +371,7 @@ void TestSettingsScreen::activePhaseCard()
     await(store()->softDeletePhase(kraft));
     QVERIFY(test::waitUntil([&] { return m_screen->activePhaseName() == "Standard"; }));
     QCOMPARE(m_scope->workoutSettingsProvider()->settingsOrDefaults().activePhaseId, kraft);
-    QCOMPARE(m_screen->resolvedActivePhaseId(), kraft);
-    Q_UNUSED(standard)
+    QCOMPARE(m_screen->resolvedActivePhaseId(), standard);
 }
 
 void TestSettingsScreen::phaseSelectorMarksTheActivePhase()
@@ -403,12 +402,12 @@ void TestSettingsScreen::phaseSelectorMarksTheActivePhase()
     QVERIFY(test::waitUntil([&] { return m_scope->workoutSettingsProvider()->settingsOrDefaults().activePhaseId == kraft; }));
     QCOMPARE(m_screen->activePhaseName(), QStringLiteral("Kraft"));
 
-    // A stale id marks no row; dismissing changes nothing.
+    // A stale id marks the first row, the phase the card names; dismissing changes nothing.
     await(m_scope->workoutSettingsProvider()->setActivePhaseId(stale));
     await(store()->softDeletePhase(stale));
     QVERIFY(test::waitUntil([&] { return m_screen->activePhaseName() == "Standard"; }));
     m_screen->showPhaseSelector();
-    QCOMPARE(marks(), QList<bool>({false, false}));
+    QCOMPARE(marks(), QList<bool>({true, false}));
     m_scope->dialogHost()->dismiss();
     QCOMPARE(m_scope->workoutSettingsProvider()->settingsOrDefaults().activePhaseId, stale);
     Q_UNUSED(standard)

@@ -3,6 +3,7 @@
 #include "database.h"
 #include "operations.h"
 #include "routine_operations.h"
+#include "active_phase.h"
 
 #include "../constants/exercise_type.h"
 #include "../constants/set_type.h"
@@ -140,13 +141,7 @@ void insertPlanRows(Connection &c, const QString &sessionId, const Exercise &exe
 
 QString resolvedPhaseId(Connection &c, const QString &activePhaseId)
 {
-    const QList<Phase> phases = allPhases(c);
-    if (phases.isEmpty())
-        return {};
-    for (const Phase &phase : phases)
-        if (!activePhaseId.isEmpty() && phase.id == activePhaseId)
-            return phase.id;
-    return phases.first().id;
+    return activePhaseIdIn(allPhases(c), activePhaseId);
 }
 
 QList<PlannedSet> plannedSets(Connection &c, const QString &exerciseId, const QString &phaseId)

@@ -4,6 +4,7 @@
 
 #include "core/common/exception.h"
 #include "core/constants/tag_color.h"
+#include "core/database/active_phase.h"
 #include "core/database/database.h"
 #include "core/database/errors.h"
 #include "core/l10n/language_controller.h"
@@ -512,12 +513,8 @@ void ExerciseFormState::maybeSelectDefaultPhase()
             if (!m_selectedPhaseId.isEmpty() || !m_phasesWatch->hasValue() || m_phasesWatch->value().isEmpty())
                 return;
             const QList<db::Phase> &phases = m_phasesWatch->value();
-            const QString active = scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
-            QString chosen = phases.first().id;
-            for (const db::Phase &phase : phases)
-                if (!active.isEmpty() && phase.id == active)
-                    chosen = phase.id;
-            selectPhase(chosen);
+            selectPhase(db::activePhaseIdIn(
+                phases, scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId));
         },
         Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #include "phases_screen_state.h"
 
 #include "core/common/exception.h"
+#include "core/database/active_phase.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
@@ -203,7 +204,8 @@ QCoro::Task<McpJson> runList(QPointer<PhasesScreenState> self, McpJson)
     AppScope *scope = scopeOf(self);
     QPointer<WorkoutSettingsNotifier> settings = scope->workoutSettingsProvider();
     const QList<db::Phase> phases = co_await scope->databaseProvider()->getAllPhases();
-    const QString activeId = settings ? settings->settingsOrDefaults().activePhaseId : QString();
+    const QString activeId =
+        db::activePhaseIdIn(phases, settings ? settings->settingsOrDefaults().activePhaseId : QString());
     McpJson list = McpJson::array();
     for (const db::Phase &phase : phases) {
         McpJson item = McpJson::object();
@@ -324,7 +326,7 @@ QString PhasesScreenState::activePhaseId() const
 {
     if (!scope())
         return {};
-    return scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
+    return db::activePhaseIdIn(phaseList(), scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId);
 }
 
 QVariantList PhasesScreenState::phasesModel() const
@@ -335,7 +337,7 @@ QVariantList PhasesScreenState::phasesModel() const
         out << QVariantMap{{QStringLiteral("id"), phase.id},
                            {QStringLiteral("name"), phase.name},
                            {QStringLiteral("tileColor"), tileColor(phase.color)},
-                           {QStringLiteral("active"), !activeId.isEmpty() && phase.id == activeId}};
+                           {QStringLiteral("active"), phase.id == activeId}};
     return out;
 }
 

@@ -67,7 +67,7 @@ public:
     QVariantList phasesModel() const;
     int count() const { return int(phaseList().size()); }
     const QList<db::Phase> &phaseList() const;
-    // The active phase id, or the empty text while the settings are not loaded.
+    // The phase that counts as active (the chosen one, else the first); empty without phases.
     QString activePhaseId() const;
 
     // Opens the add dialog (empty id) or the edit dialog of that phase.

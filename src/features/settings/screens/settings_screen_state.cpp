@@ -2,6 +2,7 @@
 
 #include "core/common/exception.h"
 #include "history_csv_actions.h"
+#include "core/database/active_phase.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/l10n/locale_notifier.h"
@@ -267,8 +268,7 @@ QString SettingsScreenState::resolvedActivePhaseId() const
 {
     if (!hasPhases())
         return {};
-    const QString stored = scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
-    return stored.isEmpty() ? m_phases->value().first().id : stored;
+    return db::activePhaseIdIn(m_phases->value(), scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId);
 }
 
 QString SettingsScreenState::activePhaseName() const
@@ -279,7 +279,6 @@ QString SettingsScreenState::activePhaseName() const
     for (const db::Phase &phase : m_phases->value())
         if (phase.id == activeId)
             return phase.name;
-    // A stale id (a deleted phase) shows the first phase.
     return m_phases->value().first().name;
 }
 
@@ -331,7 +330,7 @@ QCoro::Task<std::optional<QString>> SettingsScreenState::selectActivePhase()
 {
     if (!scope() || !hasPhases())
         co_return std::nullopt;
-    // The rows mark the phase whose id is the active id as given, so a stale id marks none.
+    // The rows mark the phase that counts as active, as the card names it.
     const QString activeId = resolvedActivePhaseId();
     QVariantList rows;
     for (const db::Phase &phase : m_phases->value())

@@ -50,7 +50,7 @@ public:
     int distanceUnitIndex() const;
     bool hasPhases() const;
     QString activePhaseName() const;
-    // The settings' active phase id, or the first phase's when none is set or loaded.
+    // The phase that counts as active: the chosen one while it is listed, else the first.
     QString resolvedActivePhaseId() const;
 
     // The segments and the card buttons; the setters run without being waited for.
