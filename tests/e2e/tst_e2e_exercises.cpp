@@ -41,17 +41,10 @@ void TstE2eExercises::typicalRequest()
     QCOMPARE(listed.size(), 17);
     QVERIFY(!listed.contains(QStringLiteral("exercises.create")));
 
-    // The form needs a moment to know its new exercise and phase; until then add_set says so.
-    QJsonObject added;
-    QVERIFY(app().waitUntil(
-        [&] {
-            added = app().runAction(QStringLiteral("exercise_form.add_set"),
-                                    {{"set_type", "working"}, {"target_reps", 10}});
-            if (!added.value("ok").toBool())
-                return false;
-            return true;
-        },
-        10000));
+    // Sent at once: the form waits for its new exercise and default phase.
+    const QJsonObject added =
+        app().runAction(QStringLiteral("exercise_form.add_set"), {{"set_type", "working"}, {"target_reps", 10}});
+    QVERIFY2(added.value("ok").toBool(), qPrintable(errorOf(added)));
     QCOMPARE(resultOf(added).value("set_number").toInt(), 1);
 
     // While an action runs, the app state names it (the banner shows its label).

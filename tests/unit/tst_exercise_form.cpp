@@ -96,7 +96,7 @@ private Q_SLOTS:
     void defaultPhase();
     void fieldActions_data();
     void fieldActions();
-    void addSetBeforeTheFormIsReady();
+    void actionsRightAfterOpeningWaitForTheForm();
     void addAndUpdateSets();
     void deletedSetsKeepTheirNumbers();
     void insertSet_data();
@@ -329,11 +329,24 @@ void TestExerciseForm::fieldActions()
         QCOMPARE(m_form->selectedPhaseId(), m_phaseB);
 }
 
-void TestExerciseForm::addSetBeforeTheFormIsReady()
+void TestExerciseForm::actionsRightAfterOpeningWaitForTheForm()
 {
+    // An assistant sends add_set the moment the form is opened, before the new row, the lists
+    // and the default phase have arrived: it waits for them, every time.
+    for (int round = 0; round < 20; ++round) {
+        openForm();
+        QVERIFY(m_form->exerciseId().isEmpty());
+        const McpJson added = run(QStringLiteral("exercise_form.add_set"), {{"set_type", "working"}});
+        QCOMPARE(added.value("set_number", 0), 1);
+        QCOMPARE(m_form->selectedPhaseId(), m_phaseA);
+        QCOMPARE(setsOf(m_phaseA).size(), 1);
+        m_scope->navigator()->popToFirst();
+        m_form.reset();
+    }
+    // The tag list is there too for an action sent at once.
     openForm();
-    QCOMPARE(runError(QStringLiteral("exercise_form.add_set"), {{"set_type", "working"}}),
-             QStringLiteral("No exercise or phase selected. Create/open an exercise first."));
+    QCOMPARE(run(QStringLiteral("exercise_form.toggle_tag"), {{"tag_name", "legs"}}).value("selected", false), true);
+    // The parameters are still checked.
     QCOMPARE(runError(QStringLiteral("exercise_form.add_set"), {{"set_type", "warmup"}}),
              QStringLiteral(R"(Invalid set_type "warmup". Must be "working" or "rest".)"));
 }

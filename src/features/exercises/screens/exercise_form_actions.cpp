@@ -22,7 +22,9 @@ namespace liftora {
 
 namespace {
 
-// How long save waits for a new exercise's row to be stored.
+// How long an action waits for the form's first load (a new exercise's row, the lists, the
+// default phase), and how long save waits for a new exercise's row to be stored.
+constexpr int kFirstLoadWaitMs = 5000;
 constexpr int kRowWaitMs = 5000;
 
 using Form = QPointer<ExerciseFormState>;
@@ -517,6 +519,17 @@ const QStringList kSetTypes{QStringLiteral("working"), QStringLiteral("rest")};
 
 } // namespace
 
+// An action sent right after the form opened (an assistant's add_set straight after
+// exercises.create) waits, bounded, for what the form loads first, instead of finding no
+// exercise or phase yet; after the bound it runs on what is there and fails as it would.
+static QCoro::Task<McpJson> afterFirstLoad(Form form, McpAction::Handler handler, McpJson params)
+{
+    for (int waited = 0; form && !form->firstLoadDone() && waited < kFirstLoadWaitMs; waited += 10)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+    QCoro::Task<McpJson> running = handler(std::move(params));
+    co_return co_await std::move(running);
+}
+
 QList<McpAction> buildExerciseFormActions(ExerciseFormState *state)
 {
     const Form form(state);
@@ -531,7 +544,9 @@ QList<McpAction> buildExerciseFormActions(ExerciseFormState *state)
         action.label = [label](const AppLocalizations &l10n, const McpJson &) {
             return l10n.translate("ExerciseFormActions", label);
         };
-        action.handler = std::move(handler);
+        action.handler = [form, handler = std::move(handler)](McpJson params) {
+            return afterFirstLoad(form, handler, std::move(params));
+        };
         actions << action;
     };
     auto schema1 = [](const char *name, const char *type, const QString &description,

@@ -165,6 +165,8 @@ QCoro::Task<void> createNewExercise(QPointer<ExerciseFormState> form)
     } catch (const std::exception &e) {
         // Without the row the sets section never shows and leaving writes nothing.
         qCWarning(lcForm) << "New exercise not created:" << e.what();
+        if (form)
+            form->m_createFailed = true;
     }
 }
 
@@ -287,6 +289,18 @@ bool ExerciseFormState::isUntouchedDraft() const
     return !m_exercise && !m_exerciseId.isEmpty() && m_name == m_defaultName && m_description.isEmpty()
            && m_selectedType == ExerciseType::reps && m_selectedLoadUnit == LoadUnit::none
            && m_selectedTagIds.isEmpty() && m_imagePath.isEmpty();
+}
+
+bool ExerciseFormState::firstLoadDone() const
+{
+    if (!scope())
+        return false;
+    if (m_createFailed)
+        return true;
+    if (m_exerciseId.isEmpty() || !m_tagsWatch || !m_tagsWatch->hasValue() || !m_phasesWatch
+        || !m_phasesWatch->hasValue() || scope()->workoutSettingsProvider()->value().isLoading())
+        return false;
+    return m_phasesWatch->value().isEmpty() || !m_selectedPhaseId.isEmpty();
 }
 
 QVariant ExerciseFormState::exercise() const

@@ -85,6 +85,9 @@ public:
     bool isNew() const { return !m_exercise.has_value(); }
     // A new exercise whose fields and tags are as created; its sets are checked by the store.
     bool isUntouchedDraft() const;
+    // The form knows its exercise (or failed to store a new one), the tags, the phases and the
+    // settings have arrived, and the default phase is chosen: what the actions act on is there.
+    bool firstLoadDone() const;
     const QStringList &selectedTagIds() const { return m_selectedTagIds; }
     // Appends the id when it is not chosen, else removes it; true when it is chosen afterwards.
     Q_INVOKABLE bool toggleTag(const QString &tagId);
@@ -172,6 +175,7 @@ private:
     QString m_imagePath;
     bool m_saving = false;
     bool m_defaultPhaseQueued = false;
+    bool m_createFailed = false;
     std::unique_ptr<db::Watch<QList<db::ExerciseTag>>> m_tagsWatch;
     std::unique_ptr<db::Watch<QList<db::Phase>>> m_phasesWatch;
     std::unique_ptr<McpActions> m_actions;
