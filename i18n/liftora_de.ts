@@ -452,6 +452,22 @@
             <source>This exercise was deleted elsewhere</source>
             <translation>Diese Übung wurde an anderer Stelle gelöscht</translation>
         </message>
+        <message>
+            <source>Discard</source>
+            <translation>Verwerfen</translation>
+        </message>
+        <message>
+            <source>Discard the new exercise?</source>
+            <translation>Neue Übung verwerfen?</translation>
+        </message>
+        <message>
+            <source>Without a name it cannot be saved. Its sets are removed too.</source>
+            <translation>Ohne Namen kann die Übung nicht gespeichert werden; auch ihre Sätze werden entfernt.</translation>
+        </message>
+        <message>
+            <source>New exercise discarded</source>
+            <translation>Neue Übung verworfen</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseFormActions</name>
@@ -593,6 +609,10 @@
         <message>
             <source>Records and progress</source>
             <translation>Rekorde und Fortschritt</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>Verwerfen</translation>
         </message>
     </context>
     <context>

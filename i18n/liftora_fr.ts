@@ -452,6 +452,22 @@
             <source>This exercise was deleted elsewhere</source>
             <translation>Cet exercice a été supprimé ailleurs</translation>
         </message>
+        <message>
+            <source>Discard</source>
+            <translation>Abandonner</translation>
+        </message>
+        <message>
+            <source>Discard the new exercise?</source>
+            <translation>Abandonner le nouvel exercice ?</translation>
+        </message>
+        <message>
+            <source>Without a name it cannot be saved. Its sets are removed too.</source>
+            <translation>Sans nom, l'exercice ne peut pas être enregistré. Ses séries sont également supprimées.</translation>
+        </message>
+        <message>
+            <source>New exercise discarded</source>
+            <translation>Nouvel exercice abandonné</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseFormActions</name>
@@ -593,6 +609,10 @@
         <message>
             <source>Records and progress</source>
             <translation>Records et progression</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>Abandonner</translation>
         </message>
     </context>
     <context>

@@ -57,6 +57,30 @@ QCoro::Task<qsizetype> liveConfigs(db::AppDatabase *db, QString exerciseId, QStr
     });
     co_return co_await counting;
 }
+// Every row of an exercise, its configurations and their sets, deleted or not, with its flags.
+QCoro::Task<QStringList> rowsOfExercise(db::AppDatabase *db, QString exerciseId)
+{
+    auto reading = db->call<QStringList>([exerciseId](db::Connection &c) {
+        QStringList out;
+        for (const db::Exercise &e : c.select<db::Exercise>("WHERE id = ?", {exerciseId}))
+            out << QStringLiteral("exercise deleted=%1 synced=%2").arg(e.isDeleted).arg(e.isSynced);
+        for (const db::ExercisePhaseConfig &g : c.select<db::ExercisePhaseConfig>("WHERE exercise_id = ?", {exerciseId})) {
+            out << QStringLiteral("config deleted=%1 synced=%2").arg(g.isDeleted).arg(g.isSynced);
+            for (const db::ExercisePhaseSet &set :
+                 c.select<db::ExercisePhaseSet>("WHERE exercise_phase_config_id = ?", {g.id}))
+                out << QStringLiteral("set deleted=%1 synced=%2").arg(set.isDeleted).arg(set.isSynced);
+        }
+        return out;
+    });
+    co_return co_await reading;
+}
+QCoro::Task<int> markEverythingSynced(db::AppDatabase *db)
+{
+    co_return co_await db->call<int>([](db::Connection &c) {
+        return c.execute("UPDATE exercises SET is_synced = 1") + c.execute("UPDATE exercise_phase_configs SET is_synced = 1")
+               + c.execute("UPDATE exercise_phase_sets SET is_synced = 1");
+    });
+}
 QList<qint64> setNumbers(const QList<ExercisePhaseSet> &sets)
 {
     QList<qint64> out;
@@ -112,6 +136,9 @@ private Q_SLOTS:
     void discardKeepsTheNewRow();
     void leavingANewExercise_data();
     void leavingANewExercise();
+    void discardingANewExercise_data();
+    void discardingANewExercise();
+    void discardButtonInTheWindow();
     void saveNeverRevivesADeletedExercise_data();
     void saveNeverRevivesADeletedExercise();
     void concurrentAddSetsShareOneConfiguration();
@@ -225,7 +252,7 @@ void TestExerciseForm::newExerciseIsStoredOnOpen()
     // Back at once: closed, and the untouched row is gone again.
     QVERIFY(!m_form->requestClose());
     QVERIFY(test::waitUntil([&] { return m_scope->navigator()->depth() == 1; }));
-    QCOMPARE(test::await(m_db->getExerciseById(row->id))->isDeleted, true);
+    QVERIFY(!test::await(m_db->getExerciseById(row->id)));
     m_form.reset();
     QCOMPARE(m_scope->mcpSubRouteProvider()->value(), std::nullopt);
 }
@@ -588,12 +615,12 @@ void TestExerciseForm::emptyOrLongNameKeepsTheFormOpen()
     QCOMPARE(m_form->name().size(), 300);
     QCOMPARE(m_form->nameError(), QStringLiteral("Must at most be 100 characters long."));
 
-    // An empty name by the back button: stays open with the message, writes nothing.
+    // A new exercise with an empty name: back asks whether to discard it; no keeps it open.
     m_form->setName(QString());
     QVERIFY(m_form->nameError().isEmpty());
     QVERIFY(!m_form->requestClose());
-    QVERIFY(test::waitUntil([&] { return !m_form->nameError().isEmpty(); }));
-    QCOMPARE(m_form->nameError(), QStringLiteral("Name is required"));
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+    m_scope->dialogHost()->dismiss();
     QCOMPARE(m_scope->navigator()->depth(), 2);
     QCOMPARE(test::await(m_db->getExerciseById(m_form->exerciseId()))->name, QStringLiteral("New"));
 
@@ -602,7 +629,21 @@ void TestExerciseForm::emptyOrLongNameKeepsTheFormOpen()
     QVERIFY(m_form->nameError().isEmpty());
     QVERIFY(!m_form->requestClose());
     QVERIFY(test::waitUntil([&] { return m_scope->navigator()->depth() == 1; }));
-    QCOMPARE(test::await(m_db->getExerciseById(m_form->exerciseId()))->name, QStringLiteral("Row"));
+    const QString id = m_form->exerciseId();
+    QCOMPARE(test::await(m_db->getExerciseById(id))->name, QStringLiteral("Row"));
+
+    // A stored exercise with an empty name by the back button: stays open with the message,
+    // writes nothing.
+    m_form.reset();
+    openForm(*test::await(m_db->getExerciseById(id)));
+    m_form->setName(QString());
+    QVERIFY(!m_form->discardable());
+    QVERIFY(!m_form->requestClose());
+    QVERIFY(test::waitUntil([&] { return !m_form->nameError().isEmpty(); }));
+    QCOMPARE(m_form->nameError(), QStringLiteral("Name is required"));
+    QCOMPARE(m_scope->navigator()->depth(), 2);
+    QVERIFY(!m_scope->dialogHost()->isOpen());
+    QCOMPARE(test::await(m_db->getExerciseById(id))->name, QStringLiteral("Row"));
 }
 
 void TestExerciseForm::editingLoadsTagsAndReplacesThem()
@@ -652,6 +693,8 @@ void TestExerciseForm::leavingANewExercise_data()
     QTest::newRow("untouched, assistant saves") << "none" << "save" << false;
     QTest::newRow("untouched, assistant discards") << "none" << "discard" << false;
     QTest::newRow("untouched, navigation") << "none" << "navigate" << false;
+    // A sync pushed the draft while the form was open: its removal has to be pushed too.
+    QTest::newRow("untouched and pushed, back") << "pushed" << "back" << false;
     QTest::newRow("renamed, back") << "name" << "back" << true;
     QTest::newRow("tagged, back") << "tag" << "back" << true;
     QTest::newRow("photo, back") << "photo" << "back" << true;
@@ -678,6 +721,8 @@ void TestExerciseForm::leavingANewExercise()
         run(QStringLiteral("exercise_form.add_set"), {{"set_type", "rest"}});
     else if (change == u"type")
         m_form->setSelectedType(ExerciseType::timer);
+    else if (change == u"pushed")
+        test::await(markEverythingSynced(m_db));
 
     if (leave == u"back") {
         QVERIFY(!m_form->requestClose());
@@ -685,17 +730,107 @@ void TestExerciseForm::leavingANewExercise()
     } else if (leave == u"save") {
         QVERIFY(run(QStringLiteral("exercise_form.save")).is_null());
     } else if (leave == u"discard") {
-        QVERIFY(run(QStringLiteral("exercise_form.discard")).is_null());
+        // The result says whether the draft went (checked where discarding is tested).
+        run(QStringLiteral("exercise_form.discard"));
     } else {
         m_scope->navigator()->popToFirst();
     }
     QCOMPARE(m_scope->navigator()->depth(), 1);
     m_form.reset(); // the page goes with its view
 
-    const auto row = test::await(m_db->getExerciseById(id));
-    QCOMPARE(row->isDeleted, !kept);
-    QCOMPARE(row->isSynced, false); // a removal is pushed like any change
     QCOMPARE(test::await(m_db->getAllExercises()).size(), kept ? 1 : 0);
+    const QStringList rows = test::await(rowsOfExercise(m_db, id));
+    if (kept)
+        QCOMPARE(rows.first(), QStringLiteral("exercise deleted=0 synced=0"));
+    else if (change == u"pushed")
+        QCOMPARE(rows, QStringList({"exercise deleted=1 synced=0", "config deleted=1 synced=0",
+                                    "config deleted=1 synced=0"}));
+    else // never pushed: nothing is left behind that a sync would send
+        QCOMPARE(rows, QStringList());
+}
+
+void TestExerciseForm::discardingANewExercise_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("untouched, button") << "none" << "button" << true;
+    QTest::newRow("unnamed with a set, button") << "unnamed" << "button" << true;
+    QTest::newRow("unnamed with a set, back confirmed") << "unnamed" << "back yes" << true;
+    QTest::newRow("unnamed with a set, back cancelled") << "unnamed" << "back no" << false;
+    QTest::newRow("unnamed with a set, assistant") << "unnamed" << "action" << true;
+    QTest::newRow("untouched, assistant") << "none" << "action" << true;
+}
+
+void TestExerciseForm::discardingANewExercise()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, how);
+    QFETCH(bool, gone);
+    addSets(0);
+    const QString id = m_form->exerciseId();
+    QVERIFY(m_form->discardable());
+    if (change == u"unnamed") {
+        run(QStringLiteral("exercise_form.add_set"), {{"set_type", "working"}});
+        m_form->setName(QStringLiteral("  "));
+        QVERIFY(m_form->discardable());
+    }
+    if (how == u"button") {
+        m_form->discard();
+    } else if (how == u"action") {
+        const McpJson result = run(QStringLiteral("exercise_form.discard"));
+        QCOMPARE(result.dump(),
+                 std::string(R"({"discarded":true,"message":"The new exercise was discarded; nothing was stored."})"));
+    } else {
+        QVERIFY(!m_form->requestClose());
+        QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+        QCOMPARE(m_scope->dialogHost()->current().value("title").toString(), QStringLiteral("Discard the new exercise?"));
+        if (how == u"back yes")
+            m_scope->dialogHost()->answer(true);
+        else
+            m_scope->dialogHost()->dismiss();
+    }
+    if (gone) {
+        QVERIFY(test::waitUntil([&] { return m_scope->navigator()->depth() == 1; }));
+        QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("New exercise discarded"));
+        m_form.reset();
+        QCOMPARE(test::await(rowsOfExercise(m_db, id)), QStringList());
+    } else {
+        QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+        QCOMPARE(m_scope->navigator()->depth(), 2);
+        QCOMPARE(setsOf(m_phaseA).size(), 1);
+    }
+}
+
+void TestExerciseForm::discardButtonInTheWindow()
+{
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = showWindow(engine);
+    QVERIFY(window);
+    Navigator *navigator = m_scope->navigator();
+    navigator->push(QStringLiteral("exercise_form"), ExercisesScreenState::formView());
+    auto find = [&](const char *name) { return window->findChild<QQuickItem *>(QLatin1String(name)); };
+    QTRY_VERIFY(find("setsSection") && find("setsSection")->isVisible());
+    QQuickItem *discard = find("discardButton");
+    QVERIFY(discard);
+    QTRY_VERIFY(discard->isVisible());
+    auto *form = qobject_cast<ExerciseFormState *>(find("exerciseFormScreen")->property("screenState").value<QObject *>());
+    QVERIFY(form);
+    const QString id = form->exerciseId();
+
+    // Named: nothing to abandon, the button goes; the name cleared with the keyboard brings it back.
+    QQuickItem *nameInput = find("nameField")->findChild<QQuickItem *>(QStringLiteral("fieldInput"));
+    nameInput->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_End);
+    QTest::keyClick(window, Qt::Key_X);
+    QTRY_VERIFY(!discard->isVisible());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QTRY_VERIFY(discard->isVisible());
+    // A click with the pointer: the draft goes with everything of it.
+    QTest::mouseClick(window, Qt::LeftButton, {}, discard->mapToScene(QPointF(discard->width() / 2, discard->height() / 2)).toPoint());
+    QTRY_COMPARE(navigator->depth(), 1);
+    QTRY_VERIFY(test::await(rowsOfExercise(m_db, id)).isEmpty());
 }
 
 void TestExerciseForm::saveNeverRevivesADeletedExercise_data()

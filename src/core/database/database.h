@@ -70,9 +70,11 @@ public:
     QCoro::Task<QString> insertExercise(ExercisesCompanion record);
     QCoro::Task<bool> updateExercise(ExercisesCompanion record);
     QCoro::Task<int> softDeleteExercise(QString id);
-    // Soft-deletes a live exercise without any live set; true when it did. Leaving a new
-    // exercise untouched removes it this way.
-    QCoro::Task<bool> discardEmptyExercise(QString id);
+    // Removes a new exercise the user abandoned, with its configurations and sets; without
+    // `evenWithSets` only when it has no live set. A draft never pushed is deleted outright; one a
+    // sync already pushed is soft-deleted with its configurations and sets, so the removal syncs.
+    // True when it was removed.
+    QCoro::Task<bool> discardDraftExercise(QString id, bool evenWithSets);
 
     QCoro::Task<QList<ExerciseTag>> getAllTags();
     std::unique_ptr<Watch<QList<ExerciseTag>>> watchAllTags();

@@ -90,20 +90,48 @@ int softDeleteExercise(Connection &c, const QString &id)
     return c.partialWrite(softDeleteRecord<ExercisesCompanion>(), kIdMatches, {id});
 }
 
-bool discardEmptyExercise(Connection &c, const QString &id)
+namespace {
+// Whether the query, given the exercise id as its one parameter, finds a row.
+bool anyRow(Connection &c, const std::string &sql, const QString &exerciseId)
+{
+    sqlite3_stmt *stmt = c.statement(sql);
+    detail::StatementReset guard{stmt};
+    c.bind(stmt, 1, exerciseId);
+    return stepRow(c, stmt);
+}
+
+const std::string kConfigsOfExercise =
+    "\"exercise_phase_config_id\" IN (SELECT \"id\" FROM \"exercise_phase_configs\" WHERE \"exercise_id\" = ?)";
+} // namespace
+
+bool discardDraftExercise(Connection &c, const QString &id, bool evenWithSets)
 {
     return c.keepingTransaction([&] {
-        const std::string sql =
-            "SELECT 1 FROM \"exercise_phase_sets\" s JOIN \"exercise_phase_configs\" g "
-            "ON g.\"id\" = s.\"exercise_phase_config_id\" "
-            "WHERE g.\"exercise_id\" = ? AND s.\"is_deleted\" = 0 LIMIT 1";
-        sqlite3_stmt *stmt = c.statement(sql);
-        detail::StatementReset guard{stmt};
-        c.bind(stmt, 1, id);
-        if (stepRow(c, stmt))
+        if (!anyRow(c, "SELECT 1 FROM \"exercises\" WHERE \"id\" = ? AND \"is_deleted\" = 0", id))
             return false;
-        return c.partialWrite(softDeleteRecord<ExercisesCompanion>(),
-                              kIdMatches + " AND \"is_deleted\" = 0", {id}) > 0;
+        if (!evenWithSets
+            && anyRow(c, "SELECT 1 FROM \"exercise_phase_sets\" WHERE \"is_deleted\" = 0 AND " + kConfigsOfExercise, id))
+            return false;
+        // Never pushed and used nowhere else: nothing outside this store knows the draft, so it
+        // goes without a trace. A soft deletion would leave rows that only exist to be pushed.
+        const bool known =
+            anyRow(c, "SELECT 1 FROM \"exercises\" WHERE \"id\" = ? AND \"is_synced\" = 1", id)
+            || anyRow(c, "SELECT 1 FROM \"exercise_phase_configs\" WHERE \"exercise_id\" = ? AND \"is_synced\" = 1", id)
+            || anyRow(c, "SELECT 1 FROM \"exercise_phase_sets\" WHERE \"is_synced\" = 1 AND " + kConfigsOfExercise, id)
+            || anyRow(c, "SELECT 1 FROM \"workout_sets\" WHERE \"exercise_id\" = ?", id)
+            || anyRow(c, "SELECT 1 FROM \"workout_plan_exercises\" WHERE \"exercise_id\" = ?", id);
+        if (!known) {
+            c.execute("DELETE FROM \"exercise_phase_sets\" WHERE " + kConfigsOfExercise, {id});
+            c.execute("DELETE FROM \"exercise_phase_configs\" WHERE \"exercise_id\" = ?", {id});
+            c.execute("DELETE FROM \"exercise_tag_assignments\" WHERE \"exercise_id\" = ?", {id});
+            return c.execute("DELETE FROM \"exercises\" WHERE \"id\" = ?", {id}) > 0;
+        }
+        // Already pushed (a sync ran while the form was open): the removal has to travel, so the
+        // exercise, its configurations and their sets are flagged deleted together.
+        c.partialWrite(softDeleteRecord<ExercisePhaseSetsCompanion>(), "\"is_deleted\" = 0 AND " + kConfigsOfExercise, {id});
+        c.partialWrite(softDeleteRecord<ExercisePhaseConfigsCompanion>(),
+                       "\"is_deleted\" = 0 AND \"exercise_id\" = ?", {id});
+        return c.partialWrite(softDeleteRecord<ExercisesCompanion>(), kIdMatches, {id}) > 0;
     });
 }
 
@@ -354,9 +382,10 @@ namespace {
 template <typename T> QCoro::Task<T> answerOf(StoreCall<T> call) { co_return co_await call; }
 } // namespace
 
-QCoro::Task<bool> AppDatabase::discardEmptyExercise(QString id)
+QCoro::Task<bool> AppDatabase::discardDraftExercise(QString id, bool evenWithSets)
 {
-    return answerOf(call<bool>([id](Connection &c) { return ops::discardEmptyExercise(c, id); }));
+    return answerOf(
+        call<bool>([id, evenWithSets](Connection &c) { return ops::discardDraftExercise(c, id, evenWithSets); }));
 }
 
 QCoro::Task<ExercisePhaseConfig> AppDatabase::getOrCreatePhaseConfig(QString exerciseId, QString phaseId)

@@ -22,7 +22,7 @@ bool updateExercise(Connection &c, ExercisesCompanion record);
 int softDeleteExercise(Connection &c, const QString &id);
 // Soft-deletes a live exercise that has no live set in any of its configurations; true when it
 // did (a new exercise left without any change).
-bool discardEmptyExercise(Connection &c, const QString &id);
+bool discardDraftExercise(Connection &c, const QString &id, bool evenWithSets);
 
 QList<ExerciseTag> allTags(Connection &c);
 QString insertTag(Connection &c, ExerciseTagsCompanion record);

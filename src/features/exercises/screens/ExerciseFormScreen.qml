@@ -55,7 +55,22 @@ Item {
             font.weight: Font.DemiBold
             color: Theme.appBarForeground
         }
+        // A new exercise nobody changed, or one without a name, can be abandoned: nothing of it
+        // is stored.
+        AppButton {
+            objectName: "discardButton"
+            anchors.right: progressButton.visible ? progressButton.left : parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            visible: formState.discardable
+            label: qsTr("Discard")
+            icon: "delete_outline"
+            variant: "ghost"
+            size: "small"
+            onClicked: formState.discard()
+        }
         AppIconButton {
+            id: progressButton
             objectName: "progressButton"
             anchors.right: parent.right
             anchors.rightMargin: 8

@@ -495,6 +495,13 @@ QCoro::Task<McpJson> save(Form form)
 
 QCoro::Task<McpJson> discard(Form form)
 {
+    if (form && form->discardable()) {
+        co_await form->discardNew();
+        McpJson result = McpJson::object();
+        result["discarded"] = true;
+        result["message"] = "The new exercise was discarded; nothing was stored.";
+        co_return result;
+    }
     if (form)
         form->close();
     co_return McpJson();
@@ -623,8 +630,9 @@ QList<McpAction> buildExerciseFormActions(ExerciseFormState *state)
         QStringLiteral("Save all current form values and close the form, returning to the exercises list."),
         McpJson::object(), [form](McpJson) { return save(form); });
     add("exercise_form.discard", QT_TRANSLATE_NOOP("ExerciseFormActions", "Discard changes"),
-        QStringLiteral("Close the form without saving pending changes. If this was a new exercise, it will "
-                       "remain in the database with whatever state was auto-saved during field edits."),
+        QStringLiteral("Close the form without saving pending changes. A new exercise that is unchanged or "
+                       "has no name is discarded with its sets, so nothing of it is stored (the result says "
+                       "\"discarded\": true); any other new exercise remains as it was created, with its sets."),
         McpJson::object(), [form](McpJson) { return discard(form); });
 
     McpJson insertSchema = schema1("position", "int", QStringLiteral("1-based position to insert at."));

@@ -159,7 +159,7 @@ QCoro::Task<void> createNewExercise(QPointer<ExerciseFormState> form)
             form->applyExerciseId(id);
         } else if (db) {
             // Left before the row existed, so nothing about it was changed: it goes again.
-            QCoro::Task<bool> discarding = db->discardEmptyExercise(id);
+            QCoro::Task<bool> discarding = db->discardDraftExercise(id, false);
             co_await std::move(discarding);
         }
     } catch (const std::exception &e) {
@@ -174,12 +174,65 @@ QCoro::Task<void> createNewExercise(QPointer<ExerciseFormState> form)
 static QCoro::Task<void> discardDraft(QPointer<db::AppDatabase> db, QString id)
 {
     try {
-        QCoro::Task<bool> discarding = db->discardEmptyExercise(id);
+        QCoro::Task<bool> discarding = db->discardDraftExercise(id, false);
         co_await std::move(discarding);
     } catch (const std::exception &e) {
         qCWarning(lcForm) << "Untouched new exercise not removed:" << e.what();
     }
 }
+
+QCoro::Task<bool> discardNewExercise(QPointer<ExerciseFormState> form)
+{
+    if (!form || !form->scope() || form->m_discarding || !form->discardable())
+        co_return false;
+    form->m_discarding = true;
+    const QString id = form->exerciseId();
+    AppScope *scope = form->scope();
+    QPointer<db::AppDatabase> db = scope->databaseProvider();
+    bool removed = false;
+    try {
+        QCoro::Task<bool> discarding = db->discardDraftExercise(id, true);
+        removed = co_await std::move(discarding);
+    } catch (const std::exception &e) {
+        qCWarning(lcForm) << "New exercise not discarded:" << e.what();
+        if (form)
+            form->m_discarding = false;
+        throw;
+    }
+    if (!form)
+        co_return removed;
+    // Settled: closing must not try to remove or save it again.
+    form->m_left = true;
+    form->m_discarding = false;
+    scope->noticeHost()->success(localizationsOf(form).translate(
+        "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "New exercise discarded")));
+    form->close();
+    co_return removed;
+}
+
+namespace {
+// Back or Escape on a new exercise without a name: it cannot be saved, so the way out is to
+// discard it, after asking, since its sets go too.
+QCoro::Task<void> askAndDiscard(QPointer<ExerciseFormState> form)
+{
+    AppScope *scope = form->scope();
+    const AppLocalizations l10n = localizationsOf(form);
+    DialogRequest request;
+    request.title = l10n.translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Discard the new exercise?"));
+    request.message = l10n.translate(
+        "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Without a name it cannot be saved. Its sets are removed too."));
+    request.cancelLabel = l10n.translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Cancel"));
+    request.confirmLabel = l10n.translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Discard"));
+    request.destructive = true;
+    if (!co_await scope->dialogHost()->confirm(request) || !form)
+        co_return;
+    try {
+        co_await discardNewExercise(form);
+    } catch (const std::exception &) {
+        // Logged; the form stays open.
+    }
+}
+} // namespace
 
 QCoro::Task<void> loadTags(QPointer<ExerciseFormState> form, QString exerciseId)
 {
@@ -207,7 +260,7 @@ QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
     if (form->isUntouchedDraft()) {
         // A new exercise left without any change is not kept (it may already have been pushed,
         // so it is soft-deleted and the deletion travels too). With sets it is kept and saved.
-        const bool discarded = co_await db->discardEmptyExercise(id);
+        const bool discarded = co_await db->discardDraftExercise(id, false);
         if (discarded) {
             if (form)
                 form->m_left = true;
@@ -270,7 +323,14 @@ QCoro::Task<std::optional<db::ExercisePhaseConfig>> getOrCreatePhaseConfig(db::A
 
 // ---- the state ----
 
-ExerciseFormState::ExerciseFormState(QObject *parent) : ScreenState(parent) {}
+ExerciseFormState::ExerciseFormState(QObject *parent) : ScreenState(parent)
+{
+    for (auto changed : {&ExerciseFormState::nameChanged, &ExerciseFormState::descriptionChanged,
+                         &ExerciseFormState::typeChanged, &ExerciseFormState::loadUnitChanged,
+                         &ExerciseFormState::tagsChanged, &ExerciseFormState::imagePathChanged,
+                         &ExerciseFormState::exerciseIdChanged})
+        connect(this, changed, this, &ExerciseFormState::draftChanged);
+}
 
 ExerciseFormState::~ExerciseFormState()
 {
@@ -301,6 +361,27 @@ bool ExerciseFormState::firstLoadDone() const
         || !m_phasesWatch->hasValue() || scope()->workoutSettingsProvider()->value().isLoading())
         return false;
     return m_phasesWatch->value().isEmpty() || !m_selectedPhaseId.isEmpty();
+}
+
+bool ExerciseFormState::discardable() const
+{
+    return !m_exercise && !m_exerciseId.isEmpty() && !m_left && (isUntouchedDraft() || m_name.trimmed().isEmpty());
+}
+
+void ExerciseFormState::discard()
+{
+    [](QPointer<ExerciseFormState> form) -> QCoro::Task<void> {
+        try {
+            co_await discardNewExercise(form);
+        } catch (const std::exception &) {
+            // Logged; the form stays open.
+        }
+    }(QPointer<ExerciseFormState>(this));
+}
+
+QCoro::Task<bool> ExerciseFormState::discardNew()
+{
+    return discardNewExercise(QPointer<ExerciseFormState>(this));
 }
 
 QVariant ExerciseFormState::exercise() const
@@ -609,7 +690,10 @@ bool ExerciseFormState::requestClose()
         m_saving = true;
         QPointer<ExerciseFormState> self(this);
         [](QPointer<ExerciseFormState> form) -> QCoro::Task<void> {
-            co_await closeAfterSave(form);
+            if (form->discardable() && !form->isUntouchedDraft())
+                co_await askAndDiscard(form);
+            else
+                co_await closeAfterSave(form);
             if (form)
                 form->m_saving = false;
         }(self);

@@ -44,6 +44,8 @@ class ExerciseFormState : public ScreenState, public ClosablePage {
     Q_PROPERTY(bool isEditing READ isEditing NOTIFY exerciseIdChanged)
     // Opened for a new exercise (the title says so even once its row exists).
     Q_PROPERTY(bool isNew READ isNew NOTIFY exerciseChanged)
+    // A new exercise that can be abandoned: unchanged, or without a name (which cannot be saved).
+    Q_PROPERTY(bool discardable READ discardable NOTIFY draftChanged)
     // [{id, name, color, selected}] in list order.
     Q_PROPERTY(QVariantList tags READ tags NOTIFY tagsChanged)
     // [{id, name, color}] in list order.
@@ -88,6 +90,12 @@ public:
     // The form knows its exercise (or failed to store a new one), the tags, the phases and the
     // settings have arrived, and the default phase is chosen: what the actions act on is there.
     bool firstLoadDone() const;
+    bool discardable() const;
+    // The Discard button: the new exercise goes with its configurations and sets, nothing is
+    // stored, and the form closes. Does nothing unless discardable().
+    Q_INVOKABLE void discard();
+    // The same, awaitable; true when the draft was removed.
+    QCoro::Task<bool> discardNew();
     const QStringList &selectedTagIds() const { return m_selectedTagIds; }
     // Appends the id when it is not chosen, else removes it; true when it is chosen afterwards.
     Q_INVOKABLE bool toggleTag(const QString &tagId);
@@ -142,6 +150,7 @@ Q_SIGNALS:
     void clipboardChanged();
     void imagePathChanged();
     void scrollToSetsRequested();
+    void draftChanged();
 
 protected:
     void start() override;
@@ -150,6 +159,7 @@ private:
     friend QCoro::Task<void> createNewExercise(QPointer<ExerciseFormState>);
     friend QCoro::Task<void> loadTags(QPointer<ExerciseFormState>, QString);
     friend QCoro::Task<void> saveExercise(QPointer<ExerciseFormState>);
+    friend QCoro::Task<bool> discardNewExercise(QPointer<ExerciseFormState>);
     void setNameError(const QString &error);
     void maybeSelectDefaultPhase();
     void applyExerciseId(const QString &id);
@@ -176,6 +186,7 @@ private:
     bool m_saving = false;
     bool m_defaultPhaseQueued = false;
     bool m_createFailed = false;
+    bool m_discarding = false;
     std::unique_ptr<db::Watch<QList<db::ExerciseTag>>> m_tagsWatch;
     std::unique_ptr<db::Watch<QList<db::Phase>>> m_phasesWatch;
     std::unique_ptr<McpActions> m_actions;
