@@ -11,6 +11,7 @@
 #include "window_test_support.h"
 
 #include <QDir>
+#include <functional>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -25,6 +26,18 @@ using test::FakeHttpServer;
 
 namespace {
 using test::findItem;
+
+QQuickItem *findItemWhere(QQuickItem *root, const std::function<bool(QQuickItem *)> &wanted)
+{
+    if (!root)
+        return nullptr;
+    if (wanted(root))
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItemWhere(child, wanted))
+            return found;
+    return nullptr;
+}
 
 const QByteArray kProfile = R"({"id":"u1","displayName":"Ada Lovelace","avatarUrl":null,"birthDate":"1990-12-10",
     "bodyWeightKg":82.5,"weightUnit":null,"distanceUnit":null,"locale":"de-CH",
@@ -42,6 +55,8 @@ private Q_SLOTS:
     void errorView();
     void birthDatePicker_data();
     void birthDatePicker();
+    void birthDatePickerYear_data();
+    void birthDatePickerYear();
     void profileInTheWindowsLanguage_data();
     void profileInTheWindowsLanguage();
     void pagesScroll_data();
@@ -235,6 +250,80 @@ void TestProfileViews::birthDatePicker()
     QTest::keyClick(m_window, Qt::Key_End);
     QTest::keyClick(m_window, Qt::Key_Exclam, Qt::ShiftModifier);
     QCOMPARE(state->property("displayName").toString(), QStringLiteral("Ada Lovelace!"));
+}
+
+void TestProfileViews::birthDatePickerYear_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QDate>("saved");
+    // From the year list with the pointer, then a day.
+    QTest::newRow("list and pointer") << "list" << QDate(1985, 12, 17);
+    // The year typed into the box, then a day clicked: the day is in the typed year.
+    QTest::newRow("typed, day clicked") << "typed" << QDate(1992, 12, 17);
+    // The keyboard alone: the year typed, Enter back to the days, arrows, Enter.
+    QTest::newRow("keyboard") << "keyboard" << QDate(1992, 12, 17);
+}
+
+void TestProfileViews::birthDatePickerYear()
+{
+    QFETCH(QString, how);
+    QFETCH(QDate, saved);
+    openWindow("light", QStringLiteral("de-DE"), QStringLiteral("en"));
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    openProfile();
+    tap(waitForItem("editProfileButton"));
+    QVERIFY(waitForItem("editProfileScreen"));
+    tap(waitForItem("birthDateBox"));
+    QVERIFY(waitForItem("birthDatePicker"));
+    QCOMPARE(item("monthTitle")->property("text").toString(), QStringLiteral("December 1990"));
+
+    QQuickItem *yearBox = item("yearBox");
+    QVERIFY(yearBox);
+    tap(yearBox);
+    auto *popup = yearBox->property("popup").value<QObject *>();
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->property("opened").toBool());
+    if (how == u"list") {
+        // The row of 1985 in the open list, clicked as a person would.
+        QQuickItem *list = popup->property("contentItem").value<QQuickItem *>();
+        QVERIFY(list);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItemWhere(list, [](QQuickItem *i) {
+                         return i->property("text").toString() == QLatin1String("1985") && i->isVisible();
+                     })));
+        tap(row);
+    } else {
+        for (const char digit : std::string("1992"))
+            QTest::keyClick(m_window, digit);
+    }
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(item("monthTitle")->property("text").toString(), QStringLiteral("December %1").arg(saved.year()));
+
+    if (how == u"keyboard") {
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(item("birthDatePicker")); // Enter in the year box picks no day
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(m_window, Qt::Key_Right);
+        QTest::keyClick(m_window, Qt::Key_Return);
+    } else {
+        // The new month's cells, once laid out below the weekday names (a person sees them drawn).
+        QTRY_VERIFY(item("day_17") && item("day_17")->y() > 0);
+        tap(item("day_17"));
+        tap(item("pickerOk"));
+    }
+    QVERIFY(test::waitUntil([&] { return !item("birthDatePicker"); }));
+
+    // Saved as picked.
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    tap(waitForItem("saveButton"));
+    QByteArray body;
+    QVERIFY(test::waitUntil([&] {
+        for (const FakeHttpServer::Request &request : m_server->requestsTo("/api/auth/me"))
+            if (request.method != "GET")
+                body = request.body;
+        return !body.isEmpty();
+    }));
+    QVERIFY2(body.contains("\"birthDate\":\"" + saved.toString(Qt::ISODate).toLatin1() + '"'), body.constData());
 }
 
 void TestProfileViews::profileInTheWindowsLanguage_data()

@@ -6,7 +6,8 @@ import Liftora
 // The calendar of the profile editor: a month at a time between the first and the last pickable
 // day, with the toolkit's month and weekday names in the window's language. Days are picked with
 // the pointer or the keyboard (arrows move, Page Up/Down turn the month, Enter takes the day);
-// "OK" answers the chosen day, Cancel or any other way of closing picks nothing.
+// the year box takes the pointer, its arrows and typed digits, and while it has the keyboard the
+// days do not; "OK" answers the chosen day, Cancel or any other way of closing picks nothing.
 Rectangle {
     id: dialog
     objectName: "birthDatePicker"
@@ -39,6 +40,11 @@ Rectangle {
     }
 
     Keys.onPressed: event => {
+        // Keys the year box left alone (Left, Right, Space) must not move or pick a day behind it.
+        if (yearBox.activeFocus || yearBox.popup.visible) {
+            event.accepted = event.key !== Qt.Key_Escape && event.key !== Qt.Key_Tab
+            return
+        }
         switch (event.key) {
         case Qt.Key_Left: calendar.moveFocus(-1); break
         case Qt.Key_Right: calendar.moveFocus(1); break
@@ -90,11 +96,13 @@ Rectangle {
                 text: calendar.monthTitle
                 role: "titleSmall"
             }
+            // The keyboard reaches it with Tab or a click: Up and Down step through the years,
+            // typed digits name one ("1992"), Enter hands the keyboard back to the days.
             ComboBox {
                 id: yearBox
                 objectName: "yearBox"
                 Layout.preferredWidth: 96
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.StrongFocus
                 model: {
                     const years = []
                     for (let y = calendar.lastYear; y >= calendar.firstYear; --y)
@@ -102,9 +110,34 @@ Rectangle {
                     return years
                 }
                 currentIndex: calendar.lastYear - calendar.shownYear
-                onActivated: index => {
-                    calendar.showYear(calendar.lastYear - index)
-                    dialog.forceActiveFocus()
+                // The digits typed so far, shown until they name a year.
+                property string typed: ""
+                displayText: typed !== "" ? typed : currentText
+                onActivated: index => calendar.showYear(calendar.lastYear - index)
+                onActiveFocusChanged: if (!activeFocus) typed = ""
+                Timer {
+                    id: typingPause
+                    interval: 1500
+                    onTriggered: yearBox.typed = ""
+                }
+                Keys.onPressed: event => {
+                    if (event.key >= Qt.Key_0 && event.key <= Qt.Key_9) {
+                        typed = (typed.length >= 4 ? "" : typed) + (event.key - Qt.Key_0)
+                        typingPause.restart()
+                        if (typed.length === 4) {
+                            const year = parseInt(typed)
+                            typed = ""
+                            if (year >= calendar.firstYear && year <= calendar.lastYear) {
+                                calendar.showYear(year)
+                                popup.close()
+                            }
+                        }
+                        event.accepted = true
+                    } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !popup.visible) {
+                        typed = ""
+                        dialog.forceActiveFocus()
+                        event.accepted = true
+                    }
                 }
                 Accessible.name: qsTr("Year")
             }
