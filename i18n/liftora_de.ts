@@ -261,6 +261,54 @@
             <source>Save</source>
             <translation>Speichern</translation>
         </message>
+        <message>
+            <source>Backup restored: %1 added, %2 replaced, %3 kept, %4 removed</source>
+            <translation>Sicherung wiederhergestellt: %1 hinzugefügt, %2 ersetzt, %3 behalten, %4 entfernt</translation>
+        </message>
+        <message>
+            <source>Reading the backup…</source>
+            <translation>Sicherung wird gelesen…</translation>
+        </message>
+        <message>
+            <source>%1 added, %2 replaced, %3 kept</source>
+            <translation>%1 hinzugefügt, %2 ersetzt, %3 behalten</translation>
+        </message>
+        <message>
+            <source>How should "%1" be restored?</source>
+            <translation>Wie soll „%1“ wiederhergestellt werden?</translation>
+        </message>
+        <message>
+            <source>Merge</source>
+            <translation>Zusammenführen</translation>
+        </message>
+        <message>
+            <source>What is missing here is added, and what the backup holds in a newer version is replaced. Later changes stay, and what was deleted since stays deleted: %1.</source>
+            <translation>Was hier fehlt, wird hinzugefügt, und was die Sicherung in einer neueren Fassung enthält, wird ersetzt. Spätere Änderungen bleiben, und was seitdem gelöscht wurde, bleibt gelöscht: %1.</translation>
+        </message>
+        <message>
+            <source>Back to the backup</source>
+            <translation>Zurück zur Sicherung</translation>
+        </message>
+        <message>
+            <source>Every row of the backup is put back as it was then, and what was deleted since comes back: %1.</source>
+            <translation>Jede Zeile der Sicherung wird so zurückgesetzt, wie sie damals war, und was seitdem gelöscht wurde, kommt zurück: %1.</translation>
+        </message>
+        <message>
+            <source>Keep what was added since?</source>
+            <translation>Behalten, was seitdem hinzugekommen ist?</translation>
+        </message>
+        <message>
+            <source>%1 rows (exercises, sets, workouts and the like) were added after the backup was written. They stay unless they are removed too; the running workout always stays.</source>
+            <translation>%1 Zeilen (Übungen, Sätze, Trainings und Ähnliches) sind nach dem Schreiben der Sicherung hinzugekommen. Sie bleiben, außer du entfernst sie ebenfalls; das laufende Training bleibt immer.</translation>
+        </message>
+        <message>
+            <source>Keep them</source>
+            <translation>Behalten</translation>
+        </message>
+        <message>
+            <source>Remove them too</source>
+            <translation>Ebenfalls entfernen</translation>
+        </message>
     </context>
     <context>
         <name>DeleteAccount</name>

@@ -261,6 +261,54 @@
             <source>Save</source>
             <translation>Enregistrer</translation>
         </message>
+        <message>
+            <source>Backup restored: %1 added, %2 replaced, %3 kept, %4 removed</source>
+            <translation>Sauvegarde restaurée : %1 ajoutées, %2 remplacées, %3 conservées, %4 supprimées</translation>
+        </message>
+        <message>
+            <source>Reading the backup…</source>
+            <translation>Lecture de la sauvegarde…</translation>
+        </message>
+        <message>
+            <source>%1 added, %2 replaced, %3 kept</source>
+            <translation>%1 ajoutées, %2 remplacées, %3 conservées</translation>
+        </message>
+        <message>
+            <source>How should "%1" be restored?</source>
+            <translation>Comment restaurer « %1 » ?</translation>
+        </message>
+        <message>
+            <source>Merge</source>
+            <translation>Fusionner</translation>
+        </message>
+        <message>
+            <source>What is missing here is added, and what the backup holds in a newer version is replaced. Later changes stay, and what was deleted since stays deleted: %1.</source>
+            <translation>Ce qui manque ici est ajouté, et ce que la sauvegarde contient dans une version plus récente est remplacé. Les modifications ultérieures restent, et ce qui a été supprimé depuis reste supprimé : %1.</translation>
+        </message>
+        <message>
+            <source>Back to the backup</source>
+            <translation>Revenir à la sauvegarde</translation>
+        </message>
+        <message>
+            <source>Every row of the backup is put back as it was then, and what was deleted since comes back: %1.</source>
+            <translation>Chaque ligne de la sauvegarde est remise telle qu’elle était alors, et ce qui a été supprimé depuis revient : %1.</translation>
+        </message>
+        <message>
+            <source>Keep what was added since?</source>
+            <translation>Conserver ce qui a été ajouté depuis ?</translation>
+        </message>
+        <message>
+            <source>%1 rows (exercises, sets, workouts and the like) were added after the backup was written. They stay unless they are removed too; the running workout always stays.</source>
+            <translation>%1 lignes (exercices, séries, séances et autres) ont été ajoutées après l’écriture de la sauvegarde. Elles restent, sauf si vous les supprimez aussi ; la séance en cours reste toujours.</translation>
+        </message>
+        <message>
+            <source>Keep them</source>
+            <translation>Les conserver</translation>
+        </message>
+        <message>
+            <source>Remove them too</source>
+            <translation>Les supprimer aussi</translation>
+        </message>
     </context>
     <context>
         <name>DeleteAccount</name>

@@ -4,6 +4,7 @@
 #include "core/database/database.h"
 #include "core/providers/app_scope.h"
 #include "core/transfer/backup.h"
+#include "core/transfer/shown_value.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -122,6 +123,8 @@ private Q_SLOTS:
     void badFilesLeaveTheStoreUnchanged();
     void exportOverwritesOnlyEarlierBackups_data();
     void exportOverwritesOnlyEarlierBackups();
+    void backToTheBackup_data();
+    void backToTheBackup();
 
 private:
     // Rows in all ten tables: live and soft-deleted, synchronised and not, empty optionals,
@@ -362,6 +365,21 @@ void BackupTest::badFilesLeaveTheStoreUnchanged_data()
                  Json::array({Json{{"id", "set-9"}, {"exercise_phase_config_id", "cf-none"}, {"set_number", 1}}})}})
         << "Row 1 of table \"exercise_phase_sets\" (id \"set-9\"): exercise_phase_config_id \"cf-none\" names no row "
            "of table \"exercise_phase_configs\", neither in the backup nor in this app.";
+    // A value of a megabyte is quoted with its start and end only.
+    const std::string huge = "h" + std::string(1 << 20, 'x') + "t";
+    const QString shown = transfer::shownValue(QString::fromStdString(huge));
+    QTest::newRow("long format name")
+        << QByteArray::fromStdString(Json{{"format", huge}, {"format_version", 1}}.dump())
+        << QStringLiteral("its format is \"%2\", not").arg(shown);
+    QTest::newRow("long unknown column") << doc({{"phases", Json::array({with(phase, huge.c_str(), 1)})}})
+                                         << QStringLiteral("unknown column \"%2\".").arg(shown);
+    QTest::newRow("long id twice")
+        << doc({{"phases", Json::array({with(phase, "id", huge), with(phase, "id", huge)})}})
+        << QStringLiteral("Row 2 of table \"phases\": the id \"%2\" appears more than once").arg(shown);
+    QTest::newRow("long reference")
+        << doc({{"exercise_phase_sets",
+                 Json::array({Json{{"id", "set-9"}, {"exercise_phase_config_id", huge}, {"set_number", 1}}})}})
+        << QStringLiteral("exercise_phase_config_id \"%2\" names no row").arg(shown);
     QTest::newRow("not a regular file") << QByteArray("<dir>") << "\"%1\" is not a regular file.";
     QTest::newRow("file gone") << QByteArray("<missing>") << "The file \"%1\" does not exist.";
     QTest::newRow("over 200 MB") << QByteArray("<huge>")
@@ -388,6 +406,8 @@ void BackupTest::badFilesLeaveTheStoreUnchanged()
     }
     const QString error = errorOf(transfer::restoreBackup(m_db, file));
     QVERIFY2(error.contains(message.contains(QStringLiteral("%1")) ? message.arg(file) : message), qPrintable(error));
+    // However large the file's values, the message stays a sentence.
+    QVERIFY2(error.size() < 500, qPrintable(error.left(600)));
     QCOMPARE(everything(m_db), before);
 }
 
@@ -437,6 +457,90 @@ void BackupTest::exportOverwritesOnlyEarlierBackups()
     }
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("target")).size(),
              existing == "<dir>" ? 0 : 1);
+}
+
+void BackupTest::backToTheBackup_data()
+{
+    QTest::addColumn<bool>("removeNewer");
+    QTest::newRow("what was added since stays") << false;
+    QTest::newRow("what was added since goes") << true;
+}
+
+void BackupTest::backToTheBackup()
+{
+    QFETCH(bool, removeNewer);
+    fillStore();
+    const QString file = path(QStringLiteral("then.liftora.json"));
+    await(transfer::exportBackup(m_db, file, transfer::Overwrite::backupsOnly));
+    const QStringList then = everything(m_db);
+
+    // Since the backup: an exercise deleted (its updated_at unchanged, as a delete leaves it), a
+    // phase renamed later, a set logged into an old workout, and new rows: a tag with an
+    // assignment, a finished workout and the running one with its set.
+    await(m_db->softDeleteExercise(QStringLiteral("ex-1")));
+    await(finished(m_db->call<int>([](Connection &c) {
+        return c.execute("UPDATE \"phases\" SET \"name\" = 'Renamed', \"updated_at\" = \"updated_at\" + 5000 "
+                         "WHERE \"id\" = 'ph-1'");
+    })));
+    put(m_db, WorkoutSet{"wset-new", "ws-1", "ex-1", 2, 5, 85.0, std::nullopt, at(500), std::nullopt});
+    put(m_db, ExerciseTag{"tag-new", "Neu", std::nullopt, at(6000), at(6000), true, false});
+    put(m_db, ExerciseTagAssignment{"as-new", "ex-1", "tag-new", at(6000), true});
+    put(m_db, WorkoutSession{"ws-new", std::nullopt, "Later", at(7000), at(7600), std::nullopt, false, false});
+    put(m_db, WorkoutSession{"ws-running", std::nullopt, "Now", at(8000), std::nullopt, std::nullopt, false, false});
+    put(m_db, WorkoutSet{"wset-running", "ws-running", "ex-1", 1, 5, 60.0, std::nullopt, std::nullopt, std::nullopt});
+
+    // Merging keeps all of that; going back counts the two changed rows and what could go: the
+    // new set of the old workout, the tag, its assignment and the finished workout.
+    const transfer::BackupPreview preview = await(transfer::previewBackup(m_db, file));
+    QCOMPARE(preview.merge.replaced, qint64(0));
+    QCOMPARE(preview.merge.kept, qint64(then.size()));
+    QCOMPARE(preview.backToBackup.replaced, qint64(2));
+    QCOMPARE(preview.backToBackup.kept, qint64(then.size() - 2));
+    QCOMPARE(preview.backToBackup.removed, qint64(4));
+    const QStringList before = everything(m_db);
+    QCOMPARE(await(transfer::restoreBackup(m_db, file)).replaced, qint64(0));
+    QCOMPARE(everything(m_db).size(), before.size());
+    QVERIFY(allRows<Exercise>(m_db).at(0).isDeleted);
+
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
+    const transfer::BackupRestore back =
+        await(transfer::restoreBackup(m_db, file, {}, {transfer::RestoreMode::backToBackup, removeNewer}));
+    QCOMPARE(back.replaced, qint64(2));
+    QCOMPARE(back.removed, qint64(removeNewer ? 4 : 0));
+    QCOMPARE(back.tables.at(2).replaced, qint64(1));
+
+    // The deleted exercise is back and waits for the push as an edit of now, so that a server
+    // keeping the newest edit takes it; so is the phase as it was.
+    const Exercise exercise = allRows<Exercise>(m_db).at(0);
+    QVERIFY(!exercise.isDeleted);
+    QVERIFY(!exercise.isSynced);
+    QVERIFY(toUnixSeconds(exercise.updatedAt) >= started);
+    const Phase phase = allRows<Phase>(m_db).at(0);
+    QCOMPARE(phase.name, QStringLiteral("Standard"));
+    QVERIFY(!phase.isSynced);
+    // The running workout and its set stay whatever was chosen.
+    QVERIFY(!allRows<WorkoutSession>(m_db).isEmpty());
+    const auto has = [&](const QStringList &rows, const char *id) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const QString &row) { return row.contains(QStringLiteral("id: %1,").arg(QLatin1String(id))); });
+    };
+    const QStringList now = everything(m_db);
+    QVERIFY(has(now, "ws-running"));
+    QVERIFY(has(now, "wset-running"));
+    QCOMPARE(has(now, "wset-new"), !removeNewer);
+    QCOMPARE(has(now, "as-new"), !removeNewer);
+    // Rows with a delete flag are soft-deleted, not removed.
+    QVERIFY(has(now, "tag-new"));
+    const ExerciseTag tag = allRows<ExerciseTag>(m_db).last();
+    QCOMPARE(tag.id, QStringLiteral("tag-new"));
+    QCOMPARE(tag.isDeleted, removeNewer);
+    QCOMPARE(tag.isSynced, !removeNewer);
+
+    // Going back again finds nothing to do.
+    const transfer::BackupRestore again =
+        await(transfer::restoreBackup(m_db, file, {}, {transfer::RestoreMode::backToBackup, removeNewer}));
+    QCOMPARE(again.replaced, qint64(0));
+    QCOMPARE(again.removed, qint64(0));
 }
 
 QTEST_GUILESS_MAIN(BackupTest)

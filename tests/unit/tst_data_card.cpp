@@ -53,7 +53,7 @@ private Q_SLOTS:
     void actionFailures_data();
     void actionFailures();
     void actionsAnswerWithTheCounts();
-    void restoreButtonAsksFirst();
+    void restoreButtonOffersBothModes();
     void exportButtonAsksBeforeReplacingAnotherFile();
     void csvButtonsWaitForTheirHandler();
     void signOutAndDeletionOfferABackupFirst_data();
@@ -139,10 +139,15 @@ void TestDataCard::actionsDescribeThemselves()
              QStringLiteral(R"({"path":{"type":"string","required":true,"description":"Absolute path of the backup )"
                             R"(file to write, for example /home/me/liftora-backup.liftora.json."}})"));
     const McpActionDescriptor restoreBackup = action("settings.restore_backup").descriptor();
-    QVERIFY(restoreBackup.description.startsWith(QStringLiteral("Restore a Liftora backup (.liftora.json) by merging")));
-    QCOMPARE(QString::fromStdString(restoreBackup.paramsSchema.dump()),
-             QStringLiteral(R"({"path":{"type":"string","required":true,"description":"Absolute path of the backup )"
-                            R"(file to restore."}})"));
+    QVERIFY(restoreBackup.description.startsWith(QStringLiteral("Restore a Liftora backup (.liftora.json). With "
+                                                                "\"mode\" \"merge\" (the default)")));
+    QCOMPARE(QString::fromStdString(restoreBackup.paramsSchema["path"].dump()),
+             QStringLiteral(R"({"type":"string","required":true,"description":"Absolute path of the backup )"
+                            R"(file to restore."})"));
+    QCOMPARE(QString::fromStdString(restoreBackup.paramsSchema["mode"]["enum"].dump()),
+             QStringLiteral(R"(["merge","back_to_backup"])"));
+    QCOMPARE(QString::fromStdString(restoreBackup.paramsSchema["remove_newer"]["type"].dump()), QStringLiteral(R"("bool")"));
+    QCOMPARE(QString::fromStdString(restoreBackup.paramsSchema["preview"]["type"].dump()), QStringLiteral(R"("bool")"));
 
     const QList<AppLocalizations> catalogues{AppLocalizations(AppLocalizations::Language::De),
                                              AppLocalizations(AppLocalizations::Language::En),
@@ -182,6 +187,12 @@ void TestDataCard::actionFailures_data()
     QTest::newRow("restore, missing file")
         << "settings.restore_backup" << R"({"path": "%1/gone.liftora.json"})"
         << R"(The file "%1/gone.liftora.json" does not exist.)" << true;
+    QTest::newRow("restore, unknown mode")
+        << "settings.restore_backup" << R"({"path": "%1/b.liftora.json", "mode": "replace"})"
+        << R"(settings.restore_backup: "mode" must be "merge" or "back_to_backup".)" << false;
+    QTest::newRow("restore, removing while merging")
+        << "settings.restore_backup" << R"({"path": "%1/b.liftora.json", "remove_newer": true})"
+        << R"(settings.restore_backup: "remove_newer" needs "mode" "back_to_backup".)" << false;
     QTest::newRow("restore, not a backup")
         << "settings.restore_backup" << R"({"path": "%1/notes.txt"})"
         << R"(The file "%1/notes.txt" is not a Liftora backup: it is not JSON (error at byte 1).)" << true;
@@ -239,10 +250,24 @@ void TestDataCard::actionsAnswerWithTheCounts()
     QCOMPARE(restored["replaced"].get<int>(), 0);
     QCOMPARE(restored["kept"].get<int>(), 0);
     QCOMPARE(QString::fromStdString(restored["tables"]["exercise_phase_sets"].dump()),
-             QStringLiteral(R"({"added":1,"replaced":0,"kept":0})"));
+             QStringLiteral(R"({"added":1,"replaced":0,"kept":0,"removed":0})"));
     QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("Backup restored: 6 added, 0 replaced, 0 kept"));
     QCOMPARE(exerciseCount(), qint64(1));
     QCOMPARE(await(store()->countUnsyncedItems()), 4);
+
+    // Deleted since: the preview says what each mode would do, and going back brings it back.
+    await(store()->softDeleteExercise(await(store()->getAllExercises()).first().id));
+    const McpJson preview = await(action("settings.restore_backup")
+                                      .handler(McpJson{{"path", file.toStdString()}, {"preview", true}}));
+    QCOMPARE(QString::fromStdString(preview["merge"]["tables"]["exercises"].dump()),
+             QStringLiteral(R"({"added":0,"replaced":0,"kept":1,"removed":0})"));
+    QCOMPARE(QString::fromStdString(preview["back_to_backup"]["tables"]["exercises"].dump()),
+             QStringLiteral(R"({"added":0,"replaced":1,"kept":0,"removed":0})"));
+    QCOMPARE(exerciseCount(), qint64(0));
+    const McpJson back = await(action("settings.restore_backup")
+                                   .handler(McpJson{{"path", file.toStdString()}, {"mode", "back_to_backup"}}));
+    QCOMPARE(back["replaced"].get<int>(), 1);
+    QCOMPARE(exerciseCount(), qint64(1));
 
     // While other work runs on the card, the assistant is told to wait.
     QVERIFY(m_card->beginWork(QStringLiteral("CSV")));
@@ -251,29 +276,56 @@ void TestDataCard::actionsAnswerWithTheCounts()
     m_card->endWork();
 }
 
-void TestDataCard::restoreButtonAsksFirst()
+void TestDataCard::restoreButtonOffersBothModes()
 {
     addRows();
     const QString file = path(QStringLiteral("b.liftora.json"));
     await(transfer::exportBackup(store(), file, transfer::Overwrite::backupsOnly));
-    await(store()->wipeAllUserData());
+    // Since the backup: its exercise deleted, another one added.
+    const QString kept = await(store()->getAllExercises()).first().id;
+    await(store()->softDeleteExercise(kept));
+    await(store()->insertExercise(db::companions::exercise({}, QStringLiteral("Neu"))));
     pickerAnswers(file);
 
-    // The open dialog offers backups first, from the documents folder.
+    // The open dialog offers backups first, from the documents folder; the question has the
+    // counts of both modes.
     m_card->restoreBackup();
     QVERIFY(waitForDialog());
     QCOMPARE(m_asked.size(), 1);
     QCOMPARE(m_asked[0].mode, FileChooserOptions::Mode::Open);
     QCOMPARE(m_asked[0].nameFilters.first(), QStringLiteral("Liftora backup (*.liftora.json)"));
     QCOMPARE(dialog().value("title").toString(), QStringLiteral("Restore this backup?"));
+    QCOMPARE(dialog().value("confirmLabel").toString(), QStringLiteral("Merge"));
+    QCOMPARE(dialog().value("data").toMap().value("alternativeLabel").toString(), QStringLiteral("Back to the backup"));
     QCOMPARE(dialog().value("message").toString(),
-             QStringLiteral("The rows of \"b.liftora.json\" are merged into your data: what is missing here is added, "
-                            "and what the backup holds in a newer version is replaced. Nothing is deleted.\n\n"
-                            "Photos are not part of a backup and are not restored."));
+             QStringLiteral("How should \"b.liftora.json\" be restored?\n\nMerge\n\nWhat is missing here is added, and "
+                            "what the backup holds in a newer version is replaced. Later changes stay, and what was "
+                            "deleted since stays deleted: 0 added, 0 replaced, 6 kept.\n\nBack to the backup\n\nEvery "
+                            "row of the backup is put back as it was then, and what was deleted since comes back: 0 "
+                            "added, 1 replaced, 5 kept.\n\nPhotos are not part of a backup and are not restored."));
     m_scope->dialogHost()->dismiss();
-    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
-    QCOMPARE(exerciseCount(), qint64(0));
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen() && !m_card->busy(); }));
+    QCOMPARE(exerciseCount(), qint64(1));
 
+    // Back to the backup, and what was added since goes too: the new exercise and its
+    // (none here) rows.
+    m_card->restoreBackup();
+    QVERIFY(waitForDialog());
+    m_scope->dialogHost()->answer(QStringLiteral("alternative"));
+    QVERIFY(test::waitUntil([&] { return dialog().value("title").toString() == QStringLiteral("Keep what was added since?"); }));
+    QCOMPARE(dialog().value("message").toString(),
+             QStringLiteral("1 rows (exercises, sets, workouts and the like) were added after the backup was written. "
+                            "They stay unless they are removed too; the running workout always stays."));
+    m_scope->dialogHost()->answer(QStringLiteral("alternative"));
+    QVERIFY(test::waitUntil([&] { return !m_card->busy() && m_scope->noticeHost()->isVisible(); }));
+    QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("Backup restored: 0 added, 1 replaced, 5 kept, 1 removed"));
+    const QList<db::Exercise> live = await(store()->getAllExercises());
+    QCOMPARE(live.size(), 1);
+    QCOMPARE(live.first().id, kept);
+    m_scope->noticeHost()->dismiss();
+
+    // Into an empty store, merging adds everything.
+    await(store()->wipeAllUserData());
     m_card->restoreBackup();
     QVERIFY(waitForDialog());
     m_scope->dialogHost()->answer(true);

@@ -4,6 +4,7 @@
 #include "core/transfer/history_csv.h"
 #include "core/transfer/history_csv_store.h"
 #include "core/transfer/history_csv_transfer.h"
+#include "core/transfer/shown_value.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -62,6 +63,12 @@ private slots:
     void cancelLeavesTheStoreUnchanged();
     void badInputLeavesTheStoreUnchanged_data();
     void badInputLeavesTheStoreUnchanged();
+    void formulaCellsAreProtected_data();
+    void formulaCellsAreProtected();
+    void exportIsOwnerOnlyUnderAnyUmask();
+    void refusalsQuoteAShortValue_data();
+    void refusalsQuoteAShortValue();
+    void longTextsRefuseTheirLine();
 
 private:
     QString addExercise(const QString &name, const QString &type = QStringLiteral("reps"),
@@ -526,6 +533,150 @@ void HistoryCsvTest::badInputLeavesTheStoreUnchanged()
     const QString error = errorOf([&] { importFile(path); });
     QCOMPARE(error, expected.contains(QLatin1String("%1")) ? expected.arg(path) : expected);
     QCOMPARE(snapshot(), before);
+}
+
+void HistoryCsvTest::formulaCellsAreProtected_data()
+{
+    QTest::addColumn<QString>("value"); // a name or note in the store
+    QTest::addColumn<QString>("cell");  // as the export writes it
+
+    QTest::newRow("command") << QStringLiteral("=cmd|' /C calc'!A0") << QStringLiteral("'=cmd|' /C calc'!A0");
+    QTest::newRow("plus") << QStringLiteral("+1 set") << QStringLiteral("'+1 set");
+    QTest::newRow("minus") << QStringLiteral("-5 kg, failed") << QStringLiteral("'-5 kg, failed");
+    QTest::newRow("at") << QStringLiteral("@SUM(A1)") << QStringLiteral("'@SUM(A1)");
+    QTest::newRow("tab") << QStringLiteral("\t=1+1") << QStringLiteral("'\t=1+1");
+    QTest::newRow("carriage return") << QStringLiteral("\r=1+1") << QStringLiteral("'\r=1+1");
+    QTest::newRow("apostrophes before a formula") << QStringLiteral("''=1") << QStringLiteral("'''=1");
+    QTest::newRow("apostrophe before text") << QStringLiteral("'Tis heavy") << QStringLiteral("'Tis heavy");
+    QTest::newRow("formula sign inside") << QStringLiteral("Curl = 3x8") << QStringLiteral("Curl = 3x8");
+}
+
+void HistoryCsvTest::formulaCellsAreProtected()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, cell);
+    QCOMPARE(protectedCell(value), cell);
+
+    // Every text column of an export, while a negative load the export writes stays a number.
+    HistoryExportSet set;
+    set.sessionId = QStringLiteral("s1");
+    set.startedAt = QDateTime(QDate(2024, 3, 5), QTime(18, 30));
+    set.finishedAt = set.startedAt.addSecs(600);
+    set.workoutName = value;
+    set.workoutNotes = value;
+    set.exerciseName = value;
+    set.exerciseType = QStringLiteral("reps");
+    set.intensityUnit = QStringLiteral("weight");
+    set.setNumber = 1;
+    set.reps = 8;
+    set.weight = -2.5;
+    set.notes = value;
+    const QByteArray bytes = writeHistoryCsv({set});
+    const QList<csv::Record> records = csv::read(QString::fromUtf8(bytes));
+    QCOMPARE(records.size(), 2);
+    const QStringList &fields = records[1].fields;
+    for (const int column : {1, 3, 11, 12})
+        QCOMPARE(fields[column], cell);
+    QCOMPARE(fields[5], QStringLiteral("-2.5"));
+
+    // Our own file reads back without the apostrophe (blanks around are trimmed as always).
+    const ParsedHistory parsed = parseHistoryCsv(bytes);
+    QCOMPARE(parsed.problems, QList<LineProblem>());
+    const ImportedWorkout &workout = parsed.workouts.first();
+    QCOMPARE(workout.name, value.trimmed());
+    QCOMPARE(workout.notes, value.trimmed());
+    QCOMPARE(workout.sets.first().exerciseName, value.trimmed());
+    QCOMPARE(workout.sets.first().notes, value.trimmed());
+    QCOMPARE(*workout.sets.first().load, -2.5);
+
+    // Another tracker's file is taken as it is: the apostrophe was its user's.
+    const ParsedHistory other =
+        parseHistoryCsv("Date,Exercise Name,Notes\n2024-03-05," + csv::field(cell).toUtf8() + ",x\n");
+    QCOMPARE(other.workouts.first().sets.first().exerciseName, cell.trimmed());
+}
+
+void HistoryCsvTest::exportIsOwnerOnlyUnderAnyUmask()
+{
+    importFile(fixture("common_layout.csv"));
+    const QString created = m_dir->filePath(QStringLiteral("new.csv"));
+    const QString replaced = writeTemp(QStringLiteral("open.csv"), "my,own\n");
+    QVERIFY(QFile::setPermissions(replaced, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther));
+    const mode_t previous = ::umask(0);
+    await(exportHistoryCsv(m_db.get(), created, ExistingFile::keepUnlessEarlierExport));
+    await(exportHistoryCsv(m_db.get(), replaced, ExistingFile::replace));
+    ::umask(previous);
+    for (const QString &path : {created, replaced}) {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+    }
+}
+
+void HistoryCsvTest::refusalsQuoteAShortValue_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("reason"); // %1: the value as shown
+
+    QTest::newRow("date") << QStringLiteral("Date") << QStringLiteral("The date \"%1\" cannot be read.");
+    QTest::newRow("weight") << QStringLiteral("Weight") << QStringLiteral("The weight \"%1\" is not a number.");
+    QTest::newRow("weight unit") << QStringLiteral("Weight Unit")
+                                 << QStringLiteral("The weight unit \"%1\" is unknown (kg or lbs).");
+    QTest::newRow("reps") << QStringLiteral("Reps") << QStringLiteral("The reps \"%1\" is not a number.");
+    QTest::newRow("distance unit") << QStringLiteral("Distance Unit")
+                                   << QStringLiteral("The distance unit \"%1\" is unknown (m, km, mi, ft or yd).");
+    QTest::newRow("duration") << QStringLiteral("Duration") << QStringLiteral("The duration \"%1\" cannot be read.");
+}
+
+void HistoryCsvTest::refusalsQuoteAShortValue()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, reason);
+    // A megabyte in one field, with a line break in it.
+    const QString value = QStringLiteral("x\ny") + QString(1 << 20, u'9') + QStringLiteral("end");
+    QStringList header{QStringLiteral("Date"), QStringLiteral("Exercise Name"), QStringLiteral("Weight"),
+                       QStringLiteral("Distance")};
+    QStringList fields{QStringLiteral("2024-03-05"), QStringLiteral("Row"), QStringLiteral("40"), QStringLiteral("5")};
+    if (const qsizetype at = header.indexOf(column); at >= 0) {
+        fields[at] = value;
+    } else {
+        header << column;
+        fields << value;
+    }
+    const ParsedHistory parsed = parseHistoryCsv((csv::line(header) + csv::line(fields)).toUtf8());
+    QCOMPARE(parsed.problems.size(), 1);
+    const QString shown = QStringLiteral("x y") + QString(47, u'9') + QChar(0x2026) + QString(26, u'9') +
+                          QStringLiteral("end");
+    QCOMPARE(shown.size(), kMaxShownValue);
+    QCOMPARE(shownValue(value), shown);
+    QCOMPARE(parsed.problems.first().reason, reason.arg(shown));
+
+    // A path of any length is quoted short too.
+    const QString path = m_dir->filePath(QString(4000, u'p') + QStringLiteral(".csv"));
+    const QString missing = errorOf([&] { readHistoryFile(path); });
+    QCOMPARE(missing, QStringLiteral("Exception: The file \"%1\" does not exist.").arg(shownValue(path)));
+}
+
+void HistoryCsvTest::longTextsRefuseTheirLine()
+{
+    const QString longest(kMaxImportedText, u'n');
+    const QString over = longest + QLatin1Char('!');
+    const auto problemsOf = [](const QString &workoutName, const QString &notes, const QString &workoutNotes) {
+        return parseHistoryCsv((csv::line({QStringLiteral("Date"), QStringLiteral("Workout Name"),
+                                           QStringLiteral("Exercise Name"), QStringLiteral("Notes"),
+                                           QStringLiteral("Workout Notes")}) +
+                                csv::line({QStringLiteral("2024-03-05"), workoutName, QStringLiteral("Row"), notes,
+                                           workoutNotes}))
+                                   .toUtf8())
+            .problems;
+    };
+    QCOMPARE(problemsOf(longest, longest, longest), QList<LineProblem>());
+    QCOMPARE(problemsOf(QString(), over, QString()),
+             (QList<LineProblem>{{2, QStringLiteral("The notes are longer than 10000 characters.")}}));
+    QCOMPARE(problemsOf(QString(), QString(), over),
+             (QList<LineProblem>{{2, QStringLiteral("The workout notes are longer than 10000 characters.")}}));
+    QCOMPARE(problemsOf(over, QString(), QString()),
+             (QList<LineProblem>{{2, QStringLiteral("The workout name is longer than 10000 characters.")}}));
 }
 
 QTEST_GUILESS_MAIN(HistoryCsvTest)

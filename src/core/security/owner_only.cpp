@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -85,6 +86,12 @@ bool makeFile(const QString &file)
     narrowFile(file);
     return true;
 }
+
+bool narrowOpenFile(QFileDevice &file)
+{
+    const int fd = file.handle();
+    return fd >= 0 && ::fchmod(fd, kFileMode) == 0;
+}
 #else
 bool makeFolder(const QString &folder, Existing)
 {
@@ -100,6 +107,11 @@ bool makeFile(const QString &file)
     if (handle.exists())
         return true;
     return handle.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
+bool narrowOpenFile(QFileDevice &file)
+{
+    return file.isOpen();
 }
 #endif
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 // A person's data is readable by that person only: files 0600, folders 0700, whatever the
 // process's umask. On systems without POSIX modes (Windows, where per-user folders are already
 // private) these only create what is missing.
@@ -22,5 +24,9 @@ void narrowFile(const QString &file);
 // Makes sure `file` exists owner-only before anyone else writes it: created empty (0600) when
 // missing, narrowed when present. Its folder must exist. False when it cannot be created.
 bool makeFile(const QString &file);
+
+// Narrows a file just opened for writing (a QSaveFile's file beside its target, which Qt creates
+// with 0666 less the umask) before anything is written to it. False when that failed.
+bool narrowOpenFile(QFileDevice &file);
 
 } // namespace liftora::owneronly

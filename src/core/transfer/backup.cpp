@@ -5,6 +5,8 @@
 #include "../config/build_info.h"
 #include "../database/database.h"
 #include "../security/outside_addresses.h"
+#include "../security/owner_only.h"
+#include "shown_value.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -224,11 +226,10 @@ WriteOutcome writeBackupFile(QString path, std::shared_ptr<const Snapshot> snaps
     const std::string text = backupText(*snapshot, progress, totalRows);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return {QStringLiteral("The backup could not be written to \"%1\": %2").arg(path, file.errorString())};
+        return {QStringLiteral("The backup could not be written to \"%1\": %2").arg(shownValue(path), file.errorString())};
     // The backup holds the user's whole training record: for the owner's eyes only.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
-        return {QStringLiteral("The backup could not be written to \"%1\": %2").arg(path, file.errorString())};
+    if (!owneronly::narrowOpenFile(file) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
+        return {QStringLiteral("The backup could not be written to \"%1\": %2").arg(shownValue(path), file.errorString())};
     setProgress(progress, 1000);
     return {};
 }
@@ -237,18 +238,18 @@ WriteOutcome writeBackupFile(QString path, std::shared_ptr<const Snapshot> snaps
 void checkExportTarget(const QString &path, Overwrite overwrite)
 {
     if (!isLocalAbsolutePath(path))
-        throw Exception(QStringLiteral("A backup needs an absolute path to a file on this computer, not \"%1\".").arg(path));
+        throw Exception(QStringLiteral("A backup needs an absolute path to a file on this computer, not \"%1\".").arg(shownValue(path)));
     const QFileInfo info(path);
     if (!info.dir().exists())
-        throw Exception(QStringLiteral("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(info.absolutePath())));
+        throw Exception(QStringLiteral("The folder \"%1\" does not exist.").arg(shownValue(QDir::toNativeSeparators(info.absolutePath()))));
     if (!info.exists() && !info.isSymLink())
         return;
     if (!info.isFile())
-        throw Exception(QStringLiteral("\"%1\" exists and is not a regular file; nothing was written.").arg(path));
+        throw Exception(QStringLiteral("\"%1\" exists and is not a regular file; nothing was written.").arg(shownValue(path)));
     if (overwrite == Overwrite::backupsOnly && !isLiftoraBackup(path))
         throw Exception(QStringLiteral("\"%1\" exists and is not a Liftora backup; it was left as it is. Choose another "
                                        "file name.")
-                            .arg(path));
+                            .arg(shownValue(path)));
 }
 
 // ---- reading ----
@@ -258,7 +259,7 @@ QString rowLabel(std::size_t table, qsizetype number, const QString &id)
     return id.isEmpty() ? QStringLiteral("Row %1 of table \"%2\"").arg(number).arg(QLatin1String(tableName(table)))
                         : QStringLiteral("Row %1 of table \"%2\" (id \"%3\")")
                               .arg(number)
-                              .arg(QLatin1String(tableName(table)), id);
+                              .arg(QLatin1String(tableName(table)), shownValue(id));
 }
 
 QString readSlot(const Json &v, Value<QString> &slot)
@@ -344,7 +345,7 @@ QString parseRow(const Json &object, std::size_t table, qsizetype number, Parsed
                                        [&](const ColumnSpec &c) { return it.key() == c.name; });
         if (!known)
             return rowLabel(table, number, out.id) +
-                   QStringLiteral(": unknown column \"%1\".").arg(QString::fromStdString(it.key()));
+                   QStringLiteral(": unknown column \"%1\".").arg(shownValue(QString::fromStdString(it.key())));
     }
     QString problem;
     out.row.forEachSlot([&](std::size_t i, auto &slot) {
@@ -402,62 +403,62 @@ std::shared_ptr<ParsedBackup> readBackup(QString path, Progress progress)
     };
     const QFileInfo info(path);
     if (!isLocalAbsolutePath(path))
-        return fail(QStringLiteral("A backup is read from an absolute path to a file on this computer, not \"%1\".").arg(path));
+        return fail(QStringLiteral("A backup is read from an absolute path to a file on this computer, not \"%1\".").arg(shownValue(path)));
     if (!info.exists())
-        return fail(QStringLiteral("The file \"%1\" does not exist.").arg(path));
+        return fail(QStringLiteral("The file \"%1\" does not exist.").arg(shownValue(path)));
     if (!info.isFile())
-        return fail(QStringLiteral("\"%1\" is not a regular file.").arg(path));
+        return fail(QStringLiteral("\"%1\" is not a regular file.").arg(shownValue(path)));
     if (info.size() > kMaxBackupBytes)
         return fail(QStringLiteral("The file \"%1\" is larger than 200 MB and was not read: a Liftora backup is never "
                                    "that large.")
-                        .arg(path));
+                        .arg(shownValue(path)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString()));
+        return fail(QStringLiteral("The file \"%1\" could not be read: %2").arg(shownValue(path), file.errorString()));
     // A file that grows while it is read is not read past the cap either.
     const QByteArray bytes = file.read(kMaxBackupBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString()));
+        return fail(QStringLiteral("The file \"%1\" could not be read: %2").arg(shownValue(path), file.errorString()));
     if (bytes.size() > kMaxBackupBytes)
         return fail(QStringLiteral("The file \"%1\" is larger than 200 MB and was not read: a Liftora backup is never "
                                    "that large.")
-                        .arg(path));
+                        .arg(shownValue(path)));
     file.close();
     setProgress(progress, 50);
 
     const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
     // A backup nests four levels deep; deeper text is not one, and must not reach the parser.
     if (jsonNestsDeeperThan(text, 8))
-        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it nests deeper than a backup does.").arg(path));
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it nests deeper than a backup does.").arg(shownValue(path)));
     Json doc;
     try {
         doc = Json::parse(text);
     } catch (const Json::parse_error &error) {
         return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it is not JSON (error at byte %2).")
-                        .arg(path)
+                        .arg(shownValue(path))
                         .arg(qulonglong(error.byte)));
     } catch (const Json::exception &) {
-        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it is not JSON.").arg(path));
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it is not JSON.").arg(shownValue(path)));
     }
     setProgress(progress, 150);
     if (!doc.is_object())
-        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it is not a JSON object.").arg(path));
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it is not a JSON object.").arg(shownValue(path)));
     const auto format = doc.find("format");
     if (format == doc.end() || !format->is_string())
-        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it has no format name.").arg(path));
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it has no format name.").arg(shownValue(path)));
     if (format->get_ref<const std::string &>() != kBackupFormatName)
         return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: its format is \"%2\", not \"%3\".")
-                        .arg(path, QString::fromStdString(format->get_ref<const std::string &>()),
+                        .arg(shownValue(path), shownValue(QString::fromStdString(format->get_ref<const std::string &>())),
                              QLatin1String(kBackupFormatName)));
     const auto version = doc.find("format_version");
     if (version == doc.end() || !version->is_number_integer() || version->get<std::int64_t>() < 1)
         return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: its format version is not a whole number "
                                    "from 1 up.")
-                        .arg(path));
+                        .arg(shownValue(path)));
     if (version->get<std::int64_t>() > kBackupFormatVersion)
         return fail(QStringLiteral("The file \"%1\" was written by a newer Liftora (backup format version %2); this "
                                    "version reads versions up to %3. Update Liftora to restore it.")
-                        .arg(path)
+                        .arg(shownValue(path))
                         .arg(qlonglong(version->get<std::int64_t>()))
                         .arg(kBackupFormatVersion));
     if (const auto app = doc.find("app_version"); app != doc.end() && app->is_string())
@@ -467,14 +468,14 @@ std::shared_ptr<ParsedBackup> readBackup(QString path, Progress progress)
                                                    Qt::ISODateWithMs);
     const auto tables = doc.find("tables");
     if (tables == doc.end() || !tables->is_object())
-        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it holds no tables.").arg(path));
+        return fail(QStringLiteral("The file \"%1\" is not a Liftora backup: it holds no tables.").arg(shownValue(path)));
     for (auto it = tables->begin(); it != tables->end(); ++it) {
         if (!tableIndex(it.key()))
             return fail(QStringLiteral("The backup \"%1\" holds a table this version does not know: \"%2\".")
-                            .arg(path, QString::fromStdString(it.key())));
+                            .arg(shownValue(path), shownValue(QString::fromStdString(it.key()))));
         if (!it->is_array())
             return fail(QStringLiteral("Table \"%1\" of the backup \"%2\" is not a list of rows.")
-                            .arg(QString::fromStdString(it.key()), path));
+                            .arg(shownValue(QString::fromStdString(it.key())), shownValue(path)));
         parsed->rows += qint64(it->size());
     }
 
@@ -499,10 +500,10 @@ std::shared_ptr<ParsedBackup> readBackup(QString path, Progress progress)
             if (other != seen.constEnd()) {
                 problem = *other == index
                               ? rowLabel(index, row.number, {}) +
-                                    QStringLiteral(": the id \"%1\" appears more than once in the table.").arg(row.id)
+                                    QStringLiteral(": the id \"%1\" appears more than once in the table.").arg(shownValue(row.id))
                               : rowLabel(index, row.number, {}) +
                                     QStringLiteral(": the id \"%1\" is also the id of a row of table \"%2\" in the backup.")
-                                        .arg(row.id, QLatin1String(tableName(*other)));
+                                        .arg(shownValue(row.id), QLatin1String(tableName(*other)));
                 break;
             }
             seen.insert(row.id, index);
@@ -512,38 +513,95 @@ std::shared_ptr<ParsedBackup> readBackup(QString path, Progress progress)
         }
     });
     if (!problem.isEmpty())
-        return fail(QStringLiteral("The backup \"%1\" was not restored. ").arg(path) + problem);
+        return fail(QStringLiteral("The backup \"%1\" was not restored. ").arg(shownValue(path)) + problem);
     setProgress(progress, 400);
     return parsed;
 }
 
-// On the store's worker: checks the file's rows against the store, then merges them in one
-// all-or-nothing transaction.
-BackupRestore mergeIntoStore(Connection &c, const ParsedBackup &parsed, const QString &path, const Progress &progress)
+// ---- restoring ----
+
+bool isColumn(const ColumnSpec &column, std::string_view name) { return std::string_view(column.name) == name; }
+
+template <typename C> bool hasColumn(std::string_view name)
+{
+    const auto &columns = C::tableSpec().columns;
+    return std::any_of(columns.begin(), columns.end(), [&](const ColumnSpec &col) { return isColumn(col, name); });
+}
+
+// Whether a stored row already holds what the file's row says: every column the file names,
+// apart from the bookkeeping that a restore sets itself (is_synced, updated_at).
+template <typename C> bool holdsTheSame(const C &file, const C &stored)
+{
+    const auto &columns = C::tableSpec().columns;
+    bool same = true;
+    file.forEachSlot([&](std::size_t i, const auto &slot) {
+        if (!same || !slot.isPresent() || isColumn(columns[i], "is_synced") || isColumn(columns[i], "updated_at"))
+            return;
+        stored.forEachSlot([&](std::size_t j, const auto &other) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(slot)>, std::decay_t<decltype(other)>>)
+                if (i == j && !(slot == other))
+                    same = false;
+        });
+    });
+    return same;
+}
+
+template <typename C> std::optional<qint64> updatedAtOf(const C &row)
+{
+    std::optional<qint64> out;
+    const auto &columns = C::tableSpec().columns;
+    row.forEachSlot([&](std::size_t i, const auto &slot) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(slot)>, Value<QDateTime>>)
+            if (isColumn(columns[i], "updated_at") && slot.hasValue())
+                out = toUnixSeconds(slot.value());
+    });
+    return out;
+}
+
+// A row written back over a newer one counts as an edit made now, as every edit in the app
+// does: a sync then carries it as the latest change, also to a server that keeps the newest.
+template <typename C> C editedNow(C row, const QDateTime &now)
+{
+    const auto &columns = C::tableSpec().columns;
+    row.forEachSlot([&](std::size_t i, auto &slot) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(slot)>, Value<QDateTime>>)
+            if (isColumn(columns[i], "updated_at"))
+                slot = now;
+    });
+    return row;
+}
+
+template <typename C> bool isLive(const C &row)
+{
+    bool live = true;
+    const auto &columns = C::tableSpec().columns;
+    row.forEachSlot([&](std::size_t i, const auto &slot) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(slot)>, Value<bool>>)
+            if (isColumn(columns[i], "is_deleted") && slot.hasValue() && slot.value())
+                live = false;
+    });
+    return live;
+}
+
+// On the store's worker: checks the file's rows against the store, then restores them in one
+// all-or-nothing transaction; with `write` false only counts what that would do.
+BackupRestore restoreIntoStore(Connection &c, const ParsedBackup &parsed, const QString &path,
+                               const Progress &progress, const RestoreOptions &options, bool write)
 {
     std::array<QSet<QString>, kTableCount> storeIds;
-    std::array<QHash<QString, qint64>, kTableCount> storeUpdatedAt;
-    forEachTable([&](auto type, std::size_t index) {
-        using R = typename decltype(type)::type;
-        const auto &columns = R::tableSpec().columns;
-        const bool hasUpdatedAt = std::any_of(columns.begin(), columns.end(), [](const ColumnSpec &col) {
-            return std::string_view(col.name) == "updated_at";
-        });
-        sqlite3_stmt *stmt = c.statement(std::string("SELECT \"id\"") + (hasUpdatedAt ? ", \"updated_at\"" : "") +
-                                         " FROM \"" + tableName(index) + "\"");
+    forEachTable([&](auto, std::size_t index) {
+        sqlite3_stmt *stmt = c.statement(std::string("SELECT \"id\" FROM \"") + tableName(index) + "\"");
         db::detail::StatementReset reset{stmt};
         while (stepRow(c, stmt)) {
             QString id;
             readColumn(stmt, 0, id);
             storeIds[index].insert(id);
-            if (hasUpdatedAt)
-                storeUpdatedAt[index].insert(id, sqlite3_column_int64(stmt, 1));
         }
     });
 
     // Every id keeps its kind, and every reference leads somewhere, before anything is written.
     const auto refuse = [&](const QString &problem) {
-        throw Exception(QStringLiteral("The backup \"%1\" was not restored. ").arg(path) + problem);
+        throw Exception(QStringLiteral("The backup \"%1\" was not restored. ").arg(shownValue(path)) + problem);
     };
     forEachTable([&](auto type, std::size_t index) {
         using R = typename decltype(type)::type;
@@ -553,7 +611,7 @@ BackupRestore mergeIntoStore(Connection &c, const ParsedBackup &parsed, const QS
                 if (other != index && storeIds[other].contains(row.id))
                     refuse(rowLabel(index, row.number, {}) +
                            QStringLiteral(": the id \"%1\" belongs to a row of table \"%2\" in this app.")
-                               .arg(row.id, QLatin1String(tableName(other))));
+                               .arg(shownValue(row.id), QLatin1String(tableName(other))));
             }
             row.row.forEachSlot([&](std::size_t i, const auto &slot) {
                 using Slot = std::decay_t<decltype(slot)>;
@@ -565,40 +623,79 @@ BackupRestore mergeIntoStore(Connection &c, const ParsedBackup &parsed, const QS
                         refuse(rowLabel(index, row.number, row.id) +
                                QStringLiteral(": %1 \"%2\" names no row of table \"%3\", neither in the backup nor in "
                                               "this app.")
-                                   .arg(QLatin1String(columns[i].name), slot.value(),
+                                   .arg(QLatin1String(columns[i].name), shownValue(slot.value()),
                                         QLatin1String(tableName(target))));
                 }
             });
         }
     });
 
+    const bool back = options.mode == RestoreMode::backToBackup;
+    const QDateTime now = fromUnixSeconds(QDateTime::currentSecsSinceEpoch());
     BackupRestore result;
-    c.atomicTransaction([&] {
+    const auto run = [&] {
         qint64 done = 0;
+        QSet<QString> runningSessions; // live and not finished: they and their sets stay
         forEachTable([&](auto type, std::size_t index) {
             using R = typename decltype(type)::type;
+            using C = CompanionOf<R>;
+            const std::string table = std::string("\"") + tableName(index) + "\"";
+            QHash<QString, C> stored;
+            for (const R &row : c.select<R>("")) {
+                if constexpr (std::is_same_v<R, WorkoutSession>)
+                    if (!row.isDeleted && !row.finishedAt)
+                        runningSessions.insert(row.id);
+                stored.insert(row.id, row.toCompanion());
+            }
             TableMerge merge;
             merge.table = QLatin1String(tableName(index));
             for (const ParsedRow<R> &row : std::get<std::vector<ParsedRow<R>>>(parsed.tables)) {
-                const auto stored = storeUpdatedAt[index].constFind(row.id);
-                if (!storeIds[index].contains(row.id)) {
-                    c.insert(row.row);
+                const auto it = stored.constFind(row.id);
+                if (it == stored.cend()) {
+                    if (write)
+                        c.insert(row.row);
                     ++merge.added;
-                } else if (row.updatedAt && stored != storeUpdatedAt[index].constEnd() && *row.updatedAt > *stored) {
-                    c.replace(row.row);
+                } else if (back ? !holdsTheSame(row.row, *it)
+                                : row.updatedAt && updatedAtOf(*it) && *row.updatedAt > *updatedAtOf(*it)) {
+                    if (write)
+                        c.replace(back ? editedNow(row.row, now) : row.row);
                     ++merge.replaced;
                 } else {
                     ++merge.kept;
                 }
-                if (++done % 2048 == 0 && parsed.rows > 0)
-                    setProgress(progress, 400 + int(done * 600 / parsed.rows));
+                if (write && ++done % 2048 == 0 && parsed.rows > 0)
+                    setProgress(progress, 400 + int(done * 500 / parsed.rows));
+            }
+            // What was added since the backup, when it goes too: deleted as the app deletes it.
+            if (back && options.removeNewer) {
+                const bool soft = hasColumn<C>("is_deleted");
+                for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+                    if (parsed.ids[index].contains(it.key()) || !isLive(*it))
+                        continue;
+                    if constexpr (std::is_same_v<R, WorkoutSession>)
+                        if (runningSessions.contains(it.key()))
+                            continue;
+                    if constexpr (std::is_same_v<R, WorkoutSet>)
+                        if (runningSessions.contains(it->workoutSessionId.value()))
+                            continue;
+                    if (write)
+                        c.execute(soft ? "UPDATE " + table + " SET \"is_deleted\" = 1, \"is_synced\" = 0 WHERE \"id\" = ?"
+                                       : "DELETE FROM " + table + " WHERE \"id\" = ?",
+                                  {it.key()});
+                    ++merge.removed;
+                }
             }
             result.added += merge.added;
             result.replaced += merge.replaced;
             result.kept += merge.kept;
+            result.removed += merge.removed;
             result.tables.append(merge);
         });
-    });
+    };
+    if (write)
+        c.atomicTransaction(run);
+    else
+        run();
     setProgress(progress, 1000);
     return result;
 }
@@ -635,7 +732,8 @@ QCoro::Task<BackupExport> exportInner(QPointer<AppDatabase> db, QString path, Ov
     co_return result;
 }
 
-QCoro::Task<BackupRestore> restoreInner(QPointer<AppDatabase> db, QString path, Progress progress)
+QCoro::Task<std::shared_ptr<const ParsedBackup>> readChecked(QPointer<AppDatabase> db, QString path,
+                                                              Progress progress)
 {
     setProgress(progress, 0);
     std::shared_ptr<ParsedBackup> parsed = co_await QtConcurrent::run(readBackup, path, progress);
@@ -643,14 +741,43 @@ QCoro::Task<BackupRestore> restoreInner(QPointer<AppDatabase> db, QString path, 
         throw Exception(parsed->error);
     if (!db)
         throw Exception(QStringLiteral("The store closed before the backup was restored."));
-    std::shared_ptr<const ParsedBackup> input = std::move(parsed);
-    auto merge = db->call<BackupRestore>(
-        [input, path, progress](Connection &c) { return mergeIntoStore(c, *input, path, progress); });
-    BackupRestore result = co_await merge;
+    co_return std::shared_ptr<const ParsedBackup>(std::move(parsed));
+}
+
+QCoro::Task<BackupRestore> restoreInner(QPointer<AppDatabase> db, QString path, Progress progress,
+                                        RestoreOptions options)
+{
+    const std::shared_ptr<const ParsedBackup> input = co_await readChecked(db, path, progress);
+    if (!db)
+        throw Exception(QStringLiteral("The store closed before the backup was restored."));
+    auto restoring = db->call<BackupRestore>([input, path, progress, options](Connection &c) {
+        return restoreIntoStore(c, *input, path, progress, options, true);
+    });
+    BackupRestore result = co_await restoring;
     result.path = path;
     result.exportedAt = input->exportedAt;
     result.appVersion = input->appVersion;
     co_return result;
+}
+
+QCoro::Task<BackupPreview> previewInner(QPointer<AppDatabase> db, QString path, Progress progress)
+{
+    const std::shared_ptr<const ParsedBackup> input = co_await readChecked(db, path, progress);
+    if (!db)
+        throw Exception(QStringLiteral("The store closed before the backup was restored."));
+    // Both modes in one request, so that they count against the same store.
+    auto counting = db->call<BackupPreview>([input, path](Connection &c) {
+        BackupPreview preview;
+        preview.merge = restoreIntoStore(c, *input, path, {}, {RestoreMode::merge, false}, false);
+        preview.backToBackup = restoreIntoStore(c, *input, path, {}, {RestoreMode::backToBackup, true}, false);
+        return preview;
+    });
+    BackupPreview preview = co_await counting;
+    setProgress(progress, 1000);
+    preview.path = path;
+    preview.exportedAt = input->exportedAt;
+    preview.appVersion = input->appVersion;
+    co_return preview;
 }
 
 } // namespace
@@ -660,9 +787,14 @@ QCoro::Task<BackupExport> exportBackup(db::AppDatabase *db, QString path, Overwr
     return exportInner(QPointer<db::AppDatabase>(db), std::move(path), overwrite, std::move(progress));
 }
 
-QCoro::Task<BackupRestore> restoreBackup(db::AppDatabase *db, QString path, Progress progress)
+QCoro::Task<BackupRestore> restoreBackup(db::AppDatabase *db, QString path, Progress progress, RestoreOptions options)
 {
-    return restoreInner(QPointer<db::AppDatabase>(db), std::move(path), std::move(progress));
+    return restoreInner(QPointer<db::AppDatabase>(db), std::move(path), std::move(progress), options);
+}
+
+QCoro::Task<BackupPreview> previewBackup(db::AppDatabase *db, QString path, Progress progress)
+{
+    return previewInner(QPointer<db::AppDatabase>(db), std::move(path), std::move(progress));
 }
 
 bool isLiftoraBackup(const QString &path)

@@ -41,6 +41,7 @@ struct TableMerge {
     qint64 added = 0;
     qint64 replaced = 0;
     qint64 kept = 0;
+    qint64 removed = 0; // live rows the backup does not hold, removed on request
 };
 
 struct BackupRestore {
@@ -49,8 +50,37 @@ struct BackupRestore {
     qint64 added = 0;
     qint64 replaced = 0;
     qint64 kept = 0;
+    qint64 removed = 0;
     QDateTime exportedAt; // when the file was written, as it says
     QString appVersion;   // which version wrote it, as it says
+};
+
+// How a restore treats rows the store holds already.
+enum class RestoreMode {
+    // A row replaces the stored one only when the file's `updated_at` is later: nothing the user
+    // changed since is lost, and nothing deleted since comes back.
+    merge,
+    // Back to the backup: every row of the file replaces the stored one that differs from it, so
+    // what was changed or deleted since the backup is as it was then.
+    backToBackup,
+};
+
+struct RestoreOptions {
+    RestoreMode mode = RestoreMode::merge;
+    // With backToBackup: live rows the backup does not hold (added since) are removed too, as a
+    // delete in the app removes them (soft-deleted; tag assignments, routine entries and logged
+    // sets deleted). The running workout and its sets always stay.
+    bool removeNewer = false;
+};
+
+// What a restore of a file would do now, in each mode: the counts of `backToBackup` include
+// `removed`, the rows that removeNewer would remove.
+struct BackupPreview {
+    QString path;
+    BackupRestore merge;
+    BackupRestore backToBackup;
+    QDateTime exportedAt;
+    QString appVersion;
 };
 
 // What may be at the target path of an export.
@@ -65,12 +95,17 @@ enum class Overwrite {
 QCoro::Task<BackupExport> exportBackup(db::AppDatabase *db, QString path, Overwrite overwrite,
                                        Progress progress = {});
 
-// Merges a backup into the store in one transaction on the store's worker: a row whose id is
-// not in the store is added; a row that is, is replaced only when the file's `updated_at` is
-// newer (rows without `updated_at` are kept as they are); nothing is deleted; every added or
-// replaced row is left unsynchronised. A file that is refused or fails part-way changes
-// nothing; the Exception's message names the file, table and row.
-QCoro::Task<BackupRestore> restoreBackup(db::AppDatabase *db, QString path, Progress progress = {});
+// Restores a backup into the store in one transaction on the store's worker: a row whose id is
+// not in the store is added; a row that is, is replaced as `options.mode` says (merge: only when
+// the file's `updated_at` is newer, rows without `updated_at` are kept); every added or replaced
+// row is left unsynchronised. Nothing is deleted unless `options.removeNewer`. A file that is
+// refused or fails part-way changes nothing; the Exception's message names the file, table and
+// row.
+QCoro::Task<BackupRestore> restoreBackup(db::AppDatabase *db, QString path, Progress progress = {},
+                                         RestoreOptions options = {});
+// Reads and checks the file as a restore does and counts what each mode would do, without
+// writing anything.
+QCoro::Task<BackupPreview> previewBackup(db::AppDatabase *db, QString path, Progress progress = {});
 
 // Whether `path` is a regular file that begins like a Liftora backup (the format name first).
 bool isLiftoraBackup(const QString &path);

@@ -86,7 +86,21 @@ QCoro::Task<BackupExport> exportInner(QPointer<AppScope> scope, WorkView view, Q
     co_return result;
 }
 
-QCoro::Task<BackupRestore> restoreInner(QPointer<AppScope> scope, WorkView view, QString path)
+QString restoredNotice(AppScope *scope, const BackupRestore &result)
+{
+    if (result.removed > 0)
+        return text(scope, QT_TRANSLATE_NOOP("DataCard", "Backup restored: %1 added, %2 replaced, %3 kept, %4 removed"))
+            .arg(result.added)
+            .arg(result.replaced)
+            .arg(result.kept)
+            .arg(result.removed);
+    return text(scope, QT_TRANSLATE_NOOP("DataCard", "Backup restored: %1 added, %2 replaced, %3 kept"))
+        .arg(result.added)
+        .arg(result.replaced)
+        .arg(result.kept);
+}
+
+QCoro::Task<BackupRestore> restoreInner(QPointer<AppScope> scope, WorkView view, QString path, RestoreOptions options)
 {
     if (!scope)
         throw Exception(QStringLiteral("The app is closing."));
@@ -95,7 +109,7 @@ QCoro::Task<BackupRestore> restoreInner(QPointer<AppScope> scope, WorkView view,
     std::exception_ptr failure;
     BackupRestore result;
     try {
-        result = co_await restoreBackup(scope->databaseProvider(), path, progress);
+        result = co_await restoreBackup(scope->databaseProvider(), path, progress, options);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -108,12 +122,91 @@ QCoro::Task<BackupRestore> restoreInner(QPointer<AppScope> scope, WorkView view,
         std::rethrow_exception(failure);
     }
     if (scope)
-        scope->noticeHost()->success(
-            text(scope, QT_TRANSLATE_NOOP("DataCard", "Backup restored: %1 added, %2 replaced, %3 kept"))
-                .arg(result.added)
-                .arg(result.replaced)
-                .arg(result.kept));
+        scope->noticeHost()->success(restoredNotice(scope, result));
     co_return result;
+}
+
+QCoro::Task<BackupPreview> previewInner(QPointer<AppScope> scope, WorkView view, QString path)
+{
+    if (!scope)
+        throw Exception(QStringLiteral("The app is closing."));
+    auto progress = std::make_shared<std::atomic<int>>(0);
+    begin(view, text(scope, QT_TRANSLATE_NOOP("DataCard", "Reading the backup…")), progress);
+    std::exception_ptr failure;
+    BackupPreview result;
+    try {
+        result = co_await previewBackup(scope->databaseProvider(), path, progress);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    end(view);
+    if (failure) {
+        qCWarning(lcTransfer).noquote() << "backup not read:" << messageOf(failure);
+        if (scope)
+            scope->noticeHost()->warning(
+                text(scope, QT_TRANSLATE_NOOP("DataCard", "The backup could not be restored: %1")).arg(messageOf(failure)));
+        std::rethrow_exception(failure);
+    }
+    co_return result;
+}
+
+// "12 added, 3 replaced, 80 kept": what one mode would do.
+QString countsText(AppScope *scope, const BackupRestore &counts)
+{
+    return text(scope, QT_TRANSLATE_NOOP("DataCard", "%1 added, %2 replaced, %3 kept"))
+        .arg(counts.added)
+        .arg(counts.replaced)
+        .arg(counts.kept);
+}
+
+QVariantMap block(const QString &content, bool bold, int gap)
+{
+    return {{QStringLiteral("text"), content}, {QStringLiteral("bold"), bold}, {QStringLiteral("gap"), gap}};
+}
+
+// The question of the two modes, with what each would do now.
+DialogRequest modeQuestion(AppScope *scope, const QString &path, const BackupPreview &preview)
+{
+    const QString intro = text(scope, QT_TRANSLATE_NOOP("DataCard", "How should \"%1\" be restored?"))
+                              .arg(QFileInfo(path).fileName());
+    const QString mergeTitle = text(scope, QT_TRANSLATE_NOOP("DataCard", "Merge"));
+    const QString mergeText =
+        text(scope, QT_TRANSLATE_NOOP("DataCard", "What is missing here is added, and what the backup holds in a newer "
+                                                  "version is replaced. Later changes stay, and what was deleted since "
+                                                  "stays deleted: %1."))
+            .arg(countsText(scope, preview.merge));
+    const QString backTitle = text(scope, QT_TRANSLATE_NOOP("DataCard", "Back to the backup"));
+    const QString backText =
+        text(scope, QT_TRANSLATE_NOOP("DataCard", "Every row of the backup is put back as it was then, and what was "
+                                                  "deleted since comes back: %1."))
+            .arg(countsText(scope, preview.backToBackup));
+    const QString photos =
+        text(scope, QT_TRANSLATE_NOOP("DataCard", "Photos are not part of a backup and are not restored."));
+    DialogRequest ask;
+    ask.title = text(scope, QT_TRANSLATE_NOOP("DataCard", "Restore this backup?"));
+    ask.message = QStringList{intro, mergeTitle, mergeText, backTitle, backText, photos}.join(QStringLiteral("\n\n"));
+    ask.data.insert(QStringLiteral("blocks"),
+                    QVariantList{block(intro, false, 0), block(mergeTitle, true, 16), block(mergeText, false, 4),
+                                 block(backTitle, true, 16), block(backText, false, 4), block(photos, false, 16)});
+    ask.data.insert(QStringLiteral("alternativeLabel"), backTitle);
+    ask.confirmLabel = mergeTitle;
+    ask.cancelLabel = text(scope, QT_TRANSLATE_NOOP("DataCard", "Cancel"));
+    return ask;
+}
+
+// Going back: whether what was added since the backup stays.
+DialogRequest newerQuestion(AppScope *scope, const BackupPreview &preview)
+{
+    DialogRequest ask;
+    ask.title = text(scope, QT_TRANSLATE_NOOP("DataCard", "Keep what was added since?"));
+    ask.message = text(scope, QT_TRANSLATE_NOOP("DataCard", "%1 rows (exercises, sets, workouts and the like) were "
+                                                            "added after the backup was written. They stay unless "
+                                                            "they are removed too; the running workout always stays."))
+                      .arg(preview.backToBackup.removed);
+    ask.confirmLabel = text(scope, QT_TRANSLATE_NOOP("DataCard", "Keep them"));
+    ask.data.insert(QStringLiteral("alternativeLabel"), text(scope, QT_TRANSLATE_NOOP("DataCard", "Remove them too")));
+    ask.cancelLabel = text(scope, QT_TRANSLATE_NOOP("DataCard", "Cancel"));
+    return ask;
 }
 
 QCoro::Task<std::optional<BackupExport>> exportDialogs(QPointer<AppScope> scope, WorkView view)
@@ -170,21 +263,29 @@ QCoro::Task<std::optional<BackupRestore>> restoreDialogs(QPointer<AppScope> scop
     const QString path = co_await scope->fileChooserProvider()->choose(options);
     if (!scope || path.isEmpty())
         co_return std::nullopt;
-    DialogRequest ask;
-    ask.title = text(scope, QT_TRANSLATE_NOOP("DataCard", "Restore this backup?"));
-    ask.message = text(scope, QT_TRANSLATE_NOOP("DataCard", "The rows of \"%1\" are merged into your data: what is "
-                                                            "missing here is added, and what the backup holds in a "
-                                                            "newer version is replaced. Nothing is deleted."))
-                      .arg(QFileInfo(path).fileName()) +
-                  QStringLiteral("\n\n") +
-                  text(scope, QT_TRANSLATE_NOOP("DataCard", "Photos are not part of a backup and are not restored."));
-    ask.confirmLabel = text(scope, QT_TRANSLATE_NOOP("DataCard", "Restore"));
-    ask.cancelLabel = text(scope, QT_TRANSLATE_NOOP("DataCard", "Cancel"));
-    const bool restore = co_await scope->dialogHost()->confirm(ask);
-    if (!restore || !scope)
-        co_return std::nullopt;
+    BackupPreview preview;
     try {
-        BackupRestore restored = co_await runBackupRestore(scope, view, path);
+        preview = co_await runBackupPreview(scope, view, path);
+    } catch (...) {
+        co_return std::nullopt; // the notice has said why
+    }
+    if (!scope)
+        co_return std::nullopt;
+    RestoreOptions restore;
+    const DialogHost::Answer mode = co_await scope->dialogHost()->ask(modeQuestion(scope, path, preview));
+    if (mode == DialogHost::Answer::no || !scope)
+        co_return std::nullopt;
+    if (mode == DialogHost::Answer::alternative) {
+        restore.mode = RestoreMode::backToBackup;
+        if (preview.backToBackup.removed > 0) {
+            const DialogHost::Answer newer = co_await scope->dialogHost()->ask(newerQuestion(scope, preview));
+            if (newer == DialogHost::Answer::no || !scope)
+                co_return std::nullopt;
+            restore.removeNewer = newer == DialogHost::Answer::alternative;
+        }
+    }
+    try {
+        BackupRestore restored = co_await runBackupRestore(scope, view, path, restore);
         co_return restored;
     } catch (...) {
         // The notice has said why.
@@ -198,9 +299,15 @@ QCoro::Task<BackupExport> runBackupExport(QPointer<AppScope> scope, WorkView vie
     return exportInner(std::move(scope), std::move(view), std::move(path), overwrite);
 }
 
-QCoro::Task<BackupRestore> runBackupRestore(QPointer<AppScope> scope, WorkView view, QString path)
+QCoro::Task<BackupRestore> runBackupRestore(QPointer<AppScope> scope, WorkView view, QString path,
+                                            RestoreOptions options)
 {
-    return restoreInner(std::move(scope), std::move(view), std::move(path));
+    return restoreInner(std::move(scope), std::move(view), std::move(path), options);
+}
+
+QCoro::Task<BackupPreview> runBackupPreview(QPointer<AppScope> scope, WorkView view, QString path)
+{
+    return previewInner(std::move(scope), std::move(view), std::move(path));
 }
 
 QCoro::Task<std::optional<BackupExport>> exportBackupThroughDialogs(QPointer<AppScope> scope, WorkView view)

@@ -1,4 +1,5 @@
 #include "history_csv.h"
+#include "shown_value.h"
 
 #include "core/common/exception.h"
 
@@ -188,6 +189,33 @@ QString formatDuration(qint64 seconds)
     return parts.join(QLatin1Char(' '));
 }
 
+namespace {
+
+bool startsLikeAFormula(const QString &value)
+{
+    qsizetype i = 0;
+    while (i < value.size() && value[i] == QLatin1Char('\''))
+        ++i;
+    if (i == value.size())
+        return false;
+    const QChar ch = value[i];
+    return ch == QLatin1Char('=') || ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == QLatin1Char('@') ||
+           ch == QLatin1Char('\t') || ch == QLatin1Char('\r');
+}
+
+} // namespace
+
+QString protectedCell(const QString &value)
+{
+    // Apostrophes already in front count too, so that "'=x" survives as "''=x" and comes back.
+    return startsLikeAFormula(value) ? QLatin1Char('\'') + value : value;
+}
+
+QString unprotectedCell(const QString &cell)
+{
+    return cell.startsWith(QLatin1Char('\'')) && startsLikeAFormula(cell) ? cell.mid(1) : cell;
+}
+
 QByteArray writeHistoryCsv(const QList<HistoryExportSet> &sets)
 {
     QString text = kBomUtf8 + csv::line(historyHeader());
@@ -205,11 +233,12 @@ QByteArray writeHistoryCsv(const QList<HistoryExportSet> &sets)
         if (set.finishedAt)
             duration = formatDuration(std::max<qint64>(0, set.startedAt.secsTo(*set.finishedAt)));
         text += csv::line({set.startedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                           set.workoutName, duration, set.exerciseName, QString::number(set.setNumber), weight,
+                           protectedCell(set.workoutName), duration, protectedCell(set.exerciseName),
+                           QString::number(set.setNumber), weight,
                            weightUnit, distance ? QString() : optionalNumber(set.reps),
                            distance ? optionalNumber(set.reps) : QString(),
                            distance && set.reps ? QStringLiteral("m") : QString(), optionalNumber(set.durationSeconds),
-                           set.notes, set.workoutNotes});
+                           protectedCell(set.notes), protectedCell(set.workoutNotes)});
     }
     return text.toUtf8();
 }
@@ -386,7 +415,7 @@ double number(const QString &text, const QString &column)
 {
     const auto value = parseNumber(text);
     if (!value)
-        throw LineFault{QStringLiteral("The %1 \"%2\" is not a number.").arg(column, text.trimmed())};
+        throw LineFault{QStringLiteral("The %1 \"%2\" is not a number.").arg(column, shownValue(text.trimmed()))};
     return *value;
 }
 
@@ -397,7 +426,8 @@ std::optional<qint64> count(const QString &text, const QString &column)
         return std::nullopt;
     const double value = number(text, column);
     if (value < 0 || value > 1e7 || std::fabs(value - std::round(value)) > 1e-9)
-        throw LineFault{QStringLiteral("The %1 \"%2\" is not a whole number of zero or more.").arg(column, text.trimmed())};
+        throw LineFault{QStringLiteral("The %1 \"%2\" is not a whole number of zero or more.")
+                          .arg(column, shownValue(text.trimmed()))};
     return qint64(std::llround(value));
 }
 
@@ -486,6 +516,15 @@ ParsedHistory parseHistoryCsv(const QByteArray &bytes)
               cDistanceUnit = column("Distance Unit"), cSeconds = column("Seconds"), cNotes = column("Notes"),
               cWorkoutNotes = column("Workout Notes");
 
+    // Our own export (its header, in its order) protected its text cells against spreadsheets;
+    // another tracker's file is read as it is.
+    bool ownExport = headerFields.size() == historyHeader().size();
+    for (qsizetype i = 0; ownExport && i < headerFields.size(); ++i)
+        ownExport = headerKey(headerFields[i]) == headerKey(historyHeader()[i]);
+    const auto textCell = [ownExport](const QString &cell) {
+        return (ownExport ? unprotectedCell(cell) : cell).trimmed();
+    };
+
     ParsedHistory out;
     QHash<QString, std::optional<QDateTime>> dates; // a workout's lines repeat its date
     QHash<QPair<qint64, QString>, qsizetype> workoutIndex;
@@ -505,10 +544,10 @@ ParsedHistory parseHistoryCsv(const QByteArray &bytes)
             if (dateIt == dates.end())
                 dateIt = dates.insert(dateText, parseDate(dateText));
             if (!*dateIt)
-                throw LineFault{QStringLiteral("The date \"%1\" cannot be read.").arg(dateText)};
+                throw LineFault{QStringLiteral("The date \"%1\" cannot be read.").arg(shownValue(dateText))};
             ImportedSet set;
             set.line = record.line;
-            set.exerciseName = at(cExercise).trimmed();
+            set.exerciseName = textCell(at(cExercise));
             if (set.exerciseName.isEmpty())
                 throw LineFault{QStringLiteral("The exercise name is missing.")};
             if (set.exerciseName.size() > kMaxExerciseName)
@@ -519,7 +558,7 @@ ParsedHistory parseHistoryCsv(const QByteArray &bytes)
                 const auto kind = loadKindOf(at(cWeightUnit));
                 if (!kind)
                     throw LineFault{QStringLiteral("The weight unit \"%1\" is unknown (kg or lbs).")
-                                        .arg(at(cWeightUnit).trimmed())};
+                                        .arg(shownValue(at(cWeightUnit).trimmed()))};
                 set.loadKind = *kind;
                 set.load = isPounds(at(cWeightUnit)) ? load * kKilogramsPerPound : load;
             }
@@ -527,28 +566,41 @@ ParsedHistory parseHistoryCsv(const QByteArray &bytes)
             if (!at(cDistance).trimmed().isEmpty()) {
                 const double distance = number(at(cDistance), QStringLiteral("distance"));
                 if (distance < 0)
-                    throw LineFault{QStringLiteral("The distance \"%1\" is below zero.").arg(at(cDistance).trimmed())};
+                    throw LineFault{QStringLiteral("The distance \"%1\" is below zero.")
+                                          .arg(shownValue(at(cDistance).trimmed()))};
                 const QString unitText = at(cDistanceUnit).trimmed();
                 // Without a unit a distance is in metres, the unit the store keeps.
                 const auto perUnit = unitText.isEmpty() ? std::optional<double>(1.0) : metresPerUnit(unitText);
                 if (!perUnit)
                     throw LineFault{QStringLiteral("The distance unit \"%1\" is unknown (m, km, mi, ft or yd).")
-                                        .arg(unitText)};
+                                        .arg(shownValue(unitText))};
                 set.distanceMetres = distance * *perUnit;
                 if (*set.distanceMetres > 1e9)
-                    throw LineFault{QStringLiteral("The distance \"%1\" is too large.").arg(at(cDistance).trimmed())};
+                    throw LineFault{QStringLiteral("The distance \"%1\" is too large.")
+                                          .arg(shownValue(at(cDistance).trimmed()))};
             }
             set.seconds = count(at(cSeconds), QStringLiteral("seconds"));
-            set.notes = at(cNotes).trimmed();
+            set.notes = textCell(at(cNotes));
+            const QString workoutName = textCell(at(cWorkout));
+            const QString workoutNotes = textCell(at(cWorkoutNotes));
+            // The whole line is refused rather than a note cut short: the import is all or
+            // nothing, and a note that size is no note but a mistake (or an attack) in the file.
+            if (set.notes.size() > kMaxImportedText)
+                throw LineFault{QStringLiteral("The notes are longer than %1 characters.").arg(kMaxImportedText)};
+            if (workoutNotes.size() > kMaxImportedText)
+                throw LineFault{
+                    QStringLiteral("The workout notes are longer than %1 characters.").arg(kMaxImportedText)};
+            if (workoutName.size() > kMaxImportedText)
+                throw LineFault{QStringLiteral("The workout name is longer than %1 characters.").arg(kMaxImportedText)};
             std::optional<qint64> duration;
             if (!at(cDuration).trimmed().isEmpty()) {
                 duration = parseDuration(at(cDuration));
                 if (!duration)
-                    throw LineFault{QStringLiteral("The duration \"%1\" cannot be read.").arg(at(cDuration).trimmed())};
+                    throw LineFault{QStringLiteral("The duration \"%1\" cannot be read.")
+                                          .arg(shownValue(at(cDuration).trimmed()))};
             }
 
             const QDateTime startedAt = **dateIt;
-            const QString workoutName = at(cWorkout).trimmed();
             const QPair<qint64, QString> key(startedAt.toSecsSinceEpoch(), workoutName);
             auto wIt = workoutIndex.find(key);
             if (wIt == workoutIndex.end()) {
@@ -562,7 +614,7 @@ ParsedHistory parseHistoryCsv(const QByteArray &bytes)
             if (!workout.durationSeconds && duration)
                 workout.durationSeconds = duration;
             if (workout.notes.isEmpty())
-                workout.notes = at(cWorkoutNotes).trimmed();
+                workout.notes = workoutNotes;
             const QString exerciseKey = set.exerciseName.toLower();
             if (!exerciseKeys.contains(exerciseKey)) {
                 exerciseKeys.insert(exerciseKey);

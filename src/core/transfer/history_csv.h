@@ -53,6 +53,14 @@ struct HistoryExportSet {
     QString notes;
 };
 
+// A text cell (a name, a note) as the export writes it: one that a spreadsheet would take for a
+// formula (it starts with =, +, -, @, a tab or a carriage return, after any apostrophes) gets a
+// leading apostrophe, which spreadsheets show as text. Numbers the export writes itself are never
+// prefixed: "-2.5" stays a number.
+QString protectedCell(const QString &value);
+// The cell as it was before protectedCell, for reading our own exports back.
+QString unprotectedCell(const QString &cell);
+
 // UTF-8 with a BOM (spreadsheets read the umlauts right then), the header and one line per set.
 QByteArray writeHistoryCsv(const QList<HistoryExportSet> &sets);
 // Whether `head` (the first bytes of a file) is the start of one of our exports: a file the
@@ -115,6 +123,9 @@ struct ParsedHistory {
 
 // The longest exercise name the store takes.
 inline constexpr int kMaxExerciseName = 100;
+// The longest note (of a set or a workout) and workout name an import takes; a longer one makes
+// its line unreadable rather than being cut or stored whole.
+inline constexpr int kMaxImportedText = 10000;
 
 // Reads a whole file. Whole-file faults (binary content, not UTF-8, no header, a required column
 // missing, an open quote) throw an Exception; a line that cannot be read becomes a problem with

@@ -1,8 +1,10 @@
 #include "history_csv_transfer.h"
+#include "shown_value.h"
 
 #include "core/common/exception.h"
 #include "core/database/database.h"
 #include "core/security/outside_addresses.h"
+#include "core/security/owner_only.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -23,20 +25,20 @@ void checkExportTarget(const QString &path, ExistingFile existing)
     if (path.trimmed().isEmpty())
         throw Exception(QStringLiteral("No file was given."));
     if (!isLocalAbsolutePath(path))
-        throw Exception(QStringLiteral("\"%1\" is not a full path of a file on this computer.").arg(path));
+        throw Exception(QStringLiteral("\"%1\" is not a full path of a file on this computer.").arg(shownValue(path)));
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return;
     if (!info.isFile())
-        throw Exception(QStringLiteral("\"%1\" is not a regular file; nothing was written.").arg(path));
+        throw Exception(QStringLiteral("\"%1\" is not a regular file; nothing was written.").arg(shownValue(path)));
     if (existing == ExistingFile::replace)
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("\"%1\" exists and could not be read: %2").arg(path, file.errorString()));
+        throw Exception(QStringLiteral("\"%1\" exists and could not be read: %2").arg(shownValue(path), file.errorString()));
     if (!isHistoryExport(file.read(4096)))
         throw Exception(
-            QStringLiteral("\"%1\" already exists and is not a Liftora history export; nothing was written.").arg(path));
+            QStringLiteral("\"%1\" already exists and is not a Liftora history export; nothing was written.").arg(shownValue(path)));
 }
 
 struct WriteOutcome {
@@ -58,8 +60,10 @@ WriteOutcome writeFile(const QString &path, QList<HistoryExportSet> sets)
     const QByteArray bytes = writeHistoryCsv(sets);
     sets.clear();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        outcome.error = QStringLiteral("\"%1\" could not be written: %2").arg(path, file.errorString());
+    // The history is the user's training record: for the owner's eyes only, from the first byte.
+    if (!file.open(QIODevice::WriteOnly) || !owneronly::narrowOpenFile(file) || file.write(bytes) != bytes.size() ||
+        !file.commit())
+        outcome.error = QStringLiteral("\"%1\" could not be written: %2").arg(shownValue(path), file.errorString());
     return outcome;
 }
 
@@ -135,20 +139,20 @@ ParsedHistory readHistoryFile(const QString &path)
         throw Exception(QStringLiteral("No file was given."));
     const QFileInfo info(path);
     if (!info.exists())
-        throw Exception(QStringLiteral("The file \"%1\" does not exist.").arg(path));
+        throw Exception(QStringLiteral("The file \"%1\" does not exist.").arg(shownValue(path)));
     // A folder, a pipe or a device is never read: a pipe would block, a device never end.
     if (!info.isFile())
-        throw Exception(QStringLiteral("\"%1\" is not a regular file.").arg(path));
-    const QString tooLarge = QStringLiteral("The file \"%1\" is larger than 200 MB; nothing was read.").arg(path);
+        throw Exception(QStringLiteral("\"%1\" is not a regular file.").arg(shownValue(path)));
+    const QString tooLarge = QStringLiteral("The file \"%1\" is larger than 200 MB; nothing was read.").arg(shownValue(path));
     if (info.size() > kMaxHistoryCsvBytes)
         throw Exception(tooLarge);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString()));
+        throw Exception(QStringLiteral("The file \"%1\" could not be read: %2").arg(shownValue(path), file.errorString()));
     // It may have grown since it was looked at: never read past the limit.
     const QByteArray bytes = file.read(kMaxHistoryCsvBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("The file \"%1\" could not be read: %2").arg(path, file.errorString()));
+        throw Exception(QStringLiteral("The file \"%1\" could not be read: %2").arg(shownValue(path), file.errorString()));
     if (bytes.size() > kMaxHistoryCsvBytes)
         throw Exception(tooLarge);
     return parseHistoryCsv(bytes);

@@ -2,6 +2,10 @@
 list(APPEND LIFTORA_CORE_SOURCES
   core/transfer/backup.h core/transfer/backup.cpp
 )
+# A value quoted in a message: bounded, one line.
+list(APPEND LIFTORA_CORE_SOURCES
+  core/transfer/shown_value.h core/transfer/shown_value.cpp
+)
 # As the user and the assistant run them: file dialogs, the question before replacing a file,
 # the notices with the counts.
 list(APPEND LIFTORA_CORE_SOURCES

@@ -48,23 +48,62 @@ QCoro::Task<McpJson> runExportBackup(QPointer<SettingsScreenState> screen, McpJs
     co_return result;
 }
 
+// An optional flag parameter; absent is false.
+bool flag(const McpJson &params, const char *name, const QString &actionId)
+{
+    const auto it = params.find(name);
+    if (it == params.end() || it->is_null())
+        return false;
+    if (!it->is_boolean())
+        throw Exception(QStringLiteral("%1: \"%2\" must be true or false.").arg(actionId, QLatin1String(name)));
+    return it->get<bool>();
+}
+
+McpJson countsJson(const transfer::BackupRestore &counts)
+{
+    McpJson result = McpJson::object();
+    result["added"] = counts.added;
+    result["replaced"] = counts.replaced;
+    result["kept"] = counts.kept;
+    result["removed"] = counts.removed;
+    McpJson tables = McpJson::object();
+    for (const transfer::TableMerge &table : counts.tables)
+        tables[table.table.toStdString()] = McpJson{
+            {"added", table.added}, {"replaced", table.replaced}, {"kept", table.kept}, {"removed", table.removed}};
+    result["tables"] = std::move(tables);
+    return result;
+}
+
 QCoro::Task<McpJson> runRestoreBackup(QPointer<SettingsScreenState> screen, McpJson params)
 {
-    const QString path = requiredPath(params, QStringLiteral("settings.restore_backup"));
+    const QString actionId = QStringLiteral("settings.restore_backup");
+    const QString path = requiredPath(params, actionId);
+    transfer::RestoreOptions options;
+    if (const auto mode = params.find("mode"); mode != params.end() && !mode->is_null()) {
+        if (*mode == "back_to_backup")
+            options.mode = transfer::RestoreMode::backToBackup;
+        else if (*mode != "merge")
+            throw Exception(QStringLiteral("%1: \"mode\" must be \"merge\" or \"back_to_backup\".").arg(actionId));
+    }
+    options.removeNewer = flag(params, "remove_newer", actionId);
+    if (options.removeNewer && options.mode != transfer::RestoreMode::backToBackup)
+        throw Exception(QStringLiteral("%1: \"remove_newer\" needs \"mode\" \"back_to_backup\".").arg(actionId));
+    const bool preview = flag(params, "preview", actionId);
     if (!screen || !screen->scope())
         throw Exception(QStringLiteral("The settings screen is no longer shown."));
     QPointer<AppScope> scope(screen->scope());
     const transfer::WorkView view = screen->dataCard() ? screen->dataCard()->workView() : transfer::WorkView{};
-    const transfer::BackupRestore restored = co_await transfer::runBackupRestore(scope, view, path);
-    McpJson result = McpJson::object();
+    if (preview) {
+        const transfer::BackupPreview counted = co_await transfer::runBackupPreview(scope, view, path);
+        McpJson result = McpJson::object();
+        result["path"] = toMcpJson(counted.path);
+        result["merge"] = countsJson(counted.merge);
+        result["back_to_backup"] = countsJson(counted.backToBackup);
+        co_return result;
+    }
+    const transfer::BackupRestore restored = co_await transfer::runBackupRestore(scope, view, path, options);
+    McpJson result = countsJson(restored);
     result["path"] = toMcpJson(restored.path);
-    result["added"] = restored.added;
-    result["replaced"] = restored.replaced;
-    result["kept"] = restored.kept;
-    McpJson tables = McpJson::object();
-    for (const transfer::TableMerge &table : restored.tables)
-        tables[table.table.toStdString()] = McpJson{{"added", table.added}, {"replaced", table.replaced}, {"kept", table.kept}};
-    result["tables"] = std::move(tables);
     co_return result;
 }
 } // namespace
@@ -88,13 +127,27 @@ QList<McpAction> dataCardActions(QPointer<SettingsScreenState> screen)
     McpAction restoreBackup;
     restoreBackup.id = QStringLiteral("settings.restore_backup");
     restoreBackup.description = QStringLiteral(
-        "Restore a Liftora backup (.liftora.json) by merging it into the data: a row that is missing here is added, "
-        "a row that the backup holds with a newer \"updated_at\" replaces the one here, every other row is kept, and "
-        "nothing is deleted. Restored rows are pushed at the next sync. A file that is refused changes nothing. "
-        "Requires a \"path\" string parameter with the absolute path of the backup file. Returns the numbers of rows "
-        "under \"added\", \"replaced\" and \"kept\", and the same per table under \"tables\".");
+        "Restore a Liftora backup (.liftora.json). With \"mode\" \"merge\" (the default) it is merged into the "
+        "data: a row that is missing here is added, a row that the backup holds with a newer \"updated_at\" replaces "
+        "the one here, every other row is kept, and nothing is deleted. With \"mode\" \"back_to_backup\" every row "
+        "of the backup that differs here replaces it, so rows deleted since the backup come back; rows added since "
+        "the backup stay unless \"remove_newer\" is true, which deletes them as the app deletes rows (the running "
+        "workout always stays). Restored rows are pushed at the next sync. A file that is refused changes nothing. "
+        "With \"preview\" true nothing is changed and the counts of both modes are returned under \"merge\" and "
+        "\"back_to_backup\" (there \"removed\" counts what remove_newer would delete); ask the user which mode to "
+        "use before restoring. Requires a \"path\" string parameter with the absolute path of the backup file. "
+        "Returns the numbers of rows under \"added\", \"replaced\", \"kept\" and \"removed\", and the same per "
+        "table under \"tables\".");
     restoreBackup.paramsSchema["path"] = McpAction::param(
         QStringLiteral("string"), true, QStringLiteral("Absolute path of the backup file to restore."));
+    restoreBackup.paramsSchema["mode"] =
+        McpAction::param(QStringLiteral("string"), false, QStringLiteral("How rows that are here already are treated."),
+                         {QStringLiteral("merge"), QStringLiteral("back_to_backup")});
+    restoreBackup.paramsSchema["remove_newer"] = McpAction::param(
+        QStringLiteral("bool"), false,
+        QStringLiteral("With back_to_backup: also delete the rows added after the backup was written."));
+    restoreBackup.paramsSchema["preview"] = McpAction::param(
+        QStringLiteral("bool"), false, QStringLiteral("Only count what each mode would do; nothing is changed."));
     restoreBackup.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Restore backup"));
     restoreBackup.handler = [screen](McpJson params) { return runRestoreBackup(screen, std::move(params)); };
 

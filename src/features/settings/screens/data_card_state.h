@@ -42,7 +42,8 @@ public:
 
     // The buttons; each runs without being waited for and reports with a notice. Export asks
     // where (the save dialog) and, for an existing file that is not a backup, whether to replace
-    // it; restore asks which file and then for a confirmation.
+    // it; restore asks which file, shows what each mode (merge or back to the backup) would do
+    // and asks which one.
     Q_INVOKABLE void exportBackup();
     Q_INVOKABLE void restoreBackup();
     Q_INVOKABLE void exportHistoryCsv();
