@@ -710,6 +710,10 @@
             <source>No exercise matches</source>
             <translation>Keine Übung passt</translation>
         </message>
+        <message>
+            <source>Really delete the exercise "%1"?</source>
+            <translation>Übung „%1“ wirklich löschen?</translation>
+        </message>
     </context>
     <context>
         <name>ForgotPasswordDialog</name>

@@ -710,6 +710,10 @@
             <source>No exercise matches</source>
             <translation>Aucun exercice ne correspond</translation>
         </message>
+        <message>
+            <source>Really delete the exercise "%1"?</source>
+            <translation>Vraiment supprimer l'exercice « %1 » ?</translation>
+        </message>
     </context>
     <context>
         <name>ForgotPasswordDialog</name>

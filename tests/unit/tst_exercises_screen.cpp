@@ -240,7 +240,7 @@ void TestExercisesScreen::deleteAsksFirst()
     m_screen->confirmDelete(0);
     QVERIFY(test::waitUntil([&] { return dialogs->isOpen(); }));
     QCOMPARE(dialogs->current().value("title").toString(), QStringLiteral("Delete"));
-    QCOMPARE(dialogs->current().value("message").toString(), QStringLiteral("Really delete this exercise?"));
+    QCOMPARE(dialogs->current().value("message").toString(), QStringLiteral("Really delete the exercise \"Squat\"?"));
     QCOMPARE(dialogs->current().value("cancelLabel").toString(), QStringLiteral("Cancel"));
     dialogs->dismiss();
     QVERIFY(!test::waitUntil([&] { return m_screen->status() != u"list"; }, 300));
