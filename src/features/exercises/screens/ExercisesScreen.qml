@@ -71,11 +71,20 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: false
+        // No current card: the view would hand the keyboard to a new current card whenever the
+        // rows change, taking it from the search field while the user types.
+        currentIndex: -1
         ScrollBar.vertical: ScrollBar { }
 
         // Finding an exercise among hundreds: search and tag chips, scrolling with the list.
+        // Until the user scrolls, the list stays at its top while the header grows (the tag
+        // chips arrive after the first rows): otherwise the view keeps its first card in place
+        // and pushes the search field half out of sight.
+        property bool userScrolled: false
+        onMovementStarted: userScrolled = true
         header: Column {
             width: list.width - list.leftMargin - list.rightMargin
+            onHeightChanged: if (!list.userScrolled) list.positionViewAtBeginning()
             bottomPadding: 12
             spacing: 12
             ExerciseFilterBar {
