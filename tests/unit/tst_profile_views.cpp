@@ -142,6 +142,9 @@ void TestProfileViews::profileAndEditor()
     QCOMPARE(item("shownName")->property("text").toString(), QStringLiteral("Ada Lovelace"));
     QCOMPARE(item("avatarInitials")->property("text").toString(), QStringLiteral("AL"));
     QCOMPARE(item("emailText")->property("text").toString(), QStringLiteral("test@liftora.test"));
+    // A calendar beside the day the account began, a cake beside the birthday.
+    QCOMPARE(item("memberSinceRow")->property("symbol").toString(), QStringLiteral("calendar_today"));
+    QCOMPARE(item("birthdayRow")->property("symbol").toString(), QStringLiteral("cake"));
     capture("profile-" + theme);
 
     tap(waitForItem("editProfileButton"));
