@@ -403,6 +403,10 @@
             <source>Value between %1 and %2 %3</source>
             <translation>Wert zwischen %1 und %2 %3</translation>
         </message>
+        <message>
+            <source>Language</source>
+            <translation>Sprache</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseCard</name>

@@ -403,6 +403,10 @@
             <source>Value between %1 and %2 %3</source>
             <translation>Valeur entre %1 et %2 %3</translation>
         </message>
+        <message>
+            <source>Language</source>
+            <translation>Langue</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseCard</name>
