@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void saveChooserOffersTheSuggestedName();
     void fileDialogRowsStayReadable_data();
     void fileDialogRowsStayReadable();
+    void emojiAreDrawnInColour();
 
 private:
     QTemporaryDir m_dir;
@@ -432,6 +434,32 @@ void TestRootWindow::fileDialogRowsStayReadable()
     QVERIFY(test::captureWindow(app.window(), QStringLiteral("file-dialog-") + QTest::currentDataTag()));
     QTest::keyClick(app.window(), Qt::Key_Escape);
     QVERIFY(test::await(std::move(chosen)));
+}
+
+// A name with an emoji shows the emoji itself, drawn from the colour emoji font the system's
+// font fallback finds, not a box in the text's colour.
+void TestRootWindow::emojiAreDrawnInColour()
+{
+    QQmlApplicationEngine engine;
+    engine.loadData(QByteArrayLiteral(R"(
+        import QtQuick
+        Window {
+            width: 120; height: 80; visible: true; color: "white"
+            Text { x: 10; y: 10; text: "\u{1F4AA}\u{1F3CB}"; font.pixelSize: 40; color: "black" }
+        })"));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    int coloured = 0;
+    const bool drawn = test::waitUntil([&] {
+        const QImage image = window->grabWindow();
+        coloured = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                coloured += image.pixelColor(x, y).hsvSaturation() > 100 ? 1 : 0;
+        return coloured > 100;
+    });
+    QVERIFY2(drawn, qPrintable(QStringLiteral("%1 coloured pixels: is fonts-noto-color-emoji installed?").arg(coloured)));
 }
 
 QTEST_MAIN(TestRootWindow)
