@@ -451,6 +451,10 @@
             <source>Value between %1 and %2 %3</source>
             <translation>Wert zwischen %1 und %2 %3</translation>
         </message>
+        <message>
+            <source>Language</source>
+            <translation>Sprache</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseCard</name>
@@ -777,6 +781,10 @@
         <message>
             <source>No exercise matches</source>
             <translation>Keine Übung passt</translation>
+        </message>
+        <message>
+            <source>Really delete the exercise "%1"?</source>
+            <translation>Übung „%1“ wirklich löschen?</translation>
         </message>
     </context>
     <context>

@@ -451,6 +451,10 @@
             <source>Value between %1 and %2 %3</source>
             <translation>Valeur entre %1 et %2 %3</translation>
         </message>
+        <message>
+            <source>Language</source>
+            <translation>Langue</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseCard</name>
@@ -777,6 +781,10 @@
         <message>
             <source>No exercise matches</source>
             <translation>Aucun exercice ne correspond</translation>
+        </message>
+        <message>
+            <source>Really delete the exercise "%1"?</source>
+            <translation>Vraiment supprimer l'exercice « %1 » ?</translation>
         </message>
     </context>
     <context>

@@ -24,8 +24,10 @@ ApplicationWindow {
     palette.text: Theme.textMain
     palette.button: Theme.inputFill
     palette.buttonText: Theme.textMain
-    palette.highlight: Theme.primary
-    palette.highlightedText: Theme.onPrimary
+    // Their rows mark a choice with a faint tint of the highlight and the highlighted text on
+    // it: a dark text in the light theme, a deep fill under white text in the dark one.
+    palette.highlight: Theme.selectionFill
+    palette.highlightedText: Theme.onSelection
     palette.placeholderText: Theme.textMuted
     palette.mid: Theme.divider
     palette.light: Theme.inputFill

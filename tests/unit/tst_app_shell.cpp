@@ -2,12 +2,15 @@
 // app.navigate action.
 #include "app/shell/app_shell_state.h"
 #include "core/common/exception.h"
+#include "core/database/database.h"
+#include "core/database/records.h"
 #include "core/l10n/locale_notifier.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "test_support.h"
+#include "window_test_support.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -57,6 +60,7 @@ private Q_SLOTS:
     void navigateLabels();
     void windowLayouts_data();
     void windowLayouts();
+    void exercisesSearchKeepsTheKeyboard();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -234,6 +238,65 @@ void TestAppShell::windowLayouts()
     auto *title = window->findChild<QQuickItem *>("appBarTitle");
     QVERIFY(title);
     QTRY_COMPARE(title->property("text").toString(), QStringLiteral("Workout"));
+}
+
+// The exercises route opens with its search field whole at the top, and typing into it keeps
+// the keyboard while the list below shrinks and grows with every letter.
+void TestAppShell::exercisesSearchKeepsTheKeyboard()
+{
+    db::AppDatabase *store = m_scope->databaseProvider();
+    test::await(store->insertTag(db::companions::tag({}, QStringLiteral("Legs"), 0xFF10B981)));
+    for (const char *name : {"Klimmzug", "Kniebeuge", "Klappmesser", "Bankdr\u00FCcken", "Kreuzheben", "Dips",
+                             "Rudern", "Liegest\u00FCtz", "Ausfallschritt", "Plank", "Burpee", "Crunch"}) {
+        db::ExercisesCompanion record;
+        record.name = QString::fromUtf8(name);
+        test::await(store->insertExercise(record));
+    }
+    QQmlApplicationEngine engine;
+    m_scope->attachToEngine(&engine);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.loadData(QByteArrayLiteral(R"(
+        import QtQuick
+        import Liftora
+        Window { visible: true; AppShell { anchors.fill: parent } })"));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QVERIFY(window);
+    window->resize(1280, 800);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *shellState = test::findItem(window->contentItem(), QStringLiteral("appShell"))->property("state").value<QObject *>();
+    QMetaObject::invokeMethod(shellState, "navigate", Q_ARG(int, 1));
+
+    QQuickItem *list = nullptr;
+    QQuickItem *field = nullptr;
+    QVERIFY(test::waitUntil([&] {
+        list = test::findItem(window->contentItem(), QStringLiteral("exercisesList"));
+        field = test::findItem(window->contentItem(), QStringLiteral("exerciseSearchField"));
+        auto *chips = test::findItem(window->contentItem(), QStringLiteral("exerciseTagChips"));
+        return list && field && chips && chips->isVisible() && list->property("count").toInt() == 12;
+    }));
+    // Once the tag chips have come in, the field is still whole below the list's top.
+    QTRY_VERIFY(!list->property("moving").toBool());
+    const qreal fieldTop = field->mapToItem(list, QPointF(0, 0)).y();
+    QVERIFY2(fieldTop >= 0, qPrintable(QString::number(fieldTop)));
+
+    auto *input = field->findChild<QQuickItem *>(QStringLiteral("textFieldInput"));
+    QVERIFY(input);
+    const QPointF centre = input->mapToScene(QPointF(input->width() / 2, input->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    QTRY_VERIFY(input->hasActiveFocus());
+    const QString typed = QStringLiteral("Klimm");
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        QTest::keyClick(window, typed.at(i).toLatin1());
+        // The list follows each letter before the next one comes.
+        const int expected = i == 0 ? 6 : (i == 1 ? 2 : 1);
+        QTRY_COMPARE(list->property("count").toInt(), expected);
+    }
+    QCOMPARE(input->property("text").toString(), typed);
+    QVERIFY(input->hasActiveFocus());
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(window, Qt::Key_Backspace);
+    QTRY_COMPARE(list->property("count").toInt(), 12);
+    QVERIFY(input->hasActiveFocus());
 }
 
 QTEST_MAIN(TestAppShell)

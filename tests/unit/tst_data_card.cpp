@@ -56,6 +56,7 @@ private Q_SLOTS:
     void restoreButtonOffersBothModes();
     void exportButtonAsksBeforeReplacingAnotherFile();
     void csvButtonsWaitForTheirHandler();
+    void fileDialogsOpenWhereTheirKindWasLastChosen();
     void signOutAndDeletionOfferABackupFirst_data();
     void signOutAndDeletionOfferABackupFirst();
 
@@ -398,6 +399,36 @@ void TestDataCard::csvButtonsWaitForTheirHandler()
     m_card->importHistoryCsv();
     QCOMPARE(exports, 1);
     QCOMPARE(imports, 1);
+}
+
+// Each kind of file keeps the folder it was last chosen in; a cancelled dialog or a folder gone
+// since leaves the documents folder.
+void TestDataCard::fileDialogsOpenWhereTheirKindWasLastChosen()
+{
+    addRows();
+    const QString documents = FileChooser::documentsFolder().toLocalFile();
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("backups")));
+    const QString backups = path(QStringLiteral("backups"));
+    const auto askedFolder = [&](const std::function<void()> &open) {
+        pickerAnswers(QString());
+        open();
+        return test::waitUntil([&] { return m_asked.size() == 1 && !m_card->busy(); })
+                   ? m_asked[0].folder.toLocalFile()
+                   : QStringLiteral("not asked");
+    };
+    QCOMPARE(askedFolder([&] { m_card->exportBackup(); }), documents);
+    QCOMPARE(askedFolder([&] { m_card->exportBackup(); }), documents);
+
+    pickerAnswers(QDir(backups).filePath(QStringLiteral("b.liftora.json")));
+    m_card->exportBackup();
+    QVERIFY(test::waitUntil([&] { return transfer::isLiftoraBackup(QDir(backups).filePath("b.liftora.json")); }));
+    QVERIFY(test::waitUntil([&] { return !m_card->busy(); }));
+    QCOMPARE(askedFolder([&] { m_card->restoreBackup(); }), backups);
+    QCOMPARE(askedFolder([&] { m_card->exportBackup(); }), backups);
+    QCOMPARE(askedFolder([&] { m_card->exportHistoryCsv(); }), documents);
+
+    QVERIFY(QDir(backups).removeRecursively());
+    QCOMPARE(askedFolder([&] { m_card->restoreBackup(); }), documents);
 }
 
 void TestDataCard::signOutAndDeletionOfferABackupFirst_data()

@@ -14,9 +14,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QColor>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace liftora;
 
@@ -60,6 +64,8 @@ private Q_SLOTS:
     void modelAppliesDifferences();
     void typeSymbols_data();
     void typeSymbols();
+    void photoOnlyFromARegularFile_data();
+    void photoOnlyFromARegularFile();
     void listFollowsTheStore();
     void searchAndTagChipsFilterTheList();
     void tagDots();
@@ -163,6 +169,43 @@ void TestExercisesScreen::typeSymbols()
     QCOMPARE(model.index(0).data(ExerciseListModel::TypeNameRole).toString(), name);
 }
 
+void TestExercisesScreen::photoOnlyFromARegularFile_data()
+{
+    QTest::addColumn<QString>("path"); // under the test's folder unless absolute or empty
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("picture") << "photo.png" << true;
+    QTest::newRow("none") << "" << false;
+    QTest::newRow("missing") << "gone.png" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("pipe") << "pipe.png" << false;
+    QTest::newRow("relative") << "./photo.png" << false;
+    QTest::newRow("share") << "//host/share/photo.png" << false;
+}
+
+// The list shows a photo by the same rule as the form: a pipe among the paths must never reach
+// the image loader, whose thread would wait on it for ever.
+void TestExercisesScreen::photoOnlyFromARegularFile()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, shown);
+    QDir folder(m_dir->path());
+    QFile picture(folder.filePath(QStringLiteral("photo.png")));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    QVERIFY(folder.mkdir(QStringLiteral("folder")));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
+    const bool inFolder = !path.isEmpty() && !path.startsWith(u'.') && !path.startsWith(u'/');
+    const QString stored = inFolder ? folder.filePath(path) : path;
+
+    db::Exercise row = exercise(QStringLiteral("a"), QStringLiteral("Squat"));
+    if (!stored.isEmpty())
+        row.imagePath = stored;
+    ExerciseListModel model;
+    model.apply({row});
+    const QUrl url = model.index(0).data(ExerciseListModel::PhotoRole).toUrl();
+    QCOMPARE(url, shown ? QUrl::fromLocalFile(stored) : QUrl());
+}
+
 void TestExercisesScreen::listFollowsTheStore()
 {
     m_screen = std::make_unique<ExercisesScreenState>();
@@ -240,7 +283,7 @@ void TestExercisesScreen::deleteAsksFirst()
     m_screen->confirmDelete(0);
     QVERIFY(test::waitUntil([&] { return dialogs->isOpen(); }));
     QCOMPARE(dialogs->current().value("title").toString(), QStringLiteral("Delete"));
-    QCOMPARE(dialogs->current().value("message").toString(), QStringLiteral("Really delete this exercise?"));
+    QCOMPARE(dialogs->current().value("message").toString(), QStringLiteral("Really delete the exercise \"Squat\"?"));
     QCOMPARE(dialogs->current().value("cancelLabel").toString(), QStringLiteral("Cancel"));
     dialogs->dismiss();
     QVERIFY(!test::waitUntil([&] { return m_screen->status() != u"list"; }, 300));

@@ -157,6 +157,9 @@ void TestProfileViews::profileAndEditor()
     QCOMPARE(item("shownName")->property("text").toString(), QStringLiteral("Ada Lovelace"));
     QCOMPARE(item("avatarInitials")->property("text").toString(), QStringLiteral("AL"));
     QCOMPARE(item("emailText")->property("text").toString(), QStringLiteral("test@liftora.test"));
+    // A calendar beside the day the account began, a cake beside the birthday.
+    QCOMPARE(item("memberSinceRow")->property("symbol").toString(), QStringLiteral("calendar_today"));
+    QCOMPARE(item("birthdayRow")->property("symbol").toString(), QStringLiteral("cake"));
     capture("profile-" + theme);
 
     tap(waitForItem("editProfileButton"));
@@ -166,6 +169,21 @@ void TestProfileViews::profileAndEditor()
     QObject *state = item("editProfileScreen")->property("screenState").value<QObject *>();
     // In the German window the weight reads with a decimal comma.
     QCOMPARE(state->property("bodyWeight").toString(), QStringLiteral("82,5"));
+    // The language is a choice of the app's languages; a tag stored otherwise stays offered.
+    QQuickItem *language = waitForItem("localeField");
+    QCOMPARE(language->property("displayText").toString(), QStringLiteral("de-CH"));
+    QCOMPARE(language->property("count").toInt(), 5);
+    tap(language);
+    QVERIFY(test::waitUntil([&] {
+        auto *popup = language->property("popup").value<QObject *>();
+        return popup && popup->property("opened").toBool();
+    }));
+    QTest::keyClick(m_window, Qt::Key_Up);
+    QTest::keyClick(m_window, Qt::Key_Up);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_COMPARE(state->property("locale").toString(), QStringLiteral("en"));
+    QCOMPARE(language->property("displayText").toString(), QStringLiteral("English"));
+    QCOMPARE(language->property("count").toInt(), 5);
     // A refused weight: the message under the field, nothing sent.
     state->setProperty("bodyWeight", QStringLiteral("19,9"));
     tap(waitForItem("saveButton"));

@@ -9,10 +9,13 @@
 #include "core/services/photo_service.h"
 #include "core/database/database_initializer.h"
 #include "core/providers/app_scope.h"
+#include "core/theme/theme_notifier.h"
 #include "test_support.h"
 #include "window_test_support.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -22,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 
@@ -39,6 +44,9 @@ private Q_SLOTS:
     void photoPickerOpensAndCancels();
     void photoPickerWithoutAFileDialogKeepsTheScreen();
     void saveChooserOffersTheSuggestedName();
+    void fileDialogRowsStayReadable_data();
+    void fileDialogRowsStayReadable();
+    void emojiAreDrawnInColour();
 
 private:
     QTemporaryDir m_dir;
@@ -354,6 +362,104 @@ void TestRootWindow::saveChooserOffersTheSuggestedName()
     QVERIFY(test::await(std::move(chosen)));
     QVERIFY(test::waitUntil([&] { return !app.scope()->dialogHost()->isOpen(); }));
     QVERIFY2(test::QmlProblems::none(), qPrintable(test::QmlProblems::text()));
+}
+
+namespace {
+// The contrast ratio of two opaque colours as accessibility guidelines define it (4.5 and more
+// reads as body text).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QQuickItem *labelWithText(QQuickItem *item, const QString &text)
+{
+    if (item->inherits("QQuickText") && item->property("text").toString() == text)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = labelWithText(child, text))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+void TestRootWindow::fileDialogRowsStayReadable_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The toolkit's file dialog marks the chosen row with a tint of the window's highlight and draws
+// its name in the highlighted text colour: both themes keep that row readable.
+void TestRootWindow::fileDialogRowsStayReadable()
+{
+    QFETCH(bool, dark);
+    QTemporaryDir dir;
+    QTemporaryDir folder;
+    for (const char *name : {"a-first.png", "b-second.png"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    e2e::AppWindow app(dir.path());
+    test::await(app.scope()->themeProvider()->setThemeMode(dark ? ThemeMode::dark : ThemeMode::light));
+    QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+    QVERIFY(test::waitUntil([&] { return app.shows("emailField"); }));
+
+    FileChooserOptions options;
+    options.folder = QUrl::fromLocalFile(folder.path());
+    auto chosen = choseNothing(app.scope()->fileChooserProvider(), options);
+    QQuickItem *row = nullptr;
+    const bool shown = test::waitUntil([&] {
+        row = test::findItem(app.window()->contentItem(), QStringLiteral("fileDialogDelegate0"));
+        return row && row->property("highlighted").toBool() && row->isVisible();
+    }, 5000);
+    if (!shown)
+        app.scope()->dialogHost()->dismissAll();
+    QVERIFY(shown);
+    QQuickItem *name = labelWithText(row, QStringLiteral("a-first.png"));
+    auto *background = row->property("background").value<QQuickItem *>();
+    QVERIFY(name && background && background->isVisible());
+    const QColor text = name->property("color").value<QColor>();
+    const QColor fill = background->property("color").value<QColor>();
+    QVERIFY2(contrast(text, fill) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                         .arg(text.name(), fill.name())
+                                                         .arg(contrast(text, fill))));
+    QVERIFY(test::captureWindow(app.window(), QStringLiteral("file-dialog-") + QTest::currentDataTag()));
+    QTest::keyClick(app.window(), Qt::Key_Escape);
+    QVERIFY(test::await(std::move(chosen)));
+}
+
+// A name with an emoji shows the emoji itself, drawn from the colour emoji font the system's
+// font fallback finds, not a box in the text's colour.
+void TestRootWindow::emojiAreDrawnInColour()
+{
+    QQmlApplicationEngine engine;
+    engine.loadData(QByteArrayLiteral(R"(
+        import QtQuick
+        Window {
+            width: 120; height: 80; visible: true; color: "white"
+            Text { x: 10; y: 10; text: "\u{1F4AA}\u{1F3CB}"; font.pixelSize: 40; color: "black" }
+        })"));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    int coloured = 0;
+    const bool drawn = test::waitUntil([&] {
+        const QImage image = window->grabWindow();
+        coloured = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                coloured += image.pixelColor(x, y).hsvSaturation() > 100 ? 1 : 0;
+        return coloured > 100;
+    });
+    QVERIFY2(drawn, qPrintable(QStringLiteral("%1 coloured pixels: is fonts-noto-color-emoji installed?").arg(coloured)));
 }
 
 QTEST_MAIN(TestRootWindow)

@@ -101,6 +101,9 @@ const ThemeData &dark()
         t.symbol = argb(0xFF94A3B8);
         t.textMain = kWhite;
         t.textMuted = argb(0xFF94A3B8);
+        // The accent is too light for white text; a deeper cyan carries it.
+        t.selectionFill = argb(0xFF0E7490);
+        t.onSelection = kWhite;
         t.textStyles = buildTextTheme(true);
         return t;
     }();
@@ -150,6 +153,8 @@ const ThemeData &light()
         t.symbol = argb(0xFF64748B);
         t.textMain = argb(0xFF1E293B);
         t.textMuted = argb(0xFF64748B);
+        t.selectionFill = argb(0xFF0EA5E9);
+        t.onSelection = argb(0xFF1E293B);
         t.textStyles = buildTextTheme(false);
         return t;
     }();

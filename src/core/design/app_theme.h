@@ -51,6 +51,10 @@ struct ThemeData {
     QColor fabFill, fabSymbol;
     QColor divider, symbol;
     QColor textMain, textMuted;
+    // Where the toolkit's own views mark a choice (the rows of its file dialog and drop-down
+    // lists, selected text): the full mark and the text on it, which also stays readable on the
+    // faint tints those rows are drawn with.
+    QColor selectionFill, onSelection;
     std::array<TextStyle, kTextRoleCount> textStyles;
 
     // Shared sizes of both themes.

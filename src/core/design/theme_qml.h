@@ -67,6 +67,8 @@ class ThemeQml : public QObject {
     LIFTORA_THEME_COLOR(symbol)
     LIFTORA_THEME_COLOR(textMain)
     LIFTORA_THEME_COLOR(textMuted)
+    LIFTORA_THEME_COLOR(selectionFill)
+    LIFTORA_THEME_COLOR(onSelection)
 #undef LIFTORA_THEME_COLOR
 
 public:
@@ -128,6 +130,8 @@ public:
     LIFTORA_THEME_GETTER(symbol)
     LIFTORA_THEME_GETTER(textMain)
     LIFTORA_THEME_GETTER(textMuted)
+    LIFTORA_THEME_GETTER(selectionFill)
+    LIFTORA_THEME_GETTER(onSelection)
 #undef LIFTORA_THEME_GETTER
 
 Q_SIGNALS:

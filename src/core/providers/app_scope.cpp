@@ -52,6 +52,7 @@ QCoro::Task<QString> pickImageFile(QPointer<FileChooser> chooser)
     options.nameFilters = {QCoreApplication::translate("PhotoService", "Images") +
                            QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic *.heif *.tif *.tiff)")};
     options.folder = PhotoService::pickerStartFolder();
+    options.rememberAs = QStringLiteral("photo");
     return chooser->choose(std::move(options));
 }
 } // namespace
@@ -238,7 +239,7 @@ PhotoService *AppScope::photoServiceProvider()
 FileChooser *AppScope::fileChooserProvider()
 {
     if (!m_fileChooser)
-        m_fileChooser = std::make_unique<FileChooser>(QPointer<DialogHost>(dialogHost()));
+        m_fileChooser = std::make_unique<FileChooser>(QPointer<DialogHost>(dialogHost()), preferencesStore());
     return m_fileChooser.get();
 }
 

@@ -1,14 +1,34 @@
 #include "file_chooser.h"
 
+#include "../common/exception.h"
 #include "../navigation/dialog_host.h"
+#include "../providers/preferences_store.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 namespace liftora {
 
+Q_LOGGING_CATEGORY(lcFileChooser, "liftora.files")
+
 namespace {
+// Keeps the folder of the chosen file for the next dialog of its kind.
+QCoro::Task<QString> rememberFolder(QCoro::Task<QString> choosing, PreferencesStore *preferences, QString key)
+{
+    const QString chosen = co_await std::move(choosing);
+    if (!chosen.isEmpty() && preferences) {
+        try {
+            preferences->set(key, QFileInfo(chosen).absolutePath());
+        } catch (const Exception &e) {
+            // The dialog merely opens in its usual folder next time.
+            qCWarning(lcFileChooser) << "the folder could not be remembered:" << e.message();
+        }
+    }
+    co_return chosen;
+}
+
 QCoro::Task<QString> showDialog(QPointer<DialogHost> host, FileChooserOptions options)
 {
     if (!host)
@@ -18,13 +38,27 @@ QCoro::Task<QString> showDialog(QPointer<DialogHost> host, FileChooserOptions op
 }
 } // namespace
 
-FileChooser::FileChooser(QPointer<DialogHost> host, QObject *parent) : QObject(parent), m_host(std::move(host)) {}
+FileChooser::FileChooser(QPointer<DialogHost> host, PreferencesStore *preferences, QObject *parent)
+    : QObject(parent), m_host(std::move(host)), m_preferences(preferences)
+{
+}
+
+QString FileChooser::folderKey(const QString &kind) { return QStringLiteral("last_folder_") + kind; }
 
 QCoro::Task<QString> FileChooser::choose(FileChooserOptions options)
 {
-    if (m_picker)
-        return m_picker(std::move(options));
-    return showDialog(m_host, std::move(options));
+    const bool remember = !options.rememberAs.isEmpty() && m_preferences;
+    if (remember) {
+        const std::optional<QString> last = m_preferences->get(folderKey(options.rememberAs));
+        // A folder removed or unmounted since is not offered.
+        if (last && !last->isEmpty() && QFileInfo(*last).isDir())
+            options.folder = QUrl::fromLocalFile(*last);
+    }
+    const QString key = remember ? folderKey(options.rememberAs) : QString();
+    QCoro::Task<QString> choosing = m_picker ? m_picker(std::move(options)) : showDialog(m_host, std::move(options));
+    if (!remember)
+        return choosing;
+    return rememberFolder(std::move(choosing), m_preferences, key);
 }
 
 DialogRequest FileChooser::request(const FileChooserOptions &options)

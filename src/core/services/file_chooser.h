@@ -13,6 +13,7 @@
 namespace liftora {
 
 class DialogHost;
+class PreferencesStore;
 struct DialogRequest;
 
 // What the system file dialog is asked for: a file to open or a place to save one.
@@ -29,6 +30,9 @@ struct FileChooserOptions {
     // The accepting button's text; empty: the dialog's own (the toolkit's says "Open" even when
     // saving).
     QString acceptLabel;
+    // The kind of file ("photo", "backup", "csv"): the dialog opens where a file of this kind was
+    // last chosen, while that folder exists, instead of `folder`. Empty remembers nothing.
+    QString rememberAs;
 };
 
 // The system's file-open and file-save dialogs, shown by the window on behalf of C++ code (the
@@ -39,7 +43,9 @@ class FileChooser : public QObject {
 public:
     using Picker = std::function<QCoro::Task<QString>(FileChooserOptions)>;
 
-    explicit FileChooser(QPointer<DialogHost> host, QObject *parent = nullptr);
+    // `preferences` keeps the last folder per kind; it outlives the chooser.
+    explicit FileChooser(QPointer<DialogHost> host, PreferencesStore *preferences = nullptr,
+                         QObject *parent = nullptr);
 
     // Tests answer instead of a dialog.
     void setPicker(Picker picker) { m_picker = std::move(picker); }
@@ -52,9 +58,12 @@ public:
     static QString localPathOf(const QVariant &answer);
     // The user's documents folder, or the home folder when there is none.
     static QUrl documentsFolder();
+    // The preference that holds the last folder of a kind.
+    static QString folderKey(const QString &kind);
 
 private:
     QPointer<DialogHost> m_host;
+    PreferencesStore *m_preferences = nullptr;
     Picker m_picker;
 };
 

@@ -65,6 +65,14 @@ QUrl PhotoService::pickerStartFolder()
     return QUrl::fromLocalFile(folder);
 }
 
+QUrl PhotoService::shownUrl(const QString &imagePath)
+{
+    if (!isLocalAbsolutePath(imagePath))
+        return {};
+    const QFileInfo info(imagePath);
+    return info.isFile() ? QUrl::fromLocalFile(imagePath) : QUrl();
+}
+
 QCoro::Task<std::optional<QString>> PhotoService::pickPhoto()
 {
     if (!m_picker)

@@ -35,6 +35,10 @@ public:
     // Where the file-open dialog starts: the user's pictures folder, or the home folder when
     // there is none.
     static QUrl pickerStartFolder();
+    // The address the views load a stored photo from: a full local path naming a regular file.
+    // Anything else shows no photo: a path from another machine or a URL, and a pipe or device,
+    // whose opening would block the image loader's thread.
+    static QUrl shownUrl(const QString &imagePath);
 
 private:
     QString m_documentsFolder;

@@ -218,6 +218,7 @@ QCoro::Task<std::optional<BackupExport>> exportDialogs(QPointer<AppScope> scope,
     options.title = text(scope, QT_TRANSLATE_NOOP("DataCard", "Export backup"));
     options.nameFilters = {backupFilter(scope)};
     options.folder = FileChooser::documentsFolder();
+    options.rememberAs = QStringLiteral("backup");
     options.suggestedName = suggestedBackupName(QDate::currentDate());
     options.acceptLabel = text(scope, QT_TRANSLATE_NOOP("DataCard", "Save"));
     QString path = co_await scope->fileChooserProvider()->choose(options);
@@ -260,6 +261,7 @@ QCoro::Task<std::optional<BackupRestore>> restoreDialogs(QPointer<AppScope> scop
     options.title = text(scope, QT_TRANSLATE_NOOP("DataCard", "Restore backup"));
     options.nameFilters = {backupFilter(scope), text(scope, QT_TRANSLATE_NOOP("DataCard", "All files")) + QStringLiteral(" (*)")};
     options.folder = FileChooser::documentsFolder();
+    options.rememberAs = QStringLiteral("backup");
     const QString path = co_await scope->fileChooserProvider()->choose(options);
     if (!scope || path.isEmpty())
         co_return std::nullopt;

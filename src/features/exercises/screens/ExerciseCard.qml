@@ -1,7 +1,8 @@
 import QtQuick
 import Liftora
 
-// One exercise in the list: type tile, name, type and up to three tag dots, and a delete button.
+// One exercise in the list: photo (or type tile), name, type and up to three tag dots, and a
+// delete button.
 AppCard {
     id: card
     objectName: "exerciseCard"
@@ -9,6 +10,8 @@ AppCard {
     property string title
     property string subtitle
     property string symbol: "fitness_center"
+    // The exercise's photo; the type tile stays until it has loaded (or when there is none).
+    property url photoUrl
     signal open()
     signal deleteRequested()
 
@@ -34,6 +37,20 @@ AppCard {
                 anchors.centerIn: parent
                 symbol: card.symbol
                 color: Theme.primary
+                visible: thumbnail.status !== Image.Ready
+            }
+            // Decoded off the UI thread at the tile's size, so a long list of large photos
+            // scrolls without stalls.
+            Image {
+                id: thumbnail
+                objectName: "exercisePhoto"
+                anchors.fill: parent
+                source: card.photoUrl
+                sourceSize: Qt.size(96, 96)
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+                cache: false
+                visible: status === Image.Ready
             }
         }
 

@@ -71,11 +71,20 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: false
+        // No current card: the view would hand the keyboard to a new current card whenever the
+        // rows change, taking it from the search field while the user types.
+        currentIndex: -1
         ScrollBar.vertical: ScrollBar { }
 
         // Finding an exercise among hundreds: search and tag chips, scrolling with the list.
+        // Until the user scrolls, the list stays at its top while the header grows (the tag
+        // chips arrive after the first rows): otherwise the view keeps its first card in place
+        // and pushes the search field half out of sight.
+        property bool userScrolled: false
+        onMovementStarted: userScrolled = true
         header: Column {
             width: list.width - list.leftMargin - list.rightMargin
+            onHeightChanged: if (!list.userScrolled) list.positionViewAtBeginning()
             bottomPadding: 12
             spacing: 12
             ExerciseFilterBar {
@@ -100,6 +109,8 @@ Item {
             required property string name
             required property string typeName
             required property string typeSymbol
+            // The model's photo address goes straight into the card's own property.
+            required photoUrl
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             cardExerciseId: exerciseId
             title: name

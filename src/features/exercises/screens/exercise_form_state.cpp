@@ -624,8 +624,8 @@ void ExerciseFormState::setImagePath(const QString &path)
 
 QUrl ExerciseFormState::imageUrl() const
 {
-    // A pulled path in any other form (another machine's share, a URL) shows no photo.
-    return isLocalAbsolutePath(m_imagePath) ? QUrl::fromLocalFile(m_imagePath) : QUrl();
+    // As the exercise list shows it: only a local regular file.
+    return PhotoService::shownUrl(m_imagePath);
 }
 
 void ExerciseFormState::setClipboard(const QString &configId, const QString &fromPhaseId)

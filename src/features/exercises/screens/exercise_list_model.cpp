@@ -1,6 +1,7 @@
 #include "exercise_list_model.h"
 
 #include "core/constants/exercise_type.h"
+#include "core/services/photo_service.h"
 
 #include <QHash>
 
@@ -30,6 +31,8 @@ QVariant ExerciseListModel::data(const QModelIndex &index, int role) const
         return localizedName(exerciseTypeFromCode(row.type), m_l10n);
     case TypeSymbolRole:
         return symbolFor(row.type);
+    case PhotoRole:
+        return PhotoService::shownUrl(row.imagePath.value_or(QString()));
     default:
         return {};
     }
@@ -41,7 +44,8 @@ QHash<int, QByteArray> ExerciseListModel::roleNames() const
             {NameRole, "name"},
             {TypeCodeRole, "typeCode"},
             {TypeNameRole, "typeName"},
-            {TypeSymbolRole, "typeSymbol"}};
+            {TypeSymbolRole, "typeSymbol"},
+            {PhotoRole, "photoUrl"}};
 }
 
 QString ExerciseListModel::symbolFor(const QString &typeCode)

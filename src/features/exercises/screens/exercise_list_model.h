@@ -14,7 +14,8 @@ namespace liftora {
 class ExerciseListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, TypeCodeRole, TypeNameRole, TypeSymbolRole };
+    // PhotoRole: the address of the photo as the form shows it, empty for none.
+    enum Role { IdRole = Qt::UserRole + 1, NameRole, TypeCodeRole, TypeNameRole, TypeSymbolRole, PhotoRole };
 
     using QAbstractListModel::QAbstractListModel;
 

@@ -78,8 +78,10 @@ QCoro::Task<void> askAndDelete(QPointer<ExercisesScreenState> screen, db::Exerci
     const AppLocalizations l10n = scope->languageController()->localizations();
     DialogRequest request;
     request.title = l10n.translate("ExercisesScreen", QT_TRANSLATE_NOOP("ExercisesScreen", "Delete"));
-    request.message = l10n.translate("ExercisesScreen",
-                                     QT_TRANSLATE_NOOP("ExercisesScreen", "Really delete this exercise?"));
+    // Named, so a slip of the pointer onto the neighbouring card shows before anything goes.
+    request.message =
+        l10n.translate("ExercisesScreen", QT_TRANSLATE_NOOP("ExercisesScreen", "Really delete the exercise \"%1\"?"))
+            .arg(exercise.name);
     request.cancelLabel = l10n.translate("ExercisesScreen", QT_TRANSLATE_NOOP("ExercisesScreen", "Cancel"));
     request.confirmLabel = request.title;
     request.destructive = true;

@@ -167,15 +167,14 @@ Item {
             }
             Item { width: 1; height: 16 }
 
-            ProfileTextField {
+            // The languages the app speaks; the profile keeps the tag ("de") as before.
+            FormDropDown {
                 objectName: "localeField"
                 width: parent.width
-                label: qsTr("Language (BCP 47)")
-                hint: qsTr("e.g. de-CH, en-US, fr-FR")
-                symbol: "language"
-                maximumLength: 16
-                text: editState.locale
-                input.onTextEdited: editState.locale = input.text
+                label: qsTr("Language")
+                model: editState.localeChoices.map(choice => choice.name)
+                currentIndex: editState.localeIndex
+                onActivated: index => editState.chooseLocale(index)
             }
 
             Item { width: 1; height: 16; visible: editState.errorText !== "" }

@@ -233,7 +233,7 @@ Item {
             ProfileInfoRow {
                 objectName: "memberSinceRow"
                 width: parent.width
-                symbol: "cake"
+                symbol: "calendar_today"
                 label: qsTr("Member since")
                 value: profileState.memberSince
             }
@@ -241,7 +241,7 @@ Item {
                 objectName: "birthdayRow"
                 width: parent.width
                 visible: profileState.birthday !== ""
-                symbol: "calendar_today"
+                symbol: "cake"
                 label: qsTr("Birthday")
                 value: profileState.birthday
             }

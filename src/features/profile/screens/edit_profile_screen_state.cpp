@@ -262,8 +262,10 @@ void EditProfileScreenState::setProfile(const UserProfile &profile)
     if (profile.bodyWeightKg)
         writeBodyWeight(*profile.bodyWeightKg);
     m_locale = profile.locale.value_or(QString());
+    m_loadedLocale = m_locale;
     m_birthDate = profile.birthDate;
     Q_EMIT fieldsChanged();
+    Q_EMIT localeChoicesChanged();
 }
 
 void EditProfileScreenState::setDisplayName(const QString &text)
@@ -332,12 +334,58 @@ void EditProfileScreenState::reformatBodyWeight()
     Q_EMIT fieldsChanged();
 }
 
+namespace {
+// The tags the window speaks, each named in its own language.
+const std::pair<const char *, const char *> kOfferedLocales[] = {{"de", "Deutsch"}, {"en", "English"},
+                                                                  {"fr", "Fran\u00E7ais"}};
+
+QStringList localeTags(const QString &loaded, const QString &current)
+{
+    QStringList tags{QString()};
+    for (const auto &[tag, name] : kOfferedLocales)
+        tags << QString::fromLatin1(tag);
+    for (const QString &kept : {loaded, current})
+        if (!tags.contains(kept))
+            tags << kept;
+    return tags;
+}
+} // namespace
+
 void EditProfileScreenState::setLocale(const QString &text)
 {
     if (text == m_locale)
         return;
+    const bool listChanges = localeTags(m_loadedLocale, m_locale) != localeTags(m_loadedLocale, text);
     m_locale = text;
     Q_EMIT fieldsChanged();
+    if (listChanges)
+        Q_EMIT localeChoicesChanged();
+}
+
+
+QVariantList EditProfileScreenState::localeChoices() const
+{
+    QVariantList out;
+    for (const QString &tag : localeTags(m_loadedLocale, m_locale)) {
+        QString name = tag.isEmpty() ? QStringLiteral("\u2014") : tag;
+        for (const auto &[offered, own] : kOfferedLocales)
+            if (tag == QLatin1String(offered))
+                name = QString::fromUtf8(own);
+        out << QVariantMap{{QStringLiteral("tag"), tag}, {QStringLiteral("name"), name}};
+    }
+    return out;
+}
+
+int EditProfileScreenState::localeIndex() const
+{
+    return int(localeTags(m_loadedLocale, m_locale).indexOf(m_locale));
+}
+
+void EditProfileScreenState::chooseLocale(int index)
+{
+    const QStringList tags = localeTags(m_loadedLocale, m_locale);
+    if (index >= 0 && index < tags.size())
+        setLocale(tags.at(index));
 }
 
 void EditProfileScreenState::setBirthDate(std::optional<QDate> date)

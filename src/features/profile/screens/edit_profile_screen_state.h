@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QVariant>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -29,6 +30,10 @@ class EditProfileScreenState : public ScreenState {
     Q_PROPERTY(QString bodyWeight READ bodyWeight WRITE setBodyWeight NOTIFY fieldsChanged)
     Q_PROPERTY(QString bodyWeightSuffix READ bodyWeightSuffix NOTIFY fieldsChanged)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY fieldsChanged)
+    // The language as a choice, [{tag, name}]: none, the window's languages (de, en, fr) and a
+    // tag stored otherwise (such as "de-CH"), kept as it is; and which of them is chosen.
+    Q_PROPERTY(QVariantList localeChoices READ localeChoices NOTIFY localeChoicesChanged)
+    Q_PROPERTY(int localeIndex READ localeIndex NOTIFY fieldsChanged)
     Q_PROPERTY(bool hasBirthDate READ hasBirthDate NOTIFY fieldsChanged)
     // The chosen birth date as a long date, or "—".
     Q_PROPERTY(QString birthDateText READ birthDateText NOTIFY fieldsChanged)
@@ -73,6 +78,9 @@ public:
     void setBodyWeightKg(double kg);
     QString locale() const { return m_locale; }
     void setLocale(const QString &text);
+    QVariantList localeChoices() const;
+    int localeIndex() const;
+    Q_INVOKABLE void chooseLocale(int index);
     const std::optional<QDate> &birthDate() const { return m_birthDate; }
     bool hasBirthDate() const { return m_birthDate.has_value(); }
     QString birthDateText() const;
@@ -98,6 +106,8 @@ public:
 
 Q_SIGNALS:
     void fieldsChanged();
+    // Only when the list itself changes: a new list would reset the drop-down's choice.
+    void localeChoicesChanged();
     void validationChanged();
     void savingChanged();
 
@@ -127,6 +137,8 @@ private:
     QString m_weightTextWritten;
     double m_weightKgWritten = 0;
     QString m_locale;
+    // As the profile came: offered on, even after another choice.
+    QString m_loadedLocale;
     std::optional<QDate> m_birthDate;
     QString m_displayNameError;
     QString m_bodyWeightError;

@@ -151,6 +151,7 @@ QCoro::Task<void> exportThroughDialogs(QPointer<AppScope> scope, QPointer<DataCa
     options.title = translated(QT_TRANSLATE_NOOP("HistoryCsv", "Export history as CSV"));
     options.nameFilters = csvFilters();
     options.folder = FileChooser::documentsFolder();
+    options.rememberAs = QStringLiteral("csv");
     options.suggestedName = QStringLiteral("liftora-history-%1.csv").arg(QDate::currentDate().toString(Qt::ISODate));
     QString path = co_await scope->fileChooserProvider()->choose(options);
     if (!scope || path.isEmpty())
@@ -188,6 +189,7 @@ QCoro::Task<void> importThroughDialogs(QPointer<AppScope> scope, QPointer<DataCa
     options.title = translated(QT_TRANSLATE_NOOP("HistoryCsv", "Import history from CSV"));
     options.nameFilters = csvFilters();
     options.folder = FileChooser::documentsFolder();
+    options.rememberAs = QStringLiteral("csv");
     const QString path = co_await scope->fileChooserProvider()->choose(options);
     if (!scope || path.isEmpty() || !card)
         co_return;
