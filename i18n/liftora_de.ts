@@ -13,7 +13,7 @@
         </message>
         <message>
             <source>A training planner for strength and fitness: exercises, sets and training phases, stored on this computer and synchronised with your account.</source>
-            <translation>Ein Trainingsplaner für Kraft und Fitness: Übungen, Sätze und Trainingsphasen, auf diesem Computer gespeichert und mit Ihrem Konto synchronisiert.</translation>
+            <translation>Ein Trainingsplaner für Kraft und Fitness: Übungen, Sätze und Trainingsphasen, auf diesem Computer gespeichert und mit deinem Konto synchronisiert.</translation>
         </message>
         <message>
             <source>Liftora: all rights reserved.</source>
@@ -165,6 +165,17 @@
         <message>
             <source>Year</source>
             <translation>Jahr</translation>
+        </message>
+    </context>
+    <context>
+        <name>CallbackPage</name>
+        <message>
+            <source>Sign-in successful</source>
+            <translation>Login erfolgreich</translation>
+        </message>
+        <message>
+            <source>You can close this window now and go back to the app.</source>
+            <translation>Du kannst dieses Fenster jetzt schließen und zurück in die App wechseln.</translation>
         </message>
     </context>
     <context>
@@ -325,10 +336,6 @@
             <translation>Folgendes wird dauerhaft gelöscht:</translation>
         </message>
         <message>
-            <source>Your FusionAuth account</source>
-            <translation>Dein FusionAuth-Account</translation>
-        </message>
-        <message>
             <source>All phases, exercises and tags</source>
             <translation>Alle Phasen, Übungen und Tags</translation>
         </message>
@@ -367,6 +374,10 @@
         <message>
             <source>Export backup first</source>
             <translation>Erst Sicherung exportieren</translation>
+        </message>
+        <message>
+            <source>Your Liftora account</source>
+            <translation>Dein Liftora-Account</translation>
         </message>
     </context>
     <context>
@@ -720,6 +731,10 @@
             <source>Volume per workout</source>
             <translation>Volumen pro Training</translation>
         </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseType</name>
@@ -767,10 +782,6 @@
             <translation>Übung löschen</translation>
         </message>
         <message>
-            <source>Error</source>
-            <translation>Fehler</translation>
-        </message>
-        <message>
             <source>No exercises yet</source>
             <translation>Noch keine Übungen</translation>
         </message>
@@ -785,6 +796,10 @@
         <message>
             <source>Really delete the exercise "%1"?</source>
             <translation>Übung „%1“ wirklich löschen?</translation>
+        </message>
+        <message>
+            <source>Error: %1</source>
+            <translation>Fehler: %1</translation>
         </message>
     </context>
     <context>
@@ -965,6 +980,13 @@
         <message>
             <source>Not a number</source>
             <translation>Keine Zahl</translation>
+        </message>
+    </context>
+    <context>
+        <name>LanguageChoice</name>
+        <message>
+            <source>Language</source>
+            <translation>Sprache</translation>
         </message>
     </context>
     <context>
@@ -1730,6 +1752,50 @@
             <source>Not authenticated</source>
             <translation>Nicht authentifiziert</translation>
         </message>
+        <message>
+            <source>The sign-in server sent an incomplete answer. Try again later.</source>
+            <translation>Der Anmeldeserver hat eine unvollständige Antwort geschickt. Versuch es später noch einmal.</translation>
+        </message>
+        <message>
+            <source>The server cannot be reached. Check your internet connection and try again.</source>
+            <translation>Der Server ist nicht erreichbar. Prüfe deine Internetverbindung und versuch es noch einmal.</translation>
+        </message>
+        <message>
+            <source>The server does not answer. Check your internet connection and try again.</source>
+            <translation>Der Server antwortet nicht. Prüfe deine Internetverbindung und versuch es noch einmal.</translation>
+        </message>
+        <message>
+            <source>The server stopped answering. Try again in a few minutes.</source>
+            <translation>Der Server antwortet nicht mehr. Versuch es in ein paar Minuten noch einmal.</translation>
+        </message>
+        <message>
+            <source>The server has a problem at the moment. Try again later.</source>
+            <translation>Der Server hat gerade ein Problem. Versuch es später noch einmal.</translation>
+        </message>
+        <message>
+            <source>The server refused the request. Try again later.</source>
+            <translation>Der Server hat die Anfrage abgelehnt. Versuch es später noch einmal.</translation>
+        </message>
+        <message>
+            <source>The server's answer could not be read. Try again later.</source>
+            <translation>Die Antwort des Servers konnte nicht gelesen werden. Versuch es später noch einmal.</translation>
+        </message>
+        <message>
+            <source>Something went wrong. Try again later.</source>
+            <translation>Etwas ist schiefgelaufen. Versuch es später noch einmal.</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>Must be at most %1 characters long.</source>
+            <translation>Höchstens %1 Zeichen.</translation>
+        </message>
+        <message>
+            <source>Must be at least 1 character long.</source>
+            <translation>Mindestens 1 Zeichen.</translation>
+        </message>
     </context>
     <context>
         <name>SignOut</name>
@@ -2091,6 +2157,10 @@
         <message>
             <source>Start from a routine</source>
             <translation>Aus einer Routine starten</translation>
+        </message>
+        <message>
+            <source>Start from a routine: %1</source>
+            <translation>Aus einer Routine starten: %1</translation>
         </message>
     </context>
     <context>

@@ -13,11 +13,11 @@
         </message>
         <message>
             <source>A training planner for strength and fitness: exercises, sets and training phases, stored on this computer and synchronised with your account.</source>
-            <translation>Un planificateur d'entraînement pour la force et le fitness : exercices, séries et phases d'entraînement, enregistrés sur cet ordinateur et synchronisés avec votre compte.</translation>
+            <translation>Un planificateur d'entraînement pour la force et le fitness : exercices, séries et phases d'entraînement, enregistrés sur cet ordinateur et synchronisés avec votre compte.</translation>
         </message>
         <message>
             <source>Liftora: all rights reserved.</source>
-            <translation>Liftora : tous droits réservés.</translation>
+            <translation>Liftora : tous droits réservés.</translation>
         </message>
         <message>
             <source>Liftora is licensed under %1.</source>
@@ -65,7 +65,7 @@
         </message>
         <message>
             <source>Liftora is built with these libraries:</source>
-            <translation>Liftora utilise ces bibliothèques :</translation>
+            <translation>Liftora utilise ces bibliothèques :</translation>
         </message>
         <message>
             <source>Open the project's page</source>
@@ -76,7 +76,7 @@
         <name>AccountSwitch</name>
         <message>
             <source>Sign in with another account?</source>
-            <translation>Se connecter avec un autre compte?</translation>
+            <translation>Se connecter avec un autre compte ?</translation>
         </message>
         <message>
             <source>This device still holds 1 change of another account that is not on the server yet.</source>
@@ -107,7 +107,7 @@
         </message>
         <message>
             <source>AI is running: </source>
-            <translation>L'IA exécute : </translation>
+            <translation>L'IA exécute : </translation>
         </message>
     </context>
     <context>
@@ -168,6 +168,17 @@
         </message>
     </context>
     <context>
+        <name>CallbackPage</name>
+        <message>
+            <source>Sign-in successful</source>
+            <translation>Connexion réussie</translation>
+        </message>
+        <message>
+            <source>You can close this window now and go back to the app.</source>
+            <translation>Vous pouvez maintenant fermer cette fenêtre et revenir à l'application.</translation>
+        </message>
+    </context>
+    <context>
         <name>DataCard</name>
         <message>
             <source>Data</source>
@@ -175,7 +186,7 @@
         </message>
         <message>
             <source>A backup holds your exercises, phases, tags, workouts and routines in one file. Photos are not included.</source>
-            <translation>Une sauvegarde contient tes exercices, phases, étiquettes, séances et routines dans un seul fichier. Les photos n'en font pas partie.</translation>
+            <translation>Une sauvegarde contient vos exercices, phases, étiquettes, séances et routines dans un seul fichier. Les photos n'en font pas partie.</translation>
         </message>
         <message>
             <source>Export backup</source>
@@ -215,27 +226,27 @@
         </message>
         <message>
             <source>The backup could not be written: %1</source>
-            <translation>La sauvegarde n'a pas pu être écrite : %1</translation>
+            <translation>La sauvegarde n'a pas pu être écrite : %1</translation>
         </message>
         <message>
             <source>The backup could not be restored: %1</source>
-            <translation>La sauvegarde n'a pas pu être restaurée : %1</translation>
+            <translation>La sauvegarde n'a pas pu être restaurée : %1</translation>
         </message>
         <message>
             <source>Backup saved: %1 (%2 rows)</source>
-            <translation>Sauvegarde enregistrée : %1 (%2 lignes)</translation>
+            <translation>Sauvegarde enregistrée : %1 (%2 lignes)</translation>
         </message>
         <message>
             <source>Backup restored: %1 added, %2 replaced, %3 kept</source>
-            <translation>Sauvegarde restaurée : %1 ajoutées, %2 remplacées, %3 conservées</translation>
+            <translation>Sauvegarde restaurée : %1 ajoutées, %2 remplacées, %3 conservées</translation>
         </message>
         <message>
             <source>Replace this file?</source>
-            <translation>Remplacer ce fichier ?</translation>
+            <translation>Remplacer ce fichier ?</translation>
         </message>
         <message>
             <source>"%1" exists and is not a Liftora backup. Replace it with the backup?</source>
-            <translation>« %1 » existe déjà et n'est pas une sauvegarde Liftora. Le remplacer par la sauvegarde ?</translation>
+            <translation>« %1 » existe déjà et n'est pas une sauvegarde Liftora. Le remplacer par la sauvegarde ?</translation>
         </message>
         <message>
             <source>Replace</source>
@@ -243,11 +254,11 @@
         </message>
         <message>
             <source>Restore this backup?</source>
-            <translation>Restaurer cette sauvegarde ?</translation>
+            <translation>Restaurer cette sauvegarde ?</translation>
         </message>
         <message>
             <source>The rows of "%1" are merged into your data: what is missing here is added, and what the backup holds in a newer version is replaced. Nothing is deleted.</source>
-            <translation>Les lignes de « %1 » sont fusionnées avec tes données : ce qui manque ici est ajouté, et ce que la sauvegarde contient dans une version plus récente est remplacé. Rien n'est supprimé.</translation>
+            <translation>Les lignes de « %1 » sont fusionnées avec vos données : ce qui manque ici est ajouté, et ce que la sauvegarde contient dans une version plus récente est remplacé. Rien n'est supprimé.</translation>
         </message>
         <message>
             <source>Photos are not part of a backup and are not restored.</source>
@@ -314,7 +325,7 @@
         <name>DeleteAccount</name>
         <message>
             <source>Really delete the account?</source>
-            <translation>Vraiment supprimer le compte?</translation>
+            <translation>Vraiment supprimer le compte ?</translation>
         </message>
         <message>
             <source>This action cannot be undone.</source>
@@ -322,11 +333,7 @@
         </message>
         <message>
             <source>The following will be deleted permanently:</source>
-            <translation>Les éléments suivants seront supprimés définitivement :</translation>
-        </message>
-        <message>
-            <source>Your FusionAuth account</source>
-            <translation>Votre compte FusionAuth</translation>
+            <translation>Les éléments suivants seront supprimés définitivement :</translation>
         </message>
         <message>
             <source>All phases, exercises and tags</source>
@@ -367,6 +374,10 @@
         <message>
             <source>Export backup first</source>
             <translation>Exporter d'abord une sauvegarde</translation>
+        </message>
+        <message>
+            <source>Your Liftora account</source>
+            <translation>Votre compte Liftora</translation>
         </message>
     </context>
     <context>
@@ -445,7 +456,7 @@
         </message>
         <message>
             <source>Saving failed: %1</source>
-            <translation>Échec de l'enregistrement : %1</translation>
+            <translation>Échec de l'enregistrement : %1</translation>
         </message>
         <message>
             <source>Value between %1 and %2 %3</source>
@@ -490,7 +501,7 @@
         </message>
         <message>
             <source>Replace existing sets with copied sets?</source>
-            <translation>Remplacer les séries existantes par les séries copiées?</translation>
+            <translation>Remplacer les séries existantes par les séries copiées ?</translation>
         </message>
         <message>
             <source>Cancel</source>
@@ -698,7 +709,7 @@
         <name>ExerciseProgressScreen</name>
         <message>
             <source>Progress: %1</source>
-            <translation>Progression : %1</translation>
+            <translation>Progression : %1</translation>
         </message>
         <message>
             <source>Progress</source>
@@ -719,6 +730,10 @@
         <message>
             <source>Volume per workout</source>
             <translation>Volume par entraînement</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1 : %2</translation>
         </message>
     </context>
     <context>
@@ -748,7 +763,7 @@
         </message>
         <message>
             <source>Really delete this exercise?</source>
-            <translation>Vraiment supprimer cet exercice?</translation>
+            <translation>Vraiment supprimer cet exercice ?</translation>
         </message>
         <message>
             <source>Cancel</source>
@@ -767,10 +782,6 @@
             <translation>Supprimer l'exercice</translation>
         </message>
         <message>
-            <source>Error</source>
-            <translation>Erreur</translation>
-        </message>
-        <message>
             <source>No exercises yet</source>
             <translation>Pas encore d'exercices</translation>
         </message>
@@ -785,6 +796,10 @@
         <message>
             <source>Really delete the exercise "%1"?</source>
             <translation>Vraiment supprimer l'exercice « %1 » ?</translation>
+        </message>
+        <message>
+            <source>Error: %1</source>
+            <translation>Erreur : %1</translation>
         </message>
     </context>
     <context>
@@ -858,7 +873,7 @@
         </message>
         <message>
             <source>Line %1: %2</source>
-            <translation>Ligne %1 : %2</translation>
+            <translation>Ligne %1 : %2</translation>
         </message>
         <message>
             <source>Nothing can be imported until these lines are fixed in the file.</source>
@@ -874,27 +889,27 @@
         </message>
         <message>
             <source>History imported: %1 workouts, %2 sets, %3 new exercises; %4 workouts were already there.</source>
-            <translation>Historique importé : %1 entraînements, %2 séries, %3 nouveaux exercices ; %4 entraînements étaient déjà présents.</translation>
+            <translation>Historique importé : %1 entraînements, %2 séries, %3 nouveaux exercices ; %4 entraînements étaient déjà présents.</translation>
         </message>
         <message>
             <source>Import cancelled; nothing was changed.</source>
-            <translation>Import annulé ; rien n'a été modifié.</translation>
+            <translation>Import annulé ; rien n'a été modifié.</translation>
         </message>
         <message>
             <source>Import failed: %1</source>
-            <translation>Échec de l'import : %1</translation>
+            <translation>Échec de l'import : %1</translation>
         </message>
         <message>
             <source>History exported: %1 workouts, %2 sets.</source>
-            <translation>Historique exporté : %1 entraînements, %2 séries.</translation>
+            <translation>Historique exporté : %1 entraînements, %2 séries.</translation>
         </message>
         <message>
             <source>Export failed: %1</source>
-            <translation>Échec de l'export : %1</translation>
+            <translation>Échec de l'export : %1</translation>
         </message>
         <message>
             <source>The file cannot be imported: %1</source>
-            <translation>Le fichier ne peut pas être importé : %1</translation>
+            <translation>Le fichier ne peut pas être importé : %1</translation>
         </message>
         <message>
             <source>CSV files</source>
@@ -906,11 +921,11 @@
         </message>
         <message>
             <source>Replace this file?</source>
-            <translation>Remplacer ce fichier ?</translation>
+            <translation>Remplacer ce fichier ?</translation>
         </message>
         <message>
             <source>"%1" exists and is not a Liftora history export. Replace it with the history?</source>
-            <translation>« %1 » existe et n'est pas un export d'historique Liftora. Le remplacer par l'historique ?</translation>
+            <translation>« %1 » existe et n'est pas un export d'historique Liftora. Le remplacer par l'historique ?</translation>
         </message>
         <message>
             <source>Replace</source>
@@ -941,11 +956,11 @@
         </message>
         <message>
             <source>New exercises that will be created: %1</source>
-            <translation>Nouveaux exercices qui seront créés : %1</translation>
+            <translation>Nouveaux exercices qui seront créés : %1</translation>
         </message>
         <message>
             <source>Lines that cannot be read: %1</source>
-            <translation>Lignes illisibles : %1</translation>
+            <translation>Lignes illisibles : %1</translation>
         </message>
         <message>
             <source>Import progress</source>
@@ -965,6 +980,13 @@
         <message>
             <source>Not a number</source>
             <translation>Pas un nombre</translation>
+        </message>
+    </context>
+    <context>
+        <name>LanguageChoice</name>
+        <message>
+            <source>Language</source>
+            <translation>Langue</translation>
         </message>
     </context>
     <context>
@@ -1014,7 +1036,7 @@
         </message>
         <message>
             <source>Forgot password?</source>
-            <translation>Mot de passe oublié ?</translation>
+            <translation>Mot de passe oublié ?</translation>
         </message>
         <message>
             <source>Sign in</source>
@@ -1026,11 +1048,11 @@
         </message>
         <message>
             <source>No account yet? Register</source>
-            <translation>Pas encore de compte ? S'inscrire</translation>
+            <translation>Pas encore de compte ? S'inscrire</translation>
         </message>
         <message>
             <source>Already have an account? Sign in</source>
-            <translation>Vous avez déjà un compte ? Se connecter</translation>
+            <translation>Vous avez déjà un compte ? Se connecter</translation>
         </message>
         <message>
             <source>or</source>
@@ -1062,7 +1084,7 @@
         </message>
         <message>
             <source>DEV: MailHog UI at %1</source>
-            <translation>DEV : interface MailHog sur %1</translation>
+            <translation>DEV : interface MailHog sur %1</translation>
         </message>
         <message>
             <source>Check again</source>
@@ -1118,11 +1140,11 @@
         </message>
         <message>
             <source>Sending failed: %1</source>
-            <translation>Échec de l'envoi : %1</translation>
+            <translation>Échec de l'envoi : %1</translation>
         </message>
         <message>
             <source>Request failed: %1</source>
-            <translation>Échec de la demande : %1</translation>
+            <translation>Échec de la demande : %1</translation>
         </message>
     </context>
     <context>
@@ -1178,7 +1200,7 @@
         </message>
         <message>
             <source>Really delete this phase?</source>
-            <translation>Vraiment supprimer cette phase?</translation>
+            <translation>Vraiment supprimer cette phase ?</translation>
         </message>
         <message>
             <source>Cancel</source>
@@ -1477,11 +1499,11 @@
         </message>
         <message>
             <source>Empty fields: 1 set of the active phase</source>
-            <translation>Champs vides : 1 série de la phase active</translation>
+            <translation>Champs vides : 1 série de la phase active</translation>
         </message>
         <message>
             <source>Empty fields: %1 sets of the active phase</source>
-            <translation>Champs vides : %1 séries de la phase active</translation>
+            <translation>Champs vides : %1 séries de la phase active</translation>
         </message>
     </context>
     <context>
@@ -1496,7 +1518,7 @@
         </message>
         <message>
             <source>Really delete the routine "%1"? Workouts you logged with it stay in the history.</source>
-            <translation>Vraiment supprimer la routine « %1 » ? Les entraînements enregistrés avec elle restent dans l'historique.</translation>
+            <translation>Vraiment supprimer la routine « %1 » ? Les entraînements enregistrés avec elle restent dans l'historique.</translation>
         </message>
         <message>
             <source>Cancel</source>
@@ -1524,7 +1546,7 @@
         </message>
         <message>
             <source>A routine is a workout you repeat, such as "Push day" or "Legs": exercises from your catalogue in order, with target sets, reps and rest. Start it in one step.</source>
-            <translation>Une routine est un entraînement que vous répétez, comme « Push » ou « Jambes » : des exercices de votre catalogue dans l'ordre, avec séries, répétitions et repos cibles. Démarrez-la en une seule étape.</translation>
+            <translation>Une routine est un entraînement que vous répétez, comme « Push » ou « Jambes » : des exercices de votre catalogue dans l'ordre, avec séries, répétitions et repos cibles. Démarrez-la en une seule étape.</translation>
         </message>
         <message>
             <source>Start</source>
@@ -1716,7 +1738,7 @@
         </message>
         <message>
             <source>State mismatch in the OAuth callback (CSRF?)</source>
-            <translation>État non concordant dans le retour OAuth (CSRF ?)</translation>
+            <translation>État non concordant dans le retour OAuth (CSRF ?)</translation>
         </message>
         <message>
             <source>No authorization code in the callback</source>
@@ -1730,12 +1752,56 @@
             <source>Not authenticated</source>
             <translation>Non authentifié</translation>
         </message>
+        <message>
+            <source>The sign-in server sent an incomplete answer. Try again later.</source>
+            <translation>Le serveur de connexion a envoyé une réponse incomplète. Veuillez réessayer plus tard.</translation>
+        </message>
+        <message>
+            <source>The server cannot be reached. Check your internet connection and try again.</source>
+            <translation>Le serveur est injoignable. Vérifiez votre connexion Internet et réessayez.</translation>
+        </message>
+        <message>
+            <source>The server does not answer. Check your internet connection and try again.</source>
+            <translation>Le serveur ne répond pas. Vérifiez votre connexion Internet et réessayez.</translation>
+        </message>
+        <message>
+            <source>The server stopped answering. Try again in a few minutes.</source>
+            <translation>Le serveur ne répond plus. Réessayez dans quelques minutes.</translation>
+        </message>
+        <message>
+            <source>The server has a problem at the moment. Try again later.</source>
+            <translation>Le serveur rencontre un problème en ce moment. Réessayez plus tard.</translation>
+        </message>
+        <message>
+            <source>The server refused the request. Try again later.</source>
+            <translation>Le serveur a refusé la demande. Réessayez plus tard.</translation>
+        </message>
+        <message>
+            <source>The server's answer could not be read. Try again later.</source>
+            <translation>La réponse du serveur n'a pas pu être lue. Réessayez plus tard.</translation>
+        </message>
+        <message>
+            <source>Something went wrong. Try again later.</source>
+            <translation>Une erreur s'est produite. Réessayez plus tard.</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1 : %2</translation>
+        </message>
+        <message>
+            <source>Must be at most %1 characters long.</source>
+            <translation>%1 caractères au maximum.</translation>
+        </message>
+        <message>
+            <source>Must be at least 1 character long.</source>
+            <translation>Au moins 1 caractère.</translation>
+        </message>
     </context>
     <context>
         <name>SignOut</name>
         <message>
             <source>Really sign out?</source>
-            <translation>Vraiment se déconnecter?</translation>
+            <translation>Vraiment se déconnecter ?</translation>
         </message>
         <message>
             <source>After signing out you will see the sign-in screen. Your data stays on the server.</source>
@@ -1838,7 +1904,7 @@
         </message>
         <message>
             <source>Last sync: %1</source>
-            <translation>Dernière sync : %1</translation>
+            <translation>Dernière sync : %1</translation>
         </message>
         <message>
             <source>Syncing…</source>
@@ -1873,7 +1939,7 @@
         </message>
         <message>
             <source>Really delete this tag?</source>
-            <translation>Vraiment supprimer ce tag?</translation>
+            <translation>Vraiment supprimer ce tag ?</translation>
         </message>
         <message>
             <source>Cancel</source>
@@ -1919,7 +1985,7 @@
         <name>WorkoutDetail</name>
         <message>
             <source>Delete workout?</source>
-            <translation>Supprimer l'entraînement ?</translation>
+            <translation>Supprimer l'entraînement ?</translation>
         </message>
         <message>
             <source>This workout and its sets will be deleted from this device.</source>
@@ -1946,19 +2012,19 @@
         </message>
         <message>
             <source>Duration: %1</source>
-            <translation>Durée : %1</translation>
+            <translation>Durée : %1</translation>
         </message>
         <message>
             <source>Sets done: %1</source>
-            <translation>Séries faites : %1</translation>
+            <translation>Séries faites : %1</translation>
         </message>
         <message>
             <source>Volume: %1</source>
-            <translation>Volume : %1</translation>
+            <translation>Volume : %1</translation>
         </message>
         <message>
             <source>Notes: %1</source>
-            <translation>Notes : %1</translation>
+            <translation>Notes : %1</translation>
         </message>
         <message>
             <source>Done</source>
@@ -1977,7 +2043,7 @@
         <name>WorkoutHistory</name>
         <message>
             <source>Delete workout?</source>
-            <translation>Supprimer l'entraînement ?</translation>
+            <translation>Supprimer l'entraînement ?</translation>
         </message>
         <message>
             <source>This workout and its sets will be deleted from this device.</source>
@@ -2011,15 +2077,15 @@
         <name>WorkoutOverviewCard</name>
         <message>
             <source>Exercises: %1</source>
-            <translation>Exercices : %1</translation>
+            <translation>Exercices : %1</translation>
         </message>
         <message>
             <source>Sets done: %1</source>
-            <translation>Séries faites : %1</translation>
+            <translation>Séries faites : %1</translation>
         </message>
         <message>
             <source>Volume: %1</source>
-            <translation>Volume : %1</translation>
+            <translation>Volume : %1</translation>
         </message>
         <message>
             <source>Delete workout</source>
@@ -2054,7 +2120,7 @@
         </message>
         <message>
             <source>Choose exercises; their sets come from the active phase.</source>
-            <translation>Choisissez des exercices ; leurs séries viennent de la phase active.</translation>
+            <translation>Choisissez des exercices ; leurs séries viennent de la phase active.</translation>
         </message>
         <message>
             <source>Start empty workout</source>
@@ -2092,32 +2158,36 @@
             <source>Start from a routine</source>
             <translation>Démarrer depuis une routine</translation>
         </message>
+        <message>
+            <source>Start from a routine: %1</source>
+            <translation>Démarrer depuis une routine : %1</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutSession</name>
         <message>
             <source>%1: heaviest load %2</source>
-            <translation>%1 : charge la plus lourde %2</translation>
+            <translation>%1 : charge la plus lourde %2</translation>
         </message>
         <message>
             <source>%1: best estimated one-rep max %2</source>
-            <translation>%1 : meilleur 1RM estimé %2</translation>
+            <translation>%1 : meilleur 1RM estimé %2</translation>
         </message>
         <message>
             <source>%1: most reps %2</source>
-            <translation>%1 : plus de répétitions %2</translation>
+            <translation>%1 : plus de répétitions %2</translation>
         </message>
         <message>
             <source>%1: longest time %2</source>
-            <translation>%1 : temps le plus long %2</translation>
+            <translation>%1 : temps le plus long %2</translation>
         </message>
         <message>
             <source>%1: longest distance %2</source>
-            <translation>%1 : distance la plus longue %2</translation>
+            <translation>%1 : distance la plus longue %2</translation>
         </message>
         <message>
             <source>Discard workout?</source>
-            <translation>Abandonner l'entraînement ?</translation>
+            <translation>Abandonner l'entraînement ?</translation>
         </message>
         <message>
             <source>This workout and every set logged in it will be deleted.</source>
@@ -2176,15 +2246,15 @@
         </message>
         <message>
             <source>Duration: %1</source>
-            <translation>Durée : %1</translation>
+            <translation>Durée : %1</translation>
         </message>
         <message>
             <source>Sets done: %1</source>
-            <translation>Séries faites : %1</translation>
+            <translation>Séries faites : %1</translation>
         </message>
         <message>
             <source>Volume: %1</source>
-            <translation>Volume : %1</translation>
+            <translation>Volume : %1</translation>
         </message>
         <message>
             <source>New personal records</source>
@@ -2208,7 +2278,7 @@
         </message>
         <message>
             <source>Last time: %1</source>
-            <translation>La dernière fois : %1</translation>
+            <translation>La dernière fois : %1</translation>
         </message>
         <message>
             <source>First time</source>
@@ -2220,7 +2290,7 @@
         </message>
         <message>
             <source>No exercises yet: add one below.</source>
-            <translation>Pas encore d'exercices : ajoutez-en un ci-dessous.</translation>
+            <translation>Pas encore d'exercices : ajoutez-en un ci-dessous.</translation>
         </message>
         <message>
             <source>Close</source>
@@ -2244,7 +2314,7 @@
         </message>
         <message>
             <source>Your catalogue has no exercises yet. Create them under Exercises; this workout stays open.</source>
-            <translation>Votre catalogue ne contient encore aucun exercice. Créez-les dans Exercices ; cet entraînement reste ouvert.</translation>
+            <translation>Votre catalogue ne contient encore aucun exercice. Créez-les dans Exercices ; cet entraînement reste ouvert.</translation>
         </message>
         <message>
             <source>Go to Exercises</source>

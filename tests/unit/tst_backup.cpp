@@ -328,10 +328,10 @@ void BackupTest::badFilesLeaveTheStoreUnchanged_data()
     QTest::newRow("too deep") << QByteArray(200, '[') << "it nests deeper than a backup does";
     QTest::newRow("name too long")
         << doc({{"phases", Json::array({phase, with(with(phase, "id", "ph-long"), "name", std::string(51, 'x'))})}})
-        << "The backup \"%1\" was not restored. Row 2 of table \"phases\" (id \"ph-long\"): name: Must at most be 50 "
+        << "The backup \"%1\" was not restored. Row 2 of table \"phases\" (id \"ph-long\"): name: Must be at most 50 "
            "characters long.";
     QTest::newRow("empty name") << doc({{"phases", Json::array({with(phase, "name", "")})}})
-                                << "Row 1 of table \"phases\" (id \"ph-new\"): name: Must at least be 1 characters long.";
+                                << "Row 1 of table \"phases\" (id \"ph-new\"): name: Must be at least 1 character long.";
     QTest::newRow("required column missing")
         << doc({{"exercises", Json::array({Json{{"id", "ex-9"}, {"type", "reps"}}})}})
         << "Row 1 of table \"exercises\" (id \"ex-9\"): name: This value was required, but isn't present";

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void cleanup();
     void refusedRedirects_data();
     void refusedRedirects();
+    void confirmationPageInTheWindowsLanguage_data();
+    void confirmationPageInTheWindowsLanguage();
     void unconfirmedAddressAwaitsVerification();
     void browserThatCannotOpen();
     void noCallbackInTime();
@@ -141,6 +143,39 @@ void TestBrowserSignIn::refusedRedirects()
     QVERIFY(test::waitUntil([&] { return m_browser->done; }));
     QVERIFY(m_browser->pageBody.contains("Login erfolgreich"));
     QCOMPARE(m_browser->pageType, QByteArray("text/html; charset=utf-8"));
+}
+
+void TestBrowserSignIn::confirmationPageInTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("de") << "de" << "Login erfolgreich"
+                        << "Du kannst dieses Fenster jetzt schließen und zurück in die App wechseln.";
+    QTest::newRow("en") << "en" << "Sign-in successful" << "You can close this window now and go back to the app.";
+    QTest::newRow("fr") << "fr" << "Connexion réussie"
+                        << "Vous pouvez maintenant fermer cette fenêtre et revenir à l'application.";
+}
+
+void TestBrowserSignIn::confirmationPageInTheWindowsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, heading);
+    QFETCH(QString, hint);
+    m_auth->setLanguage([language] { return AppLocalizations::forLanguageCode(language); });
+    m_browser->mode = ScriptedBrowser::Mode::Redirect;
+    m_browser->redirect = QStringLiteral("/callback?state={state}");
+    test::await(m_auth->loginWithGoogle());
+    QVERIFY(test::waitUntil([&] { return m_browser->done; }));
+    const QString page = QString::fromUtf8(m_browser->pageBody);
+    QVERIFY2(page.contains(QStringLiteral("<html lang=\"%1\">").arg(language)), qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("<title>Liftora — %1</title>").arg(heading)));
+    QVERIFY(page.contains(QStringLiteral("<h1>%1</h1>").arg(heading)));
+    QVERIFY(page.contains(QStringLiteral("<p>%1</p>").arg(hint.toHtmlEscaped())));
+    // No emoji or other symbol outside the plain text ranges: without a colour emoji font the
+    // browser draws such a character as a box.
+    for (const char32_t c : page.toUcs4())
+        QVERIFY2(c < 0x2190 || c == 0x2014, qPrintable(QStringLiteral("U+%1 on the page").arg(uint(c), 4, 16)));
 }
 
 void TestBrowserSignIn::unconfirmedAddressAwaitsVerification()

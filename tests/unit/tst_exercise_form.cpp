@@ -610,10 +610,10 @@ void TestExerciseForm::emptyOrLongNameKeepsTheFormOpen()
     addSets(0);
     // A long name is accepted by the action and refused by the store on save.
     run(QStringLiteral("exercise_form.set_name"), {{"name", std::string(300, 'x')}});
-    QCOMPARE(runError(QStringLiteral("exercise_form.save")), kInvalidName + "Must at most be 100 characters long.");
+    QCOMPARE(runError(QStringLiteral("exercise_form.save")), kInvalidName + "Must be at most 100 characters long.");
     QCOMPARE(m_scope->navigator()->depth(), 2);
     QCOMPARE(m_form->name().size(), 300);
-    QCOMPARE(m_form->nameError(), QStringLiteral("Must at most be 100 characters long."));
+    QCOMPARE(m_form->nameError(), QStringLiteral("Must be at most 100 characters long."));
 
     // A new exercise with an empty name: back asks whether to discard it; no keeps it open.
     m_form->setName(QString());

@@ -77,6 +77,8 @@ private Q_SLOTS:
     void shownMessages();
     void oneTooltipControl();
     void cataloguesAreComplete();
+    void cataloguesKeepOneRegister_data();
+    void cataloguesKeepOneRegister();
     void everySourceTextIsInTheCatalogues();
 };
 
@@ -172,12 +174,27 @@ void TestLocalization::shownMessages_data()
     QTest::newRow("French") << "fr" << noConnection << "Pas de connexion au serveur";
     QTest::newRow("session expired") << "en" << "Session abgelaufen, bitte neu einloggen"
                                      << "Session expired, please sign in again";
+    // An error's kind ("Exception: ") is the developer's word and is left out.
     QTest::newRow("prefix with an error's text form") << "en" << "Unerwarteter Fehler: Exception: boom"
-                                                      << "Unexpected error: Exception: boom";
+                                                      << "Unexpected error: boom";
     QTest::newRow("known detail behind an error kind")
         << "fr" << "Google-Login fehlgeschlagen: TimeoutException: Kein Callback von FusionAuth innerhalb von 5 Minuten"
-        << "Échec de la connexion avec Google: TimeoutException: Aucune réponse de FusionAuth en 5 minutes";
-    QTest::newRow("profile error") << "en" << "Exception: Nicht authentifiziert" << "Exception: Not authenticated";
+        << "Échec de la connexion avec Google\u00a0: Aucune réponse de FusionAuth en 5 minutes";
+    QTest::newRow("German keeps its text, not the kind")
+        << "de" << "Google-Login fehlgeschlagen: Exception: Browser konnte nicht geöffnet werden"
+        << "Google-Login fehlgeschlagen: Browser konnte nicht geöffnet werden";
+    QTest::newRow("profile error") << "en" << "Exception: Nicht authentifiziert" << "Not authenticated";
+    QTest::newRow("strict token answer")
+        << "de" << "Unerwarteter Fehler: Exception: The token response lacks expires_in, access_token or refresh_token"
+        << "Unerwarteter Fehler: Der Anmeldeserver hat eine unvollständige Antwort geschickt. Versuch es später noch "
+           "einmal.";
+    // The HTTP client's failures say what to do; address and system text stay in the log.
+    QTest::newRow("refused connection")
+        << "en" << "Exception: Connection to http://127.0.0.1:5200/api/sync/push failed: Connection refused"
+        << "The server cannot be reached. Check your internet connection and try again.";
+    QTest::newRow("server error") << "fr" << "Exception: HTTP 503 from http://127.0.0.1:5200/api/sync/pull"
+                                  << "Le serveur rencontre un problème en ce moment. Réessayez plus tard.";
+    QTest::newRow("store length rule") << "de" << "Must be at most 100 characters long." << "Höchstens 100 Zeichen.";
     QTest::newRow("a server's own text") << "fr" << "Invalid login credentials: try again"
                                          << "Invalid login credentials: try again";
     QTest::newRow("empty") << "en" << "" << "";
@@ -231,6 +248,33 @@ void TestLocalization::cataloguesAreComplete()
         frKeys << key(m);
     }
     QCOMPARE(deKeys, frKeys);
+}
+
+void TestLocalization::cataloguesKeepOneRegister_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("forbidden"); // a pattern no translation may contain
+    // German speaks to the user with du/dein, French with vous/votre.
+    QTest::newRow("de: no Sie") << "de" << R"(\b(Sie|Ihnen|Ihr|Ihre|Ihrem|Ihren|Ihrer|Ihres)\b)";
+    QTest::newRow("fr: no tu") << "fr" << R"((?i)\b(tu|toi|te|ton|ta|tes)\b|\bt['’]\p{L})";
+    // French sets a no-break space (U+00A0, the same everywhere) before : ; ? ! that end a
+    // clause: a missing one, a plain one (a line may break before the sign) or a narrow one.
+    QTest::newRow("fr: space before a double sign") << "fr" << R"((?<!\x{00a0})[:;?!](?=\s|$))";
+}
+
+void TestLocalization::cataloguesKeepOneRegister()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, forbidden);
+    const QRegularExpression pattern(forbidden, QRegularExpression::UseUnicodePropertiesOption);
+    QVERIFY2(pattern.isValid(), qPrintable(pattern.errorString()));
+    const auto messages = readTs(QStringLiteral(LIFTORA_I18N_DIR "/liftora_%1.ts").arg(language));
+    QVERIFY(!messages.isEmpty());
+    QStringList offenders;
+    for (const Message &m : messages)
+        if (pattern.match(m.translation).hasMatch())
+            offenders << m.context + ": " + m.translation;
+    QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join("\n")));
 }
 
 void TestLocalization::everySourceTextIsInTheCatalogues()

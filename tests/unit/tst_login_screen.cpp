@@ -6,6 +6,7 @@
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
+#include "core/providers/preferences_store.h"
 #include "features/auth/screens/login_screen_state.h"
 #include "fake_http_server.h"
 #include "test_support.h"
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void aFieldsMessageGoesWhenTheFieldChanges();
     void textsInTheWindowsLanguage_data();
     void textsInTheWindowsLanguage();
+    void languageChosenBeforeSigningIn();
     void switchingModesEmptiesOnlyTheConfirmation();
     void windowShowsSplashThenSignIn();
     void fieldsKeepTheirPlace();
@@ -223,6 +225,43 @@ void TestLoginScreen::textsInTheWindowsLanguage()
                           login.item("passwordField")->property("label").toString()}),
              expected);
     QVERIFY(test::captureWindow(login.window, "sign-in-" + system));
+}
+
+void TestLoginScreen::languageChosenBeforeSigningIn()
+{
+    m_scope.reset();
+    m_scope = test::makeScope({m_dir->path(), {QStringLiteral("de-DE")}});
+    LoginWindow login(m_scope.get());
+    QVERIFY(login.window);
+    QVERIFY(QTest::qWaitForWindowExposed(login.window));
+    QTRY_VERIFY(login.state() && login.item("loginLanguageChoice"));
+    const auto subtitle = [&] { return login.item("loginSubtitle")->property("text").toString(); };
+    const auto stored = [&] { return m_scope->preferencesStore()->get(QStringLiteral("locale")); };
+    // Nothing stored: the system's language is the one marked.
+    QTRY_COMPARE(login.item("loginLanguageChoice")->property("currentIndex").toInt(), 1);
+    QCOMPARE(subtitle(), QStringLiteral("Bitte melde dich an"));
+
+    // By pointer: the FR segment.
+    QQuickItem *fr = login.item("segment_FR");
+    QVERIFY(fr);
+    QTest::mouseClick(login.window, Qt::LeftButton, {}, fr->mapToScene(QPointF(fr->width() / 2, fr->height() / 2)).toPoint());
+    QTRY_COMPARE(subtitle(), QStringLiteral("Veuillez vous connecter"));
+    QCOMPARE(stored(), std::optional<QString>(QStringLiteral("fr")));
+    QCOMPARE(m_scope->languageController()->language(), QStringLiteral("fr"));
+
+    // By keyboard: Tab reaches the choice from the e-mail field, the arrow keys and Home choose.
+    login.item("emailField")->property("input").value<QQuickItem *>()->forceActiveFocus();
+    QQuickItem *choice = login.item("loginLanguageChoice");
+    for (int i = 0; i < 20 && !choice->hasActiveFocus(); ++i)
+        QTest::keyClick(login.window, Qt::Key_Tab);
+    QVERIFY(choice->hasActiveFocus());
+    QTest::keyClick(login.window, Qt::Key_Left);
+    QTRY_COMPARE(subtitle(), QStringLiteral("Bitte melde dich an"));
+    QCOMPARE(stored(), std::optional<QString>(QStringLiteral("de")));
+    QTest::keyClick(login.window, Qt::Key_Home);
+    QTRY_COMPARE(subtitle(), QStringLiteral("Please sign in"));
+    QCOMPARE(stored(), std::optional<QString>(QStringLiteral("en")));
+    QVERIFY(test::captureWindow(login.window, "sign-in-language-chosen"));
 }
 
 void TestLoginScreen::switchingModesEmptiesOnlyTheConfirmation()

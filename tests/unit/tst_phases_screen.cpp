@@ -255,7 +255,7 @@ void TestPhasesScreen::createFailures_data()
     QTest::newRow("empty") << R"({"name": ""})" << ask;
     QTest::newRow("number") << R"({"name": 5})" << ask;
     QTest::newRow("51 characters") << QStringLiteral(R"({"name": "%1"})").arg(QString(51, u'x'))
-                                   << "Invalid data for phases: name: Must at most be 50 characters long.";
+                                   << "Invalid data for phases: name: Must be at most 50 characters long.";
 }
 
 void TestPhasesScreen::createFailures()
@@ -336,7 +336,7 @@ void TestPhasesScreen::updateFailures_data()
     QTest::newRow("stored names are not trimmed") << R"({"name": "Kraft"})"
                                                   << "No phase named \"Kraft\". Available: Standard, Kraft .";
     QTest::newRow("51 characters") << QStringLiteral(R"({"name": "Standard", "new_name": "%1"})").arg(QString(51, u'y'))
-                                   << "Invalid data for phases: name: Must at most be 50 characters long.";
+                                   << "Invalid data for phases: name: Must be at most 50 characters long.";
 }
 
 void TestPhasesScreen::updateFailures()

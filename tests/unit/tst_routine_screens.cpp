@@ -186,7 +186,7 @@ void TestRoutineScreens::actionFailures_data()
     QTest::newRow("create: description not text") << "routines.create" << R"({"description": []})"
                                                   << "routines.create takes \"description\" as a string.";
     QTest::newRow("create: name too long") << "routines.create" << QStringLiteral(R"({"name": "%1"})").arg(QString(101, 'x'))
-                                           << "Invalid data for workout_plans: name: Must at most be 100 characters long.";
+                                           << "Invalid data for workout_plans: name: Must be at most 100 characters long.";
     for (const char *id : {"routines.edit_by_name", "routines.delete_by_name", "routines.start_by_name"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1: no name").arg(QLatin1String(id))))
             << id << R"({"name": "  "})"
@@ -239,7 +239,7 @@ void TestRoutineScreens::actionFailures_data()
     QTest::newRow("targets: not in it") << "routine_form.set_targets" << R"({"exercise_name": "Row", "sets": 3})"
                                         << "No exercise named \"Row\" in this routine. Available: Bench press, Squat.";
     QTest::newRow("save: empty name") << "routine_form.save" << R"({})"
-                                      << "Invalid data for workout_plans: name: Must at least be 1 characters long.";
+                                      << "Invalid data for workout_plans: name: Must be at least 1 character long.";
 }
 
 void TestRoutineScreens::actionFailures()

@@ -134,13 +134,13 @@ void RoutineStoreTest::nameRules_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
     const QString prefix = QStringLiteral("Exception: Invalid data for workout_plans: name: ");
-    QTest::newRow("empty") << QString() << prefix + "Must at least be 1 characters long.";
-    QTest::newRow("101 characters") << QString(101, QLatin1Char('x')) << prefix + "Must at most be 100 characters long.";
+    QTest::newRow("empty") << QString() << prefix + "Must be at least 1 character long.";
+    QTest::newRow("101 characters") << QString(101, QLatin1Char('x')) << prefix + "Must be at most 100 characters long.";
     QTest::newRow("100 characters") << QString(100, QLatin1Char('x')) << QString();
     QTest::newRow("one blank is a name") << QStringLiteral(" ") << QString();
     // Lengths count UTF-16 code units: 50 emoji are 100 units.
     QTest::newRow("50 emoji") << QString::fromUtf8("💪").repeated(50) << QString();
-    QTest::newRow("51 emoji") << QString::fromUtf8("💪").repeated(51) << prefix + "Must at most be 100 characters long.";
+    QTest::newRow("51 emoji") << QString::fromUtf8("💪").repeated(51) << prefix + "Must be at most 100 characters long.";
 }
 
 void RoutineStoreTest::nameRules()

@@ -345,16 +345,16 @@ void TestSchema::writeChecks_data()
     QTest::addColumn<QString>("reason"); // empty: accepted
 
     const QString required = reasons::required;
-    QTest::newRow("phase name of 51") << 0 << QString(51, 'x') << "name" << "Must at most be 50 characters long.";
+    QTest::newRow("phase name of 51") << 0 << QString(51, 'x') << "name" << "Must be at most 50 characters long.";
     QTest::newRow("phase name of 50") << 0 << QString(50, 'x') << "name" << "";
-    QTest::newRow("empty phase name") << 0 << "" << "name" << "Must at least be 1 characters long.";
+    QTest::newRow("empty phase name") << 0 << "" << "name" << "Must be at least 1 character long.";
     QTest::newRow("tag name of 50") << 1 << QString(50, 'x') << "name" << "";
-    QTest::newRow("tag name of 51") << 1 << QString(51, 'x') << "name" << "Must at most be 50 characters long.";
+    QTest::newRow("tag name of 51") << 1 << QString(51, 'x') << "name" << "Must be at most 50 characters long.";
     QTest::newRow("exercise name of 100") << 2 << QString(100, 'x') << "name" << "";
-    QTest::newRow("exercise name of 101") << 2 << QString(101, 'x') << "name" << "Must at most be 100 characters long.";
+    QTest::newRow("exercise name of 101") << 2 << QString(101, 'x') << "name" << "Must be at most 100 characters long.";
     // Lengths count UTF-16 code units: 25 emoji are 50 units.
     QTest::newRow("25 emoji phase") << 0 << QString("😀").repeated(25) << "name" << "";
-    QTest::newRow("26 emoji phase") << 0 << QString("😀").repeated(26) << "name" << "Must at most be 50 characters long.";
+    QTest::newRow("26 emoji phase") << 0 << QString("😀").repeated(26) << "name" << "Must be at most 50 characters long.";
     QTest::newRow("set without number") << 3 << "absent" << "setNumber" << "This value was required, but isn't present";
     QTest::newRow("set with null number") << 3 << "null" << "setNumber"
         << "This column is not nullable and doesn't have a default value. Null fields thus can't be inserted.";

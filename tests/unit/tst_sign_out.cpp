@@ -201,7 +201,7 @@ void TestSignOut::refusedDeletionKeepsTheUser()
     auto task = performDeleteAccount(QPointer<QObject>(m_screen.get()), m_scope.get());
     QVariantMap dialog = nextDialog();
     QCOMPARE(dialog.value("title").toString(), QStringLiteral("Account wirklich löschen?"));
-    QVERIFY(dialog.value("message").toString().contains("  • Dein FusionAuth-Account\n"));
+    QVERIFY(dialog.value("message").toString().contains("  • Dein Liftora-Account\n"));
     // Laid out as blocks: the bold warning, then gaps of 12, 8 and 12.
     const QVariantList blocks = dialog.value("data").toMap().value("blocks").toList();
     QCOMPARE(blocks.size(), 4);
@@ -217,9 +217,10 @@ void TestSignOut::refusedDeletionKeepsTheUser()
                m_scope->dialogHost()->current().value("title").toString() == QStringLiteral("Löschen fehlgeschlagen");
     }));
     dialog = m_scope->dialogHost()->current();
-    QVERIFY(dialog.value("message").toString().startsWith(
-        "Der Account konnte nicht gelöscht werden. Bitte prüfe deine Internet-Verbindung und versuche es erneut.\n\n"
-        "Exception: "));
+    // What went wrong in words, not the client's text (that goes to the log).
+    QCOMPARE(dialog.value("message").toString(),
+             QStringLiteral("Der Account konnte nicht gelöscht werden. Bitte prüfe deine Internet-Verbindung und "
+                            "versuche es erneut.\n\nDer Server hat gerade ein Problem. Versuch es später noch einmal."));
     QCOMPARE(dialog.value("confirmLabel").toString(), QStringLiteral("OK"));
     m_scope->dialogHost()->answer(true);
     QCOMPARE(m_server->requestsTo("/api/auth/me").first().method, QByteArray("DELETE"));
@@ -250,13 +251,13 @@ void TestSignOut::dialogsSpeakTheWindowsLanguage_data()
                         << QStringList{"Really sign out?", "Sync failed",
                                        "You have 3 changes that are not on the server yet. The server cannot be "
                                        "reached right now.\n\nIf you sign out now, they will be lost.",
-                                       "Really delete the account?", "  • Your FusionAuth account\n"};
+                                       "Really delete the account?", "  • Your Liftora account\n"};
     QTest::newRow("fr") << "fr"
-                        << QStringList{"Vraiment se déconnecter?", "Échec de la synchronisation",
+                        << QStringList{"Vraiment se déconnecter\u00a0?", "Échec de la synchronisation",
                                        "Vous avez 3 modifications qui ne sont pas encore sur le serveur. Le serveur est "
                                        "injoignable pour le moment.\n\nSi vous vous déconnectez maintenant, elles "
                                        "seront perdues.",
-                                       "Vraiment supprimer le compte?", "  • Votre compte FusionAuth\n"};
+                                       "Vraiment supprimer le compte\u00a0?", "  • Votre compte Liftora\n"};
 }
 
 void TestSignOut::dialogsSpeakTheWindowsLanguage()

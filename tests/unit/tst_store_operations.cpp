@@ -370,9 +370,9 @@ void StoreOperationsTest::writeChecksRefuseWithReasonAndWriteNothing_data()
 
     const QString phases = QStringLiteral("SELECT COUNT(*) FROM phases");
     const QString exercises = QStringLiteral("SELECT COUNT(*) FROM exercises");
-    const QString tooLong50 = QStringLiteral("Must at most be 50 characters long.");
-    const QString tooLong100 = QStringLiteral("Must at most be 100 characters long.");
-    const QString tooShort = QStringLiteral("Must at least be 1 characters long.");
+    const QString tooLong50 = QStringLiteral("Must be at most 50 characters long.");
+    const QString tooLong100 = QStringLiteral("Must be at most 100 characters long.");
+    const QString tooShort = QStringLiteral("Must be at least 1 character long.");
     const QString muscle = QString::fromUtf8("\xF0\x9F\x92\xAA"); // two UTF-16 code units
 
     QTest::newRow("phase name of 51") << "insertPhase" << QString(51, u'x') << "name" << tooLong50

@@ -5,10 +5,12 @@
 #include "core/l10n/language_controller.h"
 #include "core/l10n/locale_notifier.h"
 #include "core/providers/app_scope.h"
+#include "core/sync/api_client.h"
 #include "core/sync/sync_manager.h"
 #include "features/settings/screens/sync_card_state.h"
 #include "test_support.h"
 
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void statusTexts_data();
     void statusTexts();
     void cardFollowsTheManagerAndTheLanguage();
+    void unreachableServerIsSaidPlainly_data();
+    void unreachableServerIsSaidPlainly();
 };
 
 void SyncCardTest::statusTexts_data()
@@ -42,7 +46,7 @@ void SyncCardTest::statusTexts_data()
     QTest::newRow("fr idle") << "fr" << idle << false << "Pas encore synchronisé" << "Synchroniser maintenant";
     QTest::newRow("en idle after a sync") << "en" << idle << true << "Last sync: 14:03:07" << "Sync now";
     QTest::newRow("de idle after a sync") << "de" << idle << true << "Zuletzt: 14:03:07" << "Jetzt synchronisieren";
-    QTest::newRow("fr idle after a sync") << "fr" << idle << true << "Dernière sync : 14:03:07" << "Synchroniser maintenant";
+    QTest::newRow("fr idle after a sync") << "fr" << idle << true << "Dernière sync\u00a0: 14:03:07" << "Synchroniser maintenant";
     QTest::newRow("en syncing") << "en" << syncing << true << "Syncing…" << "Syncing…";
     QTest::newRow("de syncing") << "de" << syncing << true << "Synchronisiere…" << "Synchronisiere…";
     QTest::newRow("fr syncing") << "fr" << syncing << false << "Synchronisation…" << "Synchronisation…";
@@ -98,7 +102,10 @@ void SyncCardTest::cardFollowsTheManagerAndTheLanguage()
     runs.first().reject(std::make_exception_ptr(Exception(QStringLiteral("Request failed with status 503"))));
     QVERIFY(test::waitUntil([&] { return card.stateName() == "error"; }));
     QCOMPARE(card.statusLine(), QStringLiteral("Sync failed"));
-    QCOMPARE(card.errorText(), QStringLiteral("Exception: Request failed with status 503"));
+    // A developer's text is not shown; the status keeps it for the log and the assistant.
+    QCOMPARE(card.errorText(), QStringLiteral("Something went wrong. Try again later."));
+    QCOMPARE(scope->syncManagerProvider()->status().errorMessage,
+             QStringLiteral("Exception: Request failed with status 503"));
     QCOMPARE(card.symbol(), QStringLiteral("error"));
 
     card.syncNow();
@@ -112,6 +119,36 @@ void SyncCardTest::cardFollowsTheManagerAndTheLanguage()
     await(scope->localeProvider()->setLocale(QStringLiteral("de")));
     QVERIFY(test::waitUntil([&] { return card.statusLine() == QStringLiteral("Erfolgreich – ") + time; }));
     QCOMPARE(card.buttonLabel(), QStringLiteral("Jetzt synchronisieren"));
+}
+
+void SyncCardTest::unreachableServerIsSaidPlainly_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("en") << "en" << "The server cannot be reached. Check your internet connection and try again.";
+    QTest::newRow("de") << "de" << "Der Server ist nicht erreichbar. Prüfe deine Internetverbindung und versuch es noch einmal.";
+    QTest::newRow("fr") << "fr" << "Le serveur est injoignable. Vérifiez votre connexion Internet et réessayez.";
+}
+
+void SyncCardTest::unreachableServerIsSaidPlainly()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    auto scope = test::makeScope({dir.path()});
+    // A real request of the app's client to a closed port: the failure as the client words it.
+    AppScope *s = scope.get();
+    scope->syncManagerProvider()->replaceFullSync([s]() -> QCoro::Task<void> {
+        co_await s->apiClientProvider()->post(QStringLiteral("/api/sync/push"), QJsonObject());
+    });
+    await(scope->localeProvider()->setLocale(language));
+    SyncCardState card;
+    card.attach(scope.get());
+    card.syncNow();
+    QVERIFY(test::waitUntil([&] { return card.stateName() == "error"; }));
+    const QString raw = scope->syncManagerProvider()->status().errorMessage.value_or(QString());
+    QVERIFY2(raw.contains(QLatin1String("/api/sync/push")), qPrintable(raw));
+    QCOMPARE(card.errorText(), shown);
 }
 
 QTEST_MAIN(SyncCardTest)

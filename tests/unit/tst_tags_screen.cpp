@@ -230,12 +230,12 @@ void TestTagsScreen::failures_data()
     QTest::newRow("create without name") << "tags.create" << "{}" << "tags.create requires a non-empty \"name\".";
     QTest::newRow("create blank") << "tags.create" << R"({"name": "  "})" << "tags.create requires a non-empty \"name\".";
     QTest::newRow("create 51") << "tags.create" << QStringLiteral(R"({"name": "%1"})").arg(QString(51, u'x'))
-                               << "Invalid data for exercise_tags: name: Must at most be 50 characters long.";
+                               << "Invalid data for exercise_tags: name: Must be at most 50 characters long.";
     QTest::newRow("update without name") << "tags.update" << R"({"name": 1})" << "tags.update requires a non-empty \"name\".";
     QTest::newRow("update unknown") << "tags.update" << R"({"name": " Yoga"})"
                                     << "No tag named \" Yoga\". Available: Arme, Beine.";
     QTest::newRow("update 51") << "tags.update" << QStringLiteral(R"({"name": "arme", "new_name": "%1"})").arg(QString(51, u'x'))
-                               << "Invalid data for exercise_tags: name: Must at most be 50 characters long.";
+                               << "Invalid data for exercise_tags: name: Must be at most 50 characters long.";
     QTest::newRow("delete without name") << "tags.delete" << R"({"name": ""})" << "tags.delete requires a non-empty \"name\".";
     QTest::newRow("delete unknown") << "tags.delete" << R"({"name": "Yoga"})" << "No tag named \"Yoga\". Available: Arme, Beine.";
 }

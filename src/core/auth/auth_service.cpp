@@ -394,7 +394,8 @@ QCoro::Task<void> AuthService::loginWithGoogle()
     const QString state = pkce::makeState();
     const QString redirectUri = m_config.loopbackRedirectUri();
 
-    auto listener = std::make_unique<LoopbackCallbackListener>(quint16(m_config.loopbackPort));
+    auto listener = std::make_unique<LoopbackCallbackListener>(
+        quint16(m_config.loopbackPort), m_language ? m_language() : AppLocalizations());
     std::optional<QString> failed;
     std::optional<AuthState> outcome;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth_state.h"
+#include "core/l10n/app_localizations.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -73,6 +74,8 @@ public:
     // browser sign-in waits for the redirect (300 s unless replaced).
     void setBrowserLauncher(std::shared_ptr<BrowserLauncher> launcher);
     void setBrowserCallbackTimeout(std::chrono::milliseconds timeout) { m_callbackTimeout = timeout; }
+    // The window's language, for the page the browser shows after the sign-in (German unless set).
+    void setLanguage(std::function<AppLocalizations()> language) { m_language = std::move(language); }
     // The address the browser is sent to, with its parameters in the identity server's order.
     QUrl authorizeUrl(const QString &state, const QString &codeChallenge) const;
 
@@ -109,6 +112,7 @@ private:
     AccountSwitchPrompt m_accountSwitchPrompt;
     std::shared_ptr<BrowserLauncher> m_browser;
     std::chrono::milliseconds m_callbackTimeout{std::chrono::seconds(300)};
+    std::function<AppLocalizations()> m_language;
 };
 
 } // namespace liftora

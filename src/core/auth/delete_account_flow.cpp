@@ -6,6 +6,7 @@
 #include "../common/exception.h"
 #include "../database/database.h"
 #include "../l10n/language_controller.h"
+#include "../l10n/shown_messages.h"
 #include "../navigation/dialog_host.h"
 #include "../providers/app_scope.h"
 #include "../sync/api_client.h"
@@ -40,7 +41,7 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
     // The content as blocks with their gaps above (the dialog lays them out); the message is
     // the same text in one piece, for whoever reads the dialog without seeing it.
     QStringList lines;
-    for (const char *line : {QT_TRANSLATE_NOOP("DeleteAccount", "Your FusionAuth account"),
+    for (const char *line : {QT_TRANSLATE_NOOP("DeleteAccount", "Your Liftora account"),
                              QT_TRANSLATE_NOOP("DeleteAccount", "All phases, exercises and tags"),
                              QT_TRANSLATE_NOOP("DeleteAccount", "All workout configurations and sets"),
                              QT_TRANSLATE_NOOP("DeleteAccount", "Your profile including settings")})
@@ -95,7 +96,8 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
         notice.title = text(QT_TRANSLATE_NOOP("DeleteAccount", "Deletion failed"));
         notice.message = text(QT_TRANSLATE_NOOP("DeleteAccount", "The account could not be deleted. Please check your "
                                                                  "internet connection and try again.")) +
-                         QStringLiteral("\n\n") + failure;
+                         QStringLiteral("\n\n") +
+                         shownFailure(failure, QT_TRANSLATE_NOOP("ShownMessages", "Something went wrong. Try again later."));
         notice.confirmLabel = text(QT_TRANSLATE_NOOP("DeleteAccount", "OK"));
         notice.cancelLabel = QString();
         co_await scope->dialogHost()->confirm(notice);

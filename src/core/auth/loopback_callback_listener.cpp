@@ -42,7 +42,10 @@ OAuthCallback parseRequestLine(const QByteArray &head)
 }
 } // namespace
 
-LoopbackCallbackListener::LoopbackCallbackListener(quint16 port, QObject *parent) : QObject(parent), m_port(port) {}
+LoopbackCallbackListener::LoopbackCallbackListener(quint16 port, AppLocalizations texts, QObject *parent)
+    : QObject(parent), m_port(port), m_texts(texts)
+{
+}
 
 LoopbackCallbackListener::~LoopbackCallbackListener() { close(); }
 
@@ -161,7 +164,7 @@ void LoopbackCallbackListener::read(QTcpSocket *socket)
     const bool first = !m_callback;
     if (first)
         m_callback = parseRequestLine(head);
-    const QByteArray page = confirmationPage();
+    const QByteArray page = confirmationPage(m_texts);
     QByteArray answer = "HTTP/1.1 200 OK\r\n"
                         "Content-Type: text/html; charset=utf-8\r\n"
                         "Cache-Control: no-store\r\n"
@@ -175,15 +178,20 @@ void LoopbackCallbackListener::read(QTcpSocket *socket)
         QMetaObject::invokeMethod(this, &LoopbackCallbackListener::callbackReceived, Qt::QueuedConnection);
 }
 
-QByteArray LoopbackCallbackListener::confirmationPage()
+QByteArray LoopbackCallbackListener::confirmationPage(const AppLocalizations &texts)
 {
+    const QString heading = texts.translate("CallbackPage", QT_TRANSLATE_NOOP("CallbackPage", "Sign-in successful"));
+    const QString hint = texts.translate(
+        "CallbackPage",
+        QT_TRANSLATE_NOOP("CallbackPage", "You can close this window now and go back to the app."));
+    // The check is drawn, not an emoji: a browser without a colour emoji font shows a box.
     return QStringLiteral(
                "<!DOCTYPE html>\n"
-               "<html lang=\"de\">\n"
+               "<html lang=\"%1\">\n"
                "<head>\n"
                "<meta charset=\"utf-8\">\n"
                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-               "<title>Liftora — Login erfolgreich</title>\n"
+               "<title>Liftora — %2</title>\n"
                "<style>\n"
                "  html, body { height: 100%; margin: 0; }\n"
                "  body { display: flex; align-items: center; justify-content: center; min-height: 100vh;\n"
@@ -191,19 +199,23 @@ QByteArray LoopbackCallbackListener::confirmationPage()
                "         font-family: system-ui, -apple-system, \"Segoe UI\", Roboto, sans-serif; }\n"
                "  .card { background: #ffffff; padding: 40px 48px; border-radius: 12px;\n"
                "          box-shadow: 0 4px 24px rgba(0, 0, 0, 0.08); text-align: center; max-width: 360px; }\n"
-               "  .icon { font-size: 48px; margin-bottom: 16px; }\n"
+               "  .icon { width: 48px; height: 48px; margin: 0 auto 16px; display: block; }\n"
                "  h1 { font-size: 20px; margin: 0 0 12px; }\n"
                "  p { color: #4a5568; line-height: 1.5; margin: 0; }\n"
                "</style>\n"
                "</head>\n"
                "<body>\n"
                "<div class=\"card\">\n"
-               "<div class=\"icon\">✅</div>\n"
-               "<h1>Login erfolgreich</h1>\n"
-               "<p>Du kannst dieses Fenster jetzt schließen und zurück in die App wechseln.</p>\n"
+               "<svg class=\"icon\" viewBox=\"0 0 48 48\" aria-hidden=\"true\">"
+               "<rect width=\"48\" height=\"48\" rx=\"10\" fill=\"#22c55e\"/>"
+               "<path d=\"M13 25 l7 7 l15 -16\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"5\" "
+               "stroke-linecap=\"round\" stroke-linejoin=\"round\"/></svg>\n"
+               "<h1>%2</h1>\n"
+               "<p>%3</p>\n"
                "</div>\n"
                "</body>\n"
                "</html>\n")
+        .arg(texts.localeName(), heading.toHtmlEscaped(), hint.toHtmlEscaped())
         .toUtf8();
 }
 

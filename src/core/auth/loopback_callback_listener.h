@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/l10n/app_localizations.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -27,7 +29,9 @@ struct OAuthCallback {
 class LoopbackCallbackListener : public QObject {
     Q_OBJECT
 public:
-    explicit LoopbackCallbackListener(quint16 port, QObject *parent = nullptr);
+    // texts: the language the confirmation page is written in.
+    explicit LoopbackCallbackListener(quint16 port, AppLocalizations texts = AppLocalizations(),
+                                      QObject *parent = nullptr);
     ~LoopbackCallbackListener() override;
 
     // False when the port cannot be bound (taken by another program); errorString() says why.
@@ -39,8 +43,8 @@ public:
     const std::optional<OAuthCallback> &callback() const { return m_callback; }
     // Connections still sending their request, at most; a new one pushes out the oldest.
     static constexpr qsizetype kMaxPending = 8;
-    // The page every request is answered with (UTF-8 HTML).
-    static QByteArray confirmationPage();
+    // The page every request is answered with (UTF-8 HTML), in the language of `texts`.
+    static QByteArray confirmationPage(const AppLocalizations &texts);
 
 Q_SIGNALS:
     void callbackReceived();
@@ -52,6 +56,7 @@ private:
     void drop(QTcpSocket *socket);
 
     quint16 m_port;
+    AppLocalizations m_texts;
     QString m_error;
     QList<QTcpServer *> m_servers;
     QList<QPointer<QTcpSocket>> m_sockets;

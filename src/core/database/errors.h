@@ -25,10 +25,10 @@ private:
 
 namespace reasons {
 inline const QString required = QStringLiteral("This value was required, but isn't present");
-inline const QString tooShort = QStringLiteral("Must at least be 1 characters long.");
+inline const QString tooShort = QStringLiteral("Must be at least 1 character long.");
 inline QString tooLong(int max)
 {
-    return QStringLiteral("Must at most be %1 characters long.").arg(max);
+    return QStringLiteral("Must be at most %1 characters long.").arg(max);
 }
 inline const QString notNullable =
     QStringLiteral("This column is not nullable and doesn't have a default value. "

@@ -171,6 +171,7 @@ AuthService *AppScope::authServiceProvider()
                                                       preferencesStore());
         m_authService->setAccountSwitchPrompt(
             [this](int unsyncedChanges) { return askToReplaceOtherAccountsData(QPointer<AppScope>(this), unsyncedChanges); });
+        m_authService->setLanguage([this] { return languageController()->localizations(); });
     }
     return m_authService.get();
 }

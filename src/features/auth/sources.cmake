@@ -9,5 +9,6 @@ list(APPEND LIFTORA_UI_QML
   features/auth/screens/LoginScreen.qml
   features/auth/screens/ForgotPasswordDialog.qml
   features/auth/screens/LoginTextField.qml
+  features/auth/screens/LanguageChoice.qml
 )
 list(APPEND LIFTORA_UI_INCLUDE_DIRS core/auth features/auth/screens)

@@ -324,4 +324,14 @@ Item {
             }
         }
     }
+
+    // Above the form, out of its column: choosing a language does not move the fields.
+    LanguageChoice {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 16
+        labels: loginState.languageLabels
+        currentIndex: loginState.languageIndex
+        onChosen: index => loginState.chooseLanguage(index)
+    }
 }

@@ -1,7 +1,9 @@
 #include "login_screen_state.h"
 
 #include "core/auth/auth_service.h"
+#include "core/common/exception.h"
 #include "core/l10n/language_controller.h"
+#include "core/l10n/locale_notifier.h"
 #include "core/l10n/shown_messages.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/notice_host.h"
@@ -11,18 +13,29 @@
 
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QUrl>
 
 namespace liftora {
 
 namespace {
+Q_LOGGING_CATEGORY(lcLoginScreen, "liftora.auth")
 
 const char *const kContext = "LoginScreen";
 
 QString shown(const QString &source)
 {
     return source.isEmpty() ? QString() : QCoreApplication::translate(kContext, source.toUtf8().constData());
+}
+
+QCoro::Task<void> storeLanguage(QCoro::Task<void> storing)
+{
+    try {
+        co_await std::move(storing);
+    } catch (...) {
+        qCWarning(lcLoginScreen).noquote() << "Language not stored:" << describeException(std::current_exception());
+    }
 }
 
 QJsonObject emailBody(const QString &email)
@@ -41,7 +54,9 @@ QCoro::Task<void> resend(QPointer<LoginScreenState> screen, AppScope *scope, QSt
                                                   emailBody(email));
         notice = QCoreApplication::translate("LoginScreen", "Confirmation email sent again");
     } catch (const std::exception &e) {
-        notice = QCoreApplication::translate("LoginScreen", "Sending failed: %1").arg(errorText(e));
+        qCWarning(lcLoginScreen).noquote() << "Resending the confirmation failed:" << errorText(e);
+        notice = QCoreApplication::translate("LoginScreen", "Sending failed: %1").arg(shownFailure(
+            errorText(e), QT_TRANSLATE_NOOP("ShownMessages", "Something went wrong. Try again later.")));
     }
     if (!screen)
         co_return;
@@ -56,7 +71,10 @@ QCoro::Task<void> requestReset(QPointer<ForgotPasswordState> dialog, AppScope *s
         co_await scope->apiClientProvider()->post(QStringLiteral("/api/auth/forgot-password"),
                                                   emailBody(email));
     } catch (const std::exception &e) {
-        failure = QCoreApplication::translate("LoginScreen", "Request failed: %1").arg(errorText(e));
+        qCWarning(lcLoginScreen).noquote() << "The password reset request failed:" << errorText(e);
+        failure = QCoreApplication::translate("LoginScreen", "Request failed: %1")
+                      .arg(shownFailure(errorText(e), QT_TRANSLATE_NOOP("ShownMessages",
+                                                                        "Something went wrong. Try again later.")));
     }
     if (!dialog)
         co_return;
@@ -76,8 +94,31 @@ void LoginScreenState::start()
     connect(scope()->languageController(), &LanguageController::languageChanged, this, [this] {
         Q_EMIT changed();
         Q_EMIT authChanged();
+        Q_EMIT languageIndexChanged();
     });
+    connect(scope()->localeProvider(), &LocaleNotifier::valueChanged, this, &LoginScreenState::languageIndexChanged);
     Q_EMIT authChanged();
+    Q_EMIT languageIndexChanged();
+}
+
+const QStringList &LoginScreenState::languageCodes()
+{
+    static const QStringList codes{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr")};
+    return codes;
+}
+
+int LoginScreenState::languageIndex() const
+{
+    // The language the window speaks: the stored choice, else the system's (or German).
+    return scope() ? int(languageCodes().indexOf(scope()->languageController()->language())) : -1;
+}
+
+void LoginScreenState::chooseLanguage(int index)
+{
+    if (!scope() || index < 0 || index >= languageCodes().size())
+        return;
+    auto task = storeLanguage(scope()->localeProvider()->setLocale(languageCodes().at(index)));
+    Q_UNUSED(task)
 }
 
 void LoginScreenState::onAuthStateChanged()

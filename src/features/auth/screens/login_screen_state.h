@@ -44,6 +44,10 @@ class LoginScreenState : public ScreenState {
     Q_PROPERTY(QString awaitingEmail READ awaitingEmail NOTIFY authChanged)
     Q_PROPERTY(bool resending READ resending NOTIFY changed)
     Q_PROPERTY(QString mailhogUrl READ mailhogUrl CONSTANT)
+    // The window's language as an index of languageCodes(), chosen here before signing in; it is
+    // the same "locale" preference the settings screen sets.
+    Q_PROPERTY(int languageIndex READ languageIndex NOTIFY languageIndexChanged)
+    Q_PROPERTY(QStringList languageLabels READ languageLabels CONSTANT)
 public:
     explicit LoginScreenState(QObject *parent = nullptr);
 
@@ -72,6 +76,10 @@ public:
     QString awaitingEmail() const;
     bool resending() const { return m_resending; }
     QString mailhogUrl() const { return QStringLiteral("http://localhost:8025"); }
+    static const QStringList &languageCodes(); // en, de, fr
+    QStringList languageLabels() const { return {QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("FR")}; }
+    int languageIndex() const;
+    Q_INVOKABLE void chooseLanguage(int index);
 
     // True when the form was valid and a request started.
     Q_INVOKABLE bool submit();
@@ -89,6 +97,7 @@ public:
 Q_SIGNALS:
     void changed();
     void authChanged();
+    void languageIndexChanged();
 
 protected:
     void start() override;

@@ -26,7 +26,7 @@ Item {
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
         visible: exercisesState.status === "error"
-        text: qsTr("Error") + ": " + exercisesState.errorText
+        text: qsTr("Error: %1").arg(exercisesState.errorText)
     }
 
     Column {

@@ -3,6 +3,7 @@
 #include "features/workout/screens/exercise_progress_state.h"
 
 #include "core/common/exception.h"
+#include "core/l10n/shown_messages.h"
 #include "core/constants/tag_color.h"
 #include "core/database/active_phase.h"
 #include "core/database/database.h"
@@ -290,7 +291,7 @@ QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
                 form->setNameError(localizationsOf(form).translate(
                     "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Name is required")));
             else if (!reason.isEmpty())
-                form->setNameError(reason);
+                form->setNameError(shownMessage(reason));
         }
         throw;
     }

@@ -1,6 +1,7 @@
 #include "routine_editor_state.h"
 
 #include "core/common/exception.h"
+#include "core/l10n/shown_messages.h"
 #include "core/database/database.h"
 #include "core/database/errors.h"
 #include "core/database/operations.h"
@@ -87,7 +88,7 @@ struct RoutineEditorRun {
             if (editor)
                 editor->setNameError(name.isEmpty() ? localizationsOf(editor).translate(
                                                           kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Name is required"))
-                                                    : e.reasonFor(QStringLiteral("name")));
+                                                    : shownMessage(e.reasonFor(QStringLiteral("name"))));
             throw;
         }
         if (!found) {

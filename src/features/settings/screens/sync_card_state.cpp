@@ -1,6 +1,7 @@
 #include "sync_card_state.h"
 
 #include "core/l10n/language_controller.h"
+#include "core/l10n/shown_messages.h"
 #include "core/providers/app_scope.h"
 #include "core/sync/sync_manager.h"
 
@@ -94,7 +95,11 @@ QString SyncCardState::statusLine() const { return statusLine(status(), texts())
 QString SyncCardState::errorText() const
 {
     const SyncStatus s = status();
-    return s.state == SyncState::error ? s.errorMessage.value_or(QString()) : QString();
+    if (s.state != SyncState::error)
+        return {};
+    // What happened and what to do; the failure's own text is in the log (and the status).
+    return shownFailure(s.errorMessage.value_or(QString()),
+                        QT_TRANSLATE_NOOP("ShownMessages", "Something went wrong. Try again later."));
 }
 
 QString SyncCardState::buttonLabel() const { return buttonLabel(status(), texts()); }

@@ -66,7 +66,7 @@ PageFrame {
                             AppText {
                                 width: recordRow.width - 26
                                 wrapMode: Text.Wrap
-                                text: recordRow.modelData.label + ": " + recordRow.modelData.value
+                                text: qsTr("%1: %2").arg(recordRow.modelData.label).arg(recordRow.modelData.value)
                                 role: "bodyLarge"
                             }
                         }

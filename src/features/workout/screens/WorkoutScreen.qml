@@ -234,7 +234,7 @@ Item {
                                     icon: "repeat"
                                     variant: "outline"
                                     size: "small"
-                                    Accessible.name: qsTr("Start from a routine") + ": " + modelData.name
+                                    Accessible.name: qsTr("Start from a routine: %1").arg(modelData.name)
                                     onClicked: home.startRoutine(modelData.id)
                                 }
                             }
