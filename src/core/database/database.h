@@ -73,6 +73,9 @@ public:
     // Soft-deletes a live exercise without any live set; true when it did. Leaving a new
     // exercise untouched removes it this way.
     QCoro::Task<bool> discardEmptyExercise(QString id);
+    // The photo path of every exercise row that has one, deleted rows included: the files that
+    // go when the store is emptied at sign-out.
+    QCoro::Task<QStringList> getAllImagePaths();
 
     QCoro::Task<QList<ExerciseTag>> getAllTags();
     std::unique_ptr<Watch<QList<ExerciseTag>>> watchAllTags();
