@@ -4,12 +4,14 @@ import Liftora
 
 // A yes/no question: title, message, the cancel button first, then the confirm button. A
 // question may offer a way out besides yes and no (data.alternativeLabel, e.g. "Export backup
-// first"): its button answers "alternative" (DialogHost::ask).
+// first"): its button answers "alternative" (DialogHost::ask). A dialog that waits for work to end
+// (data.busy) shows a progress ring and only its cancel button.
 AppCard {
     id: dialog
     objectName: "confirmDialog"
     property var request: ({})
     readonly property var blocks: request.data && request.data.blocks ? request.data.blocks : []
+    readonly property bool busy: request.data && request.data.busy ? true : false
     readonly property string alternativeLabel: request.data && request.data.alternativeLabel
                                                ? request.data.alternativeLabel : ""
     signal answered(var value)
@@ -30,13 +32,26 @@ AppCard {
             role: "headlineSmall"
             wrapMode: Text.Wrap
         }
-        AppText {
-            objectName: "confirmDialogMessage"
+        RowLayout {
             Layout.fillWidth: true
-            visible: text.length > 0 && dialog.blocks.length === 0
-            text: dialog.request.message || ""
-            role: "bodyMedium"
-            wrapMode: Text.Wrap
+            visible: confirmMessage.visible
+            spacing: 16
+            ProgressRing {
+                objectName: "confirmDialogProgress"
+                visible: dialog.busy
+                size: 28
+                stroke: 3
+                color: Theme.primary
+            }
+            AppText {
+                id: confirmMessage
+                objectName: "confirmDialogMessage"
+                Layout.fillWidth: true
+                visible: text.length > 0 && dialog.blocks.length === 0
+                text: dialog.request.message || ""
+                role: "bodyMedium"
+                wrapMode: Text.Wrap
+            }
         }
         // A message with emphasis and set gaps comes as blocks (data.blocks: text, bold, gap
         // above); the message then holds the same text in one piece.
@@ -88,6 +103,7 @@ AppCard {
             }
             AppButton {
                 objectName: "confirmDialogConfirm"
+                visible: !dialog.busy
                 label: dialog.request.confirmLabel || ""
                 variant: dialog.request.destructive ? "danger" : "primary"
                 size: "medium"

@@ -66,6 +66,7 @@ void LiftoraRoot::afterFirstFrame()
     // unsynchronised rows) would queue before the first screen's. A session restored before now
     // is handed to the manager as the change it was; later changes reach it through the listener.
     registerSyncListener(m_scope);
+    followNetworkReachability(m_scope->syncManagerProvider());
     if (const AuthState now = m_scope->authServiceProvider()->state(); now.isAuthenticated())
         m_scope->syncManagerProvider()->onAuthStateChanged(AuthState::initializing(), now);
     Q_EMIT firstFrameDone();

@@ -56,6 +56,9 @@ private slots:
     void seededRowsAreRememberedUntilTheSyncSettlesThem();
     void eachStepLooksAtItsOwnLiveRows_data();
     void eachStepLooksAtItsOwnLiveRows();
+    void aSeedCutShortLeavesNoDefaults();
+    void aCutSeedOfAnEarlierVersionIsCompleted_data();
+    void aCutSeedOfAnEarlierVersionIsCompleted();
     void providerRunsTheInitializer_data();
     void providerRunsTheInitializer();
 
@@ -243,6 +246,81 @@ void DatabaseInitializerTest::eachStepLooksAtItsOwnLiveRows()
         phaseNames << p.name;
     QCOMPARE(phaseNames, phasesAfter);
     QCOMPARE(await(m_db->getAllTags()).size(), liveTagsAfter);
+}
+
+void DatabaseInitializerTest::aSeedCutShortLeavesNoDefaults()
+{
+    // The store refuses the fourth tag, as a start ended at that moment would leave it.
+    await(finished<int>(m_db->call<int>([](Connection &c) {
+        return c.db().exec("CREATE TRIGGER cut BEFORE INSERT ON exercise_tags WHEN NEW.name = 'Arme' "
+                           "BEGIN SELECT RAISE(ABORT, 'cut short'); END");
+    })));
+    SettingsPreferencesStore preferences(m_dir->filePath(QStringLiteral("preferences.ini")));
+    DatabaseInitializer cut(m_db.get(), &preferences);
+    QVERIFY_THROWS_EXCEPTION(std::exception, await(cut.initialize()));
+    QCOMPARE(count("SELECT COUNT(*) FROM exercise_tags"), qint64(0));
+    QCOMPARE(count("SELECT COUNT(*) FROM phases"), qint64(0));
+    QVERIFY(loadSeededDefaults(&preferences).isEmpty());
+
+    await(finished<int>(m_db->call<int>([](Connection &c) { return c.db().exec("DROP TRIGGER cut"); })));
+    DatabaseInitializer next(m_db.get(), &preferences);
+    await(next.initialize());
+    QCOMPARE(count("SELECT COUNT(*) FROM exercise_tags WHERE is_deleted = 0"), qint64(7));
+    QCOMPARE(count("SELECT COUNT(*) FROM phases"), qint64(1));
+    QCOMPARE(loadSeededDefaults(&preferences).tagIds.size(), 7);
+}
+
+void DatabaseInitializerTest::aCutSeedOfAnEarlierVersionIsCompleted_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("remembered");
+    QTest::addColumn<QStringList>("liveAfter");
+
+    const QStringList all{QStringLiteral("Arme"),   QStringLiteral("Beine"),     QStringLiteral("Brust"),
+                          QStringLiteral("Cardio"), QStringLiteral("Core"),      QStringLiteral("Rücken"),
+                          QStringLiteral("Schultern")};
+    QStringList withoutBack = all;
+    withoutBack.removeAll(QStringLiteral("Rücken"));
+    const QStringList cut{QStringLiteral("Brust"), QStringLiteral("Rücken"), QStringLiteral("Schultern")};
+    QTest::newRow("cut after three: the other four") << QString() << true << all;
+    QTest::newRow("a deleted default stays deleted") << QStringLiteral("delete") << true << withoutBack;
+    QTest::newRow("a renamed default: left alone")
+        << QStringLiteral("rename") << true
+        << QStringList{QStringLiteral("Brust"), QStringLiteral("Rücken"), QStringLiteral("Schulter")};
+    QTest::newRow("settled with an account: left alone") << QString() << false << cut;
+}
+
+void DatabaseInitializerTest::aCutSeedOfAnEarlierVersionIsCompleted()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, remembered);
+    QFETCH(QStringList, liveAfter);
+
+    // What an earlier version left when the app quit after its third default tag.
+    SettingsPreferencesStore preferences(m_dir->filePath(QStringLiteral("preferences.ini")));
+    QStringList ids;
+    for (qsizetype i = 0; i < 3; ++i)
+        ids << await(m_db->insertTag(companions::tag({}, kDefaultTags[i].name, kDefaultTags[i].color)));
+    await(m_db->insertPhase(companions::phase({}, QStringLiteral("Standard"), std::nullopt, 0)));
+    if (remembered)
+        saveSeededDefaults(&preferences, {{}, ids});
+    if (change == QStringLiteral("delete"))
+        await(m_db->softDeleteTag(ids[1]));
+    if (change == QStringLiteral("rename"))
+        await(m_db->updateTag(companions::tag(ids[2], QStringLiteral("Schulter"), kDefaultTags[2].color)));
+
+    for (int start = 0; start < 2; ++start) { // and a further start adds nothing
+        DatabaseInitializer initializer(m_db.get(), &preferences);
+        await(initializer.initialize());
+    }
+
+    QStringList live;
+    for (const ExerciseTag &tag : await(m_db->getAllTags()))
+        live << tag.name;
+    QCOMPARE(live, liveAfter);
+    QCOMPARE(count("SELECT COUNT(*) FROM phases"), qint64(1));
+    if (remembered && change != QStringLiteral("rename"))
+        QCOMPARE(loadSeededDefaults(&preferences).tagIds.size(), 7); // all wait to be settled
 }
 
 void DatabaseInitializerTest::providerRunsTheInitializer_data()

@@ -9,9 +9,12 @@
 #include "core/navigation/dialog_host.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
+#include "core/services/photo_service.h"
 #include "fake_http_server.h"
 #include "test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +42,9 @@ private Q_SLOTS:
     void stopsOnceTheScreenIsGone();
     void refusedDeletionKeepsTheUser();
     void deletionSignsOut();
+    void thePhotosOfTheStoreGoWithIt_data();
+    void thePhotosOfTheStoreGoWithIt();
+    void aSlowPushShowsProgressThatCancelsTheSignOut();
     void dialogsSpeakTheWindowsLanguage_data();
     void dialogsSpeakTheWindowsLanguage();
     void confirmationsCountLocalWorkouts_data();
@@ -241,6 +247,81 @@ void TestSignOut::deletionSignsOut()
     QCOMPARE(unsynced(), 0);
     // No push first: local changes go with the account.
     QVERIFY(m_server->requestsTo("/api/sync/push").isEmpty());
+}
+
+void TestSignOut::thePhotosOfTheStoreGoWithIt_data()
+{
+    QTest::addColumn<bool>("deletion");
+    QTest::newRow("sign-out") << false;
+    QTest::newRow("account deletion") << true;
+}
+
+void TestSignOut::thePhotosOfTheStoreGoWithIt()
+{
+    QFETCH(bool, deletion);
+    const QDir photos(m_scope->photoServiceProvider()->photoFolder());
+    QVERIFY(QDir().mkpath(photos.path()));
+    const auto make = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("jpeg") == 4;
+    };
+    const QString live = photos.filePath("live.jpg");
+    const QString ofDeleted = photos.filePath("deleted.jpg");
+    const QString unnamed = photos.filePath("someone-elses.jpg"); // in the folder, named by no row
+    const QString outside = QDir(m_dir->path()).filePath("notes.txt"); // named by a row, elsewhere
+    for (const QString &path : {live, ofDeleted, unnamed, outside})
+        QVERIFY(make(path));
+    db::AppDatabase *store = m_scope->databaseProvider();
+    const QStringList named{live, ofDeleted, outside, photos.filePath("../notes.txt"), photos.filePath("gone.jpg")};
+    for (const QString &path : named) {
+        db::ExercisesCompanion exercise = db::companions::exercise(QString(), QStringLiteral("Übung"));
+        exercise.imagePath = path;
+        const QString id = test::await(store->insertExercise(exercise));
+        if (path == ofDeleted)
+            test::await(store->softDeleteExercise(id));
+    }
+
+    if (deletion)
+        m_server->enqueue("/api/auth/me", 204, {});
+    else
+        m_server->enqueue("/api/sync/push", 200, kPushed);
+    bool done = false;
+    auto task = markDone(deletion ? performDeleteAccount(QPointer<QObject>(m_screen.get()), m_scope.get())
+                                  : performSafeLogout(QPointer<QObject>(m_screen.get()), m_scope.get()),
+                         &done);
+    nextDialog();
+    m_scope->dialogHost()->answer(true);
+    QVERIFY(test::waitUntil([&] { return done; }));
+    QVERIFY(!signedIn());
+
+    QVERIFY(!QFile::exists(live));
+    QVERIFY(!QFile::exists(ofDeleted));
+    QVERIFY(QFile::exists(unnamed));
+    QVERIFY(QFile::exists(outside));
+}
+
+void TestSignOut::aSlowPushShowsProgressThatCancelsTheSignOut()
+{
+    addRows(2);
+    m_server->enqueue("/api/sync/push", FakeHttpServer::Answer{200, {}, true}); // never answers
+    bool done = false;
+    auto task = markDone(performSafeLogout(QPointer<QObject>(m_screen.get()), m_scope.get(), std::chrono::minutes(1),
+                                           std::chrono::milliseconds(20)),
+                         &done);
+    nextDialog();
+    m_scope->dialogHost()->answer(true);
+    QVERIFY(test::waitUntil([&] {
+        return m_scope->dialogHost()->current().value("title").toString() == QStringLiteral("Änderungen werden gesendet");
+    }));
+    const QVariantMap progress = m_scope->dialogHost()->current();
+    QVERIFY(progress.value("data").toMap().value("busy").toBool());
+    QCOMPARE(progress.value("cancelLabel").toString(), QStringLiteral("Abbrechen"));
+
+    m_scope->dialogHost()->answer(false);
+    QVERIFY(test::waitUntil([&] { return done; }, 2000)); // long before the push's minute
+    QVERIFY(!m_scope->dialogHost()->isOpen());
+    QVERIFY(signedIn());
+    QCOMPARE(unsynced(), 2);
 }
 
 void TestSignOut::dialogsSpeakTheWindowsLanguage_data()

@@ -3,6 +3,8 @@
 #include "core/auth/auth_service.h"
 #include "core/common/exception.h"
 #include "core/common/pending.h"
+#include "core/database/database.h"
+#include "core/database/database_initializer.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/providers/workout_settings.h"
@@ -60,6 +62,10 @@ private Q_SLOTS:
     void restoringASessionSyncsAndStartsTheTimerARefreshDoesNothing();
     void signOutStopsTheTimerWhileARunningSyncStillEnds();
     void aNewSessionDoesNotWaitForARunOfTheLastOne();
+    void failedRunsAreRetriedWithGrowingWaitsWhileSignedIn();
+    void aRetryRunsByItself();
+    void theNetworkComingBackRetriesAFailedRunAtOnce();
+    void theFirstRunWaitsForTheFirstRunSeeding();
 };
 
 void SyncManagerTest::twoQuickSyncsRunOne()
@@ -204,6 +210,106 @@ void SyncManagerTest::aNewSessionDoesNotWaitForARunOfTheLastOne()
     manager->sync();
     QCOMPARE(script.started(), 3); // and the guard works again afterwards
     script.succeed();
+}
+
+void SyncManagerTest::failedRunsAreRetriedWithGrowingWaitsWhileSignedIn()
+{
+    ScriptedSync script;
+    SyncManager manager(script.function(), SyncConfig{});
+    const auto runAndEnd = [&](bool ok) {
+        manager.sync();
+        ok ? script.succeed() : script.fail(QStringLiteral("Connection refused"));
+        QVERIFY(test::waitUntil([&] { return manager.status().state != SyncState::syncing; }));
+    };
+
+    // Signed out: a failed run waits for the next sign-in or a request.
+    runAndEnd(false);
+    QVERIFY(!manager.retryTimer());
+
+    manager.startPeriodicSync();
+    // 15 s, 1 min, then every 5 min; a run started meanwhile (by hand) takes the retry's place.
+    for (const int expected : {15000, 60000, 300000, 300000}) {
+        runAndEnd(false);
+        QVERIFY(manager.retryTimer());
+        QCOMPARE(manager.retryTimer()->interval(), expected);
+    }
+    runAndEnd(true);
+    QVERIFY(!manager.retryTimer());
+    runAndEnd(false); // a success starts the waits over
+    QCOMPARE(manager.retryTimer()->interval(), 15000);
+
+    manager.stopPeriodicSync(); // signing out drops the pending retry
+    QVERIFY(!manager.retryTimer());
+    QVERIFY(manager.isPeriodicSyncActive() == false);
+}
+
+void SyncManagerTest::aRetryRunsByItself()
+{
+    ScriptedSync script;
+    SyncConfig config;
+    config.retryDelays = {20ms};
+    SyncManager manager(script.function(), config);
+    manager.startPeriodicSync();
+    manager.sync();
+    script.fail(QStringLiteral("Connection refused"));
+    QVERIFY(test::waitUntil([&] { return script.started() == 2; }, 5000));
+    QCOMPARE(manager.status().state, SyncState::syncing);
+    script.succeed();
+    QVERIFY(test::waitUntil([&] { return manager.status().state == SyncState::success; }));
+    QVERIFY(!manager.retryTimer());
+}
+
+void SyncManagerTest::theNetworkComingBackRetriesAFailedRunAtOnce()
+{
+    ScriptedSync script;
+    SyncManager manager(script.function(), SyncConfig{});
+    manager.startPeriodicSync();
+    manager.setNetworkReachable(false);
+    manager.sync();
+    script.fail(QStringLiteral("Connection refused"));
+    QVERIFY(test::waitUntil([&] { return manager.status().state == SyncState::error; }));
+
+    manager.setNetworkReachable(true);
+    QCOMPARE(script.started(), 2);
+    QVERIFY(!manager.retryTimer()); // the run took the retry's place
+    script.succeed();
+    QVERIFY(test::waitUntil([&] { return manager.status().state == SyncState::success; }));
+
+    // After a success, or signed out, the network's return alone syncs nothing.
+    manager.setNetworkReachable(false);
+    manager.setNetworkReachable(true);
+    QCOMPARE(script.started(), 2);
+    manager.sync();
+    script.fail(QStringLiteral("Connection refused"));
+    QVERIFY(test::waitUntil([&] { return manager.status().state == SyncState::error; }));
+    manager.stopPeriodicSync();
+    manager.setNetworkReachable(false);
+    manager.setNetworkReachable(true);
+    QCOMPARE(script.started(), 3);
+}
+
+void SyncManagerTest::theFirstRunWaitsForTheFirstRunSeeding()
+{
+    QTemporaryDir dir;
+    auto scope = test::makeScope({dir.path()});
+    SyncManager *manager = scope->syncManagerProvider();
+    db::DatabaseInitializer *initializer = scope->databaseInitializerProvider();
+    QCOMPARE(initializer->state(), db::DatabaseInitializer::State::Running);
+    // The run would read the store while the seeding is still writing it.
+    std::optional<db::DatabaseInitializer::State> seedingWhenRun;
+    ScriptedSync script;
+    manager->replaceFullSync([&]() -> QCoro::Task<void> {
+        seedingWhenRun = initializer->state();
+        return script.function()();
+    });
+
+    manager->sync();
+    QCOMPARE(manager->status().state, SyncState::syncing);
+    QVERIFY(test::waitUntil([&] { return script.started() == 1; }));
+    QCOMPARE(seedingWhenRun, std::optional(db::DatabaseInitializer::State::Done));
+    QCOMPARE(await(scope->databaseProvider()->getAllTags()).size(), 7);
+    script.succeed();
+    QVERIFY(test::waitUntil([&] { return manager->status().state == SyncState::success; }));
 }
 
 QTEST_GUILESS_MAIN(SyncManagerTest)

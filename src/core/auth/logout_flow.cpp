@@ -7,10 +7,12 @@
 #include "../l10n/language_controller.h"
 #include "../navigation/dialog_host.h"
 #include "../providers/app_scope.h"
+#include "../services/photo_service.h"
 #include "../sync/sync_service.h"
 #include "../transfer/backup_flow.h"
 
 #include <QCoroSignal>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 
 namespace liftora {
@@ -18,21 +20,45 @@ namespace liftora {
 namespace {
 Q_LOGGING_CATEGORY(lcLogout, "liftora.auth")
 
-// Tells when the push ended and how; the push itself is never cancelled.
+// Tells when the push ended and how, or that the user stopped waiting for it; the push itself
+// is never cancelled.
 class PushOutcome : public QObject {
     Q_OBJECT
 public:
     bool done = false;
     bool ok = false;
+    bool cancelled = false;
     void finish(bool succeeded)
     {
         done = true;
         ok = succeeded;
         Q_EMIT finished();
     }
+    void cancel()
+    {
+        cancelled = true;
+        Q_EMIT finished();
+    }
 Q_SIGNALS:
     void finished();
 };
+
+// Marks the progress dialog, so only it is closed once the push has ended.
+const QString kPushProgress = QStringLiteral("signOutPush");
+
+bool showsPushProgress(DialogHost *host)
+{
+    return host->isOpen() &&
+           host->current().value(QStringLiteral("data")).toMap().value(QStringLiteral("progressOf")) == kPushProgress;
+}
+
+// Shows the progress while the push runs; its cancel (or dismissing it) stops the sign-out.
+QCoro::Task<void> showPushProgress(QPointer<DialogHost> host, DialogRequest progress, QPointer<PushOutcome> outcome)
+{
+    const QVariant answer = co_await host->show(std::move(progress));
+    if (outcome && !outcome->done && !outcome->cancelled && answer != QVariant(kPushProgress))
+        outcome->cancel();
+}
 
 QCoro::Task<void> runPush(SyncService *sync, QPointer<PushOutcome> outcome)
 {
@@ -103,11 +129,26 @@ QCoro::Task<void> logoutOrReport(QPointer<AppScope> scope)
 {
     if (!scope)
         co_return;
+    // The photos go with the rows that name them; read before the rows are gone, removed only
+    // once they are (a failed wipe keeps rows whose pictures must still be there).
+    QStringList photos;
+    try {
+        photos = co_await scope->databaseProvider()->getAllImagePaths();
+    } catch (...) {
+        qCWarning(lcLogout).noquote() << "The exercise photos stay: their paths could not be read:"
+                                      << describeException(std::current_exception());
+    }
+    if (!scope)
+        co_return;
     QString failure;
     try {
         co_await scope->authServiceProvider()->logout();
     } catch (...) {
         failure = describeException(std::current_exception());
+    }
+    if (failure.isEmpty() && scope && !photos.isEmpty()) {
+        const int removed = co_await scope->photoServiceProvider()->removePhotos(photos);
+        qCInfo(lcLogout) << "Removed" << removed << "exercise photos of" << photos.size();
     }
     if (failure.isEmpty() || !scope)
         co_return;
@@ -143,7 +184,7 @@ QCoro::Task<bool> askOfferingBackup(QPointer<QObject> screen, QPointer<AppScope>
 }
 
 QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope> scope,
-                                    std::chrono::milliseconds pushTimeout)
+                                    std::chrono::milliseconds pushTimeout, std::chrono::milliseconds progressDelay)
 {
     if (!screen || !scope)
         co_return;
@@ -182,10 +223,36 @@ QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope>
     if (unsynced > 0) {
         auto *outcome = new PushOutcome;
         QPointer<PushOutcome> watched(outcome);
+        QElapsedTimer waited;
+        waited.start();
         auto push = runPush(scope->syncServiceProvider(), watched);
         Q_UNUSED(push)
+        // A quick push passes without a flash of progress; a slow one shows it, with a way out.
+        const bool withProgress = progressDelay < pushTimeout;
         if (!outcome->done)
-            co_await qCoro(outcome, &PushOutcome::finished, pushTimeout);
+            co_await qCoro(outcome, &PushOutcome::finished, withProgress ? progressDelay : pushTimeout);
+        if (!outcome->done && withProgress && screen && scope) {
+            const auto left =
+                std::max(pushTimeout - std::chrono::milliseconds(waited.elapsed()), std::chrono::milliseconds(1));
+            DialogRequest progress;
+            progress.title = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Sending your changes"));
+            progress.message = l10n.translate(
+                "SignOut", QT_TRANSLATE_NOOP("SignOut", "Your changes are being sent to the server before you sign "
+                                                        "out."));
+            progress.cancelLabel = confirm.cancelLabel;
+            progress.data.insert(QStringLiteral("busy"), true);
+            progress.data.insert(QStringLiteral("progressOf"), kPushProgress);
+            QPointer<DialogHost> host(scope->dialogHost());
+            auto showing = showPushProgress(host, progress, watched);
+            Q_UNUSED(showing)
+            co_await qCoro(outcome, &PushOutcome::finished, left);
+            if (host && showsPushProgress(host))
+                host->answer(kPushProgress);
+        }
+        if (outcome->cancelled) {
+            outcome->deleteLater();
+            co_return; // the user stays signed in; the push may still end later
+        }
         const bool pushed = outcome->done && outcome->ok;
         outcome->deleteLater();
         if (!pushed) {

@@ -16,9 +16,11 @@ struct DialogRequest;
 // `pushTimeout`), warns with their count when the push failed or was too slow, then signs out.
 // `screen` is the screen that started it; every step after a wait stops silently once it is gone.
 // When something would be lost (workouts, routines, unsynchronised rows) the question and the
-// warning offer "Export backup first".
+// warning offer "Export backup first". A push still running after `progressDelay` shows a
+// progress dialog whose cancel stops the sign-out (the user stays signed in).
 QCoro::Task<void> performSafeLogout(QPointer<QObject> screen, QPointer<AppScope> scope,
-                                    std::chrono::milliseconds pushTimeout = std::chrono::seconds(15));
+                                    std::chrono::milliseconds pushTimeout = std::chrono::seconds(15),
+                                    std::chrono::milliseconds progressDelay = std::chrono::milliseconds(400));
 
 // The warning's text for `count` rows that would be lost, in the given language.
 QString unsyncedWarningText(int count, const AppLocalizations &l10n = AppLocalizations());
@@ -31,8 +33,9 @@ QString localWorkoutsText(int count, const AppLocalizations &l10n = AppLocalizat
 // there is neither.
 QString localDataText(int workouts, int routines, const AppLocalizations &l10n = AppLocalizations());
 
-// Signs out (`AuthService::logout`); a failure (the stored sign-in could not be removed) is
-// told in a dialog instead of passing silently. Shared by the sign-out and deletion flows.
+// Signs out (`AuthService::logout`) and removes the exercise photos the emptied store named; a
+// failure (the stored sign-in could not be removed) is told in a dialog instead of passing
+// silently. Shared by the sign-out and deletion flows.
 QCoro::Task<void> logoutOrReport(QPointer<AppScope> scope);
 
 // Asks `question` with a third button, `backupLabel`, that exports a backup through the file

@@ -75,6 +75,9 @@ public:
     // sync already pushed is soft-deleted with its configurations and sets, so the removal syncs.
     // True when it was removed.
     QCoro::Task<bool> discardDraftExercise(QString id, bool evenWithSets);
+    // The photo path of every exercise row that has one, deleted rows included: the files that
+    // go when the store is emptied at sign-out.
+    QCoro::Task<QStringList> getAllImagePaths();
 
     QCoro::Task<QList<ExerciseTag>> getAllTags();
     std::unique_ptr<Watch<QList<ExerciseTag>>> watchAllTags();

@@ -49,6 +49,17 @@ QCoro::Task<int> AppDatabase::softDeleteExercise(QString id)
     return awaited(call<int>([id](Connection &c) { return ops::softDeleteExercise(c, id); }));
 }
 
+QCoro::Task<QStringList> AppDatabase::getAllImagePaths()
+{
+    return awaited(call<QStringList>([](Connection &c) {
+        QStringList paths;
+        for (const Exercise &row : c.select<Exercise>("WHERE \"image_path\" IS NOT NULL AND \"image_path\" <> ''"))
+            if (row.imagePath && !paths.contains(*row.imagePath))
+                paths << *row.imagePath;
+        return paths;
+    }));
+}
+
 QCoro::Task<QList<ExerciseTag>> AppDatabase::getAllTags()
 {
     return awaited(call<QList<ExerciseTag>>(&ops::allTags));

@@ -1,13 +1,16 @@
 #include "database_initializer.h"
 
 #include "../constants/tag_color.h"
+#include "operations.h"
 #include "../providers/preferences_store.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QCoroSignal>
 #include <QPointer>
+#include <QSet>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStore)
 
@@ -80,38 +83,97 @@ DatabaseInitializer::DatabaseInitializer(AppDatabase *database, PreferencesStore
 {
 }
 
+namespace {
+// What one seeding request inserted.
+struct Seeded {
+    std::optional<QString> phaseId;
+    QStringList tagIds;
+    bool tagsCompleted = false; // the tags finish an earlier, cut-off seed rather than a new one
+};
+
+// An earlier version inserted the default tags one request at a time, so quitting at once left
+// only the first few, and a store with any tag is never seeded again. Such a seed is recognised
+// by its memory: fewer than seven remembered tags, still in the store (live or deleted), named
+// as the first defaults in their order. Only defaults of which no row exists are added: one the
+// user deleted keeps its deleted row and is not brought back, and a renamed one spoils the match.
+QStringList missingDefaultTagNames(Connection &c, const QStringList &remembered)
+{
+    const qsizetype cut = remembered.size();
+    if (cut <= 0 || cut >= qsizetype(std::size(kDefaultTags)))
+        return {};
+    const QList<ExerciseTag> rows = c.select<ExerciseTag>("ORDER BY rowid");
+    QStringList rememberedNames;
+    QSet<QString> allNames;
+    for (const ExerciseTag &row : rows) {
+        allNames.insert(row.name);
+        if (remembered.contains(row.id))
+            rememberedNames << row.name;
+    }
+    for (qsizetype i = 0; i < cut; ++i)
+        if (rememberedNames.value(i) != QString::fromUtf8(kDefaultTags[i].name))
+            return {};
+    QStringList missing;
+    for (std::size_t i = std::size_t(cut); i < std::size(kDefaultTags); ++i)
+        if (const QString name = QString::fromUtf8(kDefaultTags[i].name); !allNames.contains(name))
+            missing << name;
+    return missing;
+}
+
+// Both steps in one transaction: a start that is cut short leaves all defaults or none.
+Seeded seed(Connection &c, const QStringList &rememberedTags)
+{
+    Seeded seeded;
+    c.atomicTransaction([&] {
+        if (ops::allPhases(c).isEmpty())
+            seeded.phaseId = ops::insertPhase(
+                c, companions::phase(QString(), QStringLiteral("Standard"), qint64(value(TagColor::cyan)), 0));
+        QStringList names;
+        if (ops::allTags(c).isEmpty()) {
+            for (const DefaultTag &tag : kDefaultTags)
+                names << QString::fromUtf8(tag.name);
+        } else {
+            names = missingDefaultTagNames(c, rememberedTags);
+            seeded.tagsCompleted = !names.isEmpty();
+        }
+        for (const DefaultTag &tag : kDefaultTags)
+            if (names.contains(QString::fromUtf8(tag.name)))
+                seeded.tagIds << ops::insertTag(
+                    c, companions::tag(QString(), QString::fromUtf8(tag.name), qint64(value(tag.color))));
+    });
+    return seeded;
+}
+} // namespace
+
 QCoro::Task<void> DatabaseInitializer::initialize()
 {
     QPointer<AppDatabase> database(m_database);
     PreferencesStore *preferences = m_preferences;
-    // Each seeded row is remembered as soon as its insert has answered: store answers arrive in
-    // order, so a push that reads the store after the insert already sees it remembered. Any
-    // earlier memory of the same table is replaced: a step seeds only when no live row is left.
-    const QList<Phase> phases = co_await database->getAllPhases();
-    if (phases.isEmpty() && database) {
-        const QString id = co_await database->insertPhase(companions::phase(
-            QString(), QStringLiteral("Standard"), qint64(value(TagColor::cyan)), 0));
-        if (database)
-            remember(preferences, [&](SeededDefaults &seeded) { seeded.phaseIds = QStringList{id}; });
-    }
-    if (!database)
+    const QStringList rememberedTags = loadSeededDefaults(preferences).tagIds;
+    // Named before it is awaited: g++ 12 destroys a temporary of a co_await expression twice.
+    StoreCall<Seeded> seeding =
+        database->call<Seeded>([rememberedTags](Connection &c) { return seed(c, rememberedTags); });
+    const Seeded seeded = co_await seeding;
+    // Remembered as soon as the request has answered: store answers arrive in order, so a push
+    // that reads the store after the seed already sees it remembered. Any earlier memory of a
+    // freshly seeded table is replaced: a step seeds only when no live row is left.
+    if (!database || (!seeded.phaseId && seeded.tagIds.isEmpty()))
         co_return;
-    const QList<ExerciseTag> tags = co_await database->getAllTags();
-    if (!tags.isEmpty())
-        co_return;
-    bool first = true;
-    for (const DefaultTag &tag : kDefaultTags) {
-        if (!database)
-            co_return;
-        const QString id = co_await database->insertTag(
-            companions::tag(QString(), QString::fromUtf8(tag.name), qint64(value(tag.color))));
-        if (!database)
-            co_return;
-        remember(preferences, [&](SeededDefaults &seeded) {
-            if (std::exchange(first, false))
-                seeded.tagIds.clear();
-            seeded.tagIds << id;
-        });
+    remember(preferences, [&](SeededDefaults &memory) {
+        if (seeded.phaseId)
+            memory.phaseIds = QStringList{*seeded.phaseId};
+        if (!seeded.tagIds.isEmpty() && !seeded.tagsCompleted)
+            memory.tagIds.clear();
+        memory.tagIds << seeded.tagIds;
+    });
+}
+
+QCoro::Task<void> DatabaseInitializer::whenSettled()
+{
+    QPointer self(this);
+    while (self && (m_state == State::Running || m_state == State::Idle)) {
+        if (m_state == State::Idle)
+            co_return; // never started: nothing to wait for
+        co_await qCoro(this, &DatabaseInitializer::stateChanged);
     }
 }
 

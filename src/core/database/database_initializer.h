@@ -18,8 +18,9 @@ inline const QString kSeededDefaultsKey = QStringLiteral("seeded_defaults");
 SeededDefaults loadSeededDefaults(PreferencesStore *preferences);
 void saveSeededDefaults(PreferencesStore *preferences, const SeededDefaults &seeded);
 
-// Seeds a store without live phases or tags: the phase "Standard" and seven default tags.
-// Runs at every start; each step looks only at its own table's live rows. With preferences, the
+// Seeds a store without live phases or tags: the phase "Standard" and seven default tags, all in
+// one transaction. Runs at every start; each step looks only at its own table's live rows (and
+// completes the tags of a seed an earlier version left cut off). With preferences, the
 // rows it inserts are remembered as seeded defaults, so the synchronisation can merge them into
 // an account that already has its own instead of pushing duplicates.
 class DatabaseInitializer : public QObject {
@@ -36,6 +37,9 @@ public:
     // Fire-and-forget start used by the application scope; the outcome lands in state().
     void start();
     State state() const { return m_state; }
+    // Ends once the seeding started for this process has ended (at once when it has, or when
+    // it was never started).
+    QCoro::Task<void> whenSettled();
     const QString &errorText() const { return m_error; }
 
 Q_SIGNALS:

@@ -218,8 +218,16 @@ SyncService *AppScope::syncServiceProvider()
 
 SyncManager *AppScope::syncManagerProvider()
 {
-    if (!m_syncManager)
+    if (!m_syncManager) {
         m_syncManager = std::make_unique<SyncManager>(syncServiceProvider(), syncConfigProvider());
+        // A run that began before the first-run seeding ended would hand the account only the
+        // defaults seeded so far; the rest would wait for a later pull to be settled.
+        m_syncManager->setBeforeRun([this]() -> QCoro::Task<void> {
+            if (!m_databaseInitializer)
+                return []() -> QCoro::Task<void> { co_return; }();
+            return m_databaseInitializer->whenSettled();
+        });
+    }
     return m_syncManager.get();
 }
 

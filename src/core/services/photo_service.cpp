@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
@@ -15,6 +16,8 @@
 namespace liftora {
 
 namespace {
+Q_LOGGING_CATEGORY(lcPhotos, "liftora.photos")
+
 struct CopyResult {
     QString path;
     QString error;
@@ -36,6 +39,29 @@ CopyResult copyInto(const QString &folder, const QString &source)
     // A copy takes the original's mode; in the owner-only folder it is the owner's alone anyway.
     owneronly::narrowFile(target);
     return {target, {}};
+}
+// Runs on a pool thread. Paths come from the store, which a backup or a pull may have filled:
+// only a name directly in the photo folder counts as one of ours.
+int removeFrom(const QString &folder, const QStringList &paths)
+{
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (canonicalFolder.isEmpty())
+        return 0;
+    int removed = 0;
+    for (const QString &path : paths) {
+        const QFileInfo file(path);
+        if (!file.isAbsolute() || file.fileName().isEmpty() || file.fileName() == QLatin1String("..") ||
+            QFileInfo(file.absolutePath()).canonicalFilePath() != canonicalFolder)
+            continue;
+        if (!file.isSymLink() && !file.isFile())
+            continue; // gone already, or a folder
+        QFile photo(file.absoluteFilePath());
+        if (photo.remove())
+            ++removed;
+        else
+            qCWarning(lcPhotos).noquote() << "Could not remove the photo" << file.fileName() << ":" << photo.errorString();
+    }
+    return removed;
 }
 } // namespace
 
@@ -82,6 +108,12 @@ QCoro::Task<std::optional<QString>> PhotoService::pickPhoto()
         co_return std::nullopt;
     QString copy = co_await importPhoto(picked);
     co_return copy;
+}
+
+QCoro::Task<int> PhotoService::removePhotos(QStringList paths)
+{
+    const int removed = co_await QtConcurrent::run(removeFrom, photoFolder(), paths);
+    co_return removed;
 }
 
 QCoro::Task<QString> PhotoService::importPhoto(QString source)

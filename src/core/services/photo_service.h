@@ -30,6 +30,11 @@ public:
     // is written (dot included; none gives a bare UUID) and returns the copy's path.
     QCoro::Task<QString> importPhoto(QString source);
 
+    // Removes the files among `paths` that lie in the photo folder itself (a link there goes,
+    // never what it points to); any other path is left alone, whatever it names. A file that
+    // cannot be removed is logged and skipped. Gives how many went.
+    QCoro::Task<int> removePhotos(QStringList paths);
+
     // The extension of a file name as written, dot included; empty when it has none.
     static QString extensionOf(const QString &fileName);
     // Where the file-open dialog starts: the user's pictures folder, or the home folder when

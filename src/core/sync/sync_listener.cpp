@@ -5,7 +5,22 @@
 #include "../auth/auth_service.h"
 #include "../providers/app_scope.h"
 
+#include <QLoggingCategory>
+#include <QNetworkInformation>
+
 namespace liftora {
+
+namespace {
+Q_LOGGING_CATEGORY(lcSyncNetwork, "liftora.sync")
+
+// A network that reaches only this machine's own segment cannot reach the backend; an unknown
+// one is given the benefit of the doubt.
+bool reachesBeyond(QNetworkInformation::Reachability reachability)
+{
+    return reachability != QNetworkInformation::Reachability::Disconnected &&
+           reachability != QNetworkInformation::Reachability::Local;
+}
+} // namespace
 
 QMetaObject::Connection registerSyncListener(AppScope *scope)
 {
@@ -13,6 +28,24 @@ QMetaObject::Connection registerSyncListener(AppScope *scope)
     manager->setSignedOutHandler([scope] { scope->invalidateWorkoutSettingsProvider(); });
     return QObject::connect(scope->authServiceProvider(), &AuthService::stateChanged, manager,
                             &SyncManager::onAuthStateChanged);
+}
+
+} // namespace liftora
+
+namespace liftora {
+
+bool followNetworkReachability(SyncManager *manager)
+{
+    if (!QNetworkInformation::instance() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+        qCInfo(lcSyncNetwork) << "No network reachability reports on this system; retries follow their timer";
+        return false;
+    }
+    QNetworkInformation *info = QNetworkInformation::instance();
+    manager->setNetworkReachable(reachesBeyond(info->reachability()));
+    QObject::connect(info, &QNetworkInformation::reachabilityChanged, manager,
+                     [manager](QNetworkInformation::Reachability now) { manager->setNetworkReachable(reachesBeyond(now)); });
+    return true;
 }
 
 } // namespace liftora

@@ -11,4 +11,11 @@ class AppScope;
 // the workout settings from the preferences. A token refresh does nothing.
 QMetaObject::Connection registerSyncListener(AppScope *scope);
 
+class SyncManager;
+
+// Tells `manager` when the network goes and comes back, through the system's reachability
+// reports. False when the system has none to give (no backend plugin, or no network service
+// to ask): the retries after a failure then come from their timer alone.
+bool followNetworkReachability(SyncManager *manager);
+
 } // namespace liftora

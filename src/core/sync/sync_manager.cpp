@@ -23,6 +23,8 @@ SyncManager::SyncManager(SyncService *service, SyncConfig config, QObject *paren
 SyncManager::SyncManager(FullSync fullSync, SyncConfig config, QObject *parent)
     : QObject(parent), m_fullSync(std::move(fullSync)), m_config(std::move(config))
 {
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] { sync(); });
 }
 
 SyncManager::~SyncManager() = default;
@@ -37,8 +39,18 @@ QCoro::Task<void> SyncManager::sync()
     m_statusBeforeRun = before;
     const quint64 run = ++m_run;
     setStatus(before.copyWith(SyncState::syncing));
-    ++m_runsStarted;
+    cancelRetry(); // this run's outcome decides about the next retry
     QPointer<SyncManager> self(this);
+    if (m_beforeRun) {
+        try {
+            co_await m_beforeRun();
+        } catch (...) {
+            // The gate only delays the run; whatever it waited for has reported its own failure.
+        }
+        if (!self || run != m_run)
+            co_return;
+    }
+    ++m_runsStarted;
     std::optional<QString> failure;
     try {
         co_await m_fullSync();
@@ -51,9 +63,34 @@ QCoro::Task<void> SyncManager::sync()
         co_return; // left behind by a newer session's run
     if (failure) {
         qCWarning(lcSyncManager) << "Synchronisation failed:" << *failure;
+        ++m_failuresInRow;
         setStatus(SyncStatus{SyncState::error, failure, before.lastSyncAt});
+        scheduleRetry();
     } else {
+        m_failuresInRow = 0;
         setStatus(SyncStatus{SyncState::success, std::nullopt, QDateTime::currentDateTime()});
+    }
+}
+
+void SyncManager::scheduleRetry()
+{
+    // Only while signed in: the periodic timer exists exactly then.
+    if (!m_timer || m_disposed || m_config.retryDelays.empty() || m_failuresInRow <= 0)
+        return;
+    const std::size_t step = std::min<std::size_t>(std::size_t(m_failuresInRow), m_config.retryDelays.size()) - 1;
+    m_retry.start(m_config.retryDelays[step]);
+    qCInfo(lcSyncManager) << "Next try in" << m_retry.interval() / 1000 << "s";
+}
+
+void SyncManager::cancelRetry() { m_retry.stop(); }
+
+void SyncManager::setNetworkReachable(bool reachable)
+{
+    const bool cameBack = reachable && !m_reachable;
+    m_reachable = reachable;
+    if (cameBack && m_timer && !m_disposed && m_status.state == SyncState::error) {
+        qCInfo(lcSyncManager) << "The network is back: synchronising now";
+        sync();
     }
 }
 
@@ -70,6 +107,8 @@ void SyncManager::startPeriodicSync()
 
 void SyncManager::stopPeriodicSync()
 {
+    cancelRetry();
+    m_failuresInRow = 0;
     if (m_timer) {
         m_timer->stop();
         m_timer.reset();

@@ -15,8 +15,9 @@ namespace liftora {
 class SyncService;
 struct AuthState;
 
-// Decides when a full synchronisation runs (at sign-in, periodically, on request), never two
-// at once, and publishes how it went as a SyncStatus.
+// Decides when a full synchronisation runs (at sign-in, periodically, on request, after a failure
+// with growing waits, and when the network comes back), never two at once, and publishes how it
+// went as a SyncStatus.
 class SyncManager : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +33,8 @@ public:
     SyncService *service() const { return m_service; }
     bool isPeriodicSyncActive() const { return m_timer != nullptr; }
     const QTimer *periodicTimer() const { return m_timer.get(); }
+    // The pending retry after a failed run while signed in, or null.
+    const QTimer *retryTimer() const { return m_retry.isActive() ? &m_retry : nullptr; }
     // Runs `fullSync` instead of the service's from now on (tests stage outcomes with it).
     void replaceFullSync(FullSync fullSync) { m_fullSync = std::move(fullSync); }
     // How many synchronisations have started (tests and diagnostics).
@@ -54,11 +57,20 @@ public:
     void onAuthStateChanged(const AuthState &previous, const AuthState &next);
     void setSignedOutHandler(std::function<void()> handler) { m_onSignedOut = std::move(handler); }
 
+    // Whether the network reaches anything beyond this machine. Coming back while signed in
+    // after a failed run syncs at once instead of waiting for the retry.
+    void setNetworkReachable(bool reachable);
+    // Awaited by every run before it starts (the first-run seeding, so that the first push
+    // carries all defaults); none by default.
+    void setBeforeRun(std::function<QCoro::Task<void>()> gate) { m_beforeRun = std::move(gate); }
+
 Q_SIGNALS:
     void statusChanged();
 
 private:
     void setStatus(SyncStatus status);
+    void scheduleRetry();
+    void cancelRetry();
 
     SyncService *m_service = nullptr;
     FullSync m_fullSync;
@@ -68,6 +80,10 @@ private:
     SyncStatus m_statusBeforeRun;
     quint64 m_run = 0; // the run whose outcome is shown
     std::function<void()> m_onSignedOut;
+    std::function<QCoro::Task<void>()> m_beforeRun;
+    QTimer m_retry;
+    int m_failuresInRow = 0;
+    bool m_reachable = true;
     int m_runsStarted = 0;
     bool m_disposed = false;
 };
