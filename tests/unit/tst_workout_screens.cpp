@@ -3,6 +3,7 @@
 // discard, resume, and every assistant action's labels and messages.
 #include "app/shell/app_shell_state.h"
 #include "core/common/exception.h"
+#include "core/l10n/locale_notifier.h"
 #include "core/database/database.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/dialog_host.h"
@@ -358,13 +359,18 @@ void TestWorkoutScreens::editingInPoundsStoresKilograms()
     startSession();
     // The target and the prefilled load are shown in pounds.
     const WorkoutRow first = m_session->rowsModel().rows().at(0);
-    QCOMPARE(first.target, QStringLiteral("10 × 132.28 lbs"));
-    QCOMPARE(first.loadText, QStringLiteral("132.28"));
+    QCOMPARE(first.target, QStringLiteral("10 × 132.3 lbs"));
+    QCOMPARE(first.loadText, QStringLiteral("132.3"));
     QCOMPARE(first.loadSuffix, QStringLiteral("lbs"));
     m_session->setLoadText(0, QStringLiteral("135"));
     m_session->setPrimaryText(0, QStringLiteral("8"));
     QVERIFY(test::waitUntil([&] { return benchSets().at(0).reps == std::optional<qint64>(8); }));
     QVERIFY(qAbs(*benchSets().at(0).weight - 135 * 0.45359237) < 1e-9);
+    // Back in kilograms the 135 lbs show rounded for the unit, the target too.
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::kg));
+    QCOMPARE(m_session->rowsModel().rows().at(0).loadText, QStringLiteral("61.23"));
+    QCOMPARE(m_session->rowsModel().rows().at(1).target, QStringLiteral("10 × 60 kg"));
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
     // Unreadable text is refused: shown as wrong, the last readable value stays stored.
     m_session->setPrimaryText(0, QStringLiteral("8x"));
     QVERIFY(m_session->rowsModel().rows().at(0).primaryInvalid);
@@ -477,21 +483,28 @@ void TestWorkoutScreens::progressShowsRecordsAndOnePointPerWorkout()
     QStringList records;
     for (const QVariant &r : progress.records())
         records << r.toMap().value("label").toString() + ": " + r.toMap().value("value").toString();
-    // In the preferred unit: 70 kg is 154.32 lbs, its Epley estimate 93.33 kg is 205.76 lbs.
-    QCOMPARE(records, (QStringList{QStringLiteral("Heaviest load: 154.32 lbs"),
-                                   QStringLiteral("Best estimated one-rep max: 205.76 lbs"),
+    // In the preferred unit: 70 kg is 154.3 lbs, its Epley estimate 93.33 kg is 205.8 lbs.
+    QCOMPARE(records, (QStringList{QStringLiteral("Heaviest load: 154.3 lbs"),
+                                   QStringLiteral("Best estimated one-rep max: 205.8 lbs"),
                                    QStringLiteral("Most reps: 10")}));
     QCOMPARE(progress.points().size(), 2);
     QCOMPARE(progress.unitSuffix(), QStringLiteral("lbs"));
     // The assistant reads the same, also right after the page opened (before its first load).
     const McpJson read = run(QStringLiteral("exercise_progress.read"), McpJson::object());
     QCOMPARE(read["workouts"].get<int>(), 2);
-    QCOMPARE(QString::fromStdString(read["records"][0]["value"].get<std::string>()), QStringLiteral("154.32 lbs"));
+    QCOMPARE(QString::fromStdString(read["records"][0]["value"].get<std::string>()), QStringLiteral("154.3 lbs"));
     // Opened from the Workout route by name.
     run(QStringLiteral("workout.open_progress"), McpJson::parse(R"({"exercise_name": "bench PRESS"})"));
     QCOMPARE(m_scope->navigator()->pushedPages().last().name, QStringLiteral("exercise_progress"));
     QCOMPARE(m_scope->navigator()->pushedPages().last().properties.value("exerciseId").toString(), m_bench);
     QVERIFY(qAbs(progress.maxVolume() - 700 / 0.45359237) < 1e-6);
+    // The charts' headings: rounded for the unit, in the window's decimal point.
+    QCOMPARE(progress.bestOneRepMaxText(), QStringLiteral("205.8 lbs"));
+    QCOMPARE(progress.bestVolumeText(), QStringLiteral("1543.2 lbs"));
+    await(m_scope->localeProvider()->setLocale(QStringLiteral("de")));
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::kg));
+    QVERIFY(test::waitUntil([&] { return progress.bestOneRepMaxText() == QStringLiteral("93,33 kg"); }));
+    QCOMPARE(progress.bestVolumeText(), QStringLiteral("700 kg"));
 }
 
 void TestWorkoutScreens::nothingToChooseSaysWhyAndLeadsToExercises()
@@ -612,16 +625,16 @@ void TestWorkoutScreens::detailShowsTheWorkoutAsDoneAndDeletesAfterAsking()
     QCOMPARE(detail->notes(), QStringLiteral("Felt strong"));
     QCOMPARE(detail->setsDone(), 3);
     // 2 × 10 × 60 kg in the preferred unit.
-    QCOMPARE(detail->volume(), QStringLiteral("2645.55 lbs"));
+    QCOMPARE(detail->volume(), QStringLiteral("2645.5 lbs"));
     const QVariantList exercises = detail->exercises();
     QCOMPARE(exercises.size(), 2);
     const QVariantMap bench = exercises[0].toMap();
-    QCOMPARE(bench.value("volume").toString(), QStringLiteral("2645.55 lbs"));
+    QCOMPARE(bench.value("volume").toString(), QStringLiteral("2645.5 lbs"));
     QStringList shown;
     for (const QVariant &set : bench.value("sets").toList())
         shown << set.toMap().value("text").toString() + (set.toMap().value("done").toBool() ? " done" : "");
-    QCOMPARE(shown, (QStringList{QStringLiteral("10 × 132.28 lbs done"), QStringLiteral("10 × 132.28 lbs done"),
-                                 QStringLiteral("10 × 132.28 lbs")}));
+    QCOMPARE(shown, (QStringList{QStringLiteral("10 × 132.3 lbs done"), QStringLiteral("10 × 132.3 lbs done"),
+                                 QStringLiteral("10 × 132.3 lbs")}));
     const QVariantMap plank = exercises[1].toMap();
     QCOMPARE(plank.value("volume").toString(), QString()); // no weight lifted
     QCOMPARE(plank.value("sets").toList().first().toMap().value("text").toString(), QStringLiteral("0:45"));
@@ -704,7 +717,7 @@ void TestWorkoutScreens::historyAppendsPagesAndFormatsRowsAnew()
     QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
     await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
     QVERIFY(test::waitUntil([&] { return !changed.isEmpty(); }));
-    QCOMPARE(overview(0).value("volume").toString(), QStringLiteral("1102.31 lbs"));
+    QCOMPARE(overview(0).value("volume").toString(), QStringLiteral("1102.3 lbs"));
     QCOMPARE(rows->rowCount(), 60);
 }
 

@@ -138,10 +138,7 @@ QList<ProgressPoint> progress(const db::Exercise &exercise, const QList<db::Exer
 
 QString loadText(double stored, LoadUnit unit, const NumberFormat &format)
 {
-    ShownUnit shown = sets_editor::loadUnitShown(unit, format);
-    // Computed figures (estimated maxima, volume) are read, not edited: two decimals at most.
-    if (shown.decimals < 0)
-        shown.decimals = 2;
+    const ShownUnit shown = sets_editor::loadUnitShown(unit, format);
     const QString number = formatShown(stored, shown, format.decimalPoint);
     const QString suffix = sets_editor::loadSuffix(unit, format);
     return suffix.isEmpty() ? number : number + QLatin1Char(' ') + suffix;

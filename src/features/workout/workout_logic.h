@@ -61,7 +61,8 @@ QList<ProgressPoint> progress(const db::Exercise &exercise, const QList<db::Exer
 
 // ---- texts ----
 
-// A load with its unit as the user reads it: "60 kg", "132,28 lbs", "70 %", "5" (level, band).
+// A load with its unit as the user reads it, rounded for the unit: "60 kg", "132,3 lbs", "70 %",
+// "5" (level, band).
 QString loadText(double stored, LoadUnit unit, const NumberFormat &format);
 // A distance kept in metres, in the preferred distance unit: "5 km", "400 m".
 QString distanceText(double metres, const NumberFormat &format);

@@ -63,7 +63,8 @@ ShownUnit primaryUnit(RowKind kind, const NumberFormat &format)
 
 ShownUnit loadUnitShown(LoadUnit unit, const NumberFormat &format)
 {
-    return unit == LoadUnit::weight ? shownUnit(format.weightUnit) : ShownUnit{};
+    // Percent, levels and bands are not converted; they show to two decimals like kilograms.
+    return unit == LoadUnit::weight ? shownUnit(format.weightUnit) : ShownUnit{QString(), 1, 2};
 }
 
 QString loadSuffix(LoadUnit unit, const NumberFormat &format)
