@@ -924,7 +924,15 @@ void TestSetsEditor::rowWritesThroughTheStore()
     row.setPrimaryText(QStringLiteral("12x"));
     QVERIFY(row.primaryInvalid());
     row.saveSet();
+    // Values outside the limits are refused the same way, with the reason in the field.
+    row.setPrimaryText(QStringLiteral("9999999"));
+    QCOMPARE(row.primaryMessage(), QStringLiteral("At most 1000"));
+    row.saveSet();
+    row.setIntensityText(QStringLiteral("-5"));
+    QCOMPARE(row.intensityMessage(), QStringLiteral("No negative values"));
+    row.saveSet();
     row.setIntensityText(QStringLiteral("42.5"));
+    QCOMPARE(row.intensityMessage(), QString());
     row.saveSet();
     QVERIFY(waitUntil([&] { return m_store->stored()[0].intensity == OptReal(42.5); }));
     auto stored = m_store->stored()[0];
@@ -933,7 +941,7 @@ void TestSetsEditor::rowWritesThroughTheStore()
     QVERIFY(!stored.isSynced);
     // A new value of the same set leaves the typed text alone.
     QVERIFY(waitUntil([&] { return editor->setById(m_store->setIds[0])->intensity == OptReal(42.5); }));
-    QCOMPARE(row.primaryText(), QStringLiteral("12x"));
+    QCOMPARE(row.primaryText(), QStringLiteral("9999999"));
     // Emptying the field is a choice: it stores no reps.
     row.setPrimaryText(QString());
     QVERIFY(!row.primaryInvalid());

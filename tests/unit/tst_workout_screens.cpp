@@ -60,6 +60,8 @@ private Q_SLOTS:
     void threeSetsOfTenInAFewActions();
     void checkingStartsThePlannedRest();
     void editingInPoundsStoresKilograms();
+    void valuesOutsideTheLimitsAreRefusedInTheField_data();
+    void valuesOutsideTheLimitsAreRefusedInTheField();
     void finishShowsSummaryAndNewRecords();
     void discardAsksFirst();
     void unfinishedWorkoutIsOfferedAfterARestart();
@@ -259,6 +261,23 @@ void TestWorkoutScreens::actionFailures_data()
     QTest::newRow("log: unit") << true << "workout_session.log_set"
                                << R"({"exercise_name": "Bench press", "set_number": 1, "weight_unit": "stone"})"
                                << "Invalid weight_unit \"stone\". Must be \"kg\" or \"lbs\".";
+    // Values outside the limits are refused before anything is written.
+    QTest::newRow("log: reps over 1000") << true << "workout_session.log_set"
+                                         << R"({"exercise_name": "Bench press", "set_number": 1, "reps": 9999999})"
+                                         << "\"reps\" must be a number between 0 and 1000.";
+    QTest::newRow("log: reps as text") << true << "workout_session.log_set"
+                                       << R"({"exercise_name": "Bench press", "set_number": 1, "reps": "abc"})"
+                                       << "\"reps\" must be a number between 0 and 1000.";
+    QTest::newRow("log: negative load") << true << "workout_session.log_set"
+                                        << R"({"exercise_name": "Bench press", "set_number": 4, "weight": -5})"
+                                        << "\"weight\" must be a number between 0 and 1000 kg.";
+    QTest::newRow("log: over 2200 lbs") << true << "workout_session.log_set"
+                                        << R"({"exercise_name": "Bench press", "set_number": 1, "weight": 2201,
+                                              "weight_unit": "lbs"})"
+                                        << "\"weight\" must be a number between 0 and 2200 lbs.";
+    QTest::newRow("log: over a day") << true << "workout_session.log_set"
+                                     << R"({"exercise_name": "Plank", "set_number": 1, "seconds": 86401})"
+                                     << "\"seconds\" must be a number between 0 and 86400 seconds (24 hours).";
     QTest::newRow("complete: no name") << true << "workout_session.complete_set" << R"({"exercise_name": " "})"
                                        << "workout_session.complete_set requires a non-empty \"exercise_name\".";
     QTest::newRow("uncomplete: no number") << true << "workout_session.uncomplete_set" << R"({"exercise_name": "Plank"})"
@@ -293,6 +312,13 @@ void TestWorkoutScreens::actionFailures()
     if (running || id.startsWith(QLatin1String("workout_session.")))
         startSession();
     QCOMPARE(runError(action(id), McpJson::parse(params.toStdString())), message);
+    // A refused log writes nothing, not even the set after the last.
+    if (m_session && id == QLatin1String("workout_session.log_set")) {
+        const QList<db::WorkoutSet> sets = benchSets();
+        QCOMPARE(sets.size(), 3);
+        QCOMPARE(sets[0].reps, std::optional<qint64>(10));
+        QCOMPARE(sets[0].weight, std::optional<double>(60));
+    }
 }
 
 void TestWorkoutScreens::threeSetsOfTenInAFewActions()
@@ -385,6 +411,55 @@ void TestWorkoutScreens::editingInPoundsStoresKilograms()
         const auto d = await(store()->getWorkoutDetail(m_session->sessionId(), {}));
         return d->exercises[1].sets[0].durationSeconds == std::optional<qint64>(75);
     }));
+}
+
+void TestWorkoutScreens::valuesOutsideTheLimitsAreRefusedInTheField_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("field"); // "reps" or "load" of the bench press's first set (10 × 60 kg)
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: taken
+    QTest::addColumn<double>("stored");   // reps, or kilograms; the prefilled value when refused
+    const double lb = 0.45359237;
+    QTest::newRow("reps: letters") << "en" << "kg" << "reps" << "abc" << "Whole numbers only" << 10.0;
+    QTest::newRow("reps: negative") << "en" << "kg" << "reps" << "-1" << "No negative values" << 10.0;
+    QTest::newRow("reps: 1000") << "en" << "kg" << "reps" << "1000" << "" << 1000.0;
+    QTest::newRow("reps: 9999999") << "en" << "kg" << "reps" << "9999999" << "At most 1000" << 10.0;
+    QTest::newRow("reps: German") << "de" << "kg" << "reps" << "1001" << "Höchstens 1000" << 10.0;
+    QTest::newRow("load: negative") << "en" << "kg" << "load" << "-5" << "No negative values" << 60.0;
+    QTest::newRow("load: letters") << "en" << "kg" << "load" << "6o" << "Not a number" << 60.0;
+    QTest::newRow("load: 1000 kg") << "en" << "kg" << "load" << "1000" << "" << 1000.0;
+    QTest::newRow("load: over 1000 kg") << "en" << "kg" << "load" << "1000.01" << "At most 1000 kg" << 60.0;
+    QTest::newRow("load: German comma") << "de" << "kg" << "load" << "1000,5" << "Höchstens 1000 kg" << 60.0;
+    QTest::newRow("load: 2200 lbs") << "en" << "lbs" << "load" << "2200" << "" << 2200 * lb;
+    QTest::newRow("load: over 2200 lbs") << "en" << "lbs" << "load" << "2200.1" << "At most 2200 lbs" << 60.0;
+    QTest::newRow("load: French pounds") << "fr" << "lbs" << "load" << "2300" << "2200 lbs au maximum" << 60.0;
+}
+
+void TestWorkoutScreens::valuesOutsideTheLimitsAreRefusedInTheField()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, unit);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(double, stored);
+    await(m_scope->localeProvider()->setLocale(language));
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(weightUnitFromCode(unit)));
+    startSession();
+    if (field == QLatin1String("reps"))
+        m_session->setPrimaryText(0, text);
+    else
+        m_session->setLoadText(0, text);
+    const WorkoutRow row = m_session->rowsModel().rows().at(0);
+    QCOMPARE(field == QLatin1String("reps") ? row.primaryMessage : row.loadMessage, message);
+    QCOMPARE(field == QLatin1String("reps") ? row.primaryInvalid : row.loadInvalid, !message.isEmpty());
+    // What the store holds once every write is through (a refused text writes nothing).
+    await(m_session->writeValues(0));
+    const db::WorkoutSet set = benchSets().at(0);
+    const double held = field == QLatin1String("reps") ? double(set.reps.value_or(-1)) : set.weight.value_or(-1);
+    QVERIFY2(qAbs(held - stored) < 1e-9, qPrintable(QString::number(held, 'g', 17)));
 }
 
 void TestWorkoutScreens::finishShowsSummaryAndNewRecords()
