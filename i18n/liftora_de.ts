@@ -1587,6 +1587,26 @@
             <source>Move set</source>
             <translation>Satz verschieben</translation>
         </message>
+        <message>
+            <source>Whole numbers only</source>
+            <translation>Nur ganze Zahlen</translation>
+        </message>
+        <message>
+            <source>Not a number</source>
+            <translation>Keine Zahl</translation>
+        </message>
+        <message>
+            <source>No negative values</source>
+            <translation>Keine negativen Werte</translation>
+        </message>
+        <message>
+            <source>At most %1</source>
+            <translation>Höchstens %1</translation>
+        </message>
+        <message>
+            <source>At least %1</source>
+            <translation>Mindestens %1</translation>
+        </message>
     </context>
     <context>
         <name>SetsForPhase</name>

@@ -1587,6 +1587,26 @@
             <source>Move set</source>
             <translation>Déplacer la série</translation>
         </message>
+        <message>
+            <source>Whole numbers only</source>
+            <translation>Nombres entiers uniquement</translation>
+        </message>
+        <message>
+            <source>Not a number</source>
+            <translation>Pas un nombre</translation>
+        </message>
+        <message>
+            <source>No negative values</source>
+            <translation>Pas de valeur négative</translation>
+        </message>
+        <message>
+            <source>At most %1</source>
+            <translation>%1 au maximum</translation>
+        </message>
+        <message>
+            <source>At least %1</source>
+            <translation>%1 au minimum</translation>
+        </message>
     </context>
     <context>
         <name>SetsForPhase</name>

@@ -1,6 +1,7 @@
 #include "liftora_root.h"
 
 #include "core/auth/auth_service.h"
+#include "core/database/database.h"
 #include "core/diagnostics/startup_trace.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_bridge_service.h"
@@ -8,12 +9,32 @@
 #include "core/sync/sync_listener.h"
 #include "core/sync/sync_manager.h"
 
+#include <QLoggingCategory>
 #include <QQuickWindow>
 
 #include <atomic>
 #include <iterator>
 
+Q_DECLARE_LOGGING_CATEGORY(lcStore)
+
 namespace liftora {
+
+namespace {
+// Rows written before the set limits applied are kept as they are (records and volume leave
+// them out); the log says how many there are.
+QCoro::Task<void> reportOutOfLimitRows(QPointer<db::AppDatabase> database)
+{
+    try {
+        const db::OutOfLimitRows rows = co_await database->countOutOfLimitRows();
+        if (rows.workoutSets > 0 || rows.phaseSets > 0)
+            qCWarning(lcStore).nospace() << "Rows holding values outside the set limits, kept unchanged: "
+                                         << rows.workoutSets << " logged sets (left out of records and volume), "
+                                         << rows.phaseSets << " planned sets";
+    } catch (...) {
+        qCWarning(lcStore) << "Counting the rows outside the set limits failed";
+    }
+}
+} // namespace
 
 LiftoraRoot::LiftoraRoot(AppScope *scope, QObject *parent) : QObject(parent), m_scope(scope)
 {
@@ -62,6 +83,8 @@ void LiftoraRoot::afterFirstFrame()
     startup::mark("after the first frame: starting the bridge");
     // Started, not awaited: a failure is logged and leaves the bridge stopped.
     m_scope->mcpBridgeServiceProvider()->start();
+    auto counting = reportOutOfLimitRows(QPointer<db::AppDatabase>(m_scope->databaseProvider()));
+    Q_UNUSED(counting)
     // Synchronisation is no part of the first frame: its store reads (every table scanned for
     // unsynchronised rows) would queue before the first screen's. A session restored before now
     // is handed to the manager as the change it was; later changes reach it through the listener.

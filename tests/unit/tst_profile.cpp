@@ -4,6 +4,7 @@
 #include "core/auth/auth_service.h"
 #include "core/common/exception.h"
 #include "core/l10n/language_controller.h"
+#include "core/l10n/locale_notifier.h"
 #include "core/mcp/mcp_action.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/net/http_client.h"
@@ -20,6 +21,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void readingFailuresNameTheField();
     void longDates();
     void screenShowsTheProfile();
+    void weightIsShownInThePreferredUnitAndLanguage_data();
+    void weightIsShownInThePreferredUnitAndLanguage();
     void avatarLoadsOnlyFromSafeAddresses_data();
     void avatarLoadsOnlyFromSafeAddresses();
     void notSignedIn();
@@ -231,9 +235,37 @@ void TestProfile::screenShowsTheProfile()
     QVERIFY(screen->emailVerified());
     QCOMPARE(screen->birthday(), QStringLiteral("10. Dezember 1990"));
     QCOMPARE(screen->memberSince(), QStringLiteral("1. März 2025"));
-    QCOMPARE(screen->bodyWeight(), QStringLiteral("82.5 kg"));
+    QCOMPARE(screen->bodyWeight(), QStringLiteral("82,5 kg")); // the German window's comma
     QCOMPARE(screen->locale(), QStringLiteral("de-CH"));
     QCOMPARE(m_scope->mcpActionRegistryProvider()->descriptorsForRoute("profile").size() >= 1, true);
+}
+
+void TestProfile::weightIsShownInThePreferredUnitAndLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("shown"); // 82.5 kg
+    QTest::newRow("English, kg") << "en" << "kg" << "82.5 kg";
+    QTest::newRow("English, lbs") << "en" << "lbs" << "181.9 lbs";
+    QTest::newRow("German, lbs") << "de" << "lbs" << "181,9 lbs";
+    QTest::newRow("French, kg") << "fr" << "kg" << "82,5 kg";
+}
+
+void TestProfile::weightIsShownInThePreferredUnitAndLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, unit);
+    QFETCH(QString, shown);
+    signIn();
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    auto screen = showProfile();
+    QVERIFY(test::waitUntil([&] { return screen->hasProfile(); }));
+    QSignalSpy changed(screen.get(), &ProfileScreenState::changed);
+    test::await(m_scope->localeProvider()->setLocale(language));
+    test::await(m_scope->workoutSettingsProvider()->setWeightUnit(weightUnitFromCode(unit)));
+    // A change of either is shown at once, as the editor shows the weight.
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(screen->bodyWeight(), shown);
 }
 
 void TestProfile::avatarLoadsOnlyFromSafeAddresses_data()

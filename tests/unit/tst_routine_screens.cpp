@@ -421,11 +421,17 @@ void TestRoutineScreens::targetFieldsWriteAtOnceAndRefuseWhatTheyCannotRead()
         const auto row = await(store()->getRoutineDetail(push, {}))->exercises.first().row;
         return row.targetSets == 4 && row.targetReps == 8 && row.restSeconds == 90;
     }));
-    // Text that is no whole number, or out of range, is marked and not written.
+    // Text that is no whole number, or out of range, is marked with the reason and not written.
     m_editor->setRepsText(0, QStringLiteral("8x"));
     QVERIFY(m_editor->rowsModel().rows().first().repsInvalid);
+    QCOMPARE(m_editor->rowsModel().rows().first().repsMessage, QStringLiteral("Whole numbers only"));
     m_editor->setSetsText(0, QStringLiteral("51"));
     QVERIFY(m_editor->rowsModel().rows().first().setsInvalid);
+    QCOMPARE(m_editor->rowsModel().rows().first().setsMessage, QStringLiteral("At most 50"));
+    m_editor->setRepsText(0, QStringLiteral("1001"));
+    QCOMPARE(m_editor->rowsModel().rows().first().repsMessage, QStringLiteral("At most 1000"));
+    m_editor->setSetsText(0, QStringLiteral("0"));
+    QCOMPARE(m_editor->rowsModel().rows().first().setsMessage, QStringLiteral("At least 1"));
     // Emptied: the phase decides again.
     m_editor->setRepsText(0, QString());
     m_editor->setNotes(0, QStringLiteral("Slow"));
@@ -433,7 +439,8 @@ void TestRoutineScreens::targetFieldsWriteAtOnceAndRefuseWhatTheyCannotRead()
         const auto row = await(store()->getRoutineDetail(push, {}))->exercises.first().row;
         return row.targetSets == 4 && !row.targetReps && row.notes == QStringLiteral("Slow");
     }));
-    QCOMPARE(m_editor->rowsModel().rows().first().setsText, QStringLiteral("51")); // kept as typed
+    QCOMPARE(m_editor->rowsModel().rows().first().setsText, QStringLiteral("0")); // kept as typed
+    QCOMPARE(m_editor->rowsModel().rows().first().setsMessage, QStringLiteral("At least 1"));
 }
 
 void TestRoutineScreens::draggingReordersWithTheSetsEditorsDrop()

@@ -215,8 +215,13 @@ void TestSetsEditor::preferredUnits_data()
     QTest::addColumn<double>("written");
     QTest::newRow("kg") << "load" << "kg" << "." << 105.5 << "105.5" << "kg" << "102.5" << 102.5;
     QTest::newRow("kg, German") << "load" << "kg" << "," << 105.5 << "105,5" << "kg" << "102,5" << 102.5;
-    QTest::newRow("lbs") << "load" << "lbs" << "." << 105.5 << "232.59" << "lbs" << "232.5" << 232.5 * 0.45359237;
-    QTest::newRow("lbs, German") << "load" << "lbs" << "," << 20.0 << "44,09" << "lbs" << "45" << 45 * 0.45359237;
+    // Loads show rounded for their unit (0.01 kg, 0.1 lb), also after a conversion.
+    QTest::newRow("lbs") << "load" << "lbs" << "." << 105.5 << "232.6" << "lbs" << "232.5" << 232.5 * 0.45359237;
+    QTest::newRow("lbs, German") << "load" << "lbs" << "," << 20.0 << "44,1" << "lbs" << "45" << 45 * 0.45359237;
+    QTest::newRow("lbs, whole") << "load" << "lbs" << "." << 135 * 0.45359237 << "135" << "lbs" << "135" << 135 * 0.45359237;
+    QTest::newRow("kg from 135 lbs") << "load" << "kg" << "." << 135 * 0.45359237 << "61.23" << "kg" << "61.23" << 61.23;
+    QTest::newRow("kg from 135 lbs, French") << "load" << "kg" << "," << 135 * 0.45359237 << "61,23" << "kg" << "61,23" << 61.23;
+    QTest::newRow("kg, trailing zero dropped") << "load" << "kg" << "," << 60.004 << "60" << "kg" << "60,5" << 60.5;
     QTest::newRow("km") << "distance" << "km" << "," << 400.0 << "0,4" << "km" << "1,25" << 1250.0;
     QTest::newRow("metres") << "distance" << "meters" << "." << 2.5 << "2.5" << "m" << "400" << 400.0;
     QTest::newRow("miles") << "distance" << "miles" << "." << 1609.344 << "1" << "mi" << "0.5" << 804.672;
@@ -919,7 +924,15 @@ void TestSetsEditor::rowWritesThroughTheStore()
     row.setPrimaryText(QStringLiteral("12x"));
     QVERIFY(row.primaryInvalid());
     row.saveSet();
+    // Values outside the limits are refused the same way, with the reason in the field.
+    row.setPrimaryText(QStringLiteral("9999999"));
+    QCOMPARE(row.primaryMessage(), QStringLiteral("At most 1000"));
+    row.saveSet();
+    row.setIntensityText(QStringLiteral("-5"));
+    QCOMPARE(row.intensityMessage(), QStringLiteral("No negative values"));
+    row.saveSet();
     row.setIntensityText(QStringLiteral("42.5"));
+    QCOMPARE(row.intensityMessage(), QString());
     row.saveSet();
     QVERIFY(waitUntil([&] { return m_store->stored()[0].intensity == OptReal(42.5); }));
     auto stored = m_store->stored()[0];
@@ -928,7 +941,7 @@ void TestSetsEditor::rowWritesThroughTheStore()
     QVERIFY(!stored.isSynced);
     // A new value of the same set leaves the typed text alone.
     QVERIFY(waitUntil([&] { return editor->setById(m_store->setIds[0])->intensity == OptReal(42.5); }));
-    QCOMPARE(row.primaryText(), QStringLiteral("12x"));
+    QCOMPARE(row.primaryText(), QStringLiteral("9999999"));
     // Emptying the field is a choice: it stores no reps.
     row.setPrimaryText(QString());
     QVERIFY(!row.primaryInvalid());
@@ -1019,7 +1032,7 @@ void TestSetsEditor::rowInGermanAndPounds()
     // In pounds the load is shown and taken in pounds and kept in kilograms.
     test::await(settings->setWeightUnit(WeightUnit::lbs));
     QCOMPARE(row.loadSuffix(), QStringLiteral("lbs"));
-    QCOMPARE(row.intensityText(), QStringLiteral("232,59"));
+    QCOMPARE(row.intensityText(), QStringLiteral("232,6"));
     // Editing the reps writes the load back exactly, not as its rounded text.
     row.setPrimaryText(QStringLiteral("6"));
     row.saveSet();

@@ -464,9 +464,10 @@ void TestSetsEditorView::germanLabelsInCapitals()
     QCOMPARE(inRow(0, "setPrimaryInput")->property("text").toString(), QStringLiteral("2,5"));
 
     // The form switches to reps: the label follows at once, the text stays, nothing is looked
-    // up again.
+    // up again. "2,5" is no whole number: the field says so where its label stood.
     m_window->setProperty("exerciseType", "reps");
-    QCOMPARE(labelOf("setPrimaryInput"), QStringLiteral("WDH"));
+    QCOMPARE(inRow(0, "setPrimaryInput")->property("label").toString(), QStringLiteral("Wdh"));
+    QCOMPARE(labelOf("setPrimaryInput"), QStringLiteral("Nur ganze Zahlen"));
     QCOMPARE(suffixOf("setPrimaryInput"), QString());
     QCOMPARE(inRow(0, "setPrimaryInput")->property("text").toString(), QStringLiteral("2,5"));
     QVERIFY(!state()->loading());

@@ -98,9 +98,9 @@ void WorkoutLogicTest::textsInThePreferredUnit_data()
     QTest::addColumn<QString>("heaviest");
     // Stored: 3 × 10 at 60 kg (and 100 kg once as a heavier first set in the mixed row).
     QTest::newRow("kg") << "weight" << int(WeightUnit::kg) << "." << "3 × 10 · 60 kg" << "60 kg";
-    QTest::newRow("lbs") << "weight" << int(WeightUnit::lbs) << "." << "3 × 10 · 132.28 lbs" << "132.28 lbs";
+    QTest::newRow("lbs") << "weight" << int(WeightUnit::lbs) << "." << "3 × 10 · 132.3 lbs" << "132.3 lbs";
     QTest::newRow("lbs, German decimal point") << "weight" << int(WeightUnit::lbs) << ","
-                                               << "3 × 10 · 132,28 lbs" << "132,28 lbs";
+                                               << "3 × 10 · 132,3 lbs" << "132,3 lbs";
     QTest::newRow("percent stays as entered") << "percent" << int(WeightUnit::lbs) << "." << "3 × 10 · 60 %" << "60 %";
     QTest::newRow("bodyweight") << "none" << int(WeightUnit::kg) << "." << "3 × 10" << "";
 }

@@ -3,6 +3,7 @@
 // discard, resume, and every assistant action's labels and messages.
 #include "app/shell/app_shell_state.h"
 #include "core/common/exception.h"
+#include "core/l10n/locale_notifier.h"
 #include "core/database/database.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/dialog_host.h"
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void threeSetsOfTenInAFewActions();
     void checkingStartsThePlannedRest();
     void editingInPoundsStoresKilograms();
+    void valuesOutsideTheLimitsAreRefusedInTheField_data();
+    void valuesOutsideTheLimitsAreRefusedInTheField();
     void finishShowsSummaryAndNewRecords();
     void discardAsksFirst();
     void unfinishedWorkoutIsOfferedAfterARestart();
@@ -258,6 +261,23 @@ void TestWorkoutScreens::actionFailures_data()
     QTest::newRow("log: unit") << true << "workout_session.log_set"
                                << R"({"exercise_name": "Bench press", "set_number": 1, "weight_unit": "stone"})"
                                << "Invalid weight_unit \"stone\". Must be \"kg\" or \"lbs\".";
+    // Values outside the limits are refused before anything is written.
+    QTest::newRow("log: reps over 1000") << true << "workout_session.log_set"
+                                         << R"({"exercise_name": "Bench press", "set_number": 1, "reps": 9999999})"
+                                         << "\"reps\" must be a number between 0 and 1000.";
+    QTest::newRow("log: reps as text") << true << "workout_session.log_set"
+                                       << R"({"exercise_name": "Bench press", "set_number": 1, "reps": "abc"})"
+                                       << "\"reps\" must be a number between 0 and 1000.";
+    QTest::newRow("log: negative load") << true << "workout_session.log_set"
+                                        << R"({"exercise_name": "Bench press", "set_number": 4, "weight": -5})"
+                                        << "\"weight\" must be a number between 0 and 1000 kg.";
+    QTest::newRow("log: over 2200 lbs") << true << "workout_session.log_set"
+                                        << R"({"exercise_name": "Bench press", "set_number": 1, "weight": 2201,
+                                              "weight_unit": "lbs"})"
+                                        << "\"weight\" must be a number between 0 and 2200 lbs.";
+    QTest::newRow("log: over a day") << true << "workout_session.log_set"
+                                     << R"({"exercise_name": "Plank", "set_number": 1, "seconds": 86401})"
+                                     << "\"seconds\" must be a number between 0 and 86400 seconds (24 hours).";
     QTest::newRow("complete: no name") << true << "workout_session.complete_set" << R"({"exercise_name": " "})"
                                        << "workout_session.complete_set requires a non-empty \"exercise_name\".";
     QTest::newRow("uncomplete: no number") << true << "workout_session.uncomplete_set" << R"({"exercise_name": "Plank"})"
@@ -292,6 +312,13 @@ void TestWorkoutScreens::actionFailures()
     if (running || id.startsWith(QLatin1String("workout_session.")))
         startSession();
     QCOMPARE(runError(action(id), McpJson::parse(params.toStdString())), message);
+    // A refused log writes nothing, not even the set after the last.
+    if (m_session && id == QLatin1String("workout_session.log_set")) {
+        const QList<db::WorkoutSet> sets = benchSets();
+        QCOMPARE(sets.size(), 3);
+        QCOMPARE(sets[0].reps, std::optional<qint64>(10));
+        QCOMPARE(sets[0].weight, std::optional<double>(60));
+    }
 }
 
 void TestWorkoutScreens::threeSetsOfTenInAFewActions()
@@ -358,13 +385,18 @@ void TestWorkoutScreens::editingInPoundsStoresKilograms()
     startSession();
     // The target and the prefilled load are shown in pounds.
     const WorkoutRow first = m_session->rowsModel().rows().at(0);
-    QCOMPARE(first.target, QStringLiteral("10 × 132.28 lbs"));
-    QCOMPARE(first.loadText, QStringLiteral("132.28"));
+    QCOMPARE(first.target, QStringLiteral("10 × 132.3 lbs"));
+    QCOMPARE(first.loadText, QStringLiteral("132.3"));
     QCOMPARE(first.loadSuffix, QStringLiteral("lbs"));
     m_session->setLoadText(0, QStringLiteral("135"));
     m_session->setPrimaryText(0, QStringLiteral("8"));
     QVERIFY(test::waitUntil([&] { return benchSets().at(0).reps == std::optional<qint64>(8); }));
     QVERIFY(qAbs(*benchSets().at(0).weight - 135 * 0.45359237) < 1e-9);
+    // Back in kilograms the 135 lbs show rounded for the unit, the target too.
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::kg));
+    QCOMPARE(m_session->rowsModel().rows().at(0).loadText, QStringLiteral("61.23"));
+    QCOMPARE(m_session->rowsModel().rows().at(1).target, QStringLiteral("10 × 60 kg"));
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
     // Unreadable text is refused: shown as wrong, the last readable value stays stored.
     m_session->setPrimaryText(0, QStringLiteral("8x"));
     QVERIFY(m_session->rowsModel().rows().at(0).primaryInvalid);
@@ -379,6 +411,55 @@ void TestWorkoutScreens::editingInPoundsStoresKilograms()
         const auto d = await(store()->getWorkoutDetail(m_session->sessionId(), {}));
         return d->exercises[1].sets[0].durationSeconds == std::optional<qint64>(75);
     }));
+}
+
+void TestWorkoutScreens::valuesOutsideTheLimitsAreRefusedInTheField_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("field"); // "reps" or "load" of the bench press's first set (10 × 60 kg)
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: taken
+    QTest::addColumn<double>("stored");   // reps, or kilograms; the prefilled value when refused
+    const double lb = 0.45359237;
+    QTest::newRow("reps: letters") << "en" << "kg" << "reps" << "abc" << "Whole numbers only" << 10.0;
+    QTest::newRow("reps: negative") << "en" << "kg" << "reps" << "-1" << "No negative values" << 10.0;
+    QTest::newRow("reps: 1000") << "en" << "kg" << "reps" << "1000" << "" << 1000.0;
+    QTest::newRow("reps: 9999999") << "en" << "kg" << "reps" << "9999999" << "At most 1000" << 10.0;
+    QTest::newRow("reps: German") << "de" << "kg" << "reps" << "1001" << "Höchstens 1000" << 10.0;
+    QTest::newRow("load: negative") << "en" << "kg" << "load" << "-5" << "No negative values" << 60.0;
+    QTest::newRow("load: letters") << "en" << "kg" << "load" << "6o" << "Not a number" << 60.0;
+    QTest::newRow("load: 1000 kg") << "en" << "kg" << "load" << "1000" << "" << 1000.0;
+    QTest::newRow("load: over 1000 kg") << "en" << "kg" << "load" << "1000.01" << "At most 1000 kg" << 60.0;
+    QTest::newRow("load: German comma") << "de" << "kg" << "load" << "1000,5" << "Höchstens 1000 kg" << 60.0;
+    QTest::newRow("load: 2200 lbs") << "en" << "lbs" << "load" << "2200" << "" << 2200 * lb;
+    QTest::newRow("load: over 2200 lbs") << "en" << "lbs" << "load" << "2200.1" << "At most 2200 lbs" << 60.0;
+    QTest::newRow("load: French pounds") << "fr" << "lbs" << "load" << "2300" << "2200 lbs au maximum" << 60.0;
+}
+
+void TestWorkoutScreens::valuesOutsideTheLimitsAreRefusedInTheField()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, unit);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(double, stored);
+    await(m_scope->localeProvider()->setLocale(language));
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(weightUnitFromCode(unit)));
+    startSession();
+    if (field == QLatin1String("reps"))
+        m_session->setPrimaryText(0, text);
+    else
+        m_session->setLoadText(0, text);
+    const WorkoutRow row = m_session->rowsModel().rows().at(0);
+    QCOMPARE(field == QLatin1String("reps") ? row.primaryMessage : row.loadMessage, message);
+    QCOMPARE(field == QLatin1String("reps") ? row.primaryInvalid : row.loadInvalid, !message.isEmpty());
+    // What the store holds once every write is through (a refused text writes nothing).
+    await(m_session->writeValues(0));
+    const db::WorkoutSet set = benchSets().at(0);
+    const double held = field == QLatin1String("reps") ? double(set.reps.value_or(-1)) : set.weight.value_or(-1);
+    QVERIFY2(qAbs(held - stored) < 1e-9, qPrintable(QString::number(held, 'g', 17)));
 }
 
 void TestWorkoutScreens::finishShowsSummaryAndNewRecords()
@@ -477,21 +558,28 @@ void TestWorkoutScreens::progressShowsRecordsAndOnePointPerWorkout()
     QStringList records;
     for (const QVariant &r : progress.records())
         records << r.toMap().value("label").toString() + ": " + r.toMap().value("value").toString();
-    // In the preferred unit: 70 kg is 154.32 lbs, its Epley estimate 93.33 kg is 205.76 lbs.
-    QCOMPARE(records, (QStringList{QStringLiteral("Heaviest load: 154.32 lbs"),
-                                   QStringLiteral("Best estimated one-rep max: 205.76 lbs"),
+    // In the preferred unit: 70 kg is 154.3 lbs, its Epley estimate 93.33 kg is 205.8 lbs.
+    QCOMPARE(records, (QStringList{QStringLiteral("Heaviest load: 154.3 lbs"),
+                                   QStringLiteral("Best estimated one-rep max: 205.8 lbs"),
                                    QStringLiteral("Most reps: 10")}));
     QCOMPARE(progress.points().size(), 2);
     QCOMPARE(progress.unitSuffix(), QStringLiteral("lbs"));
     // The assistant reads the same, also right after the page opened (before its first load).
     const McpJson read = run(QStringLiteral("exercise_progress.read"), McpJson::object());
     QCOMPARE(read["workouts"].get<int>(), 2);
-    QCOMPARE(QString::fromStdString(read["records"][0]["value"].get<std::string>()), QStringLiteral("154.32 lbs"));
+    QCOMPARE(QString::fromStdString(read["records"][0]["value"].get<std::string>()), QStringLiteral("154.3 lbs"));
     // Opened from the Workout route by name.
     run(QStringLiteral("workout.open_progress"), McpJson::parse(R"({"exercise_name": "bench PRESS"})"));
     QCOMPARE(m_scope->navigator()->pushedPages().last().name, QStringLiteral("exercise_progress"));
     QCOMPARE(m_scope->navigator()->pushedPages().last().properties.value("exerciseId").toString(), m_bench);
     QVERIFY(qAbs(progress.maxVolume() - 700 / 0.45359237) < 1e-6);
+    // The charts' headings: rounded for the unit, in the window's decimal point.
+    QCOMPARE(progress.bestOneRepMaxText(), QStringLiteral("205.8 lbs"));
+    QCOMPARE(progress.bestVolumeText(), QStringLiteral("1543.2 lbs"));
+    await(m_scope->localeProvider()->setLocale(QStringLiteral("de")));
+    await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::kg));
+    QVERIFY(test::waitUntil([&] { return progress.bestOneRepMaxText() == QStringLiteral("93,33 kg"); }));
+    QCOMPARE(progress.bestVolumeText(), QStringLiteral("700 kg"));
 }
 
 void TestWorkoutScreens::nothingToChooseSaysWhyAndLeadsToExercises()
@@ -612,16 +700,16 @@ void TestWorkoutScreens::detailShowsTheWorkoutAsDoneAndDeletesAfterAsking()
     QCOMPARE(detail->notes(), QStringLiteral("Felt strong"));
     QCOMPARE(detail->setsDone(), 3);
     // 2 × 10 × 60 kg in the preferred unit.
-    QCOMPARE(detail->volume(), QStringLiteral("2645.55 lbs"));
+    QCOMPARE(detail->volume(), QStringLiteral("2645.5 lbs"));
     const QVariantList exercises = detail->exercises();
     QCOMPARE(exercises.size(), 2);
     const QVariantMap bench = exercises[0].toMap();
-    QCOMPARE(bench.value("volume").toString(), QStringLiteral("2645.55 lbs"));
+    QCOMPARE(bench.value("volume").toString(), QStringLiteral("2645.5 lbs"));
     QStringList shown;
     for (const QVariant &set : bench.value("sets").toList())
         shown << set.toMap().value("text").toString() + (set.toMap().value("done").toBool() ? " done" : "");
-    QCOMPARE(shown, (QStringList{QStringLiteral("10 × 132.28 lbs done"), QStringLiteral("10 × 132.28 lbs done"),
-                                 QStringLiteral("10 × 132.28 lbs")}));
+    QCOMPARE(shown, (QStringList{QStringLiteral("10 × 132.3 lbs done"), QStringLiteral("10 × 132.3 lbs done"),
+                                 QStringLiteral("10 × 132.3 lbs")}));
     const QVariantMap plank = exercises[1].toMap();
     QCOMPARE(plank.value("volume").toString(), QString()); // no weight lifted
     QCOMPARE(plank.value("sets").toList().first().toMap().value("text").toString(), QStringLiteral("0:45"));
@@ -704,7 +792,7 @@ void TestWorkoutScreens::historyAppendsPagesAndFormatsRowsAnew()
     QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
     await(m_scope->workoutSettingsProvider()->setWeightUnit(WeightUnit::lbs));
     QVERIFY(test::waitUntil([&] { return !changed.isEmpty(); }));
-    QCOMPARE(overview(0).value("volume").toString(), QStringLiteral("1102.31 lbs"));
+    QCOMPARE(overview(0).value("volume").toString(), QStringLiteral("1102.3 lbs"));
     QCOMPARE(rows->rowCount(), 60);
 }
 

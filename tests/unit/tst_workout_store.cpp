@@ -64,6 +64,7 @@ private slots:
     void groupedFiguresGiveTheRecordsAndProgressOfTheSets_data();
     void groupedFiguresGiveTheRecordsAndProgressOfTheSets();
     void workoutsStayOnThisDevice();
+    void rowsOutsideTheLimitsAreKeptButNeverCounted();
 
 private:
     QString addExercise(const QString &name, const QString &type = QStringLiteral("reps"),
@@ -324,6 +325,12 @@ void WorkoutStoreTest::groupedFiguresGiveTheRecordsAndProgressOfTheSets_data()
     QTest::newRow("percent loads") << "reps" << "percent" << "8/70/- 6/80/-|10/65/-";
     QTest::newRow("timer with a load") << "timer" << "weight" << "-/20/45 -/-/60|-/25/30 !-/-/300";
     QTest::newRow("distance in metres") << "distance" << "none" << "400/-/- 800/-/-|!5000/-/- 1200/-/-";
+    // Rows outside the limits (kept from before they applied) count in neither form (the first
+    // workout is the discarded one).
+    QTest::newRow("weight reps outside the limits")
+        << "reps" << "weight" << "1/1/-|10/60/- 9999999/22/- 8/-5/- 8/1000.5/-|5/80/- -1/90/-";
+    QTest::newRow("distance outside the limits") << "distance" << "none" << "1/-/-|400/-/- 2000000/-/-|-5/-/-";
+    QTest::newRow("timer outside the limits") << "timer" << "none" << "-/-/1|-/-/45 -/-/90000|-/-/-3 -/-/60";
 }
 
 void WorkoutStoreTest::groupedFiguresGiveTheRecordsAndProgressOfTheSets()
@@ -393,6 +400,31 @@ void WorkoutStoreTest::workoutsStayOnThisDevice()
     const UnsyncedRows rows = await(m_db->getUnsyncedRows());
     QCOMPARE(rows.exercises.size(), 1);
     QCOMPARE(await(m_db->countLocalWorkouts()), 2);
+}
+
+void WorkoutStoreTest::rowsOutsideTheLimitsAreKeptButNeverCounted()
+{
+    const QString bench = addExercise(QStringLiteral("Bench press"));
+    // One good set and three that an older version let through: 9999999 reps, -5 kg, 5000 kg.
+    const QString id = finishedWorkout(bench, {{10, 60, true}, {9999999, 22, true}, {5, -5, true}, {10, 5000, true}});
+    const Exercise exercise = *await(m_db->getExerciseById(bench));
+    const workout::ExerciseRecords fromSets = workout::records(exercise, await(m_db->getExerciseSessions(bench)));
+    const workout::ExerciseRecords grouped =
+        workout::records(exercise, await(workout::loadExerciseFigures(m_db.get(), bench, {})));
+    for (const workout::ExerciseRecords &r : {fromSets, grouped}) {
+        QCOMPARE(r.heaviest, std::optional<double>(60));
+        QCOMPARE(r.mostReps, std::optional<qint64>(10));
+        QCOMPARE(r.bestOneRepMax, std::optional<double>(80));
+    }
+    QCOMPARE(await(m_db->getWorkoutHistory(10, 0)).first().volume, 600.0);
+    QCOMPARE(workout::volume(exercise, detail(id).exercises.first().sets), 600.0);
+    // The rows stay as they were, and are counted for the report; so is a planned set out of range.
+    QCOMPARE(detail(id).exercises.first().sets.at(1).reps, std::optional<qint64>(9999999));
+    const QString standard = addPhase(QStringLiteral("Standard"), 0);
+    addSet(bench, standard, QStringLiteral("working"), 10, std::nullopt, 60);
+    addSet(bench, standard, QStringLiteral("working"), 10, std::nullopt, -5);
+    addSet(bench, standard, QStringLiteral("rest"), std::nullopt, 100000, std::nullopt);
+    QCOMPARE(await(m_db->countOutOfLimitRows()), (OutOfLimitRows{3, 2}));
 }
 
 QTEST_GUILESS_MAIN(WorkoutStoreTest)

@@ -142,6 +142,7 @@ public:
     QCoro::Task<QList<WorkoutOverview>> getWorkoutHistory(int limit, int offset);
     QCoro::Task<std::optional<WorkoutOverview>> getWorkoutOverview(QString sessionId);
     QCoro::Task<int> countLocalWorkouts();
+    QCoro::Task<OutOfLimitRows> countOutOfLimitRows();
     QCoro::Task<QList<ExerciseSession>> getExerciseSessions(QString exerciseId, QString beforeSessionId = {});
     // The active phase's plan of one exercise (its working sets and their rests).
     QCoro::Task<QList<PlannedSet>> getPlannedSets(QString exerciseId, QString activePhaseId);

@@ -10,3 +10,5 @@ list(APPEND LIFTORA_CORE_SOURCES
   core/database/routine_operations.h core/database/routine_operations.cpp
   core/database/routine_api.cpp
 )
+# The limits of the numbers a set holds (fields, actions, records).
+list(APPEND LIFTORA_CORE_SOURCES core/database/value_limits.h core/database/value_limits.cpp)

@@ -108,6 +108,11 @@ QCoro::Task<int> AppDatabase::countLocalWorkouts()
     return awaited(call<int>(&ops::countLocalWorkouts));
 }
 
+QCoro::Task<OutOfLimitRows> AppDatabase::countOutOfLimitRows()
+{
+    return awaited(call<OutOfLimitRows>(&ops::countOutOfLimitRows));
+}
+
 QCoro::Task<QList<ExerciseSession>> AppDatabase::getExerciseSessions(QString exerciseId, QString beforeSessionId)
 {
     return awaited(call<QList<ExerciseSession>>([exerciseId, beforeSessionId](Connection &c) {

@@ -4,6 +4,7 @@
 #include "operations.h"
 #include "routine_operations.h"
 #include "active_phase.h"
+#include "value_limits.h"
 
 #include "../constants/exercise_type.h"
 #include "../constants/set_type.h"
@@ -21,6 +22,10 @@ namespace {
 // Sets of live workouts only: a discarded workout takes its sets with it.
 const std::string kLiveSession =
     "\"workout_session_id\" IN (SELECT \"id\" FROM \"workout_sessions\" WHERE \"is_deleted\" = 0)";
+std::string liveSessionOf(const std::string &alias)
+{
+    return alias + "." + kLiveSession;
+}
 
 std::optional<WorkoutSession> sessionById(Connection &c, const QString &id)
 {
@@ -124,7 +129,8 @@ const std::string kOverviewColumns =
     // Volume: kilograms times repetitions of completed sets of weight exercises counted in reps.
     "(SELECT TOTAL(w.\"weight\" * w.\"reps\") FROM \"workout_sets\" w JOIN \"exercises\" e "
     "ON e.\"id\" = w.\"exercise_id\" WHERE w.\"workout_session_id\" = s.\"id\" AND w.\"completed_at\" "
-    "IS NOT NULL AND e.\"type\" = 'reps' AND e.\"intensity_unit\" = 'weight') "
+    "IS NOT NULL AND e.\"type\" = 'reps' AND e.\"intensity_unit\" = 'weight' AND " +
+    limits::withinLimitsSql("w") + ") "
     "FROM \"workout_sessions\" s ";
 
 } // namespace
@@ -380,12 +386,41 @@ int countLocalWorkouts(Connection &c)
     return int(count);
 }
 
+OutOfLimitRows countOutOfLimitRows(Connection &c)
+{
+    OutOfLimitRows out;
+    {
+        sqlite3_stmt *stmt = c.statement("SELECT COUNT(*) FROM \"workout_sets\" w WHERE " + liveSessionOf("w") +
+                                         " AND NOT " + limits::withinLimitsSql("w"));
+        detail::StatementReset guard{stmt};
+        qint64 count = 0;
+        if (stepRow(c, stmt))
+            readColumn(stmt, 0, count);
+        out.workoutSets = int(count);
+    }
+    const auto within = [](const char *column, double max) {
+        return "(p.\"" + std::string(column) + "\" IS NULL OR (p.\"" + column + "\" >= 0 AND p.\"" + column +
+               "\" <= " + std::to_string(qint64(max)) + "))";
+    };
+    sqlite3_stmt *stmt = c.statement(
+        "SELECT COUNT(*) FROM \"exercise_phase_sets\" p WHERE p.\"is_deleted\" = 0 AND NOT (" +
+        within("target_reps", double(limits::kMaxReps)) + " AND " + within("target_seconds", double(limits::kMaxSeconds)) +
+        " AND " + within("target_distance", limits::kMaxDistanceMetres) + " AND " +
+        within("intensity", limits::kMaxLoadKg) + ")");
+    detail::StatementReset guard{stmt};
+    qint64 count = 0;
+    if (stepRow(c, stmt))
+        readColumn(stmt, 0, count);
+    out.phaseSets = int(count);
+    return out;
+}
+
 QList<ExerciseSession> exerciseSessions(Connection &c, const QString &exerciseId, const QString &beforeSessionId)
 {
     std::string sql =
         "SELECT s.\"id\", s.\"started_at\" FROM \"workout_sessions\" s WHERE s.\"is_deleted\" = 0 "
         "AND s.\"finished_at\" IS NOT NULL AND s.\"id\" IN (SELECT w.\"workout_session_id\" FROM \"workout_sets\" w "
-        "WHERE w.\"exercise_id\" = ? AND w.\"completed_at\" IS NOT NULL) ";
+        "WHERE w.\"exercise_id\" = ? AND w.\"completed_at\" IS NOT NULL AND " + limits::withinLimitsSql("w") + ") ";
     std::vector<SqlValue> binds{exerciseId};
     if (!beforeSessionId.isEmpty()) {
         // Started before it; in the same second, added before it.
@@ -410,8 +445,10 @@ QList<ExerciseSession> exerciseSessions(Connection &c, const QString &exerciseId
         }
     }
     // One read of the exercise's completed sets, handed to their workouts.
+    // Rows outside the limits are kept in the store but never counted.
     const QList<WorkoutSet> rows = c.select<WorkoutSet>(
-        "WHERE \"exercise_id\" = ? AND \"completed_at\" IS NOT NULL ORDER BY \"set_number\" ASC", {exerciseId});
+        "WHERE \"exercise_id\" = ? AND \"completed_at\" IS NOT NULL AND " + limits::withinLimitsSql("\"workout_sets\"") +
+            " ORDER BY \"set_number\" ASC", {exerciseId});
     for (const WorkoutSet &row : rows) {
         const auto it = indexOf.constFind(row.workoutSessionId);
         if (it != indexOf.cend())
@@ -432,7 +469,7 @@ QList<ExerciseSessionFigures> exerciseFigures(Connection &c, const QString &exer
         "MAX(w.\"reps\"), MAX(w.\"duration_seconds\"), TOTAL(w.\"weight\" * w.\"reps\") "
         "FROM \"workout_sets\" w JOIN \"workout_sessions\" s ON s.\"id\" = w.\"workout_session_id\" "
         "WHERE w.\"exercise_id\" = ? AND w.\"completed_at\" IS NOT NULL AND s.\"is_deleted\" = 0 "
-        "AND s.\"finished_at\" IS NOT NULL ";
+        "AND s.\"finished_at\" IS NOT NULL AND " + limits::withinLimitsSql("w") + " ";
     std::vector<SqlValue> binds{exerciseId};
     if (!beforeSessionId.isEmpty()) {
         sql += "AND (s.\"started_at\", s.rowid) < (SELECT \"started_at\", rowid FROM \"workout_sessions\" "

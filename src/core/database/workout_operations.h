@@ -68,8 +68,9 @@ QList<WorkoutOverview> workoutHistory(Connection &c, int limit, int offset);
 std::optional<WorkoutOverview> workoutOverview(Connection &c, const QString &sessionId);
 // Live workouts, finished or not: what only this device holds.
 int countLocalWorkouts(Connection &c);
-// The completed sets of `exerciseId` in finished live workouts, oldest workout first; with
-// `beforeSessionId`, only workouts started before that one.
+OutOfLimitRows countOutOfLimitRows(Connection &c);
+// The completed sets within the limits of `exerciseId` in finished live workouts, oldest
+// workout first; with `beforeSessionId`, only workouts started before that one.
 QList<ExerciseSession> exerciseSessions(Connection &c, const QString &exerciseId,
                                         const QString &beforeSessionId = {});
 // The same workouts as `exerciseSessions`, each reduced to its figures in one grouped query.

@@ -56,4 +56,12 @@ struct ExerciseSession {
     QList<WorkoutSet> sets;
 };
 
+// Stored rows holding a number outside the set limits (value_limits.h): kept as they are, left
+// out of records and volume, and counted so that they can be reported.
+struct OutOfLimitRows {
+    int workoutSets = 0; // logged sets of live workouts
+    int phaseSets = 0;   // planned sets that are not deleted
+    bool operator==(const OutOfLimitRows &) const = default;
+};
+
 } // namespace liftora::db

@@ -6,7 +6,9 @@ import Liftora
 // the owner stores the text and saves. A quick vertical swipe over the control steps the value
 // up or down (by 0.5 in decimal fields, else 1), never below 0. The field widens for a longer
 // value and, where the room given (`availableWidth`) is too small, writes it smaller, so a value
-// is never cut. Text the owner cannot read as a number (`invalid`) is drawn in red.
+// is never cut. Text the owner refuses (`invalid`: not a number, outside the limits) is drawn
+// in red, and its `message` takes the label's place (in full in the tooltip and for screen
+// readers).
 Item {
     id: root
     objectName: "inlineValueInput"
@@ -18,7 +20,9 @@ Item {
     property bool isDecimal: false
     // The window language's decimal point, for the swipe steps.
     property string decimalPoint: "."
-    property bool invalid: false
+    // Why the owner refuses the text; setting it marks the field invalid.
+    property string message
+    property bool invalid: message.length > 0
     // The width the control may take; negative: as wide as its content.
     property real availableWidth: -1
     readonly property alias field: field
@@ -52,7 +56,7 @@ Item {
 
     Accessible.role: Accessible.EditableText
     Accessible.name: label
-    Accessible.description: invalid ? qsTr("Not a number") : ""
+    Accessible.description: message.length > 0 ? message : invalid ? qsTr("Not a number") : ""
 
     Row {
         id: content
@@ -66,11 +70,17 @@ Item {
             Text {
                 objectName: "inlineValueLabel"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: root.label.toUpperCase()
+                readonly property bool showsMessage: root.message.length > 0
+                text: showsMessage ? root.message : root.label.toUpperCase()
+                // The message keeps to the room the field may take (elided, in full in the tooltip).
+                width: showsMessage ? Math.min(implicitWidth, root.availableWidth >= 0 ? root.fieldRoom
+                                                                                        : root.fieldWidth + 24)
+                                    : implicitWidth
+                elide: Text.ElideRight
                 font.pixelSize: 10
                 font.weight: Font.Medium
-                font.letterSpacing: 0.8
-                color: root.labelColor
+                font.letterSpacing: showsMessage ? 0 : 0.8
+                color: showsMessage ? root.errorColor : root.labelColor
             }
 
             Item {
@@ -157,6 +167,12 @@ Item {
         property bool selectedAll: false
 
         SwipeTracker { id: tracker }
+
+        hoverEnabled: root.message.length > 0
+        AppToolTip {
+            shown: gestures.containsMouse
+            text: root.message
+        }
 
         onPressed: mouse => {
             pressY = mouse.y

@@ -92,12 +92,14 @@ FieldReading readField(const QString &text, bool whole, QChar decimalPoint)
 ShownUnit shownUnit(WeightUnit unit)
 {
     switch (unit) {
+    // A load shows to 0.01 kg or 0.1 lb: what a plate or a scale tells apart, and no tail of
+    // digits after a conversion (135 lb is 61.23 kg).
     case WeightUnit::lbs:
-        return {QStringLiteral("lbs"), kKilogramsPerPound, 2};
+        return {QStringLiteral("lbs"), kKilogramsPerPound, 1};
     case WeightUnit::kg:
         break;
     }
-    return {QStringLiteral("kg"), 1, -1};
+    return {QStringLiteral("kg"), 1, 2};
 }
 
 ShownUnit shownUnit(DistanceUnit unit)
@@ -163,6 +165,8 @@ QString steppedText(const QString &text, int direction, bool isDecimal, QChar de
     double value = parseDecimal(text, decimalPoint).value_or(0.0) + direction * step;
     if (direction < 0 && value < 0)
         value = 0;
+    // 61.23 + 0.5 is 61.730000000000004 in binary; the step adds no digits of its own.
+    value = std::round(value * 1e6) / 1e6;
     return formatNumber(value, decimalPoint);
 }
 

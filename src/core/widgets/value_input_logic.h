@@ -43,7 +43,8 @@ FieldReading readField(const QString &text, bool whole, QChar decimalPoint);
 
 // How a preferred unit shows a quantity the store keeps in kilograms or metres: its suffix, how
 // many stored units one shown unit is, and the decimals it is rounded to when shown (-1: as
-// exact as the value is).
+// exact as the value is). Loads show to 0.01 kg or 0.1 lb; formatShown is the one way a load
+// becomes text.
 struct ShownUnit {
     QString suffix;
     double storedPerShown = 1;

@@ -1,5 +1,6 @@
 #include "workout_logic.h"
 
+#include "core/database/value_limits.h"
 #include "core/database/workout_operations.h"
 
 #include <QStringList>
@@ -29,8 +30,9 @@ double volume(const db::Exercise &exercise, const QList<db::WorkoutSet> &sets)
     if (!liftsWeight(exercise))
         return 0;
     double sum = 0;
+    const ExerciseType type = exerciseTypeFromCode(exercise.type);
     for (const db::WorkoutSet &set : sets)
-        if (set.completedAt && set.weight && set.reps)
+        if (set.completedAt && set.weight && set.reps && limits::withinLimits(set, type))
             sum += *set.weight * double(*set.reps);
     return sum;
 }
@@ -54,7 +56,8 @@ ExerciseRecords records(const db::Exercise &exercise, const QList<db::WorkoutSet
     const ExerciseType type = exerciseTypeFromCode(exercise.type);
     const bool hasLoad = loadUnitFromCode(exercise.intensityUnit) != LoadUnit::none;
     for (const db::WorkoutSet &set : sets) {
-        if (!set.completedAt)
+        // A row outside the limits (kept from before they applied) is no record.
+        if (!set.completedAt || !limits::withinLimits(set, type))
             continue;
         if (hasLoad)
             keepMax(out.heaviest, set.weight);
@@ -138,10 +141,7 @@ QList<ProgressPoint> progress(const db::Exercise &exercise, const QList<db::Exer
 
 QString loadText(double stored, LoadUnit unit, const NumberFormat &format)
 {
-    ShownUnit shown = sets_editor::loadUnitShown(unit, format);
-    // Computed figures (estimated maxima, volume) are read, not edited: two decimals at most.
-    if (shown.decimals < 0)
-        shown.decimals = 2;
+    const ShownUnit shown = sets_editor::loadUnitShown(unit, format);
     const QString number = formatShown(stored, shown, format.decimalPoint);
     const QString suffix = sets_editor::loadSuffix(unit, format);
     return suffix.isEmpty() ? number : number + QLatin1Char(' ') + suffix;

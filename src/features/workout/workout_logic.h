@@ -28,10 +28,11 @@ std::optional<double> epleyOneRepMax(std::optional<double> weight, std::optional
 // Whether the exercise's sets count towards volume and one-rep maxima: loads in kilograms
 // lifted for repetitions.
 bool liftsWeight(const db::Exercise &exercise);
-// Sum of load × reps over the completed sets (weight exercises only; else 0).
+// Sum of load × reps over the completed sets within the limits (weight exercises only; else 0).
 double volume(const db::Exercise &exercise, const QList<db::WorkoutSet> &sets);
 
-// An exercise's best figures over completed sets.
+// An exercise's best figures over completed sets; sets holding a value outside the limits
+// (value_limits.h) are left out.
 struct ExerciseRecords {
     std::optional<double> heaviest;       // the load as stored (kg for weight exercises)
     std::optional<double> bestOneRepMax;  // kg, weight exercises only
@@ -61,7 +62,8 @@ QList<ProgressPoint> progress(const db::Exercise &exercise, const QList<db::Exer
 
 // ---- texts ----
 
-// A load with its unit as the user reads it: "60 kg", "132,28 lbs", "70 %", "5" (level, band).
+// A load with its unit as the user reads it, rounded for the unit: "60 kg", "132,3 lbs", "70 %",
+// "5" (level, band).
 QString loadText(double stored, LoadUnit unit, const NumberFormat &format);
 // A distance kept in metres, in the preferred distance unit: "5 km", "400 m".
 QString distanceText(double metres, const NumberFormat &format);

@@ -6,6 +6,7 @@
 
 #include "core/common/exception.h"
 #include "core/database/database.h"
+#include "core/database/value_limits.h"
 #include "core/providers/app_scope.h"
 #include "core/security/outside_addresses.h"
 
@@ -87,8 +88,24 @@ struct SetValues {
     std::optional<QString> notes;
 };
 
+// A set value given as a number must lie within the limits (value_limits.h); one that is not a
+// number is taken as none, as before.
+void checkSetValues(const McpJson &params)
+{
+    const std::pair<const char *, limits::Quantity> values[] = {{"target_reps", limits::Quantity::reps},
+                                                               {"target_seconds", limits::Quantity::seconds},
+                                                               {"target_distance", limits::Quantity::distance},
+                                                               {"intensity", limits::Quantity::weight}};
+    for (const auto &[key, quantity] : values) {
+        const McpJson *value = find(params, key);
+        if (value && value->is_number() && limits::check(quantity, value->get<double>()) != limits::Fault::none)
+            throw Exception(limits::refusal(quantity, key));
+    }
+}
+
 SetValues optionalSetValues(const McpJson &params)
 {
+    checkSetValues(params);
     return {wholeNumber(find(params, "target_reps")), wholeNumber(find(params, "target_seconds")),
             decimal(find(params, "target_distance")), decimal(find(params, "intensity")),
             optionalText(find(params, "notes"))};
@@ -334,6 +351,7 @@ QCoro::Task<McpJson> updateSet(Form form, db::AppDatabase *db, McpJson params)
         const McpJson *value = find(params, key);
         return value ? decimal(value) : stored;
     };
+    checkSetValues(params);
     const McpJson *notesValue = find(params, "notes");
     const std::optional<QString> notes = notesValue ? optionalText(notesValue) : set.notes;
 

@@ -137,7 +137,7 @@ Item {
             suffix: rowState.primarySuffix
             isDecimal: rowState.primaryIsDecimal
             decimalPoint: rowState.decimalPoint
-            invalid: rowState.primaryInvalid
+            message: rowState.primaryMessage
             onEdited: text => {
                 rowState.primaryText = text
                 rowState.saveSet()
@@ -170,7 +170,7 @@ Item {
             suffix: rowState.loadSuffix
             isDecimal: true
             decimalPoint: rowState.decimalPoint
-            invalid: rowState.intensityInvalid
+            message: rowState.intensityMessage
             onEdited: text => {
                 rowState.intensityText = text
                 rowState.saveSet()

@@ -68,8 +68,8 @@ void SetRowState::setExerciseType(const QString &code)
         return;
     m_exerciseType = code;
     // The field keeps its text; from now on it is read as the new type's value.
-    if (const auto reading = sets_editor::readPrimary(kind(), m_primaryText, format()); reading.readable)
-        m_primaryValue = reading.value;
+    if (const auto check = sets_editor::checkPrimary(kind(), m_primaryText, format(), localizations()); check.accepted())
+        m_primaryValue = check.value;
     Q_EMIT changed();
     Q_EMIT validityChanged();
 }
@@ -91,9 +91,9 @@ void SetRowState::setLoadUnit(const QString &code)
             m_intensityText = text;
             Q_EMIT intensityTextChanged();
         }
-    } else if (const auto reading = sets_editor::readIntensity(loadUnitFromCode(code), m_intensityText, f);
-               reading.readable) {
-        m_intensityValue = reading.value;
+    } else if (const auto check = sets_editor::checkIntensity(loadUnitFromCode(code), m_intensityText, f, localizations());
+               check.accepted()) {
+        m_intensityValue = check.value;
     }
     Q_EMIT changed();
     Q_EMIT validityChanged();
@@ -104,8 +104,10 @@ void SetRowState::setPrimaryText(const QString &text)
     if (text == m_primaryText)
         return;
     m_primaryText = text;
-    if (const auto reading = sets_editor::readPrimary(kind(), text, format()); reading.readable)
-        m_primaryValue = reading.value;
+    // Text that cannot be read, or a value outside the limits, writes nothing: the store keeps
+    // the last value the field held that was taken.
+    if (const auto check = sets_editor::checkPrimary(kind(), text, format(), localizations()); check.accepted())
+        m_primaryValue = check.value;
     Q_EMIT primaryTextChanged();
     Q_EMIT validityChanged();
 }
@@ -116,21 +118,23 @@ void SetRowState::setIntensityText(const QString &text)
         return;
     m_intensityText = text;
     m_intensityEdited = true;
-    if (const auto reading = sets_editor::readIntensity(loadUnitFromCode(m_loadUnit), text, format());
-        reading.readable)
-        m_intensityValue = reading.value;
+    if (const auto check = sets_editor::checkIntensity(loadUnitFromCode(m_loadUnit), text, format(), localizations());
+        check.accepted())
+        m_intensityValue = check.value;
     Q_EMIT intensityTextChanged();
     Q_EMIT validityChanged();
 }
 
-bool SetRowState::primaryInvalid() const
+QString SetRowState::primaryMessage() const
 {
-    return !sets_editor::readPrimary(kind(), m_primaryText, format()).readable;
+    return sets_editor::checkPrimary(kind(), m_primaryText, format(), localizations()).message;
 }
 
-bool SetRowState::intensityInvalid() const
+QString SetRowState::intensityMessage() const
 {
-    return showsLoad() && !sets_editor::readIntensity(loadUnitFromCode(m_loadUnit), m_intensityText, format()).readable;
+    if (!showsLoad())
+        return {};
+    return sets_editor::checkIntensity(loadUnitFromCode(m_loadUnit), m_intensityText, format(), localizations()).message;
 }
 
 sets_editor::NumberFormat SetRowState::format() const

@@ -29,10 +29,12 @@ class SetRowState : public QObject, public QQmlParserStatus {
     // decimal point and the preferred units.
     Q_PROPERTY(QString primaryText READ primaryText WRITE setPrimaryText NOTIFY primaryTextChanged)
     Q_PROPERTY(QString intensityText READ intensityText WRITE setIntensityText NOTIFY intensityTextChanged)
-    // A field whose text cannot be read as a number: shown as wrong, and the store keeps the last
-    // value the field held that could be read.
+    // A field whose text cannot be read as a number or lies outside the limits: shown as wrong
+    // with the message, and the store keeps the last value the field held that was taken.
     Q_PROPERTY(bool primaryInvalid READ primaryInvalid NOTIFY validityChanged)
     Q_PROPERTY(bool intensityInvalid READ intensityInvalid NOTIFY validityChanged)
+    Q_PROPERTY(QString primaryMessage READ primaryMessage NOTIFY validityChanged)
+    Q_PROPERTY(QString intensityMessage READ intensityMessage NOTIFY validityChanged)
     Q_PROPERTY(QString decimalPoint READ decimalPoint NOTIFY changed)
     Q_PROPERTY(bool isRest READ isRest NOTIFY changed)
     Q_PROPERTY(bool isTimeRow READ isTimeRow NOTIFY changed)
@@ -72,8 +74,10 @@ public:
     QString loadLabel() const;
     QString loadSuffix() const;
     QVariant targetSeconds() const;
-    bool primaryInvalid() const;
-    bool intensityInvalid() const;
+    bool primaryInvalid() const { return !primaryMessage().isEmpty(); }
+    bool intensityInvalid() const { return !intensityMessage().isEmpty(); }
+    QString primaryMessage() const;
+    QString intensityMessage() const;
     QString decimalPoint() const { return QString(format().decimalPoint); }
     // The window's decimal point and the user's units, as the row reads and shows numbers.
     sets_editor::NumberFormat format() const;

@@ -63,7 +63,8 @@ ShownUnit primaryUnit(RowKind kind, const NumberFormat &format)
 
 ShownUnit loadUnitShown(LoadUnit unit, const NumberFormat &format)
 {
-    return unit == LoadUnit::weight ? shownUnit(format.weightUnit) : ShownUnit{};
+    // Percent, levels and bands are not converted; they show to two decimals like kilograms.
+    return unit == LoadUnit::weight ? shownUnit(format.weightUnit) : ShownUnit{QString(), 1, 2};
 }
 
 QString loadSuffix(LoadUnit unit, const NumberFormat &format)
@@ -139,6 +140,75 @@ FieldReading readPrimary(RowKind kind, const QString &text, const NumberFormat &
 FieldReading readIntensity(LoadUnit unit, const QString &text, const NumberFormat &format)
 {
     return inStoredUnits(readField(text, false, format.decimalPoint), loadUnitShown(unit, format));
+}
+
+QString unreadableMessage(bool whole, const AppLocalizations &l10n)
+{
+    return whole ? l10n.translate("SetRow", QT_TRANSLATE_NOOP("SetRow", "Whole numbers only"))
+                 : l10n.translate("SetRow", QT_TRANSLATE_NOOP("SetRow", "Not a number"));
+}
+
+QString negativeMessage(const AppLocalizations &l10n)
+{
+    return l10n.translate("SetRow", QT_TRANSLATE_NOOP("SetRow", "No negative values"));
+}
+
+QString atMostMessage(const QString &maximum, const AppLocalizations &l10n)
+{
+    //: A field's value is too large; %1 is the largest one with its unit, e.g. "1000 kg".
+    return l10n.translate("SetRow", QT_TRANSLATE_NOOP("SetRow", "At most %1")).arg(maximum);
+}
+
+QString atLeastMessage(const QString &minimum, const AppLocalizations &l10n)
+{
+    //: A field's value is too small; %1 is the smallest one, e.g. "1".
+    return l10n.translate("SetRow", QT_TRANSLATE_NOOP("SetRow", "At least %1")).arg(minimum);
+}
+
+namespace {
+FieldCheck held(const FieldReading &reading, bool whole, limits::Quantity quantity, WeightUnit typedIn,
+                const ShownUnit &unit, const NumberFormat &format, const AppLocalizations &l10n)
+{
+    if (!reading.readable)
+        return {std::nullopt, unreadableMessage(whole, l10n)};
+    if (!reading.value)
+        return {};
+    switch (limits::check(quantity, *reading.value, typedIn)) {
+    case limits::Fault::none:
+        return {reading.value, QString()};
+    case limits::Fault::negative:
+        return {std::nullopt, negativeMessage(l10n)};
+    case limits::Fault::tooLarge:
+        break;
+    }
+    // The limit as the field shows it: in the field's unit, with its suffix.
+    const double max = limits::maximum(quantity, typedIn);
+    QString text = quantity == limits::Quantity::distance ? formatShown(max, unit, format.decimalPoint)
+                                                          : formatNumber(max, format.decimalPoint);
+    if (!unit.suffix.isEmpty())
+        text += QLatin1Char(' ') + unit.suffix;
+    return {std::nullopt, atMostMessage(text, l10n)};
+}
+} // namespace
+
+FieldCheck checkPrimary(RowKind kind, const QString &text, const NumberFormat &format, const AppLocalizations &l10n)
+{
+    if (isTimeRow(kind))
+        return {};
+    const bool distance = kind == RowKind::workingDistance;
+    return held(readPrimary(kind, text, format), !distance,
+                distance ? limits::Quantity::distance : limits::Quantity::reps, WeightUnit::kg,
+                primaryUnit(kind, format), format, l10n);
+}
+
+FieldCheck checkIntensity(LoadUnit unit, const QString &text, const NumberFormat &format, const AppLocalizations &l10n)
+{
+    const bool weight = unit == LoadUnit::weight;
+    ShownUnit shown = loadUnitShown(unit, format);
+    shown.suffix = loadSuffix(unit, format);
+    return held(readIntensity(unit, text, format), false,
+                weight ? limits::Quantity::weight : limits::Quantity::otherLoad,
+                weight ? format.weightUnit : WeightUnit::kg, shown, format, l10n);
 }
 
 db::ExercisePhaseSetsCompanion savedSet(const db::ExercisePhaseSet &set, ExerciseType exerciseType,

@@ -4,6 +4,7 @@
 #include "core/constants/intensity_unit.h"
 #include "core/constants/set_type.h"
 #include "core/database/records.h"
+#include "core/database/value_limits.h"
 #include "core/l10n/app_localizations.h"
 #include "core/widgets/value_input_logic.h"
 
@@ -64,6 +65,25 @@ void initFieldTexts(const db::ExercisePhaseSet &set, ExerciseType exerciseType, 
 // A field's text read as the value the store keeps (whole repetitions, metres, kilograms).
 FieldReading readPrimary(RowKind kind, const QString &text, const NumberFormat &format);
 FieldReading readIntensity(LoadUnit unit, const QString &text, const NumberFormat &format);
+
+// ---- limits ----
+
+// A typed field read and held to the limits (value_limits.h): the value to store, or why the
+// text is refused. A refused text writes nothing; the field shows the message.
+struct FieldCheck {
+    std::optional<double> value; // in stored units; nothing for an empty field
+    QString message;             // empty when the text is taken
+    bool accepted() const { return message.isEmpty(); }
+};
+FieldCheck checkPrimary(RowKind kind, const QString &text, const NumberFormat &format, const AppLocalizations &l10n);
+FieldCheck checkIntensity(LoadUnit unit, const QString &text, const NumberFormat &format,
+                          const AppLocalizations &l10n);
+// The field messages: "Not a number" (or "Whole numbers only"), "No negative values",
+// "At most 1000 kg", "At least 1".
+QString unreadableMessage(bool whole, const AppLocalizations &l10n);
+QString negativeMessage(const AppLocalizations &l10n);
+QString atMostMessage(const QString &maximum, const AppLocalizations &l10n);
+QString atLeastMessage(const QString &minimum, const AppLocalizations &l10n);
 
 // The whole set as an inline field writes it: targets by row kind from the primary value (in
 // stored units), the intensity, notes absent (the stored notes stay).

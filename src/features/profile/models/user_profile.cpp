@@ -118,6 +118,4 @@ QString computeInitials(const QString &name)
     return (pieces.at(0).left(1) + pieces.at(1).left(1)).toUpper();
 }
 
-QString formatWeight(double kg) { return QString::number(kg, 'f', 1); }
-
 } // namespace liftora

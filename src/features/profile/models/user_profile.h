@@ -37,8 +37,6 @@ std::optional<QDate> parseIsoDate(const QString &text);
 QString shownName(const std::optional<QString> &displayName, const std::optional<QString> &email);
 // "alpha beta gamma" -> "AB", "trainee" -> "TR", "x" -> "X", "" -> "?".
 QString computeInitials(const QString &name);
-// The weight with one decimal and a point: 82.5 -> "82.5", 75 -> "75.0".
-QString formatWeight(double kg);
 
 } // namespace liftora
 

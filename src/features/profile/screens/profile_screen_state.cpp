@@ -8,9 +8,12 @@
 #include "core/l10n/shown_messages.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
+#include "core/providers/workout_settings.h"
 #include "core/security/outside_addresses.h"
+#include "core/widgets/value_input_logic.h"
 #include "features/profile/models/long_date.h"
 #include "features/profile/providers/user_profile_provider.h"
+#include "features/profile/screens/edit_profile_screen_state.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -80,6 +83,8 @@ void ProfileScreenState::start()
     connect(m_provider, &UserProfileProvider::changed, this, &ProfileScreenState::changed);
     connect(scope()->authServiceProvider(), &AuthService::stateChanged, this, &ProfileScreenState::changed);
     connect(scope()->languageController(), &LanguageController::languageChanged, this, &ProfileScreenState::changed);
+    connect(scope()->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this,
+            &ProfileScreenState::changed);
     m_profileActions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
     m_profileActions->setActions(buildActions());
     m_watching = true;
@@ -154,8 +159,12 @@ QString ProfileScreenState::birthday() const
 
 QString ProfileScreenState::bodyWeight() const
 {
-    return profile() && profile()->bodyWeightKg ? formatWeight(*profile()->bodyWeightKg) + QStringLiteral(" kg")
-                                                : QString();
+    if (!profile() || !profile()->bodyWeightKg || !m_container)
+        return {};
+    // As the editor shows it: the preferred unit, one decimal, the window's decimal point.
+    const WeightUnit unit = m_container->workoutSettingsProvider()->settingsOrDefaults().weightUnit;
+    return EditProfileScreenState::formatBodyWeight(*profile()->bodyWeightKg, unit, decimalPointFor(language())) +
+           QLatin1Char(' ') + shownUnit(unit).suffix;
 }
 
 QString ProfileScreenState::locale() const

@@ -177,8 +177,8 @@ Item {
                                 required property string symbol
                                 required property string setsText
                                 required property string repsText
-                                required property bool setsInvalid
-                                required property bool repsInvalid
+                                required property string setsMessage
+                                required property string repsMessage
                                 required property var restSeconds
                                 required property string notes
                                 required property string hint
@@ -249,14 +249,14 @@ Item {
                                             objectName: "targetSetsInput"
                                             label: qsTr("Sets")
                                             text: slot.setsText
-                                            invalid: slot.setsInvalid
+                                            message: slot.setsMessage
                                             onEdited: text => editor.setSetsText(slot.index, text)
                                         }
                                         InlineValueInput {
                                             objectName: "targetRepsInput"
                                             label: qsTr("Reps")
                                             text: slot.repsText
-                                            invalid: slot.repsInvalid
+                                            message: slot.repsMessage
                                             onEdited: text => editor.setRepsText(slot.index, text)
                                         }
                                         TimeWheelInput {

@@ -314,11 +314,13 @@ void RoutineEditorState::rebuildRows()
             if (it->setsInvalid || (sets.readable && sets.value == e.row.targetSets)) {
                 row.setsText = it->setsText;
                 row.setsInvalid = it->setsInvalid;
+                row.setsMessage = it->setsMessage;
             }
             const auto reps = routines::readTarget(it->repsText);
             if (it->repsInvalid || (reps.readable && reps.value == e.row.targetReps)) {
                 row.repsText = it->repsText;
                 row.repsInvalid = it->repsInvalid;
+                row.repsMessage = it->repsMessage;
             }
         }
         row.restSeconds = e.row.restSeconds ? QVariant(*e.row.restSeconds) : QVariant();
@@ -387,14 +389,28 @@ void RoutineEditorState::writeRowTargets(int row, std::optional<qint64> sets, st
     Q_UNUSED(task)
 }
 
+namespace {
+// Why a target field's text is refused: no whole number, or outside 1 to `max`.
+QString targetMessage(const routines::TargetReading &reading, qint64 max, const AppLocalizations &l10n)
+{
+    if (!reading.readable)
+        return sets_editor::unreadableMessage(true, l10n);
+    if (reading.value && *reading.value < 1)
+        return sets_editor::atLeastMessage(QStringLiteral("1"), l10n);
+    if (reading.value && *reading.value > max)
+        return sets_editor::atMostMessage(QString::number(max), l10n);
+    return {};
+}
+} // namespace
+
 void RoutineEditorState::setSetsText(int row, const QString &text)
 {
     if (row < 0 || row >= m_shown.size())
         return;
     RoutineRow shown = m_rows.rows().at(row);
     const auto reading = routines::readTarget(text);
-    const bool valid =
-        reading.readable && (!reading.value || (*reading.value >= 1 && *reading.value <= db::ops::kMaxTargetSets));
+    shown.setsMessage = targetMessage(reading, db::ops::kMaxTargetSets, localizationsOf(this));
+    const bool valid = shown.setsMessage.isEmpty();
     shown.setsText = text;
     shown.setsInvalid = !valid;
     m_rows.setRow(row, shown);
@@ -408,8 +424,8 @@ void RoutineEditorState::setRepsText(int row, const QString &text)
         return;
     RoutineRow shown = m_rows.rows().at(row);
     const auto reading = routines::readTarget(text);
-    const bool valid =
-        reading.readable && (!reading.value || (*reading.value >= 1 && *reading.value <= db::ops::kMaxTargetReps));
+    shown.repsMessage = targetMessage(reading, db::ops::kMaxTargetReps, localizationsOf(this));
+    const bool valid = shown.repsMessage.isEmpty();
     shown.repsText = text;
     shown.repsInvalid = !valid;
     m_rows.setRow(row, shown);

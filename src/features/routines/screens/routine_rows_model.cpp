@@ -16,6 +16,8 @@ QVariant RoutineRowsModel::data(const QModelIndex &index, int role) const
     case RepsTextRole: return r.repsText;
     case SetsInvalidRole: return r.setsInvalid;
     case RepsInvalidRole: return r.repsInvalid;
+    case SetsMessageRole: return r.setsMessage;
+    case RepsMessageRole: return r.repsMessage;
     case RestSecondsRole: return r.restSeconds;
     case NotesRole: return r.notes;
     case HintRole: return r.hint;
@@ -27,7 +29,8 @@ QHash<int, QByteArray> RoutineRowsModel::roleNames() const
 {
     return {{RowIdRole, "rowId"},         {ExerciseIdRole, "exerciseId"},   {NameRole, "name"},
             {SymbolRole, "symbol"},       {SetsTextRole, "setsText"},       {RepsTextRole, "repsText"},
-            {SetsInvalidRole, "setsInvalid"}, {RepsInvalidRole, "repsInvalid"}, {RestSecondsRole, "restSeconds"},
+            {SetsInvalidRole, "setsInvalid"}, {RepsInvalidRole, "repsInvalid"},
+            {SetsMessageRole, "setsMessage"}, {RepsMessageRole, "repsMessage"}, {RestSecondsRole, "restSeconds"},
             {NotesRole, "notes"},         {HintRole, "hint"}};
 }
 

@@ -17,6 +17,9 @@ struct RoutineRow {
     QString repsText;
     bool setsInvalid = false;
     bool repsInvalid = false;
+    // Why a target's text is refused (no whole number, outside its limits); empty when taken.
+    QString setsMessage;
+    QString repsMessage;
     QVariant restSeconds;
     QString notes;
     QString hint;
@@ -30,7 +33,7 @@ class RoutineRowsModel : public QAbstractListModel {
 public:
     enum Role {
         RowIdRole = Qt::UserRole + 1, ExerciseIdRole, NameRole, SymbolRole, SetsTextRole, RepsTextRole,
-        SetsInvalidRole, RepsInvalidRole, RestSecondsRole, NotesRole, HintRole
+        SetsInvalidRole, RepsInvalidRole, RestSecondsRole, NotesRole, HintRole, SetsMessageRole, RepsMessageRole
     };
     using QAbstractListModel::QAbstractListModel;
 

@@ -85,7 +85,7 @@ PageFrame {
                     points: progress.points
                     key: "oneRepMax"
                     maxValue: progress.maxOneRepMax
-                    suffix: progress.unitSuffix
+                    bestText: progress.bestOneRepMaxText
                 }
             }
 
@@ -100,7 +100,7 @@ PageFrame {
                     points: progress.points
                     key: "volume"
                     maxValue: progress.maxVolume
-                    suffix: progress.unitSuffix
+                    bestText: progress.bestVolumeText
                     lineColor: "#8B5CF6"
                 }
             }

@@ -10,7 +10,8 @@ Item {
     property var points: []
     property string key
     property real maxValue: 0
-    property string suffix
+    // The best value as the heading shows it, formatted by the owner ("49,6 kg").
+    property string bestText
     property color lineColor: Theme.primary
 
     implicitHeight: 200
@@ -19,7 +20,7 @@ Item {
 
     AppText {
         id: heading
-        text: chart.title + (chart.maxValue > 0 ? "  ·  " + qsTr("best %1").arg(Math.round(chart.maxValue * 10) / 10 + (chart.suffix ? " " + chart.suffix : "")) : "")
+        text: chart.title + (chart.bestText !== "" ? "  ·  " + qsTr("best %1").arg(chart.bestText) : "")
         role: "titleSmall"
     }
 

@@ -216,12 +216,12 @@ PageFrame {
             required property string primaryText
             required property string primarySuffix
             required property bool primaryIsDecimal
-            required property bool primaryInvalid
+            required property string primaryMessage
             required property bool showsLoad
             required property string loadLabel
             required property string loadText
             required property string loadSuffix
-            required property bool loadInvalid
+            required property string loadMessage
             required property var seconds
             required property bool completed
             required property bool lastOfExercise
@@ -249,12 +249,12 @@ PageFrame {
                 primaryText: delegateRoot.primaryText
                 primarySuffix: delegateRoot.primarySuffix
                 primaryIsDecimal: delegateRoot.primaryIsDecimal
-                primaryInvalid: delegateRoot.primaryInvalid
+                primaryMessage: delegateRoot.primaryMessage
                 showsLoad: delegateRoot.showsLoad
                 loadLabel: delegateRoot.loadLabel
                 loadText: delegateRoot.loadText
                 loadSuffix: delegateRoot.loadSuffix
-                loadInvalid: delegateRoot.loadInvalid
+                loadMessage: delegateRoot.loadMessage
                 seconds: delegateRoot.seconds
                 completed: delegateRoot.completed
             }

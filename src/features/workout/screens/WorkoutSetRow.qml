@@ -17,12 +17,12 @@ Item {
     required property string primaryText
     required property string primarySuffix
     required property bool primaryIsDecimal
-    required property bool primaryInvalid
+    required property string primaryMessage
     required property bool showsLoad
     required property string loadLabel
     required property string loadText
     required property string loadSuffix
-    required property bool loadInvalid
+    required property string loadMessage
     required property var seconds
     required property bool completed
     property bool editable: true
@@ -92,7 +92,7 @@ Item {
             suffix: row.primarySuffix
             isDecimal: row.primaryIsDecimal
             decimalPoint: row.session.decimalPoint
-            invalid: row.primaryInvalid
+            message: row.primaryMessage
             onEdited: text => row.session.setPrimaryText(row.index, text)
         }
     }
@@ -113,7 +113,7 @@ Item {
             suffix: row.loadSuffix
             isDecimal: true
             decimalPoint: row.session.decimalPoint
-            invalid: row.loadInvalid
+            message: row.loadMessage
             onEdited: text => row.session.setLoadText(row.index, text)
         }
     }

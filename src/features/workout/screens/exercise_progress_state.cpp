@@ -129,14 +129,18 @@ QCoro::Task<void> ExerciseProgressState::load()
     QVariantList points;
     double maxOneRepMax = 0;
     double maxVolume = 0;
+    double bestOneRepMax = 0; // as stored
+    double bestVolume = 0;
     for (const workout::ProgressPoint &p : workout::progress(*exercise, sessions)) {
         QVariant oneRepMax;
         if (p.bestOneRepMax) {
             oneRepMax = toShown(*p.bestOneRepMax, shown);
             maxOneRepMax = std::max(maxOneRepMax, oneRepMax.toDouble());
+            bestOneRepMax = std::max(bestOneRepMax, *p.bestOneRepMax);
         }
         const double volume = toShown(p.volume, shown);
         maxVolume = std::max(maxVolume, volume);
+        bestVolume = std::max(bestVolume, p.volume);
         points << QVariantMap{{QStringLiteral("at"), p.at.toMSecsSinceEpoch()},
                               {QStringLiteral("oneRepMax"), oneRepMax},
                               {QStringLiteral("volume"), volume}};
@@ -147,6 +151,8 @@ QCoro::Task<void> ExerciseProgressState::load()
     m_maxOneRepMax = maxOneRepMax;
     m_maxVolume = maxVolume;
     m_unitSuffix = sets_editor::loadSuffix(unit, f);
+    m_bestOneRepMaxText = bestOneRepMax > 0 ? workout::loadText(bestOneRepMax, unit, f) : QString();
+    m_bestVolumeText = bestVolume > 0 ? workout::loadText(bestVolume, unit, f) : QString();
     m_loading = false;
     Q_EMIT changed();
 }

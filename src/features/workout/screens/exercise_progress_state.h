@@ -31,6 +31,10 @@ class ExerciseProgressState : public ScreenState {
     Q_PROPERTY(double maxOneRepMax READ maxOneRepMax NOTIFY changed)
     Q_PROPERTY(double maxVolume READ maxVolume NOTIFY changed)
     Q_PROPERTY(QString unitSuffix READ unitSuffix NOTIFY changed)
+    // The charts' best values as their headings show them: rounded for the preferred unit, in
+    // the window's decimal point, with the unit ("49,6 kg").
+    Q_PROPERTY(QString bestOneRepMaxText READ bestOneRepMaxText NOTIFY changed)
+    Q_PROPERTY(QString bestVolumeText READ bestVolumeText NOTIFY changed)
 
 public:
     explicit ExerciseProgressState(QObject *parent = nullptr);
@@ -50,6 +54,8 @@ public:
     double maxOneRepMax() const { return m_maxOneRepMax; }
     double maxVolume() const { return m_maxVolume; }
     QString unitSuffix() const { return m_unitSuffix; }
+    QString bestOneRepMaxText() const { return m_bestOneRepMaxText; }
+    QString bestVolumeText() const { return m_bestVolumeText; }
 
     QCoro::Task<void> load();
     const QList<McpAction> &actions() const;
@@ -74,6 +80,8 @@ private:
     double m_maxOneRepMax = 0;
     double m_maxVolume = 0;
     QString m_unitSuffix;
+    QString m_bestOneRepMaxText;
+    QString m_bestVolumeText;
     QPointer<AppScope> m_container;
     std::unique_ptr<McpActions> m_actions;
 };

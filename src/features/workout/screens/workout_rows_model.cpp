@@ -30,6 +30,8 @@ QVariant WorkoutRowsModel::data(const QModelIndex &index, int role) const
     case CompletedRole: return r.completed;
     case FirstOfExerciseRole: return r.firstOfExercise;
     case LastOfExerciseRole: return r.lastOfExercise;
+    case PrimaryMessageRole: return r.primaryMessage;
+    case LoadMessageRole: return r.loadMessage;
     default: return {};
     }
 }
@@ -44,7 +46,8 @@ QHash<int, QByteArray> WorkoutRowsModel::roleNames() const
             {ShowsLoadRole, "showsLoad"}, {LoadLabelRole, "loadLabel"}, {LoadTextRole, "loadText"},
             {LoadSuffixRole, "loadSuffix"}, {LoadInvalidRole, "loadInvalid"}, {SecondsRole, "seconds"},
             {CompletedRole, "completed"}, {FirstOfExerciseRole, "firstOfExercise"},
-            {LastOfExerciseRole, "lastOfExercise"}};
+            {LastOfExerciseRole, "lastOfExercise"}, {PrimaryMessageRole, "primaryMessage"},
+            {LoadMessageRole, "loadMessage"}};
 }
 
 void WorkoutRowsModel::setRows(QList<WorkoutRow> rows)

@@ -24,11 +24,13 @@ struct WorkoutRow {
     QString primarySuffix;
     bool primaryIsDecimal = false;
     bool primaryInvalid = false;
+    QString primaryMessage; // why the typed text is refused (not a number, outside the limits)
     bool showsLoad = false;
     QString loadLabel;
     QString loadText;
     QString loadSuffix;
     bool loadInvalid = false;
+    QString loadMessage;
     QVariant seconds;
     bool completed = false;
     bool firstOfExercise = false;
@@ -45,7 +47,7 @@ public:
         SetIdRole = Qt::UserRole + 1, ExerciseIdRole, ExerciseNameRole, SymbolRole, LastTimeRole, SetNumberRole,
         TargetRole, IsTimeRole, PrimaryLabelRole, PrimaryTextRole, PrimarySuffixRole, PrimaryIsDecimalRole,
         PrimaryInvalidRole, ShowsLoadRole, LoadLabelRole, LoadTextRole, LoadSuffixRole, LoadInvalidRole,
-        SecondsRole, CompletedRole, FirstOfExerciseRole, LastOfExerciseRole
+        SecondsRole, CompletedRole, FirstOfExerciseRole, LastOfExerciseRole, PrimaryMessageRole, LoadMessageRole
     };
 
     using QAbstractListModel::QAbstractListModel;

@@ -3,6 +3,7 @@
 
 #include "core/common/exception.h"
 #include "core/database/database.h"
+#include "core/database/value_limits.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
 #include "features/exercises/screens/name_lookup.h"
@@ -40,6 +41,24 @@ std::optional<qint64> wholeParam(const McpJson &params, const char *key)
 {
     const auto value = numberParam(params, key);
     return value ? std::optional<qint64>(qint64(std::trunc(*value))) : std::nullopt;
+}
+
+// A value parameter: absent or null gives nothing; anything else must be a number within its
+// limits (value_limits.h), in the unit it is given in. The value is returned as given.
+std::optional<double> limitedParam(const McpJson &params, const char *key, limits::Quantity quantity,
+                                   WeightUnit givenIn = WeightUnit::kg)
+{
+    const auto it = params.find(key);
+    if (it == params.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_number())
+        throw Exception(limits::refusal(quantity, key, givenIn));
+    const double value = it->get<double>();
+    const double stored = quantity == limits::Quantity::weight && givenIn == WeightUnit::lbs ? value * kKilogramsPerPound
+                                                                                              : value;
+    if (limits::check(quantity, stored, givenIn) != limits::Fault::none)
+        throw Exception(limits::refusal(quantity, key, givenIn));
+    return value;
 }
 
 QString requiredName(const McpJson &params, const char *actionId)
@@ -127,6 +146,16 @@ struct WorkoutSessionActions {
                                 .arg(unitText.value_or(QString::fromStdString(params["weight_unit"].dump()))));
         co_await loaded(self);
         db::WorkoutExercise entry = exerciseNamed(running(self), given);
+        // Every value is checked before anything is written, so a refused one adds no set.
+        const ExerciseType type = exerciseTypeFromCode(entry.exercise.type);
+        const LoadUnit loadUnit = loadUnitFromCode(entry.exercise.intensityUnit);
+        const bool inPounds = unitText == QLatin1String("lbs") && loadUnit == LoadUnit::weight;
+        const auto reps = limitedParam(params, "reps", limits::Quantity::reps);
+        const auto distance = limitedParam(params, "distance", limits::Quantity::distance);
+        const auto seconds = limitedParam(params, "seconds", limits::Quantity::seconds);
+        auto weight = limitedParam(params, "weight",
+                                   loadUnit == LoadUnit::weight ? limits::Quantity::weight : limits::Quantity::otherLoad,
+                                   inPounds ? WeightUnit::lbs : WeightUnit::kg);
         // The next number adds a set first, as the card's add button would.
         if (number == qint64(entry.sets.size()) + 1) {
             co_await self->scope()->databaseProvider()->addWorkoutSet(self->m_sessionId, entry.exercise.id);
@@ -138,15 +167,14 @@ struct WorkoutSessionActions {
         const int row = rowFor(*self, entry, number);
         db::WorkoutSet *set = self->setAt(row);
         const QString setId = set->id;
-        const ExerciseType type = exerciseTypeFromCode(entry.exercise.type);
-        if (const auto reps = wholeParam(params, "reps"); reps && type == ExerciseType::reps)
-            set->reps = *reps;
-        if (const auto distance = numberParam(params, "distance"); distance && type == ExerciseType::distance)
+        if (reps && type == ExerciseType::reps)
+            set->reps = qint64(std::trunc(*reps));
+        if (distance && type == ExerciseType::distance)
             set->reps = qint64(std::llround(*distance));
-        if (const auto seconds = wholeParam(params, "seconds"))
-            set->durationSeconds = *seconds;
-        if (auto weight = numberParam(params, "weight")) {
-            if (unitText == QLatin1String("lbs") && loadUnitFromCode(entry.exercise.intensityUnit) == LoadUnit::weight)
+        if (seconds)
+            set->durationSeconds = qint64(std::trunc(*seconds));
+        if (weight) {
+            if (inPounds)
                 *weight *= kKilogramsPerPound;
             set->weight = *weight;
         }
@@ -297,7 +325,8 @@ QList<McpAction> WorkoutSessionState::buildActions()
         "rest timer). Requires \"exercise_name\" and the 1-based \"set_number\"; the number after the last set adds "
         "a set. Pass the values done: \"reps\" (reps exercises), \"weight\" (the load; kilograms unless "
         "\"weight_unit\" is \"lbs\"), \"seconds\" (timed exercises), \"distance\" (metres). Absent values keep the "
-        "prefilled target.");
+        "prefilled target. Values are refused outside 0 to 1000 reps, 86400 seconds, 1000 kg (2200 lbs) and "
+        "1000000 metres.");
     log.paramsSchema["exercise_name"] = nameParam(nameHelp);
     log.paramsSchema["set_number"] = McpAction::param(QStringLiteral("int"), true, QStringLiteral("1-based set number."));
     log.paramsSchema["reps"] = McpAction::param(QStringLiteral("int"), false, QStringLiteral("Repetitions done."));

@@ -141,6 +141,11 @@ workout::NumberFormat WorkoutSessionState::format() const
     return f;
 }
 
+AppLocalizations WorkoutSessionState::localizations() const
+{
+    return scope() ? scope()->languageController()->localizations() : AppLocalizations();
+}
+
 QString WorkoutSessionState::name() const
 {
     return m_detail ? m_detail->session.name.value_or(QString()) : QString();
@@ -238,7 +243,7 @@ QCoro::Task<void> WorkoutSessionState::load()
 WorkoutRow WorkoutSessionState::makeRow(const db::WorkoutExercise &entry, qsizetype index) const
 {
     const workout::NumberFormat f = format();
-    const AppLocalizations l10n = scope() ? scope()->languageController()->localizations() : AppLocalizations();
+    const AppLocalizations l10n = localizations();
     const db::WorkoutSet &set = entry.sets[index];
     const sets_editor::RowKind kind = kindOf(entry.exercise);
     const LoadUnit unit = loadUnitFromCode(entry.exercise.intensityUnit);
@@ -345,12 +350,15 @@ void WorkoutSessionState::setPrimaryText(int row, const QString &text)
     WorkoutRow shown = m_rows.rows().at(row);
     shown.primaryText = text;
     const sets_editor::RowKind kind = kindOf(entry->exercise);
-    const FieldReading reading = sets_editor::readPrimary(kind, text, format());
-    shown.primaryInvalid = !reading.readable;
-    if (reading.readable)
-        set->reps = reading.value ? std::optional<qint64>(qint64(std::llround(*reading.value))) : std::nullopt;
+    // Text that is no number, or a value outside the limits, is refused with a message and
+    // writes nothing.
+    const sets_editor::FieldCheck check = sets_editor::checkPrimary(kind, text, format(), localizations());
+    shown.primaryMessage = check.message;
+    shown.primaryInvalid = !check.accepted();
+    if (check.accepted())
+        set->reps = check.value ? std::optional<qint64>(qint64(std::llround(*check.value))) : std::nullopt;
     m_rows.setRow(row, shown);
-    if (reading.readable) {
+    if (check.accepted()) {
         auto task = logged(writeValues(row), "saving a set failed:");
         Q_UNUSED(task)
     }
@@ -364,13 +372,14 @@ void WorkoutSessionState::setLoadText(int row, const QString &text)
         return;
     WorkoutRow shown = m_rows.rows().at(row);
     shown.loadText = text;
-    const FieldReading reading =
-        sets_editor::readIntensity(loadUnitFromCode(entry->exercise.intensityUnit), text, format());
-    shown.loadInvalid = !reading.readable;
-    if (reading.readable)
-        set->weight = reading.value;
+    const sets_editor::FieldCheck check = sets_editor::checkIntensity(
+        loadUnitFromCode(entry->exercise.intensityUnit), text, format(), localizations());
+    shown.loadMessage = check.message;
+    shown.loadInvalid = !check.accepted();
+    if (check.accepted())
+        set->weight = check.value;
     m_rows.setRow(row, shown);
-    if (reading.readable) {
+    if (check.accepted()) {
         auto task = logged(writeValues(row), "saving a set failed:");
         Q_UNUSED(task)
     }
@@ -379,7 +388,7 @@ void WorkoutSessionState::setLoadText(int row, const QString &text)
 void WorkoutSessionState::pickSeconds(int row, int seconds)
 {
     db::WorkoutSet *set = setAt(row);
-    if (!set)
+    if (!set || limits::check(limits::Quantity::seconds, seconds) != limits::Fault::none)
         return;
     set->durationSeconds = seconds;
     WorkoutRow shown = m_rows.rows().at(row);

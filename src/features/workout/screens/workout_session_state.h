@@ -77,6 +77,7 @@ public:
     QVariantMap heads() const { return m_heads; }
     const std::optional<db::WorkoutDetail> &detail() const { return m_detail; }
     workout::NumberFormat format() const;
+    AppLocalizations localizations() const;
 
     // Gestures of the view. Rows are indexes into `rows`.
     Q_INVOKABLE void setPrimaryText(int row, const QString &text);
