@@ -78,10 +78,4 @@ std::string withinLimitsSql(const std::string &alias)
            "\"weight\" >= 0 AND " + a + "\"weight\" <= " + std::to_string(qint64(kMaxLoadKg)) + ")))";
 }
 
-bool withinLimits(const db::ExercisePhaseSet &set)
-{
-    return fits(set.targetReps, Quantity::reps) && fits(set.targetSeconds, Quantity::seconds) &&
-           fits(set.targetDistance, Quantity::distance) && fits(set.intensity, Quantity::weight);
-}
-
 } // namespace liftora::limits

@@ -41,7 +41,5 @@ Quantity repsQuantity(ExerciseType type);
 bool withinLimits(const db::WorkoutSet &set, ExerciseType type);
 // The same as an SQL condition over the workout_sets row `alias` (its exercise's type is looked up).
 std::string withinLimitsSql(const std::string &alias);
-// Whether every target and the intensity of a planned set lies within its limits.
-bool withinLimits(const db::ExercisePhaseSet &set);
 
 } // namespace liftora::limits
