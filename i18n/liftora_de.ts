@@ -309,16 +309,16 @@
             <translation>Behalten, was seitdem hinzugekommen ist?</translation>
         </message>
         <message>
-            <source>%1 rows (exercises, sets, workouts and the like) were added after the backup was written. They stay unless they are removed too; the running workout always stays.</source>
-            <translation>%1 Zeilen (Übungen, Sätze, Trainings und Ähnliches) sind nach dem Schreiben der Sicherung hinzugekommen. Sie bleiben, außer du entfernst sie ebenfalls; das laufende Training bleibt immer.</translation>
-        </message>
-        <message>
             <source>Keep them</source>
             <translation>Behalten</translation>
         </message>
         <message>
             <source>Remove them too</source>
             <translation>Ebenfalls entfernen</translation>
+        </message>
+        <message>
+            <source>Rows added after the backup was written (exercises, sets, workouts and the like): %1. They stay unless they are removed too; the running workout always stays.</source>
+            <translation>Zeilen, die nach dem Schreiben der Sicherung hinzugekommen sind (Übungen, Sätze, Trainings und Ähnliches): %1. Sie bleiben, außer du entfernst sie ebenfalls; das laufende Training bleibt immer.</translation>
         </message>
     </context>
     <context>

@@ -309,16 +309,16 @@
             <translation>Conserver ce qui a été ajouté depuis ?</translation>
         </message>
         <message>
-            <source>%1 rows (exercises, sets, workouts and the like) were added after the backup was written. They stay unless they are removed too; the running workout always stays.</source>
-            <translation>%1 lignes (exercices, séries, séances et autres) ont été ajoutées après l’écriture de la sauvegarde. Elles restent, sauf si vous les supprimez aussi ; la séance en cours reste toujours.</translation>
-        </message>
-        <message>
             <source>Keep them</source>
             <translation>Les conserver</translation>
         </message>
         <message>
             <source>Remove them too</source>
             <translation>Les supprimer aussi</translation>
+        </message>
+        <message>
+            <source>Rows added after the backup was written (exercises, sets, workouts and the like): %1. They stay unless they are removed too; the running workout always stays.</source>
+            <translation>Lignes ajoutées après l’écriture de la sauvegarde (exercices, séries, séances et autres) : %1. Elles restent, sauf si vous les supprimez aussi ; la séance en cours reste toujours.</translation>
         </message>
     </context>
     <context>

@@ -315,7 +315,7 @@ void TestDataCard::restoreButtonOffersBothModes()
     m_scope->dialogHost()->answer(QStringLiteral("alternative"));
     QVERIFY(test::waitUntil([&] { return dialog().value("title").toString() == QStringLiteral("Keep what was added since?"); }));
     QCOMPARE(dialog().value("message").toString(),
-             QStringLiteral("1 rows (exercises, sets, workouts and the like) were added after the backup was written. "
+             QStringLiteral("Rows added after the backup was written (exercises, sets, workouts and the like): 1. "
                             "They stay unless they are removed too; the running workout always stays."));
     m_scope->dialogHost()->answer(QStringLiteral("alternative"));
     QVERIFY(test::waitUntil([&] { return !m_card->busy() && m_scope->noticeHost()->isVisible(); }));

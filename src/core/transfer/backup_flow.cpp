@@ -199,9 +199,9 @@ DialogRequest newerQuestion(AppScope *scope, const BackupPreview &preview)
 {
     DialogRequest ask;
     ask.title = text(scope, QT_TRANSLATE_NOOP("DataCard", "Keep what was added since?"));
-    ask.message = text(scope, QT_TRANSLATE_NOOP("DataCard", "%1 rows (exercises, sets, workouts and the like) were "
-                                                            "added after the backup was written. They stay unless "
-                                                            "they are removed too; the running workout always stays."))
+    ask.message = text(scope, QT_TRANSLATE_NOOP("DataCard", "Rows added after the backup was written (exercises, "
+                                                            "sets, workouts and the like): %1. They stay unless they "
+                                                            "are removed too; the running workout always stays."))
                       .arg(preview.backToBackup.removed);
     ask.confirmLabel = text(scope, QT_TRANSLATE_NOOP("DataCard", "Keep them"));
     ask.data.insert(QStringLiteral("alternativeLabel"), text(scope, QT_TRANSLATE_NOOP("DataCard", "Remove them too")));
