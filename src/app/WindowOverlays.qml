@@ -87,6 +87,38 @@ Item {
             function onFailed(reason) { Qt.callLater(overlays.failToShow, reason) }
         }
         Keys.onEscapePressed: overlays.dialogs.dismiss()
+        // Tab and Shift+Tab go round the open dialog's own controls: the window's chain would
+        // hand the keyboard to the page below the scrim. Shortcuts, since a focused control
+        // moves the focus on Tab itself before its parents see the key.
+        Shortcut {
+            sequence: "Tab"
+            enabled: dialogLoader.active
+            onActivated: dialogLoader.moveFocus(true)
+        }
+        Shortcut {
+            sequences: ["Shift+Tab", "Backtab"]
+            enabled: dialogLoader.active
+            onActivated: dialogLoader.moveFocus(false)
+        }
+        function inDialog(candidate) {
+            for (let i = candidate; i; i = i.parent)
+                if (i === dialogLoader.item)
+                    return i !== candidate
+            return false
+        }
+        function moveFocus(forward) {
+            const window = overlays.Window.window
+            let next = window && window.activeFocusItem ? window.activeFocusItem : dialogLoader.item
+            for (let step = 0; step < 500; ++step) {
+                next = next ? next.nextItemInFocusChain(forward) : null
+                if (!next)
+                    return
+                if (inDialog(next)) {
+                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                    return
+                }
+            }
+        }
 
         // A press on the dialog's own background must not reach the scrim below and dismiss it.
         // Only while a dialog is shown: the unloaded loader keeps its last size, and would

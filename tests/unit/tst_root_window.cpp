@@ -40,6 +40,7 @@ private Q_SLOTS:
     void strip_data();
     void strip();
     void closedDialogTakesNoInput();
+    void dialogKeepsTheKeyboard();
     void dialogThatCannotBeMadeClosesWithANotice();
     void photoPickerOpensAndCancels();
     void photoPickerWithoutAFileDialogKeepsTheScreen();
@@ -163,6 +164,38 @@ QStringList liveMouseAreas(QQuickItem *item)
     return found;
 }
 } // namespace
+
+void TestRootWindow::dialogKeepsTheKeyboard()
+{
+    QTemporaryDir dir;
+    e2e::AppWindow app(dir.path());
+    QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+    QVERIFY(test::waitUntil([&] { return app.shows("emailField"); }));
+    QVERIFY(app.type("emailField", "ab"));
+
+    DialogRequest question;
+    question.title = QStringLiteral("Discard?");
+    question.confirmLabel = QStringLiteral("Discard");
+    question.cancelLabel = QStringLiteral("Cancel");
+    auto answered = app.scope()->dialogHost()->confirm(question);
+    QVERIFY(test::waitUntil([&] { return app.shows("confirmDialogConfirm"); }));
+    auto focused = [&] {
+        QQuickItem *item = app.window()->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    // Tab goes round the dialog's buttons, never to the page below the scrim.
+    QTest::keyClick(app.window(), Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("confirmDialogCancel"));
+    QTest::keyClick(app.window(), Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("confirmDialogConfirm"));
+    QTest::keyClick(app.window(), Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("confirmDialogCancel"));
+    QTest::keyClick(app.window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), QStringLiteral("confirmDialogConfirm"));
+    QTest::keyClick(app.window(), Qt::Key_Return);
+    QCOMPARE(test::await(std::move(answered)), true);
+    QCOMPARE(app.item("emailField")->property("text").toString(), QStringLiteral("ab"));
+}
 
 void TestRootWindow::closedDialogTakesNoInput()
 {

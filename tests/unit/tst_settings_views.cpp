@@ -256,10 +256,10 @@ void TestSettingsViews::phasesPageAndDialog()
     QVERIFY(waitForItem("phasesScreen"));
     QQuickItem *card = waitForItem("phaseCard_0");
     QVERIFY(card);
-    // One phase: no delete button; not active yet: the button to make it so.
+    // One phase: no delete button; with none chosen it is the active one, as the card said.
     QVERIFY(!item("deletePhaseButton")->isVisible());
-    QVERIFY(item("setActiveButton")->isVisible());
-    QVERIFY(!item("activeMark")->isVisible());
+    QVERIFY(!item("setActiveButton")->isVisible());
+    QVERIFY(item("activeMark")->isVisible());
 
     // The add button opens the dialog with the focus in the name field.
     tap(item("addButton"));
@@ -280,9 +280,16 @@ void TestSettingsViews::phasesPageAndDialog()
     QVERIFY(waitForItem("phaseCard_1"));
     QTRY_VERIFY(item("deletePhaseButton")->isVisible());
 
-    // "Set as active" marks the phase.
-    tap(item("setActiveButton"));
-    QTRY_VERIFY(item("activeMark") && item("activeMark")->isVisible());
+    // "Set as active" on the new phase marks it instead (the cards are made again meanwhile).
+    auto shown = [&](const char *card, const char *name) {
+        QQuickItem *found = item(card) ? findItem(item(card), name) : nullptr;
+        return found && found->isVisible();
+    };
+    QVERIFY(shown("phaseCard_1", "setActiveButton"));
+    QVERIFY(!shown("phaseCard_0", "setActiveButton"));
+    tap(findItem(item("phaseCard_1"), "setActiveButton"));
+    QTRY_VERIFY(shown("phaseCard_1", "activeMark"));
+    QTRY_VERIFY(shown("phaseCard_0", "setActiveButton"));
     capture("phases-" + theme);
 
     // The delete confirmation, then the back button returns to the settings.
