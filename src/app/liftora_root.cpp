@@ -9,8 +9,11 @@
 #include "core/sync/sync_listener.h"
 #include "core/sync/sync_manager.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTranslator>
 
 #include <atomic>
 #include <iterator>
@@ -46,6 +49,15 @@ LiftoraRoot::LiftoraRoot(AppScope *scope, QObject *parent) : QObject(parent), m_
     m_scope->databaseInitializerProvider();
     // Narrows a photo folder that an earlier version left readable by everyone.
     m_scope->photoServiceProvider();
+}
+
+void LiftoraRoot::dropSystemLanguageCatalogue(QQmlApplicationEngine &engine)
+{
+    // The engine owns the translators it installed.
+    for (QTranslator *translator : engine.findChildren<QTranslator *>(Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 }
 
 void LiftoraRoot::attachWindow(QQuickWindow *window)

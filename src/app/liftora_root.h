@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlApplicationEngine;
 class QQuickWindow;
 
 namespace liftora {
@@ -24,6 +25,11 @@ public:
 
     // Called once the window exists; schedules the after-first-frame work.
     void attachWindow(QQuickWindow *window);
+    // Called after the engine's first load. QQmlApplicationEngine then installs Qt's own
+    // catalogue for the system's language (file dialogs, standard buttons, network errors), which
+    // no change of language removes; the window's language decides instead, through the
+    // catalogues the language controller installs for it.
+    static void dropSystemLanguageCatalogue(QQmlApplicationEngine &engine);
     bool firstFrameShown() const { return m_firstFrameShown; }
 
 Q_SIGNALS:

@@ -101,6 +101,7 @@ int run(QGuiApplication &app, liftora::SingleInstance &instance)
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
+    liftora::LiftoraRoot::dropSystemLanguageCatalogue(engine);
     liftora::startup::mark("root window loaded");
     if (engine.rootObjects().isEmpty())
         return 1;

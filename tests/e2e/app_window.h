@@ -29,6 +29,7 @@ public:
         m_scope->attachToEngine(&m_engine);
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
+        LiftoraRoot::dropSystemLanguageCatalogue(m_engine);
         m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().value(0));
         if (m_window)
             m_root->attachWindow(m_window);

@@ -86,7 +86,7 @@ void TestAboutScreen::textsFollowTheLanguage_data()
     QTest::addColumn<QString>("licence");
     QTest::newRow("en") << "en" << "About Liftora" << "Build flavour" << "Liftora: all rights reserved.";
     QTest::newRow("de") << "de" << "Über Liftora" << "Build-Variante" << "Liftora: alle Rechte vorbehalten.";
-    QTest::newRow("fr") << "fr" << "À propos de Liftora" << "Variante de compilation" << "Liftora : tous droits réservés.";
+    QTest::newRow("fr") << "fr" << "À propos de Liftora" << "Variante de compilation" << "Liftora\u00a0: tous droits réservés.";
 }
 
 void TestAboutScreen::textsFollowTheLanguage()

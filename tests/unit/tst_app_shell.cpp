@@ -128,9 +128,13 @@ void TestAppShell::routeReportFollowsNavigation()
     m_shell->navigate(5);
     QVERIFY(test::waitUntil([&] { return route->value()->route == "settings"; }));
     QCOMPARE(route->value()->routeTitle, QStringLiteral("Settings"));
-    // A change of language re-reports the title.
+    // The assistant reads every title in English, as it reads descriptions and failures: in a
+    // German window too, and like the titles of the screens pushed above the shell.
     test::await(m_scope->localeProvider()->setLocale("de"));
-    QVERIFY(test::waitUntil([&] { return route->value()->routeTitle == "Einstellungen"; }));
+    m_shell->navigate(1);
+    QVERIFY(test::waitUntil([&] { return route->value()->route == "exercises"; }));
+    QCOMPARE(m_shell->title(), QStringLiteral("Übungen"));
+    QCOMPARE(route->value()->routeTitle, QStringLiteral("Exercises"));
     // The only registered action is app.navigate.
     const auto state = mcpAppStateJson(*m_scope->mcpActionRegistryProvider(), false, std::nullopt,
                                        route->value(), std::nullopt);

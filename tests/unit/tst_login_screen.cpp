@@ -262,6 +262,11 @@ void TestLoginScreen::languageChosenBeforeSigningIn()
     QTRY_COMPARE(subtitle(), QStringLiteral("Please sign in"));
     QCOMPARE(stored(), std::optional<QString>(QStringLiteral("en")));
     QVERIFY(test::captureWindow(login.window, "sign-in-language-chosen"));
+
+    // In a narrow, short window the choice stays clear of the form.
+    login.window->resize(360, 480);
+    QTRY_COMPARE(login.item("loginScroll")->width(), 360.0);
+    QTRY_VERIFY(choice->mapToScene(QPointF(0, choice->height())).y() <= login.top("loginForm"));
 }
 
 void TestLoginScreen::switchingModesEmptiesOnlyTheConfirmation()

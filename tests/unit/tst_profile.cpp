@@ -301,8 +301,8 @@ void TestProfile::notSignedIn()
     auto screen = showProfile();
     QVERIFY(test::waitUntil([&] { return screen->hasError(); }));
     QCOMPARE(screen->errorText(), QStringLiteral("Exception: Nicht authentifiziert"));
-    // Shown in the window's language (German here: unchanged).
-    QCOMPARE(screen->shownErrorText(), screen->errorText());
+    // Shown in the window's language (German here), without the error's kind.
+    QCOMPARE(screen->shownErrorText(), QStringLiteral("Nicht authentifiziert"));
     QVERIFY(m_server->requests().isEmpty());
 }
 
@@ -451,7 +451,9 @@ void TestProfile::refusedSaveReportsTheError()
     const QString error = QString::fromStdString(result["error"].get<std::string>());
     QVERIFY2(error.startsWith("Speichern fehlgeschlagen: Exception: "), qPrintable(error));
     QCOMPARE(editor->errorText(), error);
-    QCOMPARE(editor->shownErrorText(), error);
+    // The box says what happened and what to do, not the client's text.
+    QCOMPARE(editor->shownErrorText(), QStringLiteral("Speichern fehlgeschlagen: Der Server hat die Anfrage abgelehnt. "
+                                                      "Versuch es später noch einmal."));
     QVERIFY(!editor->saving());
     // The editor stays open and keeps what was typed.
     QCOMPARE(m_scope->navigator()->pushedPages().size(), 1);
@@ -534,7 +536,7 @@ void TestProfile::textsFollowTheWindowsLanguage()
     m_scope->authServiceProvider()->setState(AuthState::unauthenticated());
     auto screen = showProfile();
     QVERIFY(test::waitUntil([&] { return screen->hasError(); }));
-    QCOMPARE(screen->shownErrorText(), QStringLiteral("Exception: Non authentifié"));
+    QCOMPARE(screen->shownErrorText(), QStringLiteral("Non authentifié"));
     QCOMPARE(EditProfileScreenState::validateBodyWeight(QStringLiteral("82,5,1")), QStringLiteral("Nombre invalide"));
 
     signIn();
@@ -543,8 +545,8 @@ void TestProfile::textsFollowTheWindowsLanguage()
     const McpJson result = run(find(editor->actions(), "edit_profile.save"));
     // The assistant reads the text as before; the error box speaks French.
     QVERIFY(QString::fromStdString(result["error"].get<std::string>()).startsWith("Speichern fehlgeschlagen: "));
-    QVERIFY2(editor->shownErrorText().startsWith(QStringLiteral("Échec de l'enregistrement : Exception: ")),
-             qPrintable(editor->shownErrorText()));
+    QCOMPARE(editor->shownErrorText(),
+             QStringLiteral("Échec de l'enregistrement\u00a0: Le serveur a refusé la demande. Réessayez plus tard."));
 }
 
 QTEST_GUILESS_MAIN(TestProfile)

@@ -8,7 +8,10 @@
 #include "core/services/file_chooser.h"
 #include "core/services/photo_service.h"
 #include "core/database/database_initializer.h"
+#include "core/l10n/language_controller.h"
+#include "core/l10n/locale_notifier.h"
 #include "core/providers/app_scope.h"
+#include "core/providers/preferences_store.h"
 #include "core/theme/theme_notifier.h"
 #include "test_support.h"
 #include "window_test_support.h"
@@ -37,6 +40,7 @@ class TestRootWindow : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void frameAndTitle();
+    void toolkitTextsFollowTheWindowsLanguage();
     void strip_data();
     void strip();
     void closedDialogTakesNoInput();
@@ -91,6 +95,33 @@ void TestRootWindow::frameAndTitle()
     QVERIFY(test::waitUntil([&] {
         return scope.databaseInitializerProvider()->state() == db::DatabaseInitializer::State::Done;
     }));
+}
+
+void TestRootWindow::toolkitTextsFollowTheWindowsLanguage()
+{
+    // A German system with English chosen in the app: the window loads while the stored choice
+    // is still on its way, so the system's language is the one in effect then.
+    QTemporaryDir dir;
+    auto scope = test::makeScope({dir.path(), {QStringLiteral("de-DE")}});
+    scope->preferencesStore()->set(QStringLiteral("locale"), QStringLiteral("en"));
+    LiftoraRoot root(scope.get());
+    QQmlApplicationEngine engine;
+    scope->attachToEngine(&engine);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
+    LiftoraRoot::dropSystemLanguageCatalogue(engine);
+    QVERIFY(test::waitUntil([&] { return scope->languageController()->language() == "en"; }));
+    // Qt's own texts: the file dialog's buttons and a network error.
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const auto refused = [] { return QCoreApplication::translate("QAbstractSocket", "Connection refused"); };
+    QCOMPARE(cancel(), QStringLiteral("Cancel"));
+    QCOMPARE(refused(), QStringLiteral("Connection refused"));
+    test::await(scope->localeProvider()->setLocale(QStringLiteral("fr")));
+    QCOMPARE(cancel(), QStringLiteral("Annuler"));
+    test::await(scope->localeProvider()->setLocale(QStringLiteral("de")));
+    QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
+    test::await(scope->localeProvider()->setLocale(QStringLiteral("en")));
+    QCOMPARE(cancel(), QStringLiteral("Cancel"));
 }
 
 void TestRootWindow::strip_data()

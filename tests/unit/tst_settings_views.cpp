@@ -383,8 +383,9 @@ void TestSettingsViews::syncCardStates()
     QTRY_COMPARE(line->property("text").toString(), QStringLiteral("Sync failed"));
     QQuickItem *errorText = item("syncErrorText");
     QVERIFY(errorText && errorText->isVisible());
-    QTRY_COMPARE(errorText->property("lineCount").toInt(), 3);
-    QVERIFY(errorText->property("truncated").toBool());
+    // The card says what to do; the long developer's text stays in the log.
+    QTRY_COMPARE(errorText->property("text").toString(), QStringLiteral("Something went wrong. Try again later."));
+    QVERIFY(!errorText->property("truncated").toBool());
     QVERIFY(button->property("actionEnabled").toBool());
     list->setProperty("contentY", std::max<qreal>(0, list->property("contentHeight").toReal() - list->height()));
     capture("sync-error-" + theme);

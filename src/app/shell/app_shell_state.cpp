@@ -124,7 +124,10 @@ void AppShellState::reportRoute()
     m_reportQueued = false;
     startup::markOnce("shell: route reported");
     if (scope())
-        scope()->mcpCurrentRouteProvider()->setValue(McpAppState{routeId(), title()});
+        // In English, whatever the window's language: the assistant's side of the bridge is English
+        // (descriptions, failures, the titles of pushed screens), so one screen has one name there.
+        scope()->mcpCurrentRouteProvider()->setValue(
+            McpAppState{routeId(), routeTitleFor(routeId(), AppLocalizations(AppLocalizations::Language::En))});
 }
 
 QList<McpAction> AppShellState::buildActions()

@@ -30,8 +30,8 @@ LanguageController::~LanguageController()
 {
     if (m_appTranslator)
         QCoreApplication::removeTranslator(m_appTranslator.get());
-    if (m_qtTranslator)
-        QCoreApplication::removeTranslator(m_qtTranslator.get());
+    for (const auto &translator : m_qtTranslators)
+        QCoreApplication::removeTranslator(translator.get());
 }
 
 QString LanguageController::resolve(const std::optional<QString> &stored,
@@ -61,19 +61,24 @@ void LanguageController::apply()
 
     if (m_appTranslator)
         QCoreApplication::removeTranslator(m_appTranslator.get());
-    if (m_qtTranslator)
-        QCoreApplication::removeTranslator(m_qtTranslator.get());
+    for (const auto &translator : m_qtTranslators)
+        QCoreApplication::removeTranslator(translator.get());
     m_appTranslator.reset();
-    m_qtTranslator.reset();
+    m_qtTranslators.clear();
     if (m_language != QLatin1String("en")) {
         m_appTranslator = std::make_unique<QTranslator>();
         if (m_appTranslator->load(QStringLiteral(":/i18n/liftora_%1.qm").arg(m_language)))
             QCoreApplication::installTranslator(m_appTranslator.get());
-        // The toolkit's own texts (standard buttons, dialogs) follow the same language.
-        m_qtTranslator = std::make_unique<QTranslator>();
-        if (m_qtTranslator->load(QLocale(m_language), QStringLiteral("qt"), QStringLiteral("_"),
-                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(m_qtTranslator.get());
+        // The toolkit's own texts (standard buttons, dialogs, network errors) follow the same
+        // language: Qt's catalogue ("qt_" holds the base module's) and Qt Quick's.
+        for (const char *module : {"qt", "qtdeclarative"}) {
+            auto translator = std::make_unique<QTranslator>();
+            if (translator->load(QLocale(m_language), QString::fromLatin1(module), QStringLiteral("_"),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                QCoreApplication::installTranslator(translator.get());
+                m_qtTranslators.push_back(std::move(translator));
+            }
+        }
     }
     QLocale::setDefault(QLocale(m_language));
     Q_EMIT languageChanged(m_language);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTranslator;
 
@@ -41,7 +42,7 @@ private:
     QStringList m_systemLanguages;
     QString m_language;
     std::unique_ptr<QTranslator> m_appTranslator;
-    std::unique_ptr<QTranslator> m_qtTranslator;
+    std::vector<std::unique_ptr<QTranslator>> m_qtTranslators;
 };
 
 } // namespace liftora

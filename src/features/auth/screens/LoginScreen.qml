@@ -22,6 +22,7 @@ Item {
     }
 
     Flickable {
+        id: scroll
         objectName: "loginScroll"
         anchors.fill: parent
         contentWidth: width
@@ -30,6 +31,18 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar { }
+
+        // At the top right, out of the form's column: choosing a language does not move the
+        // fields. In a short window the form and the verification view begin below it.
+        LanguageChoice {
+            id: languageChoice
+            x: screen.width - width - 16
+            y: 16
+            labels: loginState.languageLabels
+            currentIndex: loginState.languageIndex
+            onChosen: index => loginState.chooseLanguage(index)
+        }
+        readonly property real topFree: languageChoice.y + languageChoice.height + 16
 
         // ---- the sign-in form ----
         Column {
@@ -43,7 +56,7 @@ Item {
                 - (messageGap.visible ? messageGap.height + messageBox.height : 0)
                 // (A hidden field has no height; the confirmation is as tall as the password field.)
                 + (loginState.registerMode ? 0 : confirmationGap.height + passwordField.height - forgotRow.height)
-            y: Math.max(24, (screen.height - stableHeight) / 2)
+            y: Math.max(scroll.topFree, (screen.height - stableHeight) / 2)
             spacing: 0
 
             Icon {
@@ -234,7 +247,7 @@ Item {
             visible: loginState.showVerification
             width: Math.min(420, screen.width) - 48
             x: (screen.width - width) / 2
-            y: Math.max(24, (screen.height - height) / 2)
+            y: Math.max(scroll.topFree, (screen.height - height) / 2)
             spacing: 0
 
             Icon {
@@ -323,15 +336,5 @@ Item {
                 onClicked: loginState.backToLogin()
             }
         }
-    }
-
-    // Above the form, out of its column: choosing a language does not move the fields.
-    LanguageChoice {
-        anchors.top: parent.top
-        anchors.right: parent.right
-        anchors.margins: 16
-        labels: loginState.languageLabels
-        currentIndex: loginState.languageIndex
-        onChosen: index => loginState.chooseLanguage(index)
     }
 }

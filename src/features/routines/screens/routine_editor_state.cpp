@@ -165,7 +165,7 @@ struct RoutineEditorRun {
             failure = describeException(std::current_exception());
         }
         if (!failure.isEmpty() && editor && editor->scope())
-            editor->scope()->noticeHost()->warning(failure);
+            editor->scope()->noticeHost()->warning(shownMessage(failure));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "routine_editor_state.h"
 
 #include "core/common/exception.h"
+#include "core/l10n/shown_messages.h"
 #include "core/database/database.h"
 #include "core/database/routine_operations.h"
 #include "core/l10n/language_controller.h"
@@ -43,7 +44,7 @@ QCoro::Task<void> told(QPointer<RoutinesScreenState> screen, QCoro::Task<QString
         co_return;
     qCWarning(lcRoutines).noquote() << failure;
     if (screen && screen->scope())
-        screen->scope()->noticeHost()->warning(failure);
+        screen->scope()->noticeHost()->warning(shownMessage(failure));
 }
 
 QCoro::Task<void> askAndDelete(QPointer<RoutinesScreenState> screen, QString planId, QString name)
