@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -27,7 +29,8 @@ public:
     QCoro::Task<std::optional<QString>> pickPhoto();
 
     // Copies `source` into the photo folder under a new UUID plus the source's extension as it
-    // is written (dot included; none gives a bare UUID) and returns the copy's path.
+    // is written (dot included; none gives a bare UUID) and returns the copy's path. Only a
+    // regular file is copied; the copy is owner-only from its creation.
     QCoro::Task<QString> importPhoto(QString source);
 
     // The extension of a file name as written, dot included; empty when it has none.
@@ -35,6 +38,18 @@ public:
     // Where the file-open dialog starts: the user's pictures folder, or the home folder when
     // there is none.
     static QUrl pickerStartFolder();
+
+    // The address the window loads the photo at `path` from ("image://exercise-photo/..."), served
+    // by PhotoImages; empty for a path that is not a local absolute one (a pulled share, a URL).
+    // Only that provider reads photos, and only regular files, so a named pipe or a device behind
+    // a stored path never blocks the window's image thread.
+    static QUrl imageUrl(const QString &path);
+    // The path an image id of imageUrl() names; empty for any other id.
+    static QString pathOfImageId(const QString &id);
+    // The picture at `path` scaled to fit `requestedSize` when that is valid; a null image with
+    // the reason in `error` when it is not a regular file or cannot be decoded. Never blocks on
+    // a pipe or a device.
+    static QImage readImage(const QString &path, const QSize &requestedSize, QString *error = nullptr);
 
 private:
     QString m_documentsFolder;

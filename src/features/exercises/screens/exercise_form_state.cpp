@@ -12,7 +12,6 @@
 #include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
-#include "core/security/outside_addresses.h"
 #include "core/services/photo_service.h"
 #include "features/exercises/widgets/sets_editor_logic.h"
 
@@ -528,12 +527,6 @@ void ExerciseFormState::setImagePath(const QString &path)
         return;
     m_imagePath = path;
     Q_EMIT imagePathChanged();
-}
-
-QUrl ExerciseFormState::imageUrl() const
-{
-    // A pulled path in any other form (another machine's share, a URL) shows no photo.
-    return isLocalAbsolutePath(m_imagePath) ? QUrl::fromLocalFile(m_imagePath) : QUrl();
 }
 
 void ExerciseFormState::setClipboard(const QString &configId, const QString &fromPhaseId)
