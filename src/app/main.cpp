@@ -29,6 +29,12 @@ Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 Q_LOGGING_CATEGORY(lcStart, "liftora.start")
 
 namespace {
+// The exit status when the one-instance guard cannot be taken (1 is another instance that does
+// not answer).
+constexpr int kGuardUnavailable = 3;
+} // namespace
+
+namespace {
 
 // --version and --help answer on the terminal before any window, store or platform connection
 // exists, so they work without a display. Options this parser does not know are Qt's own
@@ -146,9 +152,11 @@ int main(int argc, char *argv[])
         qCCritical(lcStart) << "Liftora is already running but does not answer; not starting a second one";
         return 1;
     case liftora::SingleInstance::Claim::failed:
-        // Better a start without the guard than no start at all.
-        qCWarning(lcStart).noquote() << "cannot check for a running Liftora:" << instance.errorString();
-        break;
+        // Without the guard a second start would run beside the first on the same store.
+        std::fprintf(stderr,
+                     "Liftora cannot start: it cannot make sure that no other Liftora of yours is running (%s).\n",
+                     qPrintable(instance.errorString()));
+        return kGuardUnavailable;
     }
 
     liftora::startup::mark("instance claimed");
