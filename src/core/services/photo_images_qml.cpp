@@ -66,10 +66,9 @@ private:
 
     void deliver(const QImage &image, const QString &error)
     {
+        // The image's own warning names the error; it is not logged twice.
         m_image = image;
         m_error = error;
-        if (!error.isEmpty())
-            qCInfo(lcPhotoImages).noquote() << error;
         Q_EMIT finished();
     }
 
