@@ -7,6 +7,7 @@
 #include "core/instance/single_instance.h"
 #include "core/l10n/language_controller.h"
 #include "core/providers/app_scope.h"
+#include "core/security/owner_only.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -18,6 +19,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSslConfiguration>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -160,6 +163,11 @@ int main(int argc, char *argv[])
     }
 
     liftora::startup::mark("instance claimed");
+    // Qt keeps the window's compiled shaders in a folder of the user's cache made with the
+    // process's umask (0777 under umask 000), and loads them at the next start: made (or narrowed)
+    // owner-only first, nobody else can change what the window runs.
+    liftora::owneronly::makeFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                                   + QStringLiteral("/qtshadercache-") + QSysInfo::buildAbi());
     // The bridge's first client and the first https request each load the TLS stack (OpenSSL and
     // Qt's backend plugin, ~15 ms; QWebSocket asks for it even on plain sockets). Loaded here on a
     // side thread while the window is built, it is ready before either needs it.
