@@ -7,6 +7,7 @@
 #include "core/instance/single_instance.h"
 #include "core/l10n/language_controller.h"
 #include "core/providers/app_scope.h"
+#include "core/security/owner_only.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -18,6 +19,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSslConfiguration>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -27,6 +30,12 @@
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 
 Q_LOGGING_CATEGORY(lcStart, "liftora.start")
+
+namespace {
+// The exit status when the one-instance guard cannot be taken (1 is another instance that does
+// not answer).
+constexpr int kGuardUnavailable = 3;
+} // namespace
 
 namespace {
 
@@ -147,12 +156,19 @@ int main(int argc, char *argv[])
         qCCritical(lcStart) << "Liftora is already running but does not answer; not starting a second one";
         return 1;
     case liftora::SingleInstance::Claim::failed:
-        // Better a start without the guard than no start at all.
-        qCWarning(lcStart).noquote() << "cannot check for a running Liftora:" << instance.errorString();
-        break;
+        // Without the guard a second start would run beside the first on the same store.
+        std::fprintf(stderr,
+                     "Liftora cannot start: it cannot make sure that no other Liftora of yours is running (%s).\n",
+                     qPrintable(instance.errorString()));
+        return kGuardUnavailable;
     }
 
     liftora::startup::mark("instance claimed");
+    // Qt keeps the window's compiled shaders in a folder of the user's cache made with the
+    // process's umask (0777 under umask 000), and loads them at the next start: made (or narrowed)
+    // owner-only first, nobody else can change what the window runs.
+    liftora::owneronly::makeFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                                   + QStringLiteral("/qtshadercache-") + QSysInfo::buildAbi());
     // The bridge's first client and the first https request each load the TLS stack (OpenSSL and
     // Qt's backend plugin, ~15 ms; QWebSocket asks for it even on plain sockets). Loaded here on a
     // side thread while the window is built, it is ready before either needs it.

@@ -158,6 +158,8 @@ bool AppUnderTest::prepareFolders()
         if (!dir.mkpath(QString::fromLatin1(name)))
             return fail(QStringLiteral("cannot create the folder ") + QString::fromLatin1(name));
     }
+    // A runtime folder is its owner's only; the app does not use one open to others.
+    QFile::setPermissions(runtimePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // The runtime folder must be owner-only, or Qt complains about it on every start.
     QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

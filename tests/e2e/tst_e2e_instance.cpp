@@ -1,5 +1,7 @@
 // Starting Liftora while it runs shows the running window instead of a second app on the same
-// store and session file; a socket left by a killed app does not block; two homes are two users.
+// store and session file; a socket left by a killed app does not block; two homes are two users;
+// without a runtime folder the lock lives in a folder of the user's own, never in one another
+// user made first; where no guard can be taken the app does not start.
 // --version and --help answer without a display.
 #include "app_under_test.h"
 
@@ -10,6 +12,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace liftora::e2e;
 
@@ -40,6 +44,8 @@ private Q_SLOTS:
     void secondStartShowsTheRunningWindow();
     void socketOfAKilledAppDoesNotBlock();
     void twoHomesAreTwoUsers();
+    void guessableFolderOfAnotherUserIsNotUsed();
+    void startWithoutAGuardIsRefused();
     void commandLineAnswersWithoutDisplay_data();
     void commandLineAnswersWithoutDisplay();
 };
@@ -116,6 +122,61 @@ void TstE2eInstance::twoHomesAreTwoUsers()
 
     QVERIFY(one.stop().fault().isEmpty());
     QVERIFY(two.stop().fault().isEmpty());
+}
+
+void TstE2eInstance::guessableFolderOfAnotherUserIsNotUsed()
+{
+    // The folder a start without XDG_RUNTIME_DIR would guess in the temporary folder, made first by
+    // someone else: another user's when the test may make one (root), else one open to everyone.
+    QTemporaryDir tmp;
+    QVERIFY(::chmod(QFile::encodeName(tmp.path()).constData(), 01777) == 0);
+    const QString guessed = QDir(tmp.path()).filePath(QStringLiteral("liftora-%1").arg(::getuid()));
+    QVERIFY(QDir().mkdir(guessed));
+    QVERIFY(::chmod(QFile::encodeName(guessed).constData(), 0777) == 0);
+    if (::geteuid() == 0)
+        QVERIFY(::chown(QFile::encodeName(guessed).constData(), 65534, 65534) == 0);
+
+    AppOptions options;
+    options.environment = {{QStringLiteral("XDG_RUNTIME_DIR"), QString()}, {QStringLiteral("TMPDIR"), tmp.path()}};
+    AppUnderTest first(options);
+    APP_VERIFY(first, first.start());
+    QCOMPARE(QDir(guessed).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+    const QString own = QDir(first.homePath()).filePath(QStringLiteral(".cache/liftora-runtime"));
+    QCOMPARE(QDir(own).entryList({QStringLiteral("liftora-*.socket")}, QDir::System).size(), 1);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(own).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), 0700);
+
+    // The guard holds there: a second start shows the first window.
+    QProcess second;
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    QVERIFY2(runToEnd(second, {}, first.launchEnvironment(), 30000), "the second start did not end");
+    const QString secondOutput = QString::fromUtf8(second.readAll());
+    QVERIFY2(second.exitCode() == 0 && secondOutput.contains(QStringLiteral("its window was shown")),
+             qPrintable(secondOutput));
+    QVERIFY(first.stop().fault().isEmpty());
+}
+
+void TstE2eInstance::startWithoutAGuardIsRefused()
+{
+    AppUnderTest app;
+    APP_VERIFY(app, app.start());
+    QVERIFY(app.stop().fault().isEmpty());
+    // The lock file stays; where the socket was, a folder now.
+    const QStringList locks = instanceFiles(app, QStringLiteral("liftora-*.lock"));
+    QCOMPARE(locks.size(), 1);
+    QString socket = locks.first();
+    socket.replace(QStringLiteral(".lock"), QStringLiteral(".socket"));
+    QVERIFY(QDir(app.runtimePath()).mkdir(socket));
+
+    QProcess refused;
+    QVERIFY2(runToEnd(refused, {}, app.launchEnvironment(), 30000), "the start did not end");
+    const QString errors = QString::fromUtf8(refused.readAllStandardError());
+    QCOMPARE(refused.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(refused.exitCode() == 3, qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("Liftora cannot start: it cannot make sure that no other Liftora of yours "
+                                            "is running")),
+             qPrintable(errors));
 }
 
 void TstE2eInstance::commandLineAnswersWithoutDisplay_data()

@@ -14,6 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
 using namespace liftora;
 using namespace liftora::db;
 using liftora::test::await;
@@ -125,6 +129,7 @@ private Q_SLOTS:
     void exportOverwritesOnlyEarlierBackups();
     void backToTheBackup_data();
     void backToTheBackup();
+    void photoPathsAreCheckedOnRestore();
 
 private:
     // Rows in all ten tables: live and soft-deleted, synchronised and not, empty optionals,
@@ -541,6 +546,35 @@ void BackupTest::backToTheBackup()
         await(transfer::restoreBackup(m_db, file, {}, {transfer::RestoreMode::backToBackup, removeNewer}));
     QCOMPARE(again.replaced, qint64(0));
     QCOMPARE(again.removed, qint64(0));
+}
+
+// A backup can name anything as a photo: a named pipe there would hang the form that shows it.
+void BackupTest::photoPathsAreCheckedOnRestore()
+{
+#if !defined(Q_OS_UNIX)
+    QSKIP("Named pipes of this form are POSIX");
+#else
+    const QString pipe = path(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString picture = path(QStringLiteral("a.png"));
+    writeFile(picture, "png");
+    Json withPipe = exerciseRow("ex-1", "Pipe", 10);
+    withPipe["image_path"] = pipe.toStdString();
+    Json withFile = exerciseRow("ex-2", "File", 10);
+    withFile["image_path"] = picture.toStdString();
+    Json onShare = exerciseRow("ex-3", "Share", 10);
+    onShare["image_path"] = "//host/share/a.png";
+    const QString file = path(QStringLiteral("photos.liftora.json"));
+    writeFile(file, QByteArray::fromStdString(
+                        backupWith({{"exercises", Json::array({withPipe, withFile, onShare})}}).dump()));
+
+    QCOMPARE(await(transfer::restoreBackup(m_db, file)).added, qint64(3));
+    const QList<Exercise> rows = allRows<Exercise>(m_db);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0).imagePath, std::nullopt);
+    QCOMPARE(rows.at(1).imagePath, std::optional<QString>(picture));
+    QCOMPARE(rows.at(2).imagePath, std::nullopt);
+#endif
 }
 
 QTEST_GUILESS_MAIN(BackupTest)

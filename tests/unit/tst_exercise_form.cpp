@@ -18,6 +18,7 @@
 #include "features/exercises/widgets/sets_for_phase_state.h"
 
 #include <QFile>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -26,6 +27,12 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 
@@ -144,6 +151,10 @@ private Q_SLOTS:
     void concurrentAddSetsShareOneConfiguration();
     void formFollowsWhatTheStoreReceives();
     void photos();
+    void photoFilesThatAreNotPlainAreNeverOpened_data();
+    void photoFilesThatAreNotPlainAreNeverOpened();
+    void viewOfAPhoto_data();
+    void viewOfAPhoto();
     void viewShowsTheExerciseAndSavesOnBack();
     void viewOfANewExercise();
 
@@ -987,11 +998,116 @@ void TestExerciseForm::photos()
     QCOMPARE(QString::fromStdString(run(QStringLiteral("exercise_form.set_photo"), {{"path", source.toStdString()}}).dump()),
              QStringLiteral(R"({"path":"%1"})").arg(source));
     QCOMPARE(m_form->imagePath(), source);
-    QCOMPARE(m_form->imageUrl(), QUrl::fromLocalFile(source));
+    // The window loads it through the photo provider, which gets the path back unchanged.
+    const QString odd = QStringLiteral("/home/ada/a %23 b?c#d%.png");
+    QCOMPARE(PhotoService::imageUrl(odd).scheme(), QStringLiteral("image"));
+    QCOMPARE(PhotoService::pathOfImageId(PhotoService::imageUrl(odd).path().mid(1)), odd);
 
     // A pulled path in another form is kept as stored but shows no photo.
-    m_form->setImagePath(QStringLiteral("//host/share/x.png"));
-    QVERIFY(m_form->imageUrl().isEmpty());
+    QVERIFY(PhotoService::imageUrl(QStringLiteral("//host/share/x.png")).isEmpty());
+    QVERIFY(PhotoService::pathOfImageId(QStringLiteral("Ly9ob3N0L3NoYXJl")).isEmpty()); // "//host/share"
+}
+
+// Opening a named pipe waits for a writer: picked, restored or pulled, neither the copy nor the
+// picture opens one (nor a device), and both say so at once.
+void TestExerciseForm::photoFilesThatAreNotPlainAreNeverOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("link to a named pipe") << "link";
+    QTest::newRow("device") << "device";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestExerciseForm::photoFilesThatAreNotPlainAreNeverOpened()
+{
+#if !defined(Q_OS_UNIX)
+    QSKIP("Named pipes and devices of this form are POSIX");
+#else
+    QFETCH(QString, kind);
+    const QString pipe = m_dir->filePath(QStringLiteral("pipe.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString path = pipe;
+    if (kind == u"link") {
+        path = m_dir->filePath(QStringLiteral("link.png"));
+        QVERIFY(QFile::link(pipe, path));
+    } else if (kind == u"device") {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == u"folder") {
+        path = m_dir->filePath(QStringLiteral("folder.png"));
+        QVERIFY(QDir().mkdir(path));
+    }
+    QString error;
+    QVERIFY(PhotoService::readImage(path, QSize(100, 100), &error).isNull());
+    QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
+    const QString copyError = test::awaitError(
+        [](PhotoService *photos, QString from) -> QCoro::Task<void> { co_await photos->importPhoto(from); }(
+            m_scope->photoServiceProvider(), path),
+        5000);
+    // A reader that did wait is let go, so the test ends either way.
+    const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+    QVERIFY2(copyError.contains(QStringLiteral("not a regular file")), qPrintable(copyError));
+    QCOMPARE(QDir(m_scope->photoServiceProvider()->photoFolder()).entryList(QDir::Files), QStringList());
+#endif
+}
+
+void TestExerciseForm::viewOfAPhoto_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("a picture") << false;
+    QTest::newRow("a named pipe") << true;
+}
+
+// A picture is shown; a named pipe (a restored or pulled path) fails at once and the placeholder
+// stays, and the window goes without waiting for an image thread.
+void TestExerciseForm::viewOfAPhoto()
+{
+#if !defined(Q_OS_UNIX)
+    QSKIP("Named pipes of this form are POSIX");
+#else
+    QFETCH(bool, pipe);
+    const QString path = m_dir->filePath(pipe ? QStringLiteral("pipe.png") : QStringLiteral("photo.png"));
+    if (pipe) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(path));
+    }
+    db::ExercisesCompanion record;
+    record.name = QStringLiteral("Pictured");
+    record.imagePath = path;
+    const QString id = test::await(m_db->insertExercise(record));
+    const db::Exercise exercise = *test::await(m_db->getExerciseById(id));
+    bool released = false;
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = showWindow(engine);
+        QVERIFY(window);
+        m_scope->navigator()->push(QStringLiteral("exercise_form"), ExercisesScreenState::formView(),
+                                   {{QStringLiteral("exercise"), QVariant::fromValue(exercise)}});
+        QQuickItem *photo = nullptr;
+        QTRY_VERIFY((photo = window->findChild<QQuickItem *>(QStringLiteral("photo"))));
+        // Image.Ready is 1, Image.Error 3.
+        const int wanted = pipe ? 3 : 1;
+        const bool settled = test::waitUntil([&] { return photo->property("status").toInt() == wanted; }, 5000);
+        // An image thread stuck in opening the pipe is let go, so the engine can end.
+        if (pipe) {
+            const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            released = writer >= 0;
+            if (writer >= 0)
+                ::close(writer);
+        }
+        QVERIFY2(settled, qPrintable(QStringLiteral("status %1").arg(photo->property("status").toInt())));
+        QCOMPARE(window->findChild<QQuickItem *>(QStringLiteral("photoPlaceholder"))->isVisible(), pipe);
+        if (!pipe)
+            QCOMPARE(photo->property("implicitWidth").toDouble(), 8.0);
+    }
+    // Nobody was waiting on the pipe.
+    QVERIFY(!released);
+#endif
 }
 
 void TestExerciseForm::viewShowsTheExerciseAndSavesOnBack()

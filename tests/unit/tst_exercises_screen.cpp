@@ -202,8 +202,7 @@ void TestExercisesScreen::photoOnlyFromARegularFile()
         row.imagePath = stored;
     ExerciseListModel model;
     model.apply({row});
-    const QUrl url = model.index(0).data(ExerciseListModel::PhotoRole).toUrl();
-    QCOMPARE(url, shown ? QUrl::fromLocalFile(stored) : QUrl());
+    QCOMPARE(model.index(0).data(ExerciseListModel::PhotoRole).toString(), shown ? stored : QString());
 }
 
 void TestExercisesScreen::listFollowsTheStore()

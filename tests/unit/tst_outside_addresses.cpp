@@ -1,8 +1,15 @@
-// Paths and addresses taken from outside: which photo paths are opened, which avatar addresses
-// are loaded.
+// Paths and addresses taken from outside: which photo paths are opened, which a restored or
+// pulled exercise keeps, which avatar addresses are loaded.
 #include "core/security/outside_addresses.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
 
 using namespace liftora;
 
@@ -11,6 +18,8 @@ class TestOutsideAddresses : public QObject {
 private Q_SLOTS:
     void photoPaths_data();
     void photoPaths();
+    void keptPhotoPaths_data();
+    void keptPhotoPaths();
     void avatarAddresses_data();
     void avatarAddresses();
 };
@@ -57,6 +66,44 @@ void TestOutsideAddresses::photoPaths()
     QCOMPARE(isLocalAbsolutePath(path), onWindows);
 #else
     QCOMPARE(isLocalAbsolutePath(path), onPosix);
+#endif
+}
+
+void TestOutsideAddresses::keptPhotoPaths_data()
+{
+    // "<dir>" stands for a temporary folder holding a.png (a file), pipe (a named pipe), folder/
+    // and pipe-link (a link to the pipe).
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a file") << "<dir>/a.png" << true;
+    QTest::newRow("nothing there (another device's photo)") << "<dir>/gone.png" << true;
+    QTest::newRow("a named pipe") << "<dir>/pipe" << false;
+    QTest::newRow("a link to a named pipe") << "<dir>/pipe-link" << false;
+    QTest::newRow("a folder") << "<dir>/folder" << false;
+    QTest::newRow("a device") << "/dev/zero" << false;
+    QTest::newRow("a share") << "//host/share/a.png" << false;
+    QTest::newRow("a URL") << "file:///etc/hostname" << false;
+    QTest::newRow("relative") << "a.png" << false;
+}
+
+void TestOutsideAddresses::keptPhotoPaths()
+{
+#if !defined(Q_OS_UNIX)
+    QSKIP("Named pipes and devices of this form are POSIX");
+#else
+    QFETCH(QString, path);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("a.png")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("pipe")), dir.filePath(QStringLiteral("pipe-link"))));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    path.replace(QStringLiteral("<dir>"), dir.path());
+
+    QCOMPARE(outsidePhotoPath(path).value_or(QStringLiteral("<dropped>")), kept ? path : QStringLiteral("<dropped>"));
+    QVERIFY(!outsidePhotoPath(std::nullopt));
 #endif
 }
 

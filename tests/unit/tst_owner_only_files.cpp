@@ -1,11 +1,14 @@
 // A person's data on disk is theirs alone: the store and its log files, the photo folder and its
-// copies, the preferences, the bridge's session file and the token file are created owner-only
-// under any umask, and those an earlier version left open are narrowed when they are next used.
+// copies, the preferences, the bridge's session file, the token file, a backup and the
+// one-instance lock with its folder are created owner-only under any umask, and those an earlier
+// version left open are narrowed when they are next used.
 #include "core/auth/token_storage.h"
 #include "core/database/database.h"
+#include "core/instance/single_instance.h"
 #include "core/mcp/mcp_session.h"
 #include "core/providers/preferences_store.h"
 #include "core/services/photo_service.h"
+#include "core/transfer/backup.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -16,6 +19,7 @@
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace liftora;
@@ -43,6 +47,9 @@ struct Layout {
     QString session() const { return sessionFolder() + QStringLiteral("/mcp_session.json"); }
     QString tokenFolder() const { return sessionFolder() + QStringLiteral("/Liftora"); }
     QString tokenFile() const { return tokenFolder() + QStringLiteral("/auth_tokens.secret"); }
+    QString backup() const { return root + QStringLiteral("/training.liftora.json"); }
+    // The home folder's instance folder, as without a runtime folder when the temporary one is taken.
+    QString instanceFolder() const { return root + QStringLiteral("/home/.cache/liftora-runtime"); }
 };
 
 // Uses every piece once, as the app does: a write to the store (the log files exist while it is
@@ -53,6 +60,7 @@ void useEverything(const Layout &at, const std::function<void()> &whileOpen)
         db::AppDatabase store(at.store());
         test::await(store.insertExercise(db::companions::exercise({}, QStringLiteral("Squat"))));
         whileOpen();
+        test::await(transfer::exportBackup(&store, at.backup(), transfer::Overwrite::backupsOnly));
     }
     const QString picture = at.root + QStringLiteral("/picked.png");
     QFile source(picture);
@@ -139,6 +147,24 @@ void TestOwnerOnlyFiles::createdOwnerOnly()
     });
     if (QTest::currentTestFailed())
         return;
+    // The one-instance lock without a runtime folder, the temporary folder's taken by someone:
+    // in a folder made in the home folder.
+    const QString taken = at.root + QStringLiteral("/tmp/liftora-%1").arg(::getuid());
+    QVERIFY(QDir().mkpath(taken));
+    QVERIFY(QFile::setPermissions(taken, QFileDevice::Permissions(0x7777)));
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    const QByteArray home = qgetenv("HOME");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(at.root + QStringLiteral("/tmp")));
+    qputenv("HOME", QFile::encodeName(at.root + QStringLiteral("/home")));
+    const InstanceAddress address = InstanceAddress::forCurrentUser();
+    runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
+    tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp);
+    qputenv("HOME", home);
+    SingleInstance instance(address);
+    QCOMPARE(instance.claim(), SingleInstance::Claim::primary);
+
     // SQLite removes its log files when the store closes: their modes while it was open.
     QCOMPARE(walWhileOpen, 0600);
     QCOMPARE(shmWhileOpen, 0600);
@@ -155,6 +181,11 @@ void TestOwnerOnlyFiles::createdOwnerOnly()
         {at.session(), 0600},
         {at.tokenFolder(), 0700},
         {at.tokenFile(), 0600},
+        {at.backup(), 0600},
+        {at.root + QStringLiteral("/home/.cache"), 0700},
+        {at.instanceFolder(), 0700},
+        {address.lockPath, 0600},
+        {address.socketPath, 0700}, // a socket's mode: only its owner may connect
     };
     for (const auto &[path, mode] : table) {
         QVERIFY2(modeOf(path) == mode, qPrintable(QStringLiteral("%1: %2, expected %3")

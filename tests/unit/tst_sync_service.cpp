@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -23,6 +24,10 @@
 #include <QUrlQuery>
 
 #include <charconv>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
 
 using namespace liftora;
 using namespace liftora::db;
@@ -153,6 +158,7 @@ private Q_SLOTS:
     void pullAnswers_data();
     void pullAnswers();
     void pulledExerciseReplacesALocalUnsynchronisedEdit();
+    void pulledPhotoPathsAreChecked();
     void deepAnswersAreBrokenText_data();
     void deepAnswersAreBrokenText();
     void pullAnswerValues_data();
@@ -856,6 +862,33 @@ void SyncServiceTest::pulledExerciseReplacesALocalUnsynchronisedEdit()
     expected.isSynced = true;
     expected.isDeleted = false;
     QCOMPARE(*await(device.db()->getExerciseById(id)), expected);
+}
+
+// A pulled row can name anything as a photo: a named pipe there would hang the form that shows it.
+void SyncServiceTest::pulledPhotoPathsAreChecked()
+{
+#if !defined(Q_OS_UNIX)
+    QSKIP("Named pipes of this form are POSIX");
+#else
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString elsewhere = QStringLiteral("/home/other-device/Documents/exercise_photos/a.jpg");
+    Device device(m_fake->url(), QStringLiteral("token"));
+    const auto exercise = [](const char *id, const QString &imagePath) {
+        return QByteArray(R"({"id":")") + id + R"(","name":"N","type":"reps","intensityUnit":"none","imagePath":")" +
+               imagePath.toUtf8() + R"(","createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z"})";
+    };
+    m_fake->enqueue("/api/sync/pull", 200,
+                    R"({"serverTimestamp":"T","exercises":[)" + exercise("e1", pipe) + "," +
+                        exercise("e2", elsewhere) + "," + exercise("e3", QStringLiteral("//host/share/a.jpg")) + "]}");
+
+    await(device.sync->pull());
+
+    QCOMPARE(await(device.db()->getExerciseById(QStringLiteral("e1")))->imagePath, std::nullopt);
+    QCOMPARE(await(device.db()->getExerciseById(QStringLiteral("e2")))->imagePath, std::optional<QString>(elsewhere));
+    QCOMPARE(await(device.db()->getExerciseById(QStringLiteral("e3")))->imagePath, std::nullopt);
+#endif
 }
 
 void SyncServiceTest::pulledAssignmentThatExistsLeavesTheLocalOneAlone()

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace liftora {
@@ -60,14 +61,67 @@ QString currentKey()
     return QDir::cleanPath(documents) + QLatin1Char('\n') + QDir::cleanPath(sessionBase);
 }
 
+// Why `folder` may not hold the lock and the socket; empty when it may. Whoever else can write
+// into it, or its parent, can take the lock first and keep every start of ours out.
+QString unsafeFolderReason(const QString &folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0)
+        return qt_error_string(errno);
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("it is a symbolic link");
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to another user (uid %1)").arg(info.st_uid);
+    if ((info.st_mode & 077) != 0)
+        return QStringLiteral("it is open to other users (mode %1)").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    // A parent that others may write (without the sticky bit) lets them move the folder away.
+    struct stat parent {};
+    const QByteArray parentPath = QFile::encodeName(QFileInfo(folder).absolutePath());
+    if (::stat(parentPath.constData(), &parent) != 0)
+        return qt_error_string(errno);
+    if ((parent.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (parent.st_mode & S_ISVTX) == 0)
+        return QStringLiteral("its parent folder is open to other users");
+    return {};
+}
+
+// Makes `folder` owner-only when it is missing (an existing one is left as it is, unless
+// `narrowOwn`: then one of ours is narrowed) and says why it may not be used; empty when it may.
+QString preparePrivateFolder(const QString &folder, bool narrowOwn)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("no folder named");
+    if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink()) {
+        if (!owneronly::makeFolder(folder))
+            return QStringLiteral("it cannot be created");
+    } else if (narrowOwn) {
+        owneronly::narrowFolder(folder);
+    }
+    return unsafeFolderReason(folder);
+}
+
+// Where the lock and the socket live, the first that is safe: the per-user runtime folder
+// (XDG_RUNTIME_DIR), else a folder of our own in the temporary folder, else one in the home
+// folder (another user may have made the temporary one first). With none, the last is named and
+// the claim says why it cannot be used.
 QString currentRuntimeFolder()
 {
-    // The per-user runtime folder (XDG_RUNTIME_DIR) is owner-only by its definition; without
-    // one, a folder of our own in the temporary folder, made owner-only.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty())
-        return runtime;
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("liftora-") + userId());
+    QStringList candidates;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isAbsolute())
+        candidates << QDir::cleanPath(runtime);
+    candidates << QDir(QDir::tempPath()).filePath(QStringLiteral("liftora-") + userId());
+    const QString home = QDir::cleanPath(QDir::homePath()) + QStringLiteral("/.cache/liftora-runtime");
+    candidates << home;
+    for (const QString &folder : std::as_const(candidates)) {
+        const QString reason = preparePrivateFolder(folder, folder == home);
+        if (reason.isEmpty())
+            return folder;
+        qCInfo(lcInstance).noquote() << "not using" << folder << "for the instance lock:" << reason;
+    }
+    return home;
 }
 
 } // namespace
@@ -103,8 +157,8 @@ SingleInstance::~SingleInstance()
 SingleInstance::Claim SingleInstance::claim(int answerTimeoutMs)
 {
     const QString folder = QFileInfo(m_address.lockPath).absolutePath();
-    if (!QFileInfo::exists(folder) && !owneronly::makeFolder(folder)) {
-        m_error = QStringLiteral("cannot create the folder %1").arg(folder);
+    if (const QString reason = preparePrivateFolder(folder, false); !reason.isEmpty()) {
+        m_error = QStringLiteral("the folder %1 cannot hold the instance lock: %2").arg(folder, reason);
         return Claim::failed;
     }
     const QDeadlineTimer deadline(answerTimeoutMs);

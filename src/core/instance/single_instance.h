@@ -9,7 +9,8 @@ class QLocalServer;
 namespace liftora {
 
 // Where the running app of one user listens: a local socket and the lock file that says which
-// process owns it. Both live in the user's runtime folder (owner-only), named after the user id
+// process owns it. Both live in a folder only the user can use (the runtime folder, else one in
+// the temporary folder or the home folder, each 0700 and the user's own), named after the user id
 // and a digest of the folders that hold the store and the session file, so two users, or two
 // homes of one user, never share an instance while two starts on one store always do.
 struct InstanceAddress {
@@ -34,7 +35,7 @@ public:
         primary,       // this process runs the app; activationRequested() tells of later starts
         otherAnswered, // another process runs it and was asked to show its window
         otherSilent,   // another living process holds the lock but did not answer in time
-        failed,        // the address could not be used (folder, socket); errorString() says why
+        failed,        // no guard could be taken (folder, lock, socket); errorString() says why
     };
     Q_ENUM(Claim)
 

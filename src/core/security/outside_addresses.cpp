@@ -1,5 +1,9 @@
 #include "outside_addresses.h"
 
+#include "regular_files.h"
+
+#include <QFileInfo>
+
 #include <QHostAddress>
 
 namespace liftora {
@@ -37,6 +41,19 @@ bool isLocalAbsolutePath(const QString &path)
 #else
     return isLocalAbsolutePath(path, PathRules::posix);
 #endif
+}
+
+std::optional<QString> outsidePhotoPath(const std::optional<QString> &path)
+{
+    if (!path || path->isEmpty())
+        return path;
+    // The form is checked before the file system is asked: a share's path contacts its host.
+    if (!isLocalAbsolutePath(*path))
+        return std::nullopt;
+    // Nothing there (a dangling link too) is kept; whatever exists must be a plain file.
+    if (!QFileInfo::exists(*path))
+        return path;
+    return regularfiles::isRegular(*path) ? path : std::nullopt;
 }
 
 QUrl loadablePictureUrl(const QString &address, AppFlavor flavor)

@@ -3,11 +3,13 @@
 #include "../common/exception.h"
 #include "../security/outside_addresses.h"
 #include "../security/owner_only.h"
+#include "../security/regular_files.h"
 
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QUuid>
@@ -33,11 +35,27 @@ CopyResult copyInto(const QString &folder, const QString &source)
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) +
                          PhotoService::extensionOf(QFileInfo(source).fileName());
     const QString target = QDir(folder).filePath(name);
-    QFile file(source);
-    if (!file.copy(target))
-        return {{}, QStringLiteral("Cannot copy the photo: %1").arg(file.errorString())};
-    // A copy takes the original's mode; in the owner-only folder it is the owner's alone anyway.
-    owneronly::narrowFile(target);
+    QFile in;
+    QString reason;
+    if (!regularfiles::openForReading(in, source, &reason))
+        return {{}, QStringLiteral("Cannot copy the photo: %1").arg(reason)};
+    // Made 0600 before a byte is written, whatever the umask or the original's mode.
+    if (!owneronly::makeFile(target))
+        return {{}, QStringLiteral("Cannot create the photo copy %1").arg(target)};
+    QFile out(target);
+    bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray chunk;
+    while (written && !in.atEnd()) {
+        chunk = in.read(1 << 20);
+        written = in.error() == QFileDevice::NoError && out.write(chunk) == chunk.size();
+    }
+    written = written && out.flush();
+    reason = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
+    out.close();
+    if (!written) {
+        QFile::remove(target);
+        return {{}, QStringLiteral("Cannot copy the photo: %1").arg(reason)};
+    }
     return {target, {}};
 }
 // Runs on a pool thread. Paths come from the store, which a backup or a pull may have filled:
@@ -91,12 +109,48 @@ QUrl PhotoService::pickerStartFolder()
     return QUrl::fromLocalFile(folder);
 }
 
-QUrl PhotoService::shownUrl(const QString &imagePath)
+QString PhotoService::shownPhotoPath(const QString &imagePath)
 {
     if (!isLocalAbsolutePath(imagePath))
         return {};
-    const QFileInfo info(imagePath);
-    return info.isFile() ? QUrl::fromLocalFile(imagePath) : QUrl();
+    return QFileInfo(imagePath).isFile() ? imagePath : QString();
+}
+
+QUrl PhotoService::imageUrl(const QString &path)
+{
+    if (!isLocalAbsolutePath(path))
+        return {};
+    // The path as base64url: an image id passes through URL parsing, which would change "%",
+    // "#" or "?" in a file name.
+    const QByteArray id = path.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QUrl(QStringLiteral("image://exercise-photo/") + QString::fromLatin1(id));
+}
+
+QString PhotoService::pathOfImageId(const QString &id)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(
+        id.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const QString path = decoded ? QString::fromUtf8(*decoded) : QString();
+    return isLocalAbsolutePath(path) ? path : QString();
+}
+
+QImage PhotoService::readImage(const QString &path, const QSize &requestedSize, QString *error)
+{
+    QFile file;
+    QString reason;
+    if (!regularfiles::openForReading(file, path, &reason)) {
+        if (error)
+            *error = QStringLiteral("Cannot read the photo %1: %2").arg(path, reason);
+        return {};
+    }
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    if (requestedSize.isValid() && reader.size().isValid())
+        reader.setScaledSize(reader.size().scaled(requestedSize, Qt::KeepAspectRatioByExpanding));
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = QStringLiteral("Cannot read the photo %1: %2").arg(path, reader.errorString());
+    return image;
 }
 
 QCoro::Task<std::optional<QString>> PhotoService::pickPhoto()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -27,7 +29,8 @@ public:
     QCoro::Task<std::optional<QString>> pickPhoto();
 
     // Copies `source` into the photo folder under a new UUID plus the source's extension as it
-    // is written (dot included; none gives a bare UUID) and returns the copy's path.
+    // is written (dot included; none gives a bare UUID) and returns the copy's path. Only a
+    // regular file is copied; the copy is owner-only from its creation.
     QCoro::Task<QString> importPhoto(QString source);
 
     // Removes the files among `paths` that lie in the photo folder itself (a link there goes,
@@ -40,10 +43,21 @@ public:
     // Where the file-open dialog starts: the user's pictures folder, or the home folder when
     // there is none.
     static QUrl pickerStartFolder();
-    // The address the views load a stored photo from: a full local path naming a regular file.
-    // Anything else shows no photo: a path from another machine or a URL, and a pipe or device,
-    // whose opening would block the image loader's thread.
-    static QUrl shownUrl(const QString &imagePath);
+    // The stored path when it names a local regular file, else empty: a list shows no photo for a
+    // path from another machine, a URL, or a pipe or device that is never opened.
+    static QString shownPhotoPath(const QString &imagePath);
+
+    // The address the window loads the photo at `path` from ("image://exercise-photo/..."), served
+    // by PhotoImages; empty for a path that is not a local absolute one (a pulled share, a URL).
+    // Only that provider reads photos, and only regular files, so a named pipe or a device behind
+    // a stored path never blocks the window's image thread.
+    static QUrl imageUrl(const QString &path);
+    // The path an image id of imageUrl() names; empty for any other id.
+    static QString pathOfImageId(const QString &id);
+    // The picture at `path` scaled to fit `requestedSize` when that is valid; a null image with
+    // the reason in `error` when it is not a regular file or cannot be decoded. Never blocks on
+    // a pipe or a device.
+    static QImage readImage(const QString &path, const QSize &requestedSize, QString *error = nullptr);
 
 private:
     QString m_documentsFolder;

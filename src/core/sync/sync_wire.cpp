@@ -2,6 +2,7 @@
 
 #include "core/common/json_depth.h"
 #include "core/common/json_scanner.h"
+#include "core/security/outside_addresses.h"
 
 #include <nlohmann/json.hpp>
 
@@ -333,7 +334,7 @@ db::ExercisesCompanion readExercise(const RowReader &r)
     c.description = r.optionalText("description");
     c.type = r.textOr("type", "reps");
     c.intensityUnit = r.textOr("intensityUnit", "none");
-    c.imagePath = r.optionalText("imagePath");
+    c.imagePath = outsidePhotoPath(r.optionalText("imagePath")); // never a pipe, a device or a share
     c.isImageSynced = true; // the column's default: the photo itself never travels
     c.createdAt = r.instant("createdAt");
     c.updatedAt = r.instant("updatedAt");

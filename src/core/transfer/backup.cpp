@@ -366,6 +366,10 @@ QString parseRow(const Json &object, std::size_t table, qsizetype number, Parsed
     });
     if (!problem.isEmpty())
         return problem;
+    // A photo path from a file is checked as one the user picks: never a pipe, a device or a share.
+    if constexpr (std::is_same_v<R, Exercise>)
+        if (out.row.imagePath.hasValue() && !outsidePhotoPath(out.row.imagePath.value()))
+            out.row.imagePath = Value<QString>::null();
     // Restored rows wait for the next push, whatever the file says.
     out.row.forEachSlot([&](std::size_t i, auto &slot) {
         using Slot = std::decay_t<decltype(slot)>;

@@ -11,7 +11,7 @@ AppCard {
     property string subtitle
     property string symbol: "fitness_center"
     // The exercise's photo; the type tile stays until it has loaded (or when there is none).
-    property url photoUrl
+    property string photoPath
     signal open()
     signal deleteRequested()
 
@@ -45,7 +45,7 @@ AppCard {
                 id: thumbnail
                 objectName: "exercisePhoto"
                 anchors.fill: parent
-                source: card.photoUrl
+                source: card.photoPath ? PhotoImages.source(card.photoPath) : ""
                 sourceSize: Qt.size(96, 96)
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true

@@ -135,7 +135,7 @@ Item {
                                 id: photo
                                 objectName: "photo"
                                 anchors.fill: parent
-                                source: formState.imageUrl
+                                source: PhotoImages.source(formState.imagePath)
                                 fillMode: Image.PreserveAspectCrop
                                 asynchronous: true
                                 visible: false
@@ -146,7 +146,7 @@ Item {
                                 objectName: "photoCanvas"
                                 anchors.fill: parent
                                 visible: photo.status === Image.Ready
-                                readonly property url url: formState.imageUrl
+                                readonly property url url: PhotoImages.source(formState.imagePath)
                                 onUrlChanged: if (url.toString() !== "") loadImage(url)
                                 onImageLoaded: requestPaint()
                                 onPaint: {

@@ -109,8 +109,8 @@ Item {
             required property string name
             required property string typeName
             required property string typeSymbol
-            // The model's photo address goes straight into the card's own property.
-            required photoUrl
+            // The model's photo path goes straight into the card's own property.
+            required photoPath
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             cardExerciseId: exerciseId
             title: name

@@ -14,7 +14,6 @@
 #include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
-#include "core/security/outside_addresses.h"
 #include "core/services/photo_service.h"
 #include "features/exercises/widgets/sets_editor_logic.h"
 
@@ -621,12 +620,6 @@ void ExerciseFormState::setImagePath(const QString &path)
         return;
     m_imagePath = path;
     Q_EMIT imagePathChanged();
-}
-
-QUrl ExerciseFormState::imageUrl() const
-{
-    // As the exercise list shows it: only a local regular file.
-    return PhotoService::shownUrl(m_imagePath);
 }
 
 void ExerciseFormState::setClipboard(const QString &configId, const QString &fromPhaseId)

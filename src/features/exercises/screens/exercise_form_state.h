@@ -54,7 +54,6 @@ class ExerciseFormState : public ScreenState, public ClosablePage {
     Q_PROPERTY(bool copyEnabled READ copyEnabled NOTIFY clipboardChanged)
     Q_PROPERTY(bool pasteEnabled READ pasteEnabled NOTIFY clipboardChanged)
     Q_PROPERTY(QString imagePath READ imagePath NOTIFY imagePathChanged)
-    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY imagePathChanged)
 public:
     explicit ExerciseFormState(QObject *parent = nullptr);
     ~ExerciseFormState() override;
@@ -105,7 +104,6 @@ public:
     Q_INVOKABLE void selectPhase(const QString &phaseId);
     QString imagePath() const { return m_imagePath; }
     void setImagePath(const QString &path);
-    QUrl imageUrl() const;
 
     // The clipboard: a phase configuration by id and the phase that was selected when copying.
     QString copiedConfigId() const { return m_copiedConfigId; }

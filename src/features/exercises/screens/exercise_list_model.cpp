@@ -32,7 +32,7 @@ QVariant ExerciseListModel::data(const QModelIndex &index, int role) const
     case TypeSymbolRole:
         return symbolFor(row.type);
     case PhotoRole:
-        return PhotoService::shownUrl(row.imagePath.value_or(QString()));
+        return PhotoService::shownPhotoPath(row.imagePath.value_or(QString()));
     default:
         return {};
     }
@@ -45,7 +45,7 @@ QHash<int, QByteArray> ExerciseListModel::roleNames() const
             {TypeCodeRole, "typeCode"},
             {TypeNameRole, "typeName"},
             {TypeSymbolRole, "typeSymbol"},
-            {PhotoRole, "photoUrl"}};
+            {PhotoRole, "photoPath"}};
 }
 
 QString ExerciseListModel::symbolFor(const QString &typeCode)

@@ -14,7 +14,7 @@ namespace liftora {
 class ExerciseListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    // PhotoRole: the address of the photo as the form shows it, empty for none.
+    // PhotoRole: the path of a photo to show (a local regular file), empty for none.
     enum Role { IdRole = Qt::UserRole + 1, NameRole, TypeCodeRole, TypeNameRole, TypeSymbolRole, PhotoRole };
 
     using QAbstractListModel::QAbstractListModel;
