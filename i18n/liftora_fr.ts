@@ -1995,6 +1995,13 @@
         </message>
     </context>
     <context>
+        <name>TimeWheelSheet</name>
+        <message>
+            <source>Or type it: 4 5 gives 45 s</source>
+            <translation>Ou saisissez-la : 4 5 donne 45 s</translation>
+        </message>
+    </context>
+    <context>
         <name>WindowOverlays</name>
         <message>
             <source>The dialog could not be opened.</source>

@@ -38,6 +38,16 @@ ApplicationWindow {
         ColorAnimation { duration: Theme.animationDuration }
     }
 
+    // On a screen no taller than the window (1280×800) the frame would push the window's bottom,
+    // and the sheets standing on it, off the screen: the window starts within the free area.
+    Component.onCompleted: {
+        if (Qt.platform.pluginName === "offscreen" || Qt.platform.pluginName === "minimal")
+            return
+        const room = Screen.desktopAvailableHeight - 48
+        if (room > 0 && height > room)
+            height = Math.max(minimumHeight, room)
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0

@@ -38,11 +38,11 @@ void TstE2eMcpClient::officialClientDrivesTheApp()
 {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty())
-        QSKIP("node is not installed (scripts/install-deps installs nodejs and npm): the official MCP client "
+        QSKIP("node is not installed (scripts/install-deps --test installs nodejs and npm): the official MCP client "
               "cannot run");
     const QDir clientDir(QStringLiteral(LIFTORA_MCP_CLIENT_DIR));
     QVERIFY2(QFileInfo::exists(clientDir.filePath(QStringLiteral("node_modules/@modelcontextprotocol/sdk/package.json"))),
-             "the MCP SDK is not installed: run scripts/install-deps (npm ci in tests/e2e/mcp_client)");
+             "the MCP SDK is not installed: run scripts/install-deps --test (npm ci in tests/e2e/mcp_client)");
 
     liftora::test::DevServerProcess server;
     QVERIFY2(server.start(), qPrintable(server.lastError()));

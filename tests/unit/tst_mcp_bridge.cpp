@@ -22,6 +22,7 @@
 #include <QWebSocket>
 
 #include <memory>
+#include <vector>
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
@@ -161,6 +162,7 @@ private Q_SLOTS:
     void httpChecks();
     void unfinishedHead_data();
     void unfinishedHead();
+    void burstOfHandshakesIsServedWhole();
     void malformedFramesGetNoAnswer();
     void nestingLimit_data();
     void nestingLimit();
@@ -423,6 +425,48 @@ void TestMcpBridge::unfinishedHead()
     QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
     QVERIFY2(response.startsWith(answer), response.constData());
     QCOMPARE(bridge.clientCount(), 0);
+}
+
+void TestMcpBridge::burstOfHandshakesIsServedWhole()
+{
+    // More connections than overdue heads may wait, all taken by the bridge before any of them
+    // sends its head: none is late, so none may be pushed out. (The grace is long here only so a
+    // stalled machine cannot make them overdue while the test sets up.)
+    constexpr int kClients = 100;
+    Entries entries;
+    McpBridgeService::Options options;
+    options.headGrace = std::chrono::seconds(30);
+    options.headTimeout = std::chrono::seconds(60);
+    McpBridgeService bridge(entries.forBridge(), options);
+    await(bridge.start());
+    const QByteArray token = this->token().toLatin1();
+    m_tokens.append(QString::fromLatin1(token));
+
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    int closed = 0;
+    int upgraded = 0;
+    for (int i = 0; i < kClients; ++i) {
+        auto &socket = sockets.emplace_back(std::make_unique<QTcpSocket>());
+        QTcpSocket *raw = socket.get();
+        QObject::connect(raw, &QTcpSocket::disconnected, [&closed] { ++closed; });
+        QObject::connect(raw, &QTcpSocket::readyRead, [raw, &upgraded] {
+            if (raw->peek(16).startsWith("HTTP/1.1 101 "))
+                ++upgraded;
+            raw->readAll();
+        });
+        raw->connectToHost(QHostAddress::LocalHost, bridge.port());
+    }
+    QVERIFY(waitUntil([&] { return bridge.pendingHeadCount() + closed >= kClients; }));
+    QCOMPARE(bridge.overdueHeadCount(), 0);
+
+    for (const auto &socket : sockets)
+        socket->write("GET /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nx-liftora-mcp-token: " + token
+                      + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    QVERIFY(waitUntil([&] { return upgraded + closed >= kClients; }));
+    QCOMPARE(closed, 0);
+    QCOMPARE(upgraded, kClients);
+    QVERIFY(waitUntil([&] { return bridge.clientCount() == kClients; }));
 }
 
 void TestMcpBridge::malformedFramesGetNoAnswer()

@@ -254,14 +254,20 @@ void TestResourceLimits::unfinishedHeadsAreCappedAndTheirMemoryReturned()
     Bridge bridge;
     McpBridgeService &service = *bridge.service;
     const quint16 port = service.port();
+    const McpBridgeService::Options limits;
     qsizetype mostPending = 0;
+    qsizetype mostOverdue = 0;
+    const auto sample = [&] {
+        mostPending = std::max(mostPending, service.pendingHeadCount());
+        mostOverdue = std::max(mostOverdue, service.overdueHeadCount());
+    };
     // Opens `count` unfinished heads in batches, each batch taken by the bridge before the next.
     const auto flood = [&](Flood &connections, int count) {
         for (int sent = 0; sent < count; sent += kFloodBatch) {
             connections.open(std::min(kFloodBatch, count - sent));
             // Taken: still pending at the bridge, or already dropped by it (or upgraded).
             const bool taken = waitUntil([&] {
-                mostPending = std::max(mostPending, service.pendingHeadCount());
+                sample();
                 return service.pendingHeadCount() + connections.dropped() + service.clientCount()
                        >= connections.opened();
             });
@@ -300,9 +306,15 @@ void TestResourceLimits::unfinishedHeadsAreCappedAndTheirMemoryReturned()
         QVERIFY(flood(connections, 1500));
         QVERIFY(servesWellBehavedClient(client));
         QCOMPARE(connections.opened(), 3000);
-        QVERIFY2(mostPending <= 64, qPrintable(QString::number(mostPending)));
+        QVERIFY2(mostPending <= limits.maxPendingHeads, qPrintable(QString::number(mostPending)));
         // The flood's connections beyond the cap were dropped, not kept.
-        QVERIFY(connections.dropped() >= 3000 - 64 - kFloodBatch);
+        QVERIFY(connections.dropped() >= 3000 - limits.maxPendingHeads - kFloodBatch);
+        // Once past their grace time, no more of them than the overdue cap stay.
+        QVERIFY(waitUntil([&] {
+            sample();
+            return service.pendingHeadCount() <= limits.maxOverdueHeads;
+        }));
+        QVERIFY2(mostOverdue <= limits.maxOverdueHeads, qPrintable(QString::number(mostOverdue)));
         client.close();
     }
 

@@ -6,6 +6,7 @@
 #include "core/providers/workout_settings.h"
 #include "features/exercises/screens/exercise_form_state.h"
 #include "core/widgets/value_input_logic.h"
+#include "core/widgets/value_inputs_qml.h"
 #include "features/exercises/widgets/set_row_state.h"
 #include "features/exercises/widgets/sets_editor_logic.h"
 #include "features/exercises/widgets/sets_for_phase_state.h"
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void formatTime();
     void wheelPosition_data();
     void wheelPosition();
+    void typedTimeDigits_data();
+    void typedTimeDigits();
     void wheelNotches_data();
     void wheelNotches();
     void swipeSteps_data();
@@ -300,6 +303,43 @@ void TestSetsEditor::wheelPosition()
     const WheelPosition at = liftora::wheelPosition(seconds);
     QCOMPARE(at.minutes, minutes);
     QCOMPARE(at.seconds, rest);
+}
+
+void TestSetsEditor::typedTimeDigits_data()
+{
+    // Keys as typed: a digit, "<" for Backspace, "x" for a letter (not taken).
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("4 5 is 0:45") << "45" << "45" << 0 << 45;
+    QTest::newRow("one digit is seconds") << "7" << "7" << 0 << 7;
+    QTest::newRow("1 3 0 is 1:30") << "130" << "130" << 1 << 30;
+    QTest::newRow("four digits") << "4512" << "4512" << 45 << 12;
+    QTest::newRow("a fifth digit is ignored") << "45129" << "4512" << 45 << 12;
+    QTest::newRow("seconds over 59 carry") << "90" << "90" << 1 << 30;
+    QTest::newRow("stops at the wheels' end") << "9999" << "9999" << 59 << 59;
+    QTest::newRow("Backspace takes the last digit") << "451<" << "45" << 0 << 45;
+    QTest::newRow("Backspace on nothing") << "<" << "" << 0 << 0;
+    QTest::newRow("letters are not taken") << "4x5" << "45" << 0 << 45;
+}
+
+void TestSetsEditor::typedTimeDigits()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, digits);
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    TimeDigits entry;
+    for (const QChar c : keys) {
+        const bool backspace = c == u'<';
+        const int key = backspace ? Qt::Key_Backspace : c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_X;
+        const bool taken = entry.key(key, backspace ? QString() : QString(c));
+        QCOMPARE(taken, c != u'x');
+    }
+    QCOMPARE(entry.digits(), digits);
+    QCOMPARE(entry.minutes(), minutes);
+    QCOMPARE(entry.seconds(), seconds);
 }
 
 void TestSetsEditor::wheelNotches_data()

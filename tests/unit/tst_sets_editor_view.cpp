@@ -127,6 +127,8 @@ private Q_SLOTS:
     void valueFitsItsField_data();
     void valueFitsItsField();
     void timeWheelByMouseAndKeyboard();
+    void timeWheelTakesTypedDigits();
+    void timeWheelSheetFitsAShortWindow();
     void tabGoesThroughTheSets();
     void captures();
 
@@ -659,6 +661,72 @@ void TestSetsEditorView::timeWheelByMouseAndKeyboard()
     }
     QTest::keyClick(m_window, Qt::Key_Return);
     QVERIFY(waitUntil([&] { return m_store->stored()[0].targetSeconds == std::optional<qint64>(4 * 60 + 36); }));
+}
+
+void TestSetsEditorView::timeWheelTakesTypedDigits()
+{
+    m_store->open();
+    test::SetValues rest;
+    rest.type = QStringLiteral("rest");
+    rest.seconds = 95;
+    m_store->addSets({rest});
+    show("reps", "none");
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, pt(centerOf(inRow(0, "setTimeInput"))));
+    QQuickItem *sheet = nullptr;
+    QTRY_VERIFY((sheet = findItem(m_window->contentItem(), "timeWheelSheet")));
+    QQuickItem *minutes = findItem(sheet, "minuteWheel");
+    QQuickItem *seconds = findItem(sheet, "secondWheel");
+    const auto shown = [&] {
+        return QStringLiteral("%1:%2").arg(minutes->property("currentIndex").toInt())
+            .arg(seconds->property("currentIndex").toInt());
+    };
+    QCOMPARE(shown(), QStringLiteral("1:35"));
+
+    // The typed digits replace the opened time, filling from the right.
+    QTest::keyClick(m_window, Qt::Key_4);
+    QCOMPARE(shown(), QStringLiteral("0:4"));
+    QTest::keyClick(m_window, Qt::Key_5);
+    QCOMPARE(shown(), QStringLiteral("0:45"));
+    QTest::keyClick(m_window, Qt::Key_1);
+    QCOMPARE(shown(), QStringLiteral("4:51"));
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    QCOMPARE(shown(), QStringLiteral("0:45"));
+    // A wheel turned by the keyboard starts the typing afresh.
+    QTest::keyClick(m_window, Qt::Key_Down);
+    QCOMPARE(shown(), QStringLiteral("1:45"));
+    QTest::keyClick(m_window, Qt::Key_3);
+    QCOMPARE(shown(), QStringLiteral("0:3"));
+    QTest::keyClick(m_window, Qt::Key_0);
+    QCOMPARE(shown(), QStringLiteral("0:30"));
+    QTest::keyClick(m_window, Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_VERIFY(!findItem(m_window->contentItem(), "timeWheelSheet"));
+    QVERIFY(waitUntil([&] { return m_store->stored()[0].targetSeconds == std::optional<qint64>(30); }));
+}
+
+void TestSetsEditorView::timeWheelSheetFitsAShortWindow()
+{
+    m_store->open();
+    test::SetValues rest;
+    rest.type = QStringLiteral("rest");
+    m_store->addSets({rest});
+    show("reps", "none");
+    m_window->setHeight(260);
+    QTRY_COMPARE(m_window->contentItem()->height(), 260.0);
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, pt(centerOf(inRow(0, "setTimeInput"))));
+    QQuickItem *sheet = nullptr;
+    QTRY_VERIFY((sheet = findItem(m_window->contentItem(), "timeWheelSheet")));
+    waitForFrame();
+    // Whole inside the window, its "OK" too, with the window's top left uncovered.
+    const QPointF top = sheet->mapToScene(QPointF(0, 0));
+    QVERIFY2(top.y() >= 24, qPrintable(QString::number(top.y())));
+    QCOMPARE(sheet->mapToScene(QPointF(0, sheet->height())).y(), 260.0);
+    QQuickItem *ok = findItem(sheet, "timeWheelOk");
+    QVERIFY(ok->mapToScene(QPointF(0, 0)).y() >= top.y());
+    // The wheels still show their item in the middle, under the highlight.
+    QQuickItem *minutes = findItem(sheet, "minuteWheel");
+    QVERIFY2(minutes->height() >= 40, qPrintable(QString::number(minutes->height())));
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QVERIFY(waitUntil([&] { return !findItem(m_window->contentItem(), "timeWheelSheet"); }));
 }
 
 void TestSetsEditorView::tabGoesThroughTheSets()

@@ -474,6 +474,7 @@ void TestSettingsViews::pagesScroll_data()
         QTest::addRow("settings, %s", device) << "" << "settingsList" << touchpad;
         QTest::addRow("phases, %s", device) << "phasesCard" << "phasesList" << touchpad;
         QTest::addRow("tags, %s", device) << "tagsCard" << "tagsList" << touchpad;
+        QTest::addRow("active-phase sheet, %s", device) << "editActivePhaseButton" << "phaseOptions" << touchpad;
     }
 }
 
@@ -492,7 +493,15 @@ void TestSettingsViews::pagesScroll()
     openSettings();
     if (!page.isEmpty()) {
         tap(waitForItem(page));
-        QVERIFY(waitForItem(page == "phasesCard" ? "phaseCard_1" : "tagCard_1"));
+        QVERIFY(waitForItem(page == "phasesCard" ? "phaseCard_1" : page == "tagsCard" ? "tagCard_1" : "phaseOption_1"));
+    }
+    if (QQuickItem *sheet = item("phaseSelectorSheet")) {
+        // The sheet stands on the content area's bottom and leaves its top free, its title inside.
+        QQuickItem *area = item("windowOverlays");
+        QTRY_COMPARE(sheet->mapToScene(QPointF(0, sheet->height())).y(),
+                     area->mapToScene(QPointF(0, area->height())).y());
+        QVERIFY2(sheet->mapToScene(QPointF(0, 0)).y() >= 24,
+                 qPrintable(QString::number(sheet->mapToScene(QPointF(0, 0)).y())));
     }
     QQuickItem *flickable = waitForItem(list);
     QVERIFY(flickable);

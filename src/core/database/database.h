@@ -262,6 +262,10 @@ template <typename T> StoreCall<T> AppDatabase::call(std::function<T(Connection 
     // so its waiter ends rather than staying suspended, and its coroutine frames leaked, for
     // good. Settled on the UI thread: the worker is joined before this object's answers go.
     struct Unanswered {
+        // Spelt out: make_shared of an aggregate needs clang 16 (the fuzz build uses clang 14).
+        explicit Unanswered(Pending<T> p) : pending(std::move(p)) {}
+        Unanswered(const Unanswered &) = delete;
+        Unanswered &operator=(const Unanswered &) = delete;
         Pending<T> pending;
         ~Unanswered()
         {

@@ -19,6 +19,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
+
 namespace liftora {
 
 namespace {
@@ -30,6 +32,7 @@ const char *const kDeadlineName = "mcpHeadDeadline";
 // every accepted connection gets its bytes read, so a client that sends its head at once is
 // checked before more than this many newer connections arrive, however fast others connect.
 constexpr int kAcceptBatch = 16;
+constexpr std::chrono::milliseconds kAcceptRetry{100};
 
 QByteArray statusLine(int status)
 {
@@ -143,9 +146,13 @@ QCoro::Task<void> McpBridgeService::start()
                                        .arg(path);
         server->setMaxPendingConnections(kAcceptBatch);
         connect(server, &QTcpServer::newConnection, this, &McpBridgeService::scheduleAccept);
-        connect(server, &QTcpServer::acceptError, this, [this, server](QAbstractSocket::SocketError) {
-            qCWarning(lcMcp).noquote()
-                << QStringLiteral("[mcp] server error: ") + (server ? server->errorString() : QString());
+        connect(server, &QTcpServer::acceptError, this, [server](QAbstractSocket::SocketError) {
+            if (!server)
+                return;
+            qCWarning(lcMcp).noquote() << QStringLiteral("[mcp] server error: ") + server->errorString();
+            // Qt stops accepting after such an error (out of descriptors, say); the bridge goes on
+            // once dropped heads have given some back.
+            QTimer::singleShot(kAcceptRetry, server.data(), [server] { server->resumeAccepting(); });
         });
         acceptConnections();
     } catch (...) {
@@ -204,6 +211,7 @@ void McpBridgeService::forgetServer()
     QTcpServer *server = m_server.data();
     m_server = nullptr;
     m_heads.clear();
+    m_overdueHeads.clear();
     if (!server)
         return;
     disconnect(server, nullptr, this, nullptr);
@@ -247,34 +255,59 @@ void McpBridgeService::acceptConnections()
 void McpBridgeService::watchHead(QTcpSocket *socket)
 {
     // Every client comes from 127.0.0.1, so a source cannot be told by its address. Fairness is
-    // by age instead: at the cap the oldest unfinished head goes, and since each connection's
-    // bytes are read before many newer ones are taken (kAcceptBatch), a client that sends its
-    // head at once is always checked, while one that dawdles is pushed out by a flood.
-    while (m_heads.size() >= std::max<qsizetype>(1, m_options.maxPendingHeads))
-        dropHead(m_heads.first());
+    // by age instead. A head still within its grace time is not held against anyone: its bytes
+    // may simply not have been read yet (a burst of connections is taken faster than their
+    // heads are read). Only overdue heads are capped, the oldest going first; and since each
+    // connection's bytes are read before many newer ones are taken (kAcceptBatch), a client
+    // that sends its head at once is checked long before it could be pushed out.
+    const qsizetype cap = std::max<qsizetype>(1, m_options.maxPendingHeads);
+    while (m_heads.size() >= cap)
+        dropHead(m_overdueHeads.isEmpty() ? m_heads.first() : m_overdueHeads.first());
     m_heads.append(socket);
     // No more than a head is buffered (a larger one is answered 431); reset at the upgrade.
     socket->setReadBufferSize(m_options.maxHeadBytes);
 
+    // One timer for both steps: first the grace time, then what is left of the time-out.
+    const auto grace = std::min(m_options.headGrace, m_options.headTimeout);
     auto *deadline = new QTimer(socket);
     deadline->setObjectName(QLatin1String(kDeadlineName));
     deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, this, [this, socket] { dropHead(socket); });
+    connect(deadline, &QTimer::timeout, this, [this, socket, deadline, grace] {
+        if (m_overdueHeads.contains(socket) || grace >= m_options.headTimeout) {
+            dropHead(socket);
+            return;
+        }
+        deadline->start(m_options.headTimeout - grace);
+        headOverdue(socket);
+    });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspectHead(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
         m_heads.removeOne(socket);
+        m_overdueHeads.removeOne(socket);
         socket->deleteLater();
     });
-    deadline->start(m_options.headTimeout);
+    deadline->start(grace);
     if (socket->bytesAvailable() > 0)
         inspectHead(socket);
+}
+
+void McpBridgeService::headOverdue(QTcpSocket *socket)
+{
+    m_overdueHeads.append(socket);
+    while (m_overdueHeads.size() > std::max<qsizetype>(1, m_options.maxOverdueHeads))
+        dropHead(m_overdueHeads.first());
 }
 
 void McpBridgeService::dropHead(QTcpSocket *socket)
 {
     // Deleted, not only closed: its buffers and timer go with it.
     m_heads.removeOne(socket);
+    m_overdueHeads.removeOne(socket);
     disconnect(socket, nullptr, this, nullptr);
+    if (auto *deadline = socket->findChild<QTimer *>(QLatin1String(kDeadlineName))) {
+        deadline->stop();
+        disconnect(deadline, nullptr, this, nullptr);
+    }
     socket->abort();
     socket->deleteLater();
 }
@@ -313,6 +346,7 @@ void McpBridgeService::inspectHead(QTcpSocket *socket)
     disconnect(socket, nullptr, this, nullptr);
     delete socket->findChild<QTimer *>(QLatin1String(kDeadlineName));
     m_heads.removeOne(socket);
+    m_overdueHeads.removeOne(socket);
     socket->setReadBufferSize(0);
     // The upgraded connection must outlive the listening server, which owns it so far.
     socket->setParent(m_webSockets);

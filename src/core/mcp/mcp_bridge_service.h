@@ -49,8 +49,16 @@ public:
         // How long dispose waits for each client to close before dropping it; also how long a
         // client dropped for unread answers has to take them and the close frame.
         std::chrono::milliseconds closeTimeout{2000};
-        // Connections still sending their request head, at most; a new one pushes out the oldest.
-        qsizetype maxPendingHeads = 64;
+        // A head not complete within this time is overdue: the client is slow or silent. Until
+        // then a connection does not count against maxOverdueHeads, so a burst of assistants
+        // connecting at once is served whole, however many there are.
+        std::chrono::milliseconds headGrace{2000};
+        // Overdue heads kept, at most; a newly overdue one pushes out the oldest.
+        qsizetype maxOverdueHeads = 64;
+        // Connections still sending their request head (overdue or not), at most; a new one
+        // pushes out the oldest overdue one, else the oldest. Bounds the descriptors a flood
+        // can hold within the grace time.
+        qsizetype maxPendingHeads = 1024;
         // Answers waiting for a client that does not read them, in bytes (JSON text); past it the
         // client is closed with 1008 (policy violated) and dropped.
         qint64 maxQueuedAnswerBytes = 16 * 1024 * 1024;
@@ -73,6 +81,8 @@ public:
     qsizetype clientCount() const { return m_clients.size(); }
     // Connections accepted and not yet upgraded (or answered and still closing).
     qsizetype pendingHeadCount() const { return m_heads.size(); }
+    // Of those, the ones whose head is overdue (past headGrace).
+    qsizetype overdueHeadCount() const { return m_overdueHeads.size(); }
 
     // The answer to one text frame of a client, or nothing when none is sent (a malformed
     // request, an id or method that is not text). What handleMessage sends; callable without
@@ -84,6 +94,7 @@ private:
     void acceptConnections();
     void watchHead(QTcpSocket *socket);
     void dropHead(QTcpSocket *socket);
+    void headOverdue(QTcpSocket *socket);
     void inspectHead(QTcpSocket *socket);
     void answerAndClose(QTcpSocket *socket, int status);
     void acceptWebSockets();
@@ -116,6 +127,8 @@ private:
     QList<QWebSocket *> m_clients;
     // Connections whose request head is pending, oldest first; children of the listening server.
     QList<QTcpSocket *> m_heads;
+    // Those of m_heads past the grace time, oldest first.
+    QList<QTcpSocket *> m_overdueHeads;
     bool m_acceptScheduled = false;
 
     // Does the WebSocket handshake for connections whose request head passed the checks; lives

@@ -6,7 +6,9 @@ import Liftora
 // minutes and one of seconds. Turning a wheel only records its value; "OK" answers with
 // minutes * 60 + seconds. The window's dialog host shows it and counts any other way of closing
 // it as no answer. The wheels open on the given time, centred; the minute wheel has the keyboard
-// (Left and Right, or Tab, go to the other wheel; Enter confirms).
+// (Left and Right, or Tab, go to the other wheel; Enter confirms). Typed digits fill the time
+// from the right (TimeDigits: 4 5 is 0:45), Backspace takes the last one back. In a short window
+// the sheet shrinks to fit, the wheels showing fewer items.
 FocusScope {
     id: sheet
     objectName: "timeWheelSheet"
@@ -19,12 +21,18 @@ FocusScope {
     readonly property int minutes: minuteWheel.currentIndex
     readonly property int seconds: secondWheel.currentIndex
 
-    // As wide as the window's content area, at most 640, like a sheet on a large screen.
-    width: Math.min(640, parent && parent.parent ? parent.parent.width : 640)
-    height: 300
+    // As wide as the window's content area, at most 640, like a sheet on a large screen; as
+    // high as 300 where there is room, leaving a strip of the screen above it.
+    readonly property Item area: parent && parent.parent ? parent.parent : null
+    width: Math.min(640, area ? area.width : 640)
+    height: Math.max(160, Math.min(300, area ? area.height - 48 : 300))
 
     Keys.onReturnPressed: sheet.confirm()
     Keys.onEnterPressed: sheet.confirm()
+    Keys.onPressed: event => {
+        if (digits.key(event.key, event.text))
+            event.accepted = true
+    }
 
     function confirm() { sheet.answered(minuteWheel.currentIndex * 60 + secondWheel.currentIndex) }
 
@@ -34,6 +42,29 @@ FocusScope {
             minuteWheel.currentIndex = o.minutes
         if (o && o.seconds !== undefined)
             secondWheel.currentIndex = o.seconds
+        digits.clear()
+    }
+
+    // The typed time turns the wheels; turning a wheel by other means starts the typing afresh.
+    property bool typing: false
+    TimeDigits {
+        id: digits
+        onChanged: {
+            if (digits.digits === "")
+                return
+            sheet.typing = true
+            minuteWheel.currentIndex = digits.minutes
+            secondWheel.currentIndex = digits.seconds
+            sheet.typing = false
+        }
+    }
+    Connections {
+        target: minuteWheel
+        function onCurrentIndexChanged() { if (!sheet.typing) digits.clear() }
+    }
+    Connections {
+        target: secondWheel
+        function onCurrentIndexChanged() { if (!sheet.typing) digits.clear() }
     }
 
     // Taps on the sheet stay on it.
@@ -62,15 +93,29 @@ FocusScope {
 
         Item {
             width: parent.width
-            height: 48
+            height: 56
 
-            AppText {
-                objectName: "timeWheelSheetTitle"
+            Column {
                 anchors.left: parent.left
                 anchors.leftMargin: 16
+                anchors.right: okButton.left
+                anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                role: "titleMedium"
-                text: sheet.request && sheet.request.title ? sheet.request.title : ""
+                AppText {
+                    objectName: "timeWheelSheetTitle"
+                    width: parent.width
+                    role: "titleMedium"
+                    elide: Text.ElideRight
+                    text: sheet.request && sheet.request.title ? sheet.request.title : ""
+                }
+                AppText {
+                    objectName: "timeWheelSheetHint"
+                    width: parent.width
+                    role: "bodySmall"
+                    color: Theme.textMuted
+                    elide: Text.ElideRight
+                    text: qsTr("Or type it: 4 5 gives 45 s")
+                }
             }
 
             Rectangle {
@@ -116,7 +161,7 @@ FocusScope {
         Row {
             id: wheels
             width: parent.width
-            height: parent.height - 48 - 1
+            height: parent.height - 56 - 1
 
             TimeWheel {
                 id: minuteWheel

@@ -150,6 +150,29 @@ WheelPosition wheelPosition(std::optional<qint64> seconds)
     return {int(minutes), int(((s % 60) + 60) % 60)};
 }
 
+bool TimeDigitEntry::type(int digit)
+{
+    if (digit < 0 || digit > 9 || m_digits.size() >= kMaxTimeDigits)
+        return false;
+    m_digits.append(QChar(u'0' + digit));
+    return true;
+}
+
+bool TimeDigitEntry::backspace()
+{
+    if (m_digits.isEmpty())
+        return false;
+    m_digits.chop(1);
+    return true;
+}
+
+int TimeDigitEntry::seconds() const
+{
+    const int value = m_digits.isEmpty() ? 0 : m_digits.toInt();
+    const int total = value / 100 * 60 + value % 100;
+    return std::min(total, kWheelItems * 60 - 1);
+}
+
 int swipeDirection(double velocityY)
 {
     if (velocityY < -kSwipeMinVelocity)

@@ -73,6 +73,28 @@ struct WheelPosition {
 WheelPosition wheelPosition(std::optional<qint64> seconds);
 inline constexpr int kWheelItems = 60;
 
+// Digits typed into the time picker, filling from the right as on a microwave: the last two
+// are the seconds, those before them the minutes ("4", "5" is 0:45; "1", "3", "0" is 1:30). At
+// most four digits are kept (a fifth is ignored); seconds of 60 and more carry into the minutes
+// ("9", "0" is 1:30) and the time stops at the wheels' end, 59:59.
+class TimeDigitEntry {
+public:
+    // Adds a digit 0 to 9 on the right; false (and nothing changes) when four are there already.
+    bool type(int digit);
+    // Removes the rightmost digit; false when there is none.
+    bool backspace();
+    void clear() { m_digits.clear(); }
+    bool isEmpty() const { return m_digits.isEmpty(); }
+    QString digits() const { return m_digits; }
+    // The time the digits give, in seconds (0 when there are none).
+    int seconds() const;
+    WheelPosition position() const { return wheelPosition(seconds()); }
+
+private:
+    QString m_digits;
+};
+inline constexpr int kMaxTimeDigits = 4;
+
 // Mouse wheels report 120 units per notch; touchpads report pixels. One notch (or one item's
 // height of pixels) moves a picker wheel by exactly one item, whatever the scroll speed.
 class WheelStepper {

@@ -85,6 +85,28 @@ struct TimePickerRun {
     }
 };
 
+bool TimeDigits::key(int key, const QString &text)
+{
+    if (key == Qt::Key_Backspace) {
+        if (m_entry.backspace())
+            Q_EMIT changed();
+        return true;
+    }
+    if (text.size() != 1 || !text.front().isDigit() || text.front().digitValue() < 0)
+        return false;
+    if (m_entry.type(text.front().digitValue()))
+        Q_EMIT changed();
+    return true;
+}
+
+void TimeDigits::clear()
+{
+    if (m_entry.isEmpty())
+        return;
+    m_entry.clear();
+    Q_EMIT changed();
+}
+
 TimePickerState::TimePickerState(QObject *parent) : ScreenState(parent) {}
 
 QString TimePickerState::sheetView()

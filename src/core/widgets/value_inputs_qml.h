@@ -50,6 +50,34 @@ private:
     WheelStepper m_stepper;
 };
 
+// The digits typed into the time picker (TimeDigitEntry) and the wheel positions they give.
+class TimeDigits : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString digits READ digits NOTIFY changed)
+    Q_PROPERTY(int minutes READ minutes NOTIFY changed)
+    Q_PROPERTY(int seconds READ seconds NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    QString digits() const { return m_entry.digits(); }
+    int minutes() const { return m_entry.position().minutes; }
+    int seconds() const { return m_entry.position().seconds; }
+
+    // A key pressed on the picker: a digit (main row or keypad) is added, Backspace removes the
+    // last one. True when the key was taken, also a fifth digit that is ignored.
+    Q_INVOKABLE bool key(int key, const QString &text);
+    // Typing starts afresh, e.g. after a wheel was turned by other means.
+    Q_INVOKABLE void clear();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    TimeDigitEntry m_entry;
+};
+
 // Follows a pointer drag over an inline input and gives its vertical velocity at release.
 class SwipeTracker : public QObject {
     Q_OBJECT
