@@ -318,7 +318,7 @@
         </message>
         <message>
             <source>Rows added after the backup was written (exercises, sets, workouts and the like): %1. They stay unless they are removed too; the running workout always stays.</source>
-            <translation>Zeilen, die nach dem Schreiben der Sicherung hinzugekommen sind (Übungen, Sätze, Trainings und Ähnliches): %1. Sie bleiben, außer du entfernst sie ebenfalls; das laufende Training bleibt immer.</translation>
+            <translation>Zeilen, die nach dem Schreiben der Sicherung hinzugekommen sind (Übungen, Sätze, Trainings und Ähnliches): %1. Diese bleiben, außer du entfernst sie ebenfalls; das laufende Training bleibt immer.</translation>
         </message>
     </context>
     <context>
@@ -1323,6 +1323,10 @@
             <source>Delete account</source>
             <translation>Account löschen</translation>
         </message>
+        <message>
+            <source>Deleting the account needs a connection to the server.</source>
+            <translation>Zum Löschen des Accounts brauchst du eine Verbindung zum Server.</translation>
+        </message>
     </context>
     <context>
         <name>ProgressChart</name>
@@ -1910,6 +1914,14 @@
         <message>
             <source>Export backup first</source>
             <translation>Erst Sicherung exportieren</translation>
+        </message>
+        <message>
+            <source>Sending your changes</source>
+            <translation>Änderungen werden gesendet</translation>
+        </message>
+        <message>
+            <source>Your changes are being sent to the server before you sign out.</source>
+            <translation>Deine Änderungen werden vor dem Abmelden an den Server gesendet.</translation>
         </message>
     </context>
     <context>

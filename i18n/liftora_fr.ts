@@ -274,7 +274,7 @@
         </message>
         <message>
             <source>Backup restored: %1 added, %2 replaced, %3 kept, %4 removed</source>
-            <translation>Sauvegarde restaurée : %1 ajoutées, %2 remplacées, %3 conservées, %4 supprimées</translation>
+            <translation>Sauvegarde restaurée : %1 ajoutées, %2 remplacées, %3 conservées, %4 supprimées</translation>
         </message>
         <message>
             <source>Reading the backup…</source>
@@ -286,7 +286,7 @@
         </message>
         <message>
             <source>How should "%1" be restored?</source>
-            <translation>Comment restaurer « %1 » ?</translation>
+            <translation>Comment restaurer « %1 » ?</translation>
         </message>
         <message>
             <source>Merge</source>
@@ -294,7 +294,7 @@
         </message>
         <message>
             <source>What is missing here is added, and what the backup holds in a newer version is replaced. Later changes stay, and what was deleted since stays deleted: %1.</source>
-            <translation>Ce qui manque ici est ajouté, et ce que la sauvegarde contient dans une version plus récente est remplacé. Les modifications ultérieures restent, et ce qui a été supprimé depuis reste supprimé : %1.</translation>
+            <translation>Ce qui manque ici est ajouté, et ce que la sauvegarde contient dans une version plus récente est remplacé. Les modifications ultérieures restent, et ce qui a été supprimé depuis reste supprimé : %1.</translation>
         </message>
         <message>
             <source>Back to the backup</source>
@@ -302,11 +302,11 @@
         </message>
         <message>
             <source>Every row of the backup is put back as it was then, and what was deleted since comes back: %1.</source>
-            <translation>Chaque ligne de la sauvegarde est remise telle qu’elle était alors, et ce qui a été supprimé depuis revient : %1.</translation>
+            <translation>Chaque ligne de la sauvegarde est remise telle qu’elle était alors, et ce qui a été supprimé depuis revient : %1.</translation>
         </message>
         <message>
             <source>Keep what was added since?</source>
-            <translation>Conserver ce qui a été ajouté depuis ?</translation>
+            <translation>Conserver ce qui a été ajouté depuis ?</translation>
         </message>
         <message>
             <source>Keep them</source>
@@ -318,7 +318,7 @@
         </message>
         <message>
             <source>Rows added after the backup was written (exercises, sets, workouts and the like): %1. They stay unless they are removed too; the running workout always stays.</source>
-            <translation>Lignes ajoutées après l’écriture de la sauvegarde (exercices, séries, séances et autres) : %1. Elles restent, sauf si vous les supprimez aussi ; la séance en cours reste toujours.</translation>
+            <translation>Lignes ajoutées après l’écriture de la sauvegarde (exercices, séries, séances et autres) : %1. Elles restent, sauf si vous les supprimez aussi ; la séance en cours reste toujours.</translation>
         </message>
     </context>
     <context>
@@ -521,7 +521,7 @@
         </message>
         <message>
             <source>Discard the new exercise?</source>
-            <translation>Abandonner le nouvel exercice ?</translation>
+            <translation>Abandonner le nouvel exercice ?</translation>
         </message>
         <message>
             <source>Without a name it cannot be saved. Its sets are removed too.</source>
@@ -795,7 +795,7 @@
         </message>
         <message>
             <source>Really delete the exercise "%1"?</source>
-            <translation>Vraiment supprimer l'exercice « %1 » ?</translation>
+            <translation>Vraiment supprimer l'exercice « %1 » ?</translation>
         </message>
         <message>
             <source>Error: %1</source>
@@ -1322,6 +1322,10 @@
         <message>
             <source>Delete account</source>
             <translation>Supprimer le compte</translation>
+        </message>
+        <message>
+            <source>Deleting the account needs a connection to the server.</source>
+            <translation>La suppression du compte nécessite une connexion au serveur.</translation>
         </message>
     </context>
     <context>
@@ -1911,6 +1915,14 @@
             <source>Export backup first</source>
             <translation>Exporter d'abord une sauvegarde</translation>
         </message>
+        <message>
+            <source>Sending your changes</source>
+            <translation>Envoi de vos modifications</translation>
+        </message>
+        <message>
+            <source>Your changes are being sent to the server before you sign out.</source>
+            <translation>Vos modifications sont envoyées au serveur avant la déconnexion.</translation>
+        </message>
     </context>
     <context>
         <name>SyncCard</name>
@@ -1998,7 +2010,7 @@
         <name>TimeWheelSheet</name>
         <message>
             <source>Or type it: 4 5 gives 45 s</source>
-            <translation>Ou saisissez-la : 4 5 donne 45 s</translation>
+            <translation>Ou saisissez-la : 4 5 donne 45 s</translation>
         </message>
     </context>
     <context>
