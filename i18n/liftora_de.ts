@@ -1225,6 +1225,10 @@
             <source>Delete account</source>
             <translation>Account löschen</translation>
         </message>
+        <message>
+            <source>Deleting the account needs a connection to the server.</source>
+            <translation>Zum Löschen des Accounts brauchst du eine Verbindung zum Server.</translation>
+        </message>
     </context>
     <context>
         <name>ProgressChart</name>
@@ -1748,6 +1752,14 @@
         <message>
             <source>Export backup first</source>
             <translation>Erst Sicherung exportieren</translation>
+        </message>
+        <message>
+            <source>Sending your changes</source>
+            <translation>Änderungen werden gesendet</translation>
+        </message>
+        <message>
+            <source>Your changes are being sent to the server before you sign out.</source>
+            <translation>Deine Änderungen werden vor dem Abmelden an den Server gesendet.</translation>
         </message>
     </context>
     <context>

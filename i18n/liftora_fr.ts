@@ -1225,6 +1225,10 @@
             <source>Delete account</source>
             <translation>Supprimer le compte</translation>
         </message>
+        <message>
+            <source>Deleting the account needs a connection to the server.</source>
+            <translation>La suppression du compte nécessite une connexion au serveur.</translation>
+        </message>
     </context>
     <context>
         <name>ProgressChart</name>
@@ -1748,6 +1752,14 @@
         <message>
             <source>Export backup first</source>
             <translation>Exporter d'abord une sauvegarde</translation>
+        </message>
+        <message>
+            <source>Sending your changes</source>
+            <translation>Envoi de vos modifications</translation>
+        </message>
+        <message>
+            <source>Your changes are being sent to the server before you sign out.</source>
+            <translation>Vos modifications sont envoyées au serveur avant la déconnexion.</translation>
         </message>
     </context>
     <context>
