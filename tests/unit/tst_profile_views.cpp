@@ -4,6 +4,7 @@
 #include "app/liftora_root.h"
 #include "core/auth/auth_service.h"
 #include "core/database/database.h"
+#include "core/navigation/dialog_host.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/providers/workout_settings.h"
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void profileAndEditor_data();
     void profileAndEditor();
     void errorView();
+    void aHangingPushBeforeSignOutShowsProgress();
     void birthDatePicker_data();
     void birthDatePicker();
     void profileInTheWindowsLanguage_data();
@@ -210,6 +212,31 @@ void TestProfileViews::errorView()
     capture("sign-out-warning-hovered");
     tap(anyway);
     QVERIFY(test::waitUntil([&] { return !m_scope->authServiceProvider()->state().isAuthenticated(); }));
+}
+
+void TestProfileViews::aHangingPushBeforeSignOutShowsProgress()
+{
+    openWindow("dark");
+    m_server->enqueue("/api/auth/me", 200, kProfile);
+    openProfile();
+    QVERIFY(waitForItem("profileContent"));
+    test::await(m_scope->databaseProvider()->insertTag(db::companions::tag({}, QStringLiteral("Eigene"), 1)));
+    m_server->enqueue("/api/sync/push", FakeHttpServer::Answer{200, {}, true}); // held
+    tap(waitForItem("signOutButton"));
+    QVERIFY(waitForItem("confirmDialog"));
+    tap(waitForItem("confirmDialogConfirm"));
+
+    QVERIFY(test::waitUntil([&] {
+        QQuickItem *title = item("confirmDialogTitle");
+        return title && title->property("text").toString() == QStringLiteral("Änderungen werden gesendet");
+    }));
+    QVERIFY(waitForItem("confirmDialogProgress"));
+    QVERIFY(waitForItem("confirmDialogMessage"));
+    QVERIFY(!item("confirmDialogConfirm")->isVisible());
+    capture("sign-out-progress");
+    tap(waitForItem("confirmDialogCancel"));
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QVERIFY(m_scope->authServiceProvider()->state().isAuthenticated());
 }
 
 void TestProfileViews::birthDatePicker_data()
