@@ -42,6 +42,7 @@ bool followNetworkReachability(SyncManager *manager)
         return false;
     }
     QNetworkInformation *info = QNetworkInformation::instance();
+    qCInfo(lcSyncNetwork) << "Network reachability from" << info->backendName() << ":" << info->reachability();
     manager->setNetworkReachable(reachesBeyond(info->reachability()));
     QObject::connect(info, &QNetworkInformation::reachabilityChanged, manager,
                      [manager](QNetworkInformation::Reachability now) { manager->setNetworkReachable(reachesBeyond(now)); });
