@@ -34,7 +34,7 @@ AppCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            visible: confirmMessage.visible
+            visible: (dialog.request.message || "").length > 0 && dialog.blocks.length === 0
             spacing: 16
             ProgressRing {
                 objectName: "confirmDialogProgress"
@@ -47,7 +47,6 @@ AppCard {
                 id: confirmMessage
                 objectName: "confirmDialogMessage"
                 Layout.fillWidth: true
-                visible: text.length > 0 && dialog.blocks.length === 0
                 text: dialog.request.message || ""
                 role: "bodyMedium"
                 wrapMode: Text.Wrap

@@ -139,7 +139,7 @@ Item {
                 { tag: "ghost light", dark: false, variant: 3,
                   fill: "#00F1F5F9", fg: "#1E293B", hoverFill: "#F1F5F9" },
                 { tag: "danger", dark: false, variant: "danger",
-                  fill: "#EF4444", fg: "#FFFFFF", hoverFill: "#F87171" },
+                  fill: "#EF4444", fg: "#FFFFFF", hoverFill: "#DC2626" },
                 { tag: "dangerOutline", dark: true, variant: "dangerOutline",
                   fill: "#00EF4444", fg: "#EF4444", border: "#EF4444",
                   hoverFg: "#F87171", hoverBorder: "#F87171" },

@@ -2,6 +2,9 @@
 // shown, a tap on the pencil, the editor's field message and error box, the birth-date calendar
 // picked with the pointer and the keyboard in each language, and no QML warning on the way. With LIFTORA_CAPTURE_DIR set, each scenario leaves PNG captures of the window there.
 #include "app/liftora_root.h"
+#include "core/auth/auth_service.h"
+#include "core/database/database.h"
+#include "core/navigation/dialog_host.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/providers/workout_settings.h"
@@ -18,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 
@@ -53,6 +58,7 @@ private Q_SLOTS:
     void profileAndEditor_data();
     void profileAndEditor();
     void errorView();
+    void aHangingPushBeforeSignOutShowsProgress();
     void birthDatePicker_data();
     void birthDatePicker();
     void birthDatePickerYear_data();
@@ -203,10 +209,67 @@ void TestProfileViews::errorView()
     m_server->enqueue("/api/auth/me", 500, R"({"detail":"boom"})");
     openProfile();
     QVERIFY(waitForItem("profileError"));
+    QVERIFY(waitForItem("deletionNeedsServer"));
+    QVERIFY(waitForItem("errorDeleteAccountButton"));
     capture("profile-error");
+
+    // Without the profile (the server is away) the user can still sign out: the question, the
+    // push refused, the warning with a confirm button that looks as live as it is.
+    test::await(m_scope->databaseProvider()->insertTag(db::companions::tag({}, QStringLiteral("Eigene"), 1)));
+    tap(waitForItem("errorSignOutButton"));
+    QVERIFY(waitForItem("confirmDialog"));
+    QCOMPARE(item("confirmDialogTitle")->property("text").toString(), QStringLiteral("Wirklich abmelden?"));
+    tap(waitForItem("confirmDialogConfirm"));
+    QVERIFY(test::waitUntil([&] {
+        QQuickItem *title = item("confirmDialogTitle");
+        return title && title->property("text").toString() == QStringLiteral("Synchronisation fehlgeschlagen");
+    }));
+    QQuickItem *anyway = waitForItem("confirmDialogConfirm");
+    QCOMPARE(anyway->property("label").toString(), QStringLiteral("Trotzdem abmelden"));
+    QVERIFY(test::waitUntil([&] { return anyway->opacity() == 1.0; }));
+    capture("sign-out-warning");
+    // The pointer still rests where the question's confirm button was: under this one. Hovered,
+    // it must stay as strong as the live button it is, not fade towards a disabled look.
+    QTest::mouseMove(m_window, anyway->mapToScene(QPointF(anyway->width() / 2, anyway->height() / 2)).toPoint());
+    QVERIFY(test::waitUntil([&] { return anyway->property("hovered").toBool(); }));
+    QQuickItem *box = findItem(anyway, "appButtonBox");
+    // White on its fill at 4.5:1 at least, as text of this size needs to read.
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    QVERIFY(test::waitUntil([&] {
+        const QColor fill = box->property("color").value<QColor>();
+        return fill.isValid() && 1.05 / (luminance(fill) + 0.05) >= 4.5;
+    }, 2000));
+    capture("sign-out-warning-hovered");
+    tap(anyway);
+    QVERIFY(test::waitUntil([&] { return !m_scope->authServiceProvider()->state().isAuthenticated(); }));
+}
+
+void TestProfileViews::aHangingPushBeforeSignOutShowsProgress()
+{
+    openWindow("dark");
     m_server->enqueue("/api/auth/me", 200, kProfile);
-    tap(waitForItem("retryButton"));
+    openProfile();
     QVERIFY(waitForItem("profileContent"));
+    test::await(m_scope->databaseProvider()->insertTag(db::companions::tag({}, QStringLiteral("Eigene"), 1)));
+    m_server->enqueue("/api/sync/push", FakeHttpServer::Answer{200, {}, true}); // held
+    tap(waitForItem("signOutButton"));
+    QVERIFY(waitForItem("confirmDialog"));
+    tap(waitForItem("confirmDialogConfirm"));
+
+    QVERIFY(test::waitUntil([&] {
+        QQuickItem *title = item("confirmDialogTitle");
+        return title && title->property("text").toString() == QStringLiteral("Änderungen werden gesendet");
+    }));
+    QVERIFY(waitForItem("confirmDialogProgress"));
+    QVERIFY(waitForItem("confirmDialogMessage"));
+    QVERIFY(!item("confirmDialogConfirm")->isVisible());
+    capture("sign-out-progress");
+    tap(waitForItem("confirmDialogCancel"));
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QVERIFY(m_scope->authServiceProvider()->state().isAuthenticated());
 }
 
 void TestProfileViews::birthDatePicker_data()

@@ -36,12 +36,18 @@ namespace liftora {
 
 bool followNetworkReachability(SyncManager *manager)
 {
-    if (!QNetworkInformation::instance() &&
-        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+    // The platform's own backend (NetworkManager on Linux, the network list manager on Windows);
+    // not whichever plugin offers reachability first.
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend()) {
         qCInfo(lcSyncNetwork) << "No network reachability reports on this system; retries follow their timer";
         return false;
     }
     QNetworkInformation *info = QNetworkInformation::instance();
+    if (!info->supports(QNetworkInformation::Feature::Reachability)) {
+        qCInfo(lcSyncNetwork) << "The network backend" << info->backendName() << "reports no reachability";
+        return false;
+    }
+    qCInfo(lcSyncNetwork) << "Network reachability from" << info->backendName() << ":" << info->reachability();
     manager->setNetworkReachable(reachesBeyond(info->reachability()));
     QObject::connect(info, &QNetworkInformation::reachabilityChanged, manager,
                      [manager](QNetworkInformation::Reachability now) { manager->setNetworkReachable(reachesBeyond(now)); });

@@ -13,9 +13,10 @@ QMetaObject::Connection registerSyncListener(AppScope *scope);
 
 class SyncManager;
 
-// Tells `manager` when the network goes and comes back, through the system's reachability
-// reports. False when the system has none to give (no backend plugin, or no network service
-// to ask): the retries after a failure then come from their timer alone.
+// Tells `manager` when the network goes and comes back, through the platform's default
+// reachability backend (NetworkManager on Linux). False when the system has none to give (no
+// backend plugin, or no network service to ask): the retries after a failure then come from
+// their timer alone.
 bool followNetworkReachability(SyncManager *manager);
 
 } // namespace liftora

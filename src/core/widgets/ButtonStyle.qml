@@ -11,6 +11,9 @@ QtObject {
     readonly property color violet: "#8B5CF6"
     readonly property color red: "#EF4444"
     readonly property color redHovered: "#F87171"
+    // A filled red button darkens under the pointer: white on the lighter red reads as a
+    // disabled button (2.8:1), and the question's confirm button is often right under it.
+    readonly property color redFilledHovered: "#DC2626"
 
     // An unknown name or index falls back to primary, so a typo still draws a button.
     function variantName(variant) {
@@ -43,7 +46,7 @@ QtObject {
         case "secondary": return violet
         case "outline": return clear(Theme.primary)
         case "ghost": return hovered ? ghostTint(dark) : clear(ghostTint(dark))
-        case "danger": return hovered ? redHovered : red
+        case "danger": return hovered ? redFilledHovered : red
         default: return clear(hovered ? redHovered : red)
         }
     }

@@ -67,6 +67,39 @@ Item {
             size: "medium"
             onClicked: profileState.retry()
         }
+        // Signing out needs nothing from the server (unsent changes are warned about); the
+        // deletion does, and says so.
+        Item { width: 1; height: 32 }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            AppButton {
+                objectName: "errorSignOutButton"
+                label: qsTr("Sign out")
+                icon: "logout"
+                variant: "dangerOutline"
+                size: "medium"
+                onClicked: profileState.signOut()
+            }
+            AppButton {
+                objectName: "errorDeleteAccountButton"
+                label: qsTr("Delete account")
+                icon: "delete_forever"
+                variant: "dangerOutline"
+                size: "medium"
+                onClicked: profileState.deleteAccount()
+            }
+        }
+        Item { width: 1; height: 8 }
+        AppText {
+            objectName: "deletionNeedsServer"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("Deleting the account needs a connection to the server.")
+            role: "bodySmall"
+            color: screen.mutedText
+            wrapMode: Text.Wrap
+        }
     }
 
     Flickable {
