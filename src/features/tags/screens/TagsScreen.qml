@@ -65,8 +65,7 @@ PageFrame {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         topMargin: 16
-        // Room for the add button below the last card.
-        bottomMargin: 88
+        bottomMargin: page.addButtonClearance
         visible: !tagsState.loading && tagsState.count > 0
         clip: true
         boundsBehavior: Flickable.StopAtBounds
