@@ -65,8 +65,8 @@ Item {
         model: exercisesState.model
         topMargin: 16
         bottomMargin: 16 + 56 + 16 // the last card clears the add button
-        leftMargin: 16
-        rightMargin: 16
+        leftMargin: Theme.contentMargin(width)
+        rightMargin: Theme.contentMargin(width)
         spacing: 0
         clip: true
         boundsBehavior: Flickable.StopAtBounds

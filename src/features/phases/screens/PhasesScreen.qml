@@ -54,8 +54,8 @@ PageFrame {
         id: list
         objectName: "phasesList"
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        leftMargin: Theme.contentMargin(width)
+        rightMargin: Theme.contentMargin(width)
         topMargin: 16
         bottomMargin: page.addButtonClearance
         visible: !phasesState.loading && phasesState.count > 0
@@ -71,7 +71,7 @@ PageFrame {
             required property int index
 
             objectName: "phaseCard_" + index
-            width: ListView.view.width
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             enableHover: true
             tappable: true
             bottomMargin: 8

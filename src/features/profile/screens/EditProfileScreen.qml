@@ -82,9 +82,9 @@ Item {
 
         Column {
             id: form
-            x: 24
+            x: Theme.contentMargin(flick.width, 24)
             y: 24
-            width: flick.width - 48
+            width: Theme.contentWidth(flick.width, 24)
             spacing: 0
 
             ProfileTextField {

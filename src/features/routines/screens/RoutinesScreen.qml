@@ -61,8 +61,8 @@ Item {
         model: routinesState.routines
         topMargin: 16
         bottomMargin: 16 + 56 + 16 // the last card clears the add button
-        leftMargin: 16
-        rightMargin: 16
+        leftMargin: Theme.contentMargin(width)
+        rightMargin: Theme.contentMargin(width)
         spacing: 12
         clip: true
         boundsBehavior: Flickable.StopAtBounds

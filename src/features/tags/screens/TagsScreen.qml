@@ -62,8 +62,8 @@ PageFrame {
     ListView {
         objectName: "tagsList"
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        leftMargin: Theme.contentMargin(width)
+        rightMargin: Theme.contentMargin(width)
         topMargin: 16
         bottomMargin: page.addButtonClearance
         visible: !tagsState.loading && tagsState.count > 0
@@ -79,7 +79,7 @@ PageFrame {
             required property int index
 
             objectName: "tagCard_" + index
-            width: ListView.view.width
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             enableHover: true
             tappable: true
             bottomMargin: 8
