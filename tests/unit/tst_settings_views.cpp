@@ -11,6 +11,7 @@
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/notice_host.h"
+#include "core/design/app_theme.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/providers/workout_settings.h"
@@ -514,6 +515,9 @@ void TestSettingsViews::pagesScroll()
     QQuickItem *add = item("addButton");
     QVERIFY(remove && add && add->isVisible());
     const auto sceneRect = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    // The cards form the page's one content column, centred in the window.
+    QCOMPARE(card->width(), AppLayout::contentWidth(m_window->width()));
+    QVERIFY(qAbs(sceneRect(card).center().x() - m_window->width() / 2.0) <= 1);
     QTRY_VERIFY2(!sceneRect(remove).intersects(sceneRect(add)),
                  qPrintable(QStringLiteral("delete button at %1, add button at %2")
                                 .arg(sceneRect(remove).bottom())

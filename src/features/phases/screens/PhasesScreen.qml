@@ -54,8 +54,6 @@ PageFrame {
         id: list
         objectName: "phasesList"
         anchors.fill: parent
-        leftMargin: Theme.contentMargin(width)
-        rightMargin: Theme.contentMargin(width)
         topMargin: 16
         bottomMargin: page.addButtonClearance
         visible: !phasesState.loading && phasesState.count > 0
@@ -71,7 +69,9 @@ PageFrame {
             required property int index
 
             objectName: "phaseCard_" + index
-            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            // The page's content column (the view places rows only vertically).
+            x: Theme.contentMargin(ListView.view.width)
+            width: Theme.contentWidth(ListView.view.width)
             enableHover: true
             tappable: true
             bottomMargin: 8

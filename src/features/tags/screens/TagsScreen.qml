@@ -62,8 +62,6 @@ PageFrame {
     ListView {
         objectName: "tagsList"
         anchors.fill: parent
-        leftMargin: Theme.contentMargin(width)
-        rightMargin: Theme.contentMargin(width)
         topMargin: 16
         bottomMargin: page.addButtonClearance
         visible: !tagsState.loading && tagsState.count > 0
@@ -79,7 +77,9 @@ PageFrame {
             required property int index
 
             objectName: "tagCard_" + index
-            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            // The page's content column (the view places rows only vertically).
+            x: Theme.contentMargin(ListView.view.width)
+            width: Theme.contentWidth(ListView.view.width)
             enableHover: true
             tappable: true
             bottomMargin: 8
