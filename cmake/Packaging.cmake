@@ -128,6 +128,8 @@ qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-sha
 qml6-module-qtquick-dialogs, qml6-module-qt-labs-folderlistmodel, qml6-module-qtqml, \
 qml6-module-qtqml-models, qml6-module-qtqml-workerscript, qml6-module-qtcore, \
 qt6-qpa-plugins, qt6-translations-l10n, fontconfig, fonts-dejavu-core | fonts-liberation2")
+# The colour emoji font: without it an emoji in a name shows as a box.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "gnome-keyring | kwalletmanager, qt6-wayland, qt6-xdgdesktopportal-platformtheme | qt6-gtk-platformtheme")
+  "gnome-keyring | kwalletmanager, qt6-wayland, qt6-xdgdesktopportal-platformtheme | qt6-gtk-platformtheme, \
+fonts-noto-color-emoji")
 include(CPack)

@@ -8,6 +8,7 @@
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
+#include "core/design/app_theme.h"
 #include "core/providers/app_scope.h"
 #include "test_support.h"
 #include "window_test_support.h"
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void windowLayouts_data();
     void windowLayouts();
     void exercisesSearchKeepsTheKeyboard();
+    void wideWindowCentresOneColumn_data();
+    void wideWindowCentresOneColumn();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -301,6 +304,52 @@ void TestAppShell::exercisesSearchKeepsTheKeyboard()
         QTest::keyClick(window, Qt::Key_Backspace);
     QTRY_COMPARE(list->property("count").toInt(), 12);
     QVERIFY(input->hasActiveFocus());
+}
+
+void TestAppShell::wideWindowCentresOneColumn_data()
+{
+    QTest::addColumn<int>("route");
+    QTest::addColumn<QString>("content"); // an item as wide as the route's content column
+    QTest::newRow("workout") << 0 << "startWorkoutCard";
+    QTest::newRow("exercises") << 1 << "exerciseSearchField";
+    QTest::newRow("settings") << 5 << "themeCard";
+}
+
+// At 1920 × 1080 every route lays its content out by the one rule: a readable column, centred
+// in the body beside the sidebar, instead of a column pinned to the left or cards across 1,600 px.
+void TestAppShell::wideWindowCentresOneColumn()
+{
+    QFETCH(int, route);
+    QFETCH(QString, content);
+    db::ExercisesCompanion record;
+    record.name = QStringLiteral("Squat");
+    test::await(m_scope->databaseProvider()->insertExercise(record));
+    QQmlApplicationEngine engine;
+    m_scope->attachToEngine(&engine);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.loadData(QByteArrayLiteral(R"(
+        import QtQuick
+        import Liftora
+        Window { visible: true; AppShell { anchors.fill: parent } })"));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QVERIFY(window);
+    window->resize(1920, 1080);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *shellState = test::findItem(window->contentItem(), QStringLiteral("appShell"))->property("state").value<QObject *>();
+    QMetaObject::invokeMethod(shellState, "navigate", Q_ARG(int, route));
+
+    QQuickItem *body = test::findItem(window->contentItem(), QStringLiteral("body"));
+    QQuickItem *item = nullptr;
+    QVERIFY(test::waitUntil([&] {
+        item = test::findItem(window->contentItem(), content);
+        return body && item && item->isVisible() && item->width() > 0;
+    }));
+    const QRectF area = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+    QTRY_COMPARE(item->width(), AppLayout::contentWidth(area.width()));
+    QCOMPARE(item->width(), AppLayout::readableWidth);
+    const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    QVERIFY2(qAbs(shown.center().x() - area.center().x()) <= 1,
+             qPrintable(QStringLiteral("column centred at %1, body at %2").arg(shown.center().x()).arg(area.center().x())));
 }
 
 QTEST_MAIN(TestAppShell)

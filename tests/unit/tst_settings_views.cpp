@@ -11,6 +11,7 @@
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/notice_host.h"
+#include "core/design/app_theme.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/providers/workout_settings.h"
@@ -515,8 +516,29 @@ void TestSettingsViews::pagesScroll()
     test::scrollDown(m_window, inside, touchpad);
     QTRY_VERIFY2(flickable->property("contentY").toReal() > before + 10,
                  qPrintable(QStringLiteral("contentY stays at %1").arg(flickable->property("contentY").toReal())));
-    if (page.isEmpty())
+    if (page.isEmpty()) {
         capture(QStringLiteral("settings-scrolled-") + (touchpad ? "touchpad" : "wheel"));
+        return;
+    }
+    // Scrolled to its end, the last card's delete button lies clear of the floating add button.
+    for (int turn = 0; turn < 40 && !flickable->property("atYEnd").toBool(); ++turn)
+        test::scrollDown(m_window, inside, touchpad);
+    QTRY_VERIFY(flickable->property("atYEnd").toBool());
+    const bool phases = page == "phasesCard";
+    const int last = flickable->property("count").toInt() - 1;
+    QQuickItem *card = waitForItem(QStringLiteral("%1_%2").arg(phases ? "phaseCard" : "tagCard").arg(last));
+    QVERIFY(card);
+    QQuickItem *remove = findItem(card, phases ? "deletePhaseButton" : "deleteTagButton");
+    QQuickItem *add = item("addButton");
+    QVERIFY(remove && add && add->isVisible());
+    const auto sceneRect = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    // The cards form the page's one content column, centred in the window.
+    QCOMPARE(card->width(), AppLayout::contentWidth(m_window->width()));
+    QVERIFY(qAbs(sceneRect(card).center().x() - m_window->width() / 2.0) <= 1);
+    QTRY_VERIFY2(!sceneRect(remove).intersects(sceneRect(add)),
+                 qPrintable(QStringLiteral("delete button at %1, add button at %2")
+                                .arg(sceneRect(remove).bottom())
+                                .arg(sceneRect(add).top())));
 }
 
 void TestSettingsViews::pickImport()

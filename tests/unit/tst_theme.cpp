@@ -29,6 +29,8 @@ private Q_SLOTS:
     void shadows();
     void windowFollowsTheStoredMode();
     void symbolsComeFromTheShippedFont();
+    void contentColumn_data();
+    void contentColumn();
 };
 
 void TestTheme::textColoursPerTheme()
@@ -107,6 +109,31 @@ void TestTheme::symbolsComeFromTheShippedFont()
     const QRawFont used = QRawFont::fromFont(font);
     QCOMPARE(used.familyName(), expected.familyName());
     QVERIFY(used.fontTable("glyf") == expected.fontTable("glyf"));
+}
+
+void TestTheme::contentColumn_data()
+{
+    QTest::addColumn<double>("available");
+    QTest::addColumn<double>("minimumMargin");
+    QTest::addColumn<double>("margin");
+    QTest::addColumn<double>("width");
+    QTest::newRow("phone") << 360.0 << 16.0 << 16.0 << 328.0;
+    QTest::newRow("just readable") << 992.0 << 16.0 << 16.0 << 960.0;
+    QTest::newRow("1280 with the rail") << 1208.0 << 16.0 << 124.0 << 960.0;
+    QTest::newRow("1920 with the sidebar") << 1640.0 << 16.0 << 340.0 << 960.0;
+    QTest::newRow("a page's own margin") << 1000.0 << 24.0 << 24.0 << 952.0;
+    QTest::newRow("nothing left") << 20.0 << 16.0 << 16.0 << 0.0;
+}
+
+// Wide windows centre one readable column; narrow ones keep the page margin.
+void TestTheme::contentColumn()
+{
+    QFETCH(double, available);
+    QFETCH(double, minimumMargin);
+    QFETCH(double, margin);
+    QFETCH(double, width);
+    QCOMPARE(AppLayout::contentMargin(available, minimumMargin), margin);
+    QCOMPARE(AppLayout::contentWidth(available, minimumMargin), width);
 }
 
 QTEST_MAIN(TestTheme)

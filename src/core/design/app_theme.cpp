@@ -1,5 +1,7 @@
 #include "app_theme.h"
 
+#include <algorithm>
+
 namespace liftora {
 
 namespace {
@@ -184,5 +186,17 @@ std::vector<Shadow> cardLightHover()
     return {{withOpacity(kBlack, 0.1), 0, 8, 24}, {withOpacity(argb(0xFF00D9FF), 0.08), 0, 4, 16}};
 }
 } // namespace AppShadows
+
+namespace AppLayout {
+double contentMargin(double available, double minimumMargin)
+{
+    return std::max(minimumMargin, (available - readableWidth) / 2);
+}
+
+double contentWidth(double available, double minimumMargin)
+{
+    return std::max(0.0, available - 2 * contentMargin(available, minimumMargin));
+}
+} // namespace AppLayout
 
 } // namespace liftora

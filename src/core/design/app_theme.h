@@ -87,4 +87,16 @@ std::vector<Shadow> cardLight();
 std::vector<Shadow> cardLightHover();
 } // namespace AppShadows
 
+// The one rule for the width of a screen's content, every route and pushed page alike: a column
+// of at most `readableWidth`, centred, with at least `pageMargin` (or a page's own larger
+// margin) at either side. Lines stay readable and controls stay together on a wide window
+// instead of stretching across it or clinging to its left edge.
+namespace AppLayout {
+inline constexpr double pageMargin = 16;
+inline constexpr double readableWidth = 960;
+// The space at either side of the column in `available` logical pixels.
+double contentMargin(double available, double minimumMargin = pageMargin);
+double contentWidth(double available, double minimumMargin = pageMargin);
+} // namespace AppLayout
+
 } // namespace liftora

@@ -89,6 +89,16 @@ public:
     Q_INVOKABLE QVariantMap textStyle(const QString &role, bool dark) const;
     // [{color, x, y, blur}, ...] of a shadow set such as "cardDark".
     Q_INVOKABLE QVariantList shadows(const QString &set) const;
+    // The content column of a screen `available` wide (AppLayout): its side margin and width.
+    // Views place their content with these, never with widths of their own.
+    Q_INVOKABLE qreal contentMargin(qreal available, qreal minimumMargin = AppLayout::pageMargin) const
+    {
+        return AppLayout::contentMargin(available, minimumMargin);
+    }
+    Q_INVOKABLE qreal contentWidth(qreal available, qreal minimumMargin = AppLayout::pageMargin) const
+    {
+        return AppLayout::contentWidth(available, minimumMargin);
+    }
 
 #define LIFTORA_THEME_GETTER(name) \
     QColor name() const { return data().name; }

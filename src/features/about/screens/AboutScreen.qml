@@ -30,9 +30,8 @@ PageFrame {
 
         ColumnLayout {
             id: column
-            // A readable measure on wide windows, centred.
-            width: Math.min(flick.width - 32, 720)
-            x: Math.round((flick.width - width) / 2)
+            width: Theme.contentWidth(flick.width)
+            x: Theme.contentMargin(flick.width)
             y: 16
             spacing: 16
 

@@ -65,8 +65,6 @@ Item {
         model: exercisesState.model
         topMargin: 16
         bottomMargin: 16 + 56 + 16 // the last card clears the add button
-        leftMargin: 16
-        rightMargin: 16
         spacing: 0
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -83,7 +81,8 @@ Item {
         property bool userScrolled: false
         onMovementStarted: userScrolled = true
         header: Column {
-            width: list.width - list.leftMargin - list.rightMargin
+            x: Theme.contentMargin(list.width)
+            width: Theme.contentWidth(list.width)
             onHeightChanged: if (!list.userScrolled) list.positionViewAtBeginning()
             bottomPadding: 12
             spacing: 12
@@ -111,7 +110,9 @@ Item {
             required property string typeSymbol
             // The model's photo path goes straight into the card's own property.
             required photoPath
-            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            // The page's content column (the view places rows only vertically).
+            x: Theme.contentMargin(ListView.view.width)
+            width: Theme.contentWidth(ListView.view.width)
             cardExerciseId: exerciseId
             title: name
             subtitle: typeName

@@ -54,11 +54,8 @@ PageFrame {
         id: list
         objectName: "phasesList"
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
         topMargin: 16
-        // Room for the add button below the last card.
-        bottomMargin: 88
+        bottomMargin: page.addButtonClearance
         visible: !phasesState.loading && phasesState.count > 0
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -72,7 +69,9 @@ PageFrame {
             required property int index
 
             objectName: "phaseCard_" + index
-            width: ListView.view.width
+            // The page's content column (the view places rows only vertically).
+            x: Theme.contentMargin(ListView.view.width)
+            width: Theme.contentWidth(ListView.view.width)
             enableHover: true
             tappable: true
             bottomMargin: 8

@@ -82,9 +82,9 @@ Item {
 
         Column {
             id: form
-            x: 24
+            x: Theme.contentMargin(flick.width, 24)
             y: 24
-            width: flick.width - 48
+            width: Theme.contentWidth(flick.width, 24)
             spacing: 0
 
             ProfileTextField {
@@ -175,6 +175,21 @@ Item {
                 model: editState.localeChoices.map(choice => choice.name)
                 currentIndex: editState.localeIndex
                 onActivated: index => editState.chooseLocale(index)
+                // Filled, with its symbol at the start, like the fields above.
+                leftPadding: 48
+                background: Rectangle {
+                    radius: 12
+                    color: Theme.inputFill
+                    border.width: parent.activeFocus ? 2 : 1
+                    border.color: parent.activeFocus ? Theme.inputFocusedBorder : Theme.inputBorder
+                }
+                Icon {
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "language"
+                    size: 20
+                    color: Theme.symbol
+                }
             }
 
             Item { width: 1; height: 16; visible: editState.errorText !== "" }

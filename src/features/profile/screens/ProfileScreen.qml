@@ -115,9 +115,9 @@ Item {
 
         Column {
             id: content
-            x: 16
+            x: Theme.contentMargin(flick.width)
             y: 16
-            width: flick.width - 32
+            width: Theme.contentWidth(flick.width)
             spacing: 0
 
             Row {

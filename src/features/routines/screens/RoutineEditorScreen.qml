@@ -93,9 +93,9 @@ Item {
 
         Column {
             id: content
-            x: 16
+            x: Theme.contentMargin(flick.width)
             y: 16
-            width: Math.min(flick.width - 32, 900)
+            width: Theme.contentWidth(flick.width)
             spacing: 16
 
             AppCard {

@@ -61,8 +61,6 @@ Item {
         model: routinesState.routines
         topMargin: 16
         bottomMargin: 16 + 56 + 16 // the last card clears the add button
-        leftMargin: 16
-        rightMargin: 16
         spacing: 12
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -73,7 +71,9 @@ Item {
             required property var modelData
             required property int index
             objectName: "routineCard_" + modelData.name
-            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            // The page's content column (the view places rows only vertically).
+            x: Theme.contentMargin(ListView.view.width)
+            width: Theme.contentWidth(ListView.view.width)
             tappable: true
             onTapped: routinesState.editRoutine(card.modelData.id)
             Accessible.role: Accessible.Button

@@ -29,9 +29,9 @@ Item {
 
         ColumnLayout {
             id: cards
-            x: 16
+            x: Theme.contentMargin(flick.width)
             y: 16
-            width: flick.width - 32
+            width: Theme.contentWidth(flick.width)
             spacing: 0
 
             SettingsCard {

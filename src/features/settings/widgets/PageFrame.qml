@@ -11,6 +11,9 @@ Item {
     // The add button's accessible name.
     property string addLabel
     default property alias body: bodyArea.data
+    // What a list in the body keeps free below its last row, so that row (with its delete
+    // button at the right) scrolls clear of the floating add button.
+    readonly property real addButtonClearance: showAddButton ? addButton.height + 2 * addButton.anchors.margins + 8 : 16
 
     signal addClicked()
 

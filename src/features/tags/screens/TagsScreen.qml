@@ -62,11 +62,8 @@ PageFrame {
     ListView {
         objectName: "tagsList"
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
         topMargin: 16
-        // Room for the add button below the last card.
-        bottomMargin: 88
+        bottomMargin: page.addButtonClearance
         visible: !tagsState.loading && tagsState.count > 0
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -80,7 +77,9 @@ PageFrame {
             required property int index
 
             objectName: "tagCard_" + index
-            width: ListView.view.width
+            // The page's content column (the view places rows only vertically).
+            x: Theme.contentMargin(ListView.view.width)
+            width: Theme.contentWidth(ListView.view.width)
             enableHover: true
             tappable: true
             bottomMargin: 8

@@ -48,8 +48,8 @@ PageFrame {
 
             delegate: WorkoutOverviewCard {
                 required overview
-                x: 16
-                width: Math.min(list.width - 32, 900)
+                x: Theme.contentMargin(list.width)
+                width: Theme.contentWidth(list.width)
                 deletable: true
                 onDeleteClicked: history.confirmDelete(overview.id)
                 onTapped: history.openWorkout(overview.id)

@@ -38,9 +38,9 @@ PageFrame {
 
         AppCard {
             id: summary
-            x: 16
+            x: Theme.contentMargin(parent.width)
             y: 16
-            width: Math.min(parent.width - 32, 700)
+            width: Theme.contentWidth(parent.width)
             Column {
                 width: parent.width
                 spacing: 12
@@ -111,10 +111,11 @@ PageFrame {
         topMargin: 8
         bottomMargin: 16
         ScrollBar.vertical: ScrollBar { }
-        readonly property real columnWidth: Math.min(width - 32, 900)
+        readonly property real columnX: Theme.contentMargin(width)
+        readonly property real columnWidth: Theme.contentWidth(width)
 
         header: Column {
-            x: 16
+            x: list.columnX
             width: list.columnWidth
             spacing: 8
             bottomPadding: 8
@@ -146,7 +147,7 @@ PageFrame {
         section.delegate: Item {
             id: head
             required property string section
-            x: 16
+            x: list.columnX
             width: list.columnWidth
             height: 64
             // The card's head: the exercise's symbol, name and last time, and its add-set button.
@@ -225,7 +226,7 @@ PageFrame {
             required property var seconds
             required property bool completed
             required property bool lastOfExercise
-            x: 16
+            x: list.columnX
             width: list.columnWidth
             height: 56 + (lastOfExercise ? 12 : 0)
 
@@ -261,7 +262,7 @@ PageFrame {
         }
 
         footer: Column {
-            x: 16
+            x: list.columnX
             width: list.columnWidth
             spacing: 12
             topPadding: 8
