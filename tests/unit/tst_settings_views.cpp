@@ -520,6 +520,8 @@ void TestSettingsViews::pagesScroll()
         capture(QStringLiteral("settings-scrolled-") + (touchpad ? "touchpad" : "wheel"));
         return;
     }
+    if (page == u"editActivePhaseButton")
+        return; // the sheet has no add button to keep clear of
     // Scrolled to its end, the last card's delete button lies clear of the floating add button.
     for (int turn = 0; turn < 40 && !flickable->property("atYEnd").toBool(); ++turn)
         test::scrollDown(m_window, inside, touchpad);
