@@ -16,6 +16,7 @@
 #include "test_support.h"
 #include "window_test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -495,6 +496,24 @@ void TestRootWindow::fileDialogRowsStayReadable()
     QVERIFY2(contrast(text, fill) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
                                                          .arg(text.name(), fill.name())
                                                          .arg(contrast(text, fill))));
+    // The folder path above the rows reads on its bar too.
+    const std::function<QQuickItem *(QQuickItem *)> pathBar = [&](QQuickItem *item) -> QQuickItem * {
+        if (item->property("upButton").isValid() && item->property("textField").isValid())
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = pathBar(child))
+                return found;
+        return nullptr;
+    };
+    QQuickItem *bar = pathBar(app.window()->contentItem()->parentItem() ? app.window()->contentItem()->parentItem()
+                                                                       : app.window()->contentItem());
+    QVERIFY(bar);
+    QQuickItem *crumb = labelWithText(bar, QDir(folder.path()).dirName());
+    auto *barBackground = bar->property("background").value<QQuickItem *>();
+    QVERIFY(crumb && barBackground);
+    QTRY_VERIFY2(contrast(crumb->property("color").value<QColor>(), barBackground->property("color").value<QColor>()) >= 4.5,
+                 qPrintable(crumb->property("color").value<QColor>().name() + QStringLiteral(" on ") +
+                            barBackground->property("color").value<QColor>().name()));
     QVERIFY(test::captureWindow(app.window(), QStringLiteral("file-dialog-") + QTest::currentDataTag()));
     QTest::keyClick(app.window(), Qt::Key_Escape);
     QVERIFY(test::await(std::move(chosen)));

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Dialogs
 import Liftora
 
@@ -64,6 +65,39 @@ Item {
             return
         }
         dialog.open()
+        pathBarFix.tries = 0
+        pathBarFix.start()
     }
     Component.onCompleted: Qt.callLater(chooser.start)
+
+    // The toolkit's own dialog draws its folder path on a plain white bar whatever the palette,
+    // under the palette's button text: white on white in the dark theme. The bar takes the
+    // palette's base colour instead, once the dialog's view exists (a frame or two after open).
+    function pathBarIn(item) {
+        if (!item)
+            return null
+        if (item.upButton !== undefined && item.textField !== undefined && item.background)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = pathBarIn(item.children[i])
+            if (found)
+                return found
+        }
+        return null
+    }
+    Timer {
+        id: pathBarFix
+        property int tries: 0
+        interval: 20
+        repeat: true
+        onTriggered: {
+            const bar = chooser.pathBarIn(chooser.Overlay.overlay)
+            if (bar) {
+                bar.background.color = Qt.binding(() => bar.palette.base)
+                stop()
+            } else if (++tries > 50) {
+                stop()
+            }
+        }
+    }
 }
