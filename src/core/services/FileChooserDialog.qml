@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Dialogs
 import Liftora
 
@@ -91,7 +90,11 @@ Item {
         interval: 20
         repeat: true
         onTriggered: {
-            const bar = chooser.pathBarIn(chooser.Overlay.overlay)
+            // From the window's root item: the dialog lies in its overlay, beside the content.
+            let root = chooser
+            while (root.parent)
+                root = root.parent
+            const bar = chooser.pathBarIn(root)
             if (bar) {
                 bar.background.color = Qt.binding(() => bar.palette.base)
                 stop()
