@@ -61,6 +61,9 @@ private:
 void TestRootWindow::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // The windows started here run the bridge: its session file goes to a folder of the test's
+    // own, never over the one of a Liftora running beside the suite.
+    qputenv("LOCALAPPDATA", QFile::encodeName(m_dir.filePath(QStringLiteral("appdata"))));
 }
 
 void TestRootWindow::frameAndTitle()
@@ -481,16 +484,20 @@ void TestRootWindow::fileDialogRowsStayReadable()
     options.folder = QUrl::fromLocalFile(folder.path());
     auto chosen = choseNothing(app.scope()->fileChooserProvider(), options);
     QQuickItem *row = nullptr;
+    QQuickItem *name = nullptr;
+    QQuickItem *background = nullptr;
+    // The row, its label and its background come in over several frames on a busy machine.
     const bool shown = test::waitUntil([&] {
         row = test::findItem(app.window()->contentItem(), QStringLiteral("fileDialogDelegate0"));
-        return row && row->property("highlighted").toBool() && row->isVisible();
+        if (!row || !row->property("highlighted").toBool() || !row->isVisible())
+            return false;
+        name = labelWithText(row, QStringLiteral("a-first.png"));
+        background = row->property("background").value<QQuickItem *>();
+        return name && background && background->isVisible();
     }, 5000);
     if (!shown)
         app.scope()->dialogHost()->dismissAll();
     QVERIFY(shown);
-    QQuickItem *name = labelWithText(row, QStringLiteral("a-first.png"));
-    auto *background = row->property("background").value<QQuickItem *>();
-    QVERIFY(name && background && background->isVisible());
     const QColor text = name->property("color").value<QColor>();
     const QColor fill = background->property("color").value<QColor>();
     QVERIFY2(contrast(text, fill) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
