@@ -62,26 +62,31 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 }
 
 namespace {
-QCoro::Task<void> captureVoid(QCoro::Task<void> task, std::exception_ptr *error, bool *done)
+struct VoidOutcome {
+    std::exception_ptr error;
+    bool done = false;
+};
+
+// Shares its outcome with the waiting helper, which may have given up before the task ends.
+QCoro::Task<void> captureVoid(QCoro::Task<void> task, std::shared_ptr<VoidOutcome> outcome)
 {
     try {
         co_await std::move(task);
     } catch (...) {
-        *error = std::current_exception();
+        outcome->error = std::current_exception();
     }
-    *done = true;
+    outcome->done = true;
 }
 } // namespace
 
 void await(QCoro::Task<void> task, int timeoutMs)
 {
-    std::exception_ptr error;
-    bool done = false;
-    auto runner = captureVoid(std::move(task), &error, &done);
-    if (!waitUntil([&] { return done; }, timeoutMs))
+    const auto outcome = std::make_shared<VoidOutcome>();
+    auto runner = captureVoid(std::move(task), outcome);
+    if (!waitUntil([&] { return outcome->done; }, timeoutMs))
         throw std::runtime_error("coroutine did not finish in time");
-    if (error)
-        std::rethrow_exception(error);
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
 }
 
 QString awaitError(QCoro::Task<void> task, int timeoutMs)

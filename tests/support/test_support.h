@@ -45,30 +45,34 @@ void storeSignedInSession(AppScope *scope);
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 
 namespace detail {
-template <typename T>
-QCoro::Task<void> capture(QCoro::Task<T> task, std::optional<T> *out, std::exception_ptr *error,
-                          bool *done)
+// What a waited-for coroutine ended with. Shared between the waiting helper and the
+// continuation: a task that completes after the helper gave up writes into live memory.
+template <typename T> struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+template <typename T> QCoro::Task<void> capture(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
 {
     try {
-        out->emplace(co_await std::move(task));
+        outcome->value.emplace(co_await std::move(task));
     } catch (...) {
-        *error = std::current_exception();
+        outcome->error = std::current_exception();
     }
-    *done = true;
+    outcome->done = true;
 }
 } // namespace detail
 
 template <typename T> T await(QCoro::Task<T> task, int timeoutMs)
 {
-    std::optional<T> out;
-    std::exception_ptr error;
-    bool done = false;
-    auto runner = detail::capture<T>(std::move(task), &out, &error, &done);
-    if (!waitUntil([&] { return done; }, timeoutMs))
+    const auto outcome = std::make_shared<detail::Outcome<T>>();
+    auto runner = detail::capture<T>(std::move(task), outcome);
+    if (!waitUntil([&] { return outcome->done; }, timeoutMs))
         throw std::runtime_error("coroutine did not finish in time");
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*out);
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    return std::move(*outcome->value);
 }
 
 } // namespace liftora::test

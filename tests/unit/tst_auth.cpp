@@ -1,6 +1,7 @@
 // Authentication against a scripted HTTP server on loopback: JWT payloads, the tokens' JSON and
 // protected storage, restoring a session, the bearer-token interceptor with its one refresh and
-// one repeat, and the password sign-in and registration outcomes with their messages.
+// one repeat (also when the app's scope ends while the refresh is under way), and the password
+// sign-in and registration outcomes with their messages.
 #include "core/auth/auth_service.h"
 #include "core/auth/jwt_utils.h"
 #include "core/auth/token_storage.h"
@@ -61,6 +62,21 @@ public:
     std::optional<QString> value;
 };
 
+// The status a request ended with (200 or its failure's), once it has ended.
+QCoro::Task<void> recordStatus(QCoro::Task<HttpResponse> request, std::shared_ptr<std::optional<int>> status)
+{
+    try {
+        *status = (co_await std::move(request)).status;
+    } catch (const HttpException &e) {
+        *status = e.status();
+    }
+}
+
+QCoro::Task<void> recordRenewal(QCoro::Task<bool> refresh, std::shared_ptr<std::optional<bool>> renewed)
+{
+    *renewed = co_await std::move(refresh);
+}
+
 QCoro::Task<void> markEverythingSynced(db::AppDatabase *db)
 {
     db::UnsyncedRows rows = co_await db->getUnsyncedRows();
@@ -87,6 +103,7 @@ private Q_SLOTS:
     void interceptor();
     void concurrentUnauthorisedRequestsShareOneRefresh();
     void refreshWhileSignedOutSendsNothing();
+    void scopeEndsDuringRefresh();
     void tokenLifetimes_data();
     void tokenLifetimes();
     void passwordSignIn_data();
@@ -397,6 +414,37 @@ void TestAuth::refreshWhileSignedOutSendsNothing()
     QVERIFY(!test::await(m_auth->tryRefresh()));
     test::await(m_auth->retryAfterVerification());
     QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestAuth::scopeEndsDuringRefresh()
+{
+    // The app's own scope, talking to the scripted server: a 401 asks for a refresh, whose
+    // request the identity server takes and does not answer yet.
+    m_api.reset();
+    m_auth.reset();
+    m_identity.reset();
+    m_scope = test::makeScope({m_dir->path(), {QStringLiteral("en-US")}, m_server->url().toString(),
+                               m_server->url().toString()});
+    m_scope->authServiceProvider()->setState(AuthState::authenticated(someTokens()));
+    m_server->enqueue("/api/auth/me", 401, "{}");
+    m_server->enqueue("/oauth2/token", FakeHttpServer::Answer{200, {}, true});
+    const auto status = std::make_shared<std::optional<int>>();
+    QCoro::Task<HttpResponse> request = m_scope->apiClientProvider()->get(QStringLiteral("/api/auth/me"));
+    QCoro::Task<void> running = recordStatus(std::move(request), status);
+    QVERIFY(test::waitUntil([&] { return m_server->requestsTo("/oauth2/token").size() == 1; }));
+    // Another caller finds the refresh under way and waits for its outcome.
+    const auto shared = std::make_shared<std::optional<bool>>();
+    QCoro::Task<bool> refresh = m_scope->authServiceProvider()->tryRefresh();
+    QCoro::Task<void> waiting = recordRenewal(std::move(refresh), shared);
+
+    // Quitting: the scope goes (the service before the network access), then what is still
+    // posted is delivered, which ends the cut-off refresh after its service is gone.
+    m_scope.reset();
+    QVERIFY(test::waitUntil([&] { return status->has_value() && shared->has_value(); }));
+    QCOMPARE(**status, 401); // failed as it was answered, not repeated
+    QCOMPARE(**shared, false);
+    QCOMPARE(m_server->requestsTo("/api/auth/me").size(), 1);
+    QCOMPARE(m_server->requestsTo("/oauth2/token").size(), 1);
 }
 
 void TestAuth::tokenLifetimes_data()

@@ -7,6 +7,7 @@
 #include "token_storage.h"
 
 #include "../common/exception.h"
+#include "../common/pending.h"
 #include "../database/database.h"
 #include "../providers/preferences_store.h"
 #include "../net/http_client.h"
@@ -123,6 +124,7 @@ AuthTokens AuthService::readTokenResponse(const QJsonValue &json)
 
 QCoro::Task<void> AuthService::restoreFromStorage()
 {
+    QPointer self(this);
     std::optional<AuthTokens> tokens;
     try {
         tokens = co_await m_storage->read();
@@ -130,10 +132,11 @@ QCoro::Task<void> AuthService::restoreFromStorage()
         // Storage that cannot be read counts as no session.
         qCWarning(lcAuthService) << "Stored session not readable:" << e.what();
     }
+    if (!self)
+        co_return;
     if (!tokens) {
         setState(AuthState::unauthenticated());
     } else if (emailVerified(*tokens)) {
-        QPointer self(this);
         bool claimed = false;
         try {
             QCoro::Task<bool> claiming = claimStoreFor(*tokens, true);
@@ -216,24 +219,34 @@ QCoro::Task<bool> AuthService::tryRefresh()
 {
     if (!m_state.isAuthenticated())
         co_return false;
+    // The request can end after the service went with the app's scope (quitting mid-refresh):
+    // then nothing of the service may be touched, and its waiters learn of it as a failure.
+    QPointer self(this);
     // Callers that find a refresh under way share its outcome: the identity server rotates
     // refresh tokens, so a second request with the same token would end the session.
-    if (m_refreshing) {
-        const auto renewed = co_await qCoro(this, &AuthService::refreshFinished);
-        co_return renewed && m_state.isAuthenticated();
+    if (m_refreshWaiters) {
+        Pending<bool> outcome;
+        m_refreshWaiters->push_back(outcome);
+        const bool renewed = co_await outcome.awaiter();
+        co_return self && renewed && m_state.isAuthenticated();
     }
-    m_refreshing = true;
+    const auto waiters = m_refreshWaiters = std::make_shared<QList<Pending<bool>>>();
     bool renewed = false;
+    std::exception_ptr failure;
     try {
         renewed = co_await refreshOnce();
     } catch (...) {
-        m_refreshing = false;
-        Q_EMIT refreshFinished(false);
-        throw;
+        failure = std::current_exception();
     }
-    m_refreshing = false;
-    Q_EMIT refreshFinished(renewed);
-    co_return renewed;
+    if (self)
+        m_refreshWaiters.reset();
+    for (Pending<bool> &waiter : *waiters)
+        waiter.resolve(renewed && self);
+    if (self)
+        Q_EMIT refreshFinished(renewed);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return renewed && self;
 }
 
 QCoro::Task<bool> AuthService::refreshOnce()

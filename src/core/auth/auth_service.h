@@ -1,10 +1,12 @@
 #pragma once
 
 #include "auth_state.h"
+#include "core/common/pending.h"
 #include "core/l10n/app_localizations.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 
 #include <chrono>
@@ -105,7 +107,9 @@ private:
     PreferencesStore *m_preferences;
     AuthState m_state;
     QJsonObject m_claims;
-    bool m_refreshing = false;
+    // The callers waiting for the refresh under way (none under way: null). Shared with that
+    // refresh, which can end after the service is gone and then still answers them.
+    std::shared_ptr<QList<Pending<bool>>> m_refreshWaiters;
     // Changes whenever a session ends or a new one begins (not at a refresh): an answer that
     // arrives for an older session changes nothing.
     quint64 m_session = 0;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -41,6 +42,14 @@ QCoro::Task<QKeychain::Error> runJob(QKeychain::Job *job, int timeoutMs, QString
 bool absent(QKeychain::Error error)
 {
     return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented;
+}
+
+// A job (bounded by its time-out) can end after its store went with the app's scope: what
+// follows it must then not touch the store.
+void stopIfGone(const std::weak_ptr<const int> &alive)
+{
+    if (alive.expired())
+        throw Exception(QStringLiteral("The credential store was closed while it was in use"));
 }
 
 bool unusable(QKeychain::Error error)
@@ -120,12 +129,14 @@ KeychainSecretStore::~KeychainSecretStore() = default;
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)
 {
+    const std::weak_ptr<const int> alive = m_alive;
     if (!m_useFallback) {
         auto *job = new QKeychain::ReadPasswordJob(m_service);
         job->setKey(key);
         QString text;
         try {
             const QKeychain::Error error = co_await runJob(job, m_timeoutMs, &text);
+            stopIfGone(alive);
             if (error == QKeychain::NoError)
                 co_return text;
             if (error == QKeychain::EntryNotFound) {
@@ -139,6 +150,7 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)
         } catch (const Exception &e) {
             qCWarning(lcAuth) << "Credential store not usable, using the protected file:" << e.message();
         }
+        stopIfGone(alive);
         m_useFallback = true;
     }
     co_return co_await m_fallback->read(key);
@@ -146,6 +158,7 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)
 
 QCoro::Task<void> KeychainSecretStore::write(QString key, QString value)
 {
+    const std::weak_ptr<const int> alive = m_alive;
     if (!m_useFallback) {
         auto *job = new QKeychain::WritePasswordJob(m_service);
         job->setKey(key);
@@ -156,6 +169,7 @@ QCoro::Task<void> KeychainSecretStore::write(QString key, QString value)
         } catch (const Exception &e) {
             qCWarning(lcAuth) << "Credential store not usable, using the protected file:" << e.message();
         }
+        stopIfGone(alive);
         if (written) {
             co_await m_fallback->remove(key); // no stale copy beside the store
             co_return;
@@ -169,12 +183,14 @@ QCoro::Task<void> KeychainSecretStore::remove(QString key)
 {
     // Both places, whichever is in use: a copy left in either restores the session at the next
     // start. Only a store known to be absent is skipped.
+    const std::weak_ptr<const int> alive = m_alive;
     std::optional<QString> failure;
     if (!m_keychainAbsent) {
         auto *job = new QKeychain::DeletePasswordJob(m_service);
         job->setKey(key);
         try {
             const QKeychain::Error error = co_await runJob(job, m_timeoutMs, nullptr);
+            stopIfGone(alive);
             if (absent(error))
                 m_keychainAbsent = true;
             else if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
@@ -182,6 +198,7 @@ QCoro::Task<void> KeychainSecretStore::remove(QString key)
         } catch (const Exception &e) {
             failure = e.message();
         }
+        stopIfGone(alive);
     }
     co_await m_fallback->remove(key);
     if (failure) {
@@ -201,7 +218,10 @@ AuthTokenStorage::~AuthTokenStorage() = default;
 
 QCoro::Task<std::optional<AuthTokens>> AuthTokenStorage::read()
 {
+    QPointer self(this);
     std::optional<QString> text = co_await m_secrets->read(kKey);
+    if (!self)
+        throw Exception(QStringLiteral("The token storage was closed while it was read"));
     bool fromPreferences = false;
     if (!text && m_preferences) {
         text = m_preferences->get(kKey);
@@ -219,7 +239,8 @@ QCoro::Task<std::optional<AuthTokens>> AuthTokenStorage::read()
     } else if (fromPreferences) {
         // Moved once from the preferences into protected storage, in the stored form.
         co_await m_secrets->write(kKey, QString::fromUtf8(tokens->toJsonText()));
-        m_preferences->remove(kKey);
+        if (self)
+            m_preferences->remove(kKey);
     }
     co_return tokens;
 }
@@ -234,12 +255,15 @@ QCoro::Task<void> AuthTokenStorage::clear()
 {
     // The preferences' copy goes even when the protected storage failed; the failure is then
     // passed on, since a copy may be left there.
+    QPointer self(this);
     std::exception_ptr failure;
     try {
         co_await m_secrets->remove(kKey);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!self)
+        throw Exception(QStringLiteral("The token storage was closed while it was cleared"));
     if (m_preferences && m_preferences->get(kKey))
         m_preferences->remove(kKey);
     if (failure)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace liftora {
@@ -55,6 +56,8 @@ private:
     int m_timeoutMs;
     bool m_useFallback = false;
     bool m_keychainAbsent = false; // no credential store at all: nothing can be left there
+    // Expires with the store: a job can end after it went with the app's scope.
+    std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
 };
 
 // The signed-in user's tokens under "auth_tokens_v1" in protected storage. A value left in the

@@ -2,6 +2,9 @@
 
 #include "../auth/auth_service.h"
 
+#include <QNetworkAccessManager>
+#include <QPointer>
+
 namespace liftora {
 
 namespace {
@@ -16,7 +19,13 @@ QCoro::Task<HttpResponse> refreshAndRepeat(std::function<AuthService *()> authSe
     AuthService *auth = authService();
     if (!auth || !auth->state().isAuthenticated())
         throw failure;
-    if (!co_await auth->tryRefresh() || !auth->state().isAuthenticated())
+    // The refresh can end after the scope is gone (quitting mid-refresh): the service and the
+    // network access are then not touched, and the request fails as it was answered.
+    const QPointer<AuthService> session(auth);
+    const QPointer<QNetworkAccessManager> access(network);
+    QCoro::Task<bool> refreshing = auth->tryRefresh();
+    const bool renewed = co_await std::move(refreshing);
+    if (!session || !access || !renewed || !auth->state().isAuthenticated())
         throw failure;
     HttpRequest repeat = failure.request();
     repeat.setHeader("Authorization", "Bearer " + auth->state().tokens.accessToken.toUtf8());
