@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 
 #if defined(Q_OS_UNIX)
@@ -114,5 +115,23 @@ bool narrowOpenFile(QFileDevice &file)
     return file.isOpen();
 }
 #endif
+
+bool openSaveFile(QSaveFile &file, bool *madeTarget, QString *error)
+{
+    const QString target = file.fileName();
+    *madeTarget = !QFileInfo::exists(target);
+    if (!makeFile(target)) {
+        *madeTarget = false;
+        *error = QStringLiteral("the file cannot be created");
+        return false;
+    }
+    if (file.open(QIODevice::WriteOnly) && narrowOpenFile(file))
+        return true;
+    *error = file.errorString();
+    if (*madeTarget)
+        QFile::remove(target);
+    *madeTarget = false;
+    return false;
+}
 
 } // namespace liftora::owneronly

@@ -225,11 +225,17 @@ WriteOutcome writeBackupFile(QString path, std::shared_ptr<const Snapshot> snaps
 {
     const std::string text = backupText(*snapshot, progress, totalRows);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {QStringLiteral("The backup could not be written to \"%1\": %2").arg(shownValue(path), file.errorString())};
     // The backup holds the user's whole training record: for the owner's eyes only.
-    if (!owneronly::narrowOpenFile(file) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
-        return {QStringLiteral("The backup could not be written to \"%1\": %2").arg(shownValue(path), file.errorString())};
+    bool madeTarget = false;
+    QString error;
+    if (!owneronly::openSaveFile(file, &madeTarget, &error))
+        return {QStringLiteral("The backup could not be written to \"%1\": %2").arg(shownValue(path), error)};
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+        error = file.errorString();
+        if (madeTarget)
+            QFile::remove(path);
+        return {QStringLiteral("The backup could not be written to \"%1\": %2").arg(shownValue(path), error)};
+    }
     setProgress(progress, 1000);
     return {};
 }

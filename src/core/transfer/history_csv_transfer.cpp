@@ -61,9 +61,15 @@ WriteOutcome writeFile(const QString &path, QList<HistoryExportSet> sets)
     sets.clear();
     QSaveFile file(path);
     // The history is the user's training record: for the owner's eyes only, from the first byte.
-    if (!file.open(QIODevice::WriteOnly) || !owneronly::narrowOpenFile(file) || file.write(bytes) != bytes.size() ||
-        !file.commit())
+    bool madeTarget = false;
+    QString error;
+    if (!owneronly::openSaveFile(file, &madeTarget, &error)) {
+        outcome.error = QStringLiteral("\"%1\" could not be written: %2").arg(shownValue(path), error);
+    } else if (file.write(bytes) != bytes.size() || !file.commit()) {
         outcome.error = QStringLiteral("\"%1\" could not be written: %2").arg(shownValue(path), file.errorString());
+        if (madeTarget)
+            QFile::remove(path);
+    }
     return outcome;
 }
 
