@@ -8,6 +8,7 @@ FocusScope {
 
     property string label
     property alias text: input.text
+    property alias maximumLength: input.maximumLength
     readonly property bool floated: input.activeFocus || input.text.length > 0
 
     signal edited(string text)

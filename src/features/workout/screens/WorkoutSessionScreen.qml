@@ -329,6 +329,8 @@ PageFrame {
                 objectName: "workoutNotesField"
                 width: parent.width
                 label: qsTr("Notes")
+                // As long as the history's CSV import takes, so an export of this workout reads back.
+                maximumLength: 10000
                 text: sessionState.notes
                 onActiveFocusChanged: if (!activeFocus) sessionState.setNotes(text)
                 onAccepted: sessionState.setNotes(text)
