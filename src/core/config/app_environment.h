@@ -1,14 +1,13 @@
 #pragma once
 
+#include "app_flavor.h"
+
 #include <QColor>
 #include <QString>
 
 #include <optional>
 
 namespace liftora {
-
-// The deployment environments, in index order.
-enum class AppFlavor { local, dev, int_, prod };
 
 // The build's environment: fixed when the program is built, never switched at run time.
 class AppEnvironment {

@@ -71,9 +71,4 @@ QUrl loadablePictureUrl(const QString &address, AppFlavor flavor)
     return !host.isNull() && host.isLoopback() ? url : QUrl();
 }
 
-QUrl loadablePictureUrl(const QString &address)
-{
-    return loadablePictureUrl(address, AppEnvironment::current());
-}
-
 } // namespace liftora

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/config/app_environment.h"
+#include "core/config/app_flavor.h"
 
 #include <QString>
 #include <QUrl>
@@ -28,8 +28,7 @@ std::optional<QString> outsidePhotoPath(const std::optional<QString> &path);
 
 // The address of a profile picture when it may be loaded: "https:" with a host, or in a `local`
 // build also "http:" to this machine (the stand-in). Anything else gives an empty URL, and the
-// initials are shown instead.
+// initials are shown instead. The flavour is the build's (`AppEnvironment::current()`).
 QUrl loadablePictureUrl(const QString &address, AppFlavor flavor);
-QUrl loadablePictureUrl(const QString &address);
 
 } // namespace liftora

@@ -4,6 +4,7 @@
 #include "core/auth/delete_account_flow.h"
 #include "core/auth/logout_flow.h"
 #include "core/common/exception.h"
+#include "core/config/app_environment.h"
 #include "core/l10n/language_controller.h"
 #include "core/l10n/shown_messages.h"
 #include "core/navigation/navigator.h"
@@ -127,7 +128,7 @@ QString ProfileScreenState::avatarUrl() const
 {
     // Only a picture fetched over https (or from this machine in a local build); any other
     // address, a local file or a resource among them, shows the initials.
-    return profile() && profile()->avatarUrl ? loadablePictureUrl(*profile()->avatarUrl).toString() : QString();
+    return profile() && profile()->avatarUrl ? loadablePictureUrl(*profile()->avatarUrl, AppEnvironment::current()).toString() : QString();
 }
 
 QString ProfileScreenState::email() const { return emailClaim().value_or(QString()); }
