@@ -25,25 +25,32 @@ endfunction()
 function(liftora_add_qmllint_test)
   _liftora_qml_modules(${PROJECT_SOURCE_DIR} modules)
   set(qt_qml_dir ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML})
-  # One line per run: the files, then "|", then the import paths and resource files.
-  set(runs)
+  # Every module's base folder goes to every run, so a module finds the modules it imports
+  # wherever their targets put them.
   set(module_dirs)
   foreach(target IN LISTS modules)
     get_target_property(output_dir ${target} QT_QML_MODULE_OUTPUT_DIRECTORY)
     get_target_property(target_path ${target} QT_QML_MODULE_TARGET_PATH)
     string(REGEX REPLACE "/${target_path}$" "" base_dir "${output_dir}")
     list(APPEND module_dirs ${base_dir})
+  endforeach()
+  if(QT_QML_OUTPUT_DIRECTORY)
+    list(APPEND module_dirs ${QT_QML_OUTPUT_DIRECTORY})
+  endif()
+  list(REMOVE_DUPLICATES module_dirs)
+  list(JOIN module_dirs " -I " module_imports)
+  # One line per run: the files, then "|", then the import paths and resource files.
+  set(runs)
+  foreach(target IN LISTS modules)
     string(APPEND runs
       "$<JOIN:$<TARGET_PROPERTY:${target},QT_QML_LINT_FILES>, >|"
-      "-I ${base_dir} -I ${qt_qml_dir}"
+      "-I ${module_imports} -I ${qt_qml_dir}"
       "$<$<BOOL:$<TARGET_PROPERTY:${target},QT_QML_IMPORT_PATH>>: -I $<JOIN:$<TARGET_PROPERTY:${target},QT_QML_IMPORT_PATH>, -I >>"
       "$<$<BOOL:$<TARGET_PROPERTY:${target},_qt_generated_qrc_files>>: --resource $<JOIN:$<TARGET_PROPERTY:${target},_qt_generated_qrc_files>, --resource >>\n")
   endforeach()
-  list(REMOVE_DUPLICATES module_dirs)
   file(GLOB quick_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/qml/*.qml)
   if(quick_tests)
     list(JOIN quick_tests " " quick_test_files)
-    list(JOIN module_dirs " -I " module_imports)
     string(APPEND runs "${quick_test_files}|-I ${module_imports} -I ${qt_qml_dir}\n")
   endif()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/qmllint-runs.txt CONTENT "${runs}")
