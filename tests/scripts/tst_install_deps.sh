@@ -61,11 +61,12 @@ run
 expect "no node or npm: running installs neither" ! "apt-get"
 
 setup
-echo qt6-base-dev >"$work/absent"
+printf 'qt6-base-dev\nlcov\n' >"$work/absent"
 rm "$work/bin/npm" "$work/bin/node"
 run
 expect "a run package missing: it is installed" "apt-get install .*qt6-base-dev"
 expect "a run package missing: node and npm stay out" ! "apt-get install .*npm"
+expect "a run package missing: lcov stays out" ! "apt-get install .*lcov"
 
 setup
 run --test
@@ -74,6 +75,10 @@ echo clang >"$work/absent"
 : >"$work/calls"
 run --test
 expect "--test: clang for the fuzz build" "apt-get install .*clang"
+echo lcov >"$work/absent"
+: >"$work/calls"
+run --test
+expect "--test: lcov for the coverage report" "apt-get install .*lcov"
 expect "--test again: npm ci only when the lock file changed" ! "npm ci"
 
 setup
