@@ -1,6 +1,7 @@
 #include "routine_editor_state.h"
 
 #include "core/common/exception.h"
+#include "core/constants/exercise_type.h"
 #include "core/l10n/shown_messages.h"
 #include "core/database/database.h"
 #include "core/database/errors.h"
@@ -304,7 +305,7 @@ void RoutineEditorState::rebuildRows()
         row.rowId = e.row.id;
         row.exerciseId = e.exercise.id;
         row.name = e.exercise.name;
-        row.symbol = workoutTypeSymbol(e.exercise.type);
+        row.symbol = exerciseTypeSymbol(e.exercise.type);
         row.setsText = routines::targetFieldText(e.row.targetSets);
         row.repsText = routines::targetFieldText(e.row.targetReps);
         // Text as typed stays while it reads as the stored value ("08" stays "08").
@@ -532,7 +533,7 @@ QVariantList RoutineEditorState::addableExercises() const
         if (!held.contains(e.id))
             out << QVariantMap{{QStringLiteral("id"), e.id},
                                {QStringLiteral("name"), e.name},
-                               {QStringLiteral("symbol"), workoutTypeSymbol(e.type)}};
+                               {QStringLiteral("symbol"), exerciseTypeSymbol(e.type)}};
     return out;
 }
 

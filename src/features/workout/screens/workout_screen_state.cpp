@@ -1,6 +1,7 @@
 #include "workout_screen_state.h"
 
 #include "core/common/exception.h"
+#include "core/constants/exercise_type.h"
 #include "core/database/database.h"
 #include "core/database/operations.h"
 #include "core/database/routine_operations.h"
@@ -76,7 +77,7 @@ QVariant WorkoutCatalogueModel::data(const QModelIndex &index, int role) const
     case NameRole:
         return e.name;
     case SymbolRole:
-        return workoutTypeSymbol(e.type);
+        return exerciseTypeSymbol(e.type);
     case ChosenRole:
         return m_chosen.contains(e.id);
     default:
