@@ -19,7 +19,7 @@ Item {
     // A running action shows as a stronger band.
     readonly property real backgroundOpacity: running ? (dark ? 0.35 : 0.18) : (dark ? 0.18 : 0.10)
     readonly property string text: running
-        ? qsTr("AI is running: ") + bannerState.actionLabel
+        ? qsTr("AI is running: %1").arg(bannerState.actionLabel)
         : qsTr("AI assistant is connected and can read this screen")
 
     implicitHeight: connected ? topInset + row.implicitHeight + 16 : 0

@@ -234,7 +234,7 @@ Item {
                                             icon: "close"
                                             size: "small"
                                             tooltip: qsTr("Remove from routine")
-                                            Accessible.name: qsTr("Remove from routine") + " " + slot.name
+                                            Accessible.name: qsTr("Remove %1 from routine").arg(slot.name)
                                             onClicked: editor.removeExercise(slot.index)
                                         }
                                     }
@@ -444,7 +444,7 @@ Item {
                                 color: entryMouse.containsMouse ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08)
                                                                 : "transparent"
                                 Accessible.role: Accessible.Button
-                                Accessible.name: qsTr("Add") + " " + modelData.name
+                                Accessible.name: qsTr("Add %1").arg(modelData.name)
                                 Row {
                                     anchors.verticalCenter: parent.verticalCenter
                                     x: 12

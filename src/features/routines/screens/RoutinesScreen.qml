@@ -137,7 +137,7 @@ Item {
                         size: "small"
                         variant: "primary"
                         actionEnabled: card.modelData.startable
-                        Accessible.name: qsTr("Start") + " " + card.modelData.name
+                        Accessible.name: qsTr("Start %1").arg(card.modelData.name)
                         onClicked: routinesState.startRoutine(card.modelData.id)
                     }
                     AppIconButton {
@@ -145,7 +145,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         icon: "delete_outline"
                         tooltip: qsTr("Delete")
-                        Accessible.name: qsTr("Delete") + " " + card.modelData.name
+                        Accessible.name: qsTr("Delete %1").arg(card.modelData.name)
                         onClicked: routinesState.confirmDelete(card.modelData.id)
                     }
                 }

@@ -63,7 +63,7 @@ Item {
         color: Theme.textMuted
         opacity: 0.8
         elide: Text.ElideRight
-        Accessible.name: qsTr("Target") + " " + row.target
+        Accessible.name: qsTr("Target %1").arg(row.target)
     }
 
     Item {
