@@ -11,7 +11,7 @@ Rectangle {
     width: Math.min(440, Window.width - 48)
     height: content.height + 48
     radius: 16
-    color: Theme.dark ? "#162032" : "white"
+    color: Theme.cardFill
     border.color: Theme.cardBorder
 
     ForgotPasswordState {

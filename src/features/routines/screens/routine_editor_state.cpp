@@ -4,6 +4,7 @@
 #include "core/constants/exercise_type.h"
 #include "core/l10n/shown_messages.h"
 #include "core/database/database.h"
+#include "core/design/app_theme.h"
 #include "core/database/errors.h"
 #include "core/database/operations.h"
 #include "core/database/routine_operations.h"
@@ -515,7 +516,7 @@ QVariantList RoutineEditorState::tags() const
     for (const db::ExerciseTag &tag : catalogue()->tags)
         out << QVariantMap{{QStringLiteral("id"), tag.id},
                            {QStringLiteral("name"), tag.name},
-                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(0xFF00D9FF)))},
+                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(AppColors::brand)))},
                            {QStringLiteral("selected"), m_selectedTags.contains(tag.id)}};
     return out;
 }

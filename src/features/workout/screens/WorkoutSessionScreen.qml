@@ -77,7 +77,7 @@ PageFrame {
                         Icon {
                             symbol: "star"
                             size: 18
-                            color: "#F59E0B"
+                            color: Theme.record
                         }
                         AppText {
                             width: recordLine.width - 26

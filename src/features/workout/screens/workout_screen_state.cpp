@@ -3,6 +3,7 @@
 #include "core/common/exception.h"
 #include "core/constants/exercise_type.h"
 #include "core/database/database.h"
+#include "core/design/app_theme.h"
 #include "core/database/operations.h"
 #include "core/database/routine_operations.h"
 #include "core/database/workout_operations.h"
@@ -174,7 +175,7 @@ QVariantList WorkoutScreenState::tags() const
     for (const db::ExerciseTag &tag : data()->tags)
         out << QVariantMap{{QStringLiteral("id"), tag.id},
                            {QStringLiteral("name"), tag.name},
-                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(0xFF00D9FF)))},
+                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(AppColors::brand)))},
                            {QStringLiteral("selected"), m_selectedTags.contains(tag.id)}};
     return out;
 }
