@@ -155,6 +155,10 @@
             <source>Navigate</source>
             <translation>Navigation</translation>
         </message>
+        <message>
+            <source>Navigate to %1</source>
+            <translation>Wechsel zu %1</translation>
+        </message>
     </context>
     <context>
         <name>BirthDatePickerDialog</name>
@@ -1958,6 +1962,14 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Your changes are being sent to the server before you sign out.</source>
             <translation>Deine Änderungen werden vor dem Abmelden an den Server gesendet.</translation>
+        </message>
+        <message>
+            <source>The sign-in could not be removed from this device. Please try again.
+
+%1</source>
+            <translation>Die Anmeldung konnte nicht von diesem Gerät entfernt werden. Bitte versuche es erneut.
+
+%1</translation>
         </message>
     </context>
     <context>

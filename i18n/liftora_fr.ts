@@ -155,6 +155,10 @@
             <source>Navigate</source>
             <translation>Navigation</translation>
         </message>
+        <message>
+            <source>Navigate to %1</source>
+            <translation>Naviguer vers %1</translation>
+        </message>
     </context>
     <context>
         <name>BirthDatePickerDialog</name>
@@ -1958,6 +1962,14 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Your changes are being sent to the server before you sign out.</source>
             <translation>Vos modifications sont envoyées au serveur avant la déconnexion.</translation>
+        </message>
+        <message>
+            <source>The sign-in could not be removed from this device. Please try again.
+
+%1</source>
+            <translation>La connexion n'a pas pu être supprimée de cet appareil. Veuillez réessayer.
+
+%1</translation>
         </message>
     </context>
     <context>
