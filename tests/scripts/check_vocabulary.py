@@ -21,7 +21,8 @@ CPP_COLOUR = re.compile(r'QColor::fromRgba?\(\s*(?:QRgb\()?\s*0x[0-9A-Fa-f]{6,8}
                         r'value_or\(\s*0x[0-9A-Fa-f]{8}')
 # The page the browser shows after a sign-in is a web page of its own, styled in its CSS.
 COLOUR_EXEMPT = {'src/core/auth/loopback_callback_listener.cpp'}
-TR_CALL = re.compile(r'\b(?:qsTr|tr|QObject::tr|QCoreApplication::translate|qsTranslate)\s*\(')
+# The catalogue's calls: Qt's, and AppLocalizations' translate() and pick() for a given language.
+TR_CALL = re.compile(r'\b(?:qsTr|tr|qsTranslate|translate)\s*\(|\.pick\s*\(')
 LINE_COMMENT = re.compile(r'//[^\n]*')
 
 
