@@ -36,7 +36,8 @@ QtObject {
         return Qt.rgba(rgb.r, rgb.g, rgb.b, 0)
     }
 
-    // The theme's colours are read from Theme; `dark` keeps each binding following a theme change.
+    // The colours are Theme's roles, which a binding calling these follows by itself; `dark`
+    // stays in the signatures the buttons call.
     function ghostTint(dark) {
         return Theme.ghostHoverFill
     }
