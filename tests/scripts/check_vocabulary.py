@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails on words and looks that do not come from one place.
 
-- A colour written as a literal (`#RRGGBB`, `#AARRGGBB`, `Qt.rgba(` with literal channels) in a
-  QML view or in C++ outside src/core/design: colours are roles of the theme.
+- A colour written as a literal (`#RRGGBB`, `#AARRGGBB`, `Qt.rgba(` with literal channels, "white")
+  in a QML view or in C++ outside src/core/design: colours are roles of the theme.
 - A translated text glued to another with `+` (`qsTr("Add") + " " + name`): German and French
   cannot reorder a sentence cut in pieces; it is one text with placeholders (`%1`).
 
@@ -16,6 +16,8 @@ HEX = re.compile(r'#(?:[0-9A-Fa-f]{8}|[0-9A-Fa-f]{6})(?![0-9A-Fa-f])')
 # Qt.rgba whose red channel is a literal number (derived tints such as
 # Qt.rgba(Theme.primary.r, ...) are a role with an opacity and stay allowed).
 RGBA_LITERAL = re.compile(r'Qt\.rgba\(\s*(?:0x[0-9A-Fa-f]+|[0-9.]+)')
+# A colour by name ("transparent" is no colour and stays allowed).
+NAMED = re.compile(r'"(?:white|black)"')
 CPP_COLOUR = re.compile(r'QColor::fromRgba?\(\s*(?:QRgb\()?\s*0x[0-9A-Fa-f]{6,8}|'
                         r'(?:QRgb|std::uint32_t)\s+k\w+\s*=\s*0x[0-9A-Fa-f]{8}|'
                         r'value_or\(\s*0x[0-9A-Fa-f]{8}')
@@ -80,7 +82,7 @@ def check(root, files):
         text = strip_comments(path.read_text(encoding='utf-8'))
         in_design = rel.startswith('src/core/design/')
         if not in_design and rel not in COLOUR_EXEMPT:
-            pattern_list = [HEX, RGBA_LITERAL] if path.suffix == '.qml' else [HEX, CPP_COLOUR]
+            pattern_list = [HEX, RGBA_LITERAL, NAMED] if path.suffix == '.qml' else [HEX, CPP_COLOUR]
             for lineno, line in enumerate(text.split('\n'), 1):
                 for pattern in pattern_list:
                     for hit in pattern.finditer(line):

@@ -18,6 +18,6 @@ Rectangle {
         anchors.centerIn: parent
         symbol: "fitness_center"
         size: parent.symbolSize
-        color: "white"
+        color: Theme.onAccent
     }
 }
