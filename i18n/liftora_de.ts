@@ -109,6 +109,10 @@
             <source>AI is running: </source>
             <translation>KI führt aus: </translation>
         </message>
+        <message>
+            <source>AI is running: %1</source>
+            <translation>KI führt aus: %1</translation>
+        </message>
     </context>
     <context>
         <name>AppScaffold</name>
@@ -150,6 +154,10 @@
         <message>
             <source>Navigate</source>
             <translation>Navigation</translation>
+        </message>
+        <message>
+            <source>Navigate to %1</source>
+            <translation>Wechsel zu %1</translation>
         </message>
     </context>
     <context>
@@ -840,6 +848,14 @@
             <source>OK</source>
             <translation>OK</translation>
         </message>
+        <message>
+            <source>If an account with this email exists, we have sent instructions for resetting your password.
+
+Click the link in the email, set a new password, then sign in here again.</source>
+            <translation>Falls ein Account mit dieser Email existiert, haben wir eine Anleitung zum Zurücksetzen deines Passworts versendet.
+
+Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier wieder ein.</translation>
+        </message>
     </context>
     <context>
         <name>HistoryCsv</name>
@@ -1253,6 +1269,10 @@
             <source>Images</source>
             <translation>Bilder</translation>
         </message>
+        <message>
+            <source>Images (%1)</source>
+            <translation>Bilder (%1)</translation>
+        </message>
     </context>
     <context>
         <name>PlansScreen</name>
@@ -1333,6 +1353,10 @@
         <message>
             <source>best %1</source>
             <translation>bestes %1</translation>
+        </message>
+        <message>
+            <source>%2  ·  best %1</source>
+            <translation>%2  ·  bestes %1</translation>
         </message>
     </context>
     <context>
@@ -1482,6 +1506,14 @@
             <source>Add</source>
             <translation>Hinzufügen</translation>
         </message>
+        <message>
+            <source>Remove %1 from routine</source>
+            <translation>%1 aus Routine entfernen</translation>
+        </message>
+        <message>
+            <source>Add %1</source>
+            <translation>%1 hinzufügen</translation>
+        </message>
     </context>
     <context>
         <name>Routines</name>
@@ -1555,6 +1587,14 @@
         <message>
             <source>Start</source>
             <translation>Starten</translation>
+        </message>
+        <message>
+            <source>Start %1</source>
+            <translation>%1 starten</translation>
+        </message>
+        <message>
+            <source>Delete %1</source>
+            <translation>%1 löschen</translation>
         </message>
     </context>
     <context>
@@ -1923,6 +1963,14 @@
             <source>Your changes are being sent to the server before you sign out.</source>
             <translation>Deine Änderungen werden vor dem Abmelden an den Server gesendet.</translation>
         </message>
+        <message>
+            <source>The sign-in could not be removed from this device. Please try again.
+
+%1</source>
+            <translation>Die Anmeldung konnte nicht von diesem Gerät entfernt werden. Bitte versuche es erneut.
+
+%1</translation>
+        </message>
     </context>
     <context>
         <name>SyncCard</name>
@@ -2077,6 +2125,10 @@
             <source>Delete workout</source>
             <translation>Training löschen</translation>
         </message>
+        <message>
+            <source>Duration: %1 · Sets done: %2 · Volume: %3</source>
+            <translation>Dauer: %1 · Erledigte Sätze: %2 · Volumen: %3</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutHistory</name>
@@ -2129,6 +2181,10 @@
         <message>
             <source>Delete workout</source>
             <translation>Training löschen</translation>
+        </message>
+        <message>
+            <source>%1 · Exercises: %2 · Sets done: %3 · Volume: %4</source>
+            <translation>%1 · Übungen: %2 · Erledigte Sätze: %3 · Volumen: %4</translation>
         </message>
     </context>
     <context>
@@ -2200,6 +2256,10 @@
         <message>
             <source>Start from a routine: %1</source>
             <translation>Aus einer Routine starten: %1</translation>
+        </message>
+        <message>
+            <source>Start workout (%1)</source>
+            <translation>Training starten (%1)</translation>
         </message>
     </context>
     <context>
@@ -2363,6 +2423,14 @@
             <source>Every exercise of your catalogue is already in this workout.</source>
             <translation>Alle Übungen deines Katalogs sind schon in diesem Training.</translation>
         </message>
+        <message>
+            <source>Duration: %1 · Sets done: %2 · Volume: %3</source>
+            <translation>Dauer: %1 · Erledigte Sätze: %2 · Volumen: %3</translation>
+        </message>
+        <message>
+            <source>Elapsed time %1</source>
+            <translation>Verstrichene Zeit %1</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutSetRow</name>
@@ -2381,6 +2449,10 @@
         <message>
             <source>Mark as done</source>
             <translation>Als erledigt markieren</translation>
+        </message>
+        <message>
+            <source>Target %1</source>
+            <translation>Ziel %1</translation>
         </message>
     </context>
 </TS>

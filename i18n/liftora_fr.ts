@@ -109,6 +109,10 @@
             <source>AI is running: </source>
             <translation>L'IA exécute : </translation>
         </message>
+        <message>
+            <source>AI is running: %1</source>
+            <translation>L'IA exécute : %1</translation>
+        </message>
     </context>
     <context>
         <name>AppScaffold</name>
@@ -150,6 +154,10 @@
         <message>
             <source>Navigate</source>
             <translation>Navigation</translation>
+        </message>
+        <message>
+            <source>Navigate to %1</source>
+            <translation>Naviguer vers %1</translation>
         </message>
     </context>
     <context>
@@ -840,6 +848,14 @@
             <source>OK</source>
             <translation>OK</translation>
         </message>
+        <message>
+            <source>If an account with this email exists, we have sent instructions for resetting your password.
+
+Click the link in the email, set a new password, then sign in here again.</source>
+            <translation>Si un compte existe avec cet e-mail, nous avons envoyé les instructions pour réinitialiser votre mot de passe.
+
+Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis reconnectez-vous ici.</translation>
+        </message>
     </context>
     <context>
         <name>HistoryCsv</name>
@@ -1253,6 +1269,10 @@
             <source>Images</source>
             <translation>Images</translation>
         </message>
+        <message>
+            <source>Images (%1)</source>
+            <translation>Images (%1)</translation>
+        </message>
     </context>
     <context>
         <name>PlansScreen</name>
@@ -1333,6 +1353,10 @@
         <message>
             <source>best %1</source>
             <translation>meilleur %1</translation>
+        </message>
+        <message>
+            <source>%2  ·  best %1</source>
+            <translation>%2  ·  meilleur %1</translation>
         </message>
     </context>
     <context>
@@ -1482,6 +1506,14 @@
             <source>Add</source>
             <translation>Ajouter</translation>
         </message>
+        <message>
+            <source>Remove %1 from routine</source>
+            <translation>Retirer %1 de la routine</translation>
+        </message>
+        <message>
+            <source>Add %1</source>
+            <translation>Ajouter %1</translation>
+        </message>
     </context>
     <context>
         <name>Routines</name>
@@ -1555,6 +1587,14 @@
         <message>
             <source>Start</source>
             <translation>Démarrer</translation>
+        </message>
+        <message>
+            <source>Start %1</source>
+            <translation>Démarrer %1</translation>
+        </message>
+        <message>
+            <source>Delete %1</source>
+            <translation>Supprimer %1</translation>
         </message>
     </context>
     <context>
@@ -1923,6 +1963,14 @@
             <source>Your changes are being sent to the server before you sign out.</source>
             <translation>Vos modifications sont envoyées au serveur avant la déconnexion.</translation>
         </message>
+        <message>
+            <source>The sign-in could not be removed from this device. Please try again.
+
+%1</source>
+            <translation>La connexion n'a pas pu être supprimée de cet appareil. Veuillez réessayer.
+
+%1</translation>
+        </message>
     </context>
     <context>
         <name>SyncCard</name>
@@ -2077,6 +2125,10 @@
             <source>Delete workout</source>
             <translation>Supprimer l'entraînement</translation>
         </message>
+        <message>
+            <source>Duration: %1 · Sets done: %2 · Volume: %3</source>
+            <translation>Durée : %1 · Séries faites : %2 · Volume : %3</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutHistory</name>
@@ -2129,6 +2181,10 @@
         <message>
             <source>Delete workout</source>
             <translation>Supprimer l'entraînement</translation>
+        </message>
+        <message>
+            <source>%1 · Exercises: %2 · Sets done: %3 · Volume: %4</source>
+            <translation>%1 · Exercices : %2 · Séries faites : %3 · Volume : %4</translation>
         </message>
     </context>
     <context>
@@ -2200,6 +2256,10 @@
         <message>
             <source>Start from a routine: %1</source>
             <translation>Démarrer depuis une routine : %1</translation>
+        </message>
+        <message>
+            <source>Start workout (%1)</source>
+            <translation>Démarrer l'entraînement (%1)</translation>
         </message>
     </context>
     <context>
@@ -2363,6 +2423,14 @@
             <source>Every exercise of your catalogue is already in this workout.</source>
             <translation>Tous les exercices de votre catalogue sont déjà dans cet entraînement.</translation>
         </message>
+        <message>
+            <source>Duration: %1 · Sets done: %2 · Volume: %3</source>
+            <translation>Durée : %1 · Séries faites : %2 · Volume : %3</translation>
+        </message>
+        <message>
+            <source>Elapsed time %1</source>
+            <translation>Temps écoulé %1</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutSetRow</name>
@@ -2381,6 +2449,10 @@
         <message>
             <source>Mark as done</source>
             <translation>Marquer comme faite</translation>
+        </message>
+        <message>
+            <source>Target %1</source>
+            <translation>Objectif %1</translation>
         </message>
     </context>
 </TS>

@@ -19,7 +19,7 @@ ApplicationWindow {
     // their colours from the window: they follow the theme too.
     palette.window: Theme.surface
     palette.windowText: Theme.textMain
-    palette.base: Theme.dark ? "#162032" : "white"
+    palette.base: Theme.cardFill
     palette.alternateBase: Theme.inputFill
     palette.text: Theme.textMain
     palette.button: Theme.inputFill

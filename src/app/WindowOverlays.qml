@@ -48,7 +48,7 @@ Item {
         objectName: "dialogScrim"
         anchors.fill: parent
         visible: overlays.dialogOpen
-        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.6 : 0.4)
+        color: Theme.scrim
         MouseArea {
             anchors.fill: parent
             hoverEnabled: true

@@ -5,6 +5,7 @@
 #include "features/exercises/screens/exercises_screen_state.h"
 
 #include "core/common/exception.h"
+#include "core/constants/exercise_type.h"
 #include "core/database/database.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
@@ -166,6 +167,8 @@ void TestExercisesScreen::typeSymbols()
     model.setLocalizations(AppLocalizations(AppLocalizations::Language::En));
     model.apply({exercise(QStringLiteral("x"), QStringLiteral("X"), type)});
     QCOMPARE(model.index(0).data(ExerciseListModel::TypeSymbolRole).toString(), symbol);
+    // The pickers, the routine editor and the running workout read the same table.
+    QCOMPARE(exerciseTypeSymbol(type), symbol);
     QCOMPARE(model.index(0).data(ExerciseListModel::TypeNameRole).toString(), name);
 }
 

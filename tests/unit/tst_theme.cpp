@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QMetaProperty>
 #include <QQmlApplicationEngine>
 #include <QRawFont>
 #include <QQuickItem>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void inputBorders();
     void textStyleTable();
     void shadows();
+    void everyColourRoleIsSetInBothThemes();
     void windowFollowsTheStoredMode();
     void symbolsComeFromTheShippedFont();
     void contentColumn_data();
@@ -71,6 +73,33 @@ void TestTheme::shadows()
     QCOMPARE(hover[1].color.rgb(), QColor::fromRgba(0xFF00D9FF).rgb());
     QCOMPARE(qRound(hover[1].color.alphaF() * 100), 8);
     QCOMPARE(AppShadows::buttonPrimary()[0].blur, 16.0);
+}
+
+void TestTheme::everyColourRoleIsSetInBothThemes()
+{
+    QTemporaryDir dir;
+    auto scope = test::makeScope({dir.path()});
+    ThemeQml theme(scope->themeProvider());
+    const QMetaObject *meta = theme.metaObject();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        test::await(scope->themeProvider()->setThemeMode(mode));
+        QCOMPARE(theme.dark(), mode == ThemeMode::dark);
+        QStringList unset; // or not found by name
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.metaType() != QMetaType::fromType<QColor>())
+                continue;
+            const QColor shown = property.read(&theme).value<QColor>();
+            // A view drawn in a brightness of its own reads the same role by name.
+            if (!shown.isValid() || theme.roleColor(QString::fromLatin1(property.name()), theme.dark()) != shown)
+                unset << QString::fromLatin1(property.name());
+        }
+        QVERIFY2(unset.isEmpty(), qPrintable(themeModeName(mode) + QStringLiteral(": ") + unset.join(", ")));
+    }
+    // Roles that carry their opacity equal the views' former Qt.rgba() to the last bit.
+    QCOMPARE(AppTheme::dark().scrim, QColor::fromRgbF(0, 0, 0, 0.6f));
+    QCOMPARE(AppTheme::light().scrim, QColor::fromRgbF(0, 0, 0, 0.4f));
+    QCOMPARE(AppTheme::dark().rowDivider, QColor::fromRgbF(0x2D / 255.0f, 0x3A / 255.0f, 0x4F / 255.0f, 0.5f));
 }
 
 void TestTheme::windowFollowsTheStoredMode()

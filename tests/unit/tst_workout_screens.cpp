@@ -3,6 +3,7 @@
 // discard, resume, and every assistant action's labels and messages.
 #include "app/shell/app_shell_state.h"
 #include "core/common/exception.h"
+#include "core/constants/exercise_type.h"
 #include "core/l10n/locale_notifier.h"
 #include "core/database/database.h"
 #include "core/mcp/mcp_app_state.h"
@@ -631,7 +632,7 @@ void TestWorkoutScreens::catalogueRowsFollowTheFilterAndTheChosen()
         return out;
     };
     QCOMPARE(names(), (QStringList{QStringLiteral("Bench press"), QStringLiteral("Plank")}));
-    QCOMPARE(rows->index(1, 0).data(WorkoutCatalogueModel::SymbolRole).toString(), workoutTypeSymbol(QStringLiteral("timer")));
+    QCOMPARE(rows->index(1, 0).data(WorkoutCatalogueModel::SymbolRole).toString(), exerciseTypeSymbol(QStringLiteral("timer")));
 
     // Choosing marks the row in place: the view keeps its rows and its position.
     QSignalSpy resets(rows, &QAbstractItemModel::modelReset);

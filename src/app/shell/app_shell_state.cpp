@@ -146,8 +146,8 @@ QList<McpAction> AppShellState::buildActions()
         const auto it = params.find("route");
         if (it != params.end() && it->is_string()) {
             const QString route = QString::fromStdString(it->get<std::string>());
-            return l10n.translate("AppShell", QT_TRANSLATE_NOOP("AppShell", "Navigate to ")) +
-                   routeTitleFor(route, l10n);
+            return l10n.translate("AppShell", QT_TRANSLATE_NOOP("AppShell", "Navigate to %1"))
+                .arg(routeTitleFor(route, l10n));
         }
         return l10n.translate("AppShell", QT_TRANSLATE_NOOP("AppShell", "Navigate"));
     };

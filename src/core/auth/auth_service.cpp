@@ -9,6 +9,7 @@
 #include "../common/exception.h"
 #include "../common/pending.h"
 #include "../database/database.h"
+#include "../l10n/failure_code.h"
 #include "../providers/preferences_store.h"
 #include "../net/http_client.h"
 
@@ -26,9 +27,6 @@ namespace liftora {
 
 namespace {
 Q_LOGGING_CATEGORY(lcAuthService, "liftora.auth")
-
-const QString kConfirmEmail = QStringLiteral("Bitte bestätige deine Email und melde dich erneut an");
-const QString kSessionExpired = QStringLiteral("Session abgelaufen, bitte neu einloggen");
 
 bool emailVerified(const AuthTokens &tokens)
 {
@@ -74,7 +72,7 @@ QString failureMessage(const HttpException &failure, const QString &fallback)
     if (body.value(QStringLiteral("error")).isString())
         return body.value(QStringLiteral("error")).toString();
     if (failure.isConnectionFailure())
-        return QStringLiteral("Keine Verbindung zum Server");
+        return failureText(FailureCode::noConnection);
     return fallback;
 }
 
@@ -114,7 +112,7 @@ AuthTokens AuthService::readTokenResponse(const QJsonValue &json)
     const QJsonValue access = o.value(QStringLiteral("access_token"));
     const QJsonValue refresh = o.value(QStringLiteral("refresh_token"));
     if (!json.isObject() || !expires.isDouble() || !access.isString() || !refresh.isString())
-        throw Exception(QStringLiteral("The token response lacks expires_in, access_token or refresh_token"));
+        throw Exception(failureText(FailureCode::incompleteTokenAnswer));
     // Held within a century either way: the expiry must stay a date the token storage can
     // write and read back (a year past 9999 is not), and the cast to whole seconds defined.
     constexpr double kLongestLifetime = 100.0 * 365 * 24 * 3600;
@@ -161,7 +159,7 @@ QCoro::Task<void> AuthService::restoreFromStorage()
                 setState(AuthState::unauthenticated());
         }
     } else {
-        setState(AuthState::unauthenticated(kConfirmEmail));
+        setState(AuthState::unauthenticated(failureText(FailureCode::confirmEmail)));
     }
 }
 
@@ -279,7 +277,7 @@ QCoro::Task<bool> AuthService::refreshOnce()
         co_await m_storage->clear();
         if (!self || m_session != session)
             co_return false;
-        setState(AuthState::unauthenticated(kSessionExpired));
+        setState(AuthState::unauthenticated(failureText(FailureCode::sessionExpired)));
         co_return false;
     }
     const AuthTokens tokens = readTokenResponse(response.json());
@@ -324,9 +322,9 @@ QCoro::Task<void> AuthService::loginWithPassword(QString email, QString password
         setState(AuthState::authenticated(tokens));
         co_return;
     } catch (const HttpException &failure) {
-        failed = failureMessage(failure, QStringLiteral("Login fehlgeschlagen"));
+        failed = failureMessage(failure, failureText(FailureCode::signInFailed));
     } catch (const std::exception &error) {
-        failed = QStringLiteral("Unerwarteter Fehler: ") + errorText(error);
+        failed = failureText(FailureCode::unexpected, errorText(error));
     }
     setState(AuthState::unauthenticated(failed));
 }
@@ -353,9 +351,9 @@ QCoro::Task<std::optional<QString>> AuthService::registerWithPassword(QString em
         else if (answer.value(QStringLiteral("message")).isString())
             message = answer.value(QStringLiteral("message")).toString();
         else
-            message = failureMessage(failure, QStringLiteral("Registrierung fehlgeschlagen"));
+            message = failureMessage(failure, failureText(FailureCode::registrationFailed));
     } catch (const std::exception &error) {
-        message = QStringLiteral("Unerwarteter Fehler: ") + errorText(error);
+        message = failureText(FailureCode::unexpected, errorText(error));
     }
     setState(AuthState::unauthenticated(message));
     co_return message;
@@ -415,22 +413,22 @@ QCoro::Task<void> AuthService::loginWithGoogle()
         if (!listener->listen())
             throw std::runtime_error(listener->errorString().toStdString());
         if (!m_browser || !m_browser->openUrl(authorizeUrl(state, challenge)))
-            throw Exception(QStringLiteral("Browser konnte nicht geöffnet werden"));
+            throw Exception(failureText(FailureCode::browserNotOpened));
         if (!listener->callback()) {
             const auto arrived =
                 co_await qCoro(listener.get(), &LoopbackCallbackListener::callbackReceived, m_callbackTimeout);
             if (!self)
                 co_return;
             if (!arrived && !listener->callback())
-                throw TimeoutException(QStringLiteral("Kein Callback von FusionAuth innerhalb von 5 Minuten"));
+                throw TimeoutException(failureText(FailureCode::callbackTimedOut));
         }
         const OAuthCallback callback = *listener->callback();
         if (callback.error)
-            throw Exception(QStringLiteral("OAuth-Fehler: ") + *callback.error);
+            throw Exception(failureText(FailureCode::oauthError, *callback.error));
         if (callback.state != state)
-            throw Exception(QStringLiteral("State-Mismatch im OAuth-Callback (CSRF?)"));
+            throw Exception(failureText(FailureCode::callbackStateMismatch));
         if (!callback.code)
-            throw Exception(QStringLiteral("Kein Authorization-Code im Callback"));
+            throw Exception(failureText(FailureCode::callbackWithoutCode));
 
         QUrlQuery form;
         form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
@@ -460,12 +458,12 @@ QCoro::Task<void> AuthService::loginWithGoogle()
             }
         }
     } catch (const HttpException &failure) {
-        failed = failureMessage(failure, QStringLiteral("Google-Login fehlgeschlagen"));
+        failed = failureMessage(failure, failureText(FailureCode::googleSignInFailed));
     } catch (const Exception &error) {
-        failed = QStringLiteral("Google-Login fehlgeschlagen: ") + error.toDisplayString();
+        failed = failureText(FailureCode::googleSignInFailed, error.toDisplayString());
     } catch (const std::exception &error) {
         // The listener's failure reads as the platform's own description.
-        failed = QStringLiteral("Google-Login fehlgeschlagen: ") + QString::fromStdString(error.what());
+        failed = failureText(FailureCode::googleSignInFailed, QString::fromStdString(error.what()));
     }
     listener->close();
     // Later: the listener may be the sender of the signal this coroutine resumed from.

@@ -157,8 +157,8 @@ QCoro::Task<void> logoutOrReport(QPointer<AppScope> scope)
     DialogRequest notice;
     notice.title = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Sign-out failed"));
     notice.message = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "The sign-in could not be removed from "
-                                                                             "this device. Please try again.")) +
-                     QStringLiteral("\n\n") + failure;
+                                                                             "this device. Please try again.\n\n%1"))
+                         .arg(failure);
     notice.confirmLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "OK"));
     notice.cancelLabel = QString();
     QCoro::Task<bool> telling = scope->dialogHost()->confirm(notice);

@@ -2,6 +2,8 @@
 
 #include "build_settings.h"
 
+#include "core/design/app_theme.h"
+
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QUrl>
@@ -105,11 +107,11 @@ std::optional<QColor> AppEnvironment::indicatorColor(AppFlavor flavor)
 {
     switch (flavor) {
     case AppFlavor::local:
-        return QColor::fromRgba(0xFFEF4444u);
+        return QColor::fromRgba(AppColors::flavorLocal);
     case AppFlavor::dev:
-        return QColor::fromRgba(0xFF3B82F6u);
+        return QColor::fromRgba(AppColors::flavorDev);
     case AppFlavor::int_:
-        return QColor::fromRgba(0xFF10B981u);
+        return QColor::fromRgba(AppColors::flavorInt);
     case AppFlavor::prod:
         break;
     }

@@ -22,6 +22,21 @@ QString localizedName(ExerciseType type, const AppLocalizations &l10n)
     return {};
 }
 
+QString exerciseTypeSymbol(ExerciseType type)
+{
+    switch (type) {
+    case ExerciseType::timer:
+        return QStringLiteral("timer");
+    case ExerciseType::stopwatch:
+        return QStringLiteral("av_timer");
+    case ExerciseType::distance:
+        return QStringLiteral("directions_run");
+    case ExerciseType::reps:
+        break;
+    }
+    return QStringLiteral("fitness_center");
+}
+
 QString localizedName(LoadUnit unit, const AppLocalizations &l10n)
 {
     switch (unit) {

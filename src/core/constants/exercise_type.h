@@ -22,5 +22,10 @@ inline ExerciseType exerciseTypeFromCode(const QString &text)
     return parseCode(kExerciseTypeCodes, text, ExerciseType::reps);
 }
 QString localizedName(ExerciseType type, const AppLocalizations &l10n);
+// The one symbol of a type wherever an exercise is shown (list, pickers, workout, routine editor):
+// reps a dumbbell, timer a filled timer, stopwatch an outlined timer, distance a running person.
+QString exerciseTypeSymbol(ExerciseType type);
+// Of a stored type code; an unknown code counts as reps.
+inline QString exerciseTypeSymbol(const QString &typeCode) { return exerciseTypeSymbol(exerciseTypeFromCode(typeCode)); }
 
 } // namespace liftora

@@ -34,6 +34,24 @@ QColor withOpacity(QColor c, double opacity)
     c.setAlphaF(float(opacity));
     return c;
 }
+
+void setMeaningColors(ThemeData &t)
+{
+    t.brand = argb(AppColors::brand);
+    t.logoGradientStart = argb(AppColors::logoGradientStart);
+    t.logoGradientEnd = argb(AppColors::logoGradientEnd);
+    t.onAccent = argb(AppColors::onAccent);
+    t.shadow = argb(AppColors::shadow);
+    t.positive = argb(AppColors::positive);
+    t.confirmed = argb(AppColors::confirmed);
+    t.warning = argb(AppColors::warning);
+    t.record = argb(AppColors::record);
+    t.workingSet = argb(AppColors::workingSet);
+    t.restSet = argb(AppColors::restSet);
+    t.errorHovered = argb(AppColors::errorHovered);
+    t.errorFilledHovered = argb(AppColors::errorFilledHovered);
+    t.tagFallback = argb(AppColors::tagFallback);
+}
 } // namespace
 
 QString textRoleName(TextRole role) { return QString::fromLatin1(kRoles[std::size_t(role)].name); }
@@ -106,6 +124,17 @@ const ThemeData &dark()
         // The accent is too light for white text; a deeper cyan carries it.
         t.selectionFill = argb(0xFF0E7490);
         t.onSelection = kWhite;
+        t.scrim = withOpacity(kBlack, 0.6);
+        t.cardFillHovered = argb(0xFF1E2A3F);
+        t.raisedFill = argb(0xFF1E293B);
+        t.rowDivider = withOpacity(argb(0xFF2D3A4F), 0.5);
+        t.outline = argb(0xFF475569);
+        t.textFaint = argb(0xFF64748B);
+        t.onErrorContainer = argb(0xFFFECACA);
+        t.toolTipFill = argb(0xE6FFFFFF);
+        t.onToolTip = argb(0xFF0A0E1A);
+        t.ghostHoverFill = argb(0xFF1E293B);
+        setMeaningColors(t);
         t.textStyles = buildTextTheme(true);
         return t;
     }();
@@ -157,6 +186,17 @@ const ThemeData &light()
         t.textMuted = argb(0xFF64748B);
         t.selectionFill = argb(0xFF0EA5E9);
         t.onSelection = argb(0xFF1E293B);
+        t.scrim = withOpacity(kBlack, 0.4);
+        t.cardFillHovered = argb(0xFFF8FAFC);
+        t.raisedFill = kWhite;
+        t.rowDivider = argb(0xFFE2E8F0);
+        t.outline = argb(0xFFCBD5E1);
+        t.textFaint = argb(0xFF94A3B8);
+        t.onErrorContainer = argb(0xFF991B1B);
+        t.toolTipFill = argb(0xE6334155);
+        t.onToolTip = kWhite;
+        t.ghostHoverFill = argb(0xFFF1F5F9);
+        setMeaningColors(t);
         t.textStyles = buildTextTheme(false);
         return t;
     }();

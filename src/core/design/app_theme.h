@@ -36,6 +36,32 @@ struct Shadow {
     double blur;
 };
 
+// Colours of meaning that are the same in both themes (ARGB). ThemeData carries each as a role; C++
+// without a theme at hand (a state's colour of a set kind, the build's badge) reads them here.
+namespace AppColors {
+inline constexpr QRgb brand = 0xFF00D9FF;             // the cyan of the logo
+inline constexpr QRgb logoGradientStart = 0xFF67E8F9; // the logo's gradient: start, brand, end
+inline constexpr QRgb logoGradientEnd = 0xFF0EA5E9;
+inline constexpr QRgb onAccent = 0xFFFFFFFF;          // text and symbols on a coloured fill
+inline constexpr QRgb shadow = 0xFF000000;            // shadows, drawn with their own opacity
+inline constexpr QRgb positive = 0xFF10B981;          // a done set, the active phase, a success notice
+inline constexpr QRgb confirmed = 0xFF4CAF50;         // a verified e-mail, a finished sync
+inline constexpr QRgb warning = 0xFFF59E0B;           // a warning notice
+inline constexpr QRgb record = 0xFFF59E0B;            // a personal record's trophy and star
+inline constexpr QRgb workingSet = 0xFFF59E0B;        // a working set's mark and add button
+inline constexpr QRgb restSet = 0xFF3B82F6;           // a rest set's mark and add button
+inline constexpr QRgb errorHovered = 0xFFF87171;      // a red outline or text under the pointer
+inline constexpr QRgb errorFilledHovered = 0xFFDC2626; // a filled red button under the pointer
+// What a tag or a phase without a known colour shows: the tags screen's tiles, tag chips and dots
+// slate, the phases screen's tiles and the form's phase chips cyan (each as the screens define it).
+inline constexpr QRgb tagFallback = 0xFF64748B;
+inline constexpr QRgb phaseFallback = 0xFF00D9FF;
+// The window badge of each non-shipped build.
+inline constexpr QRgb flavorLocal = 0xFFEF4444;
+inline constexpr QRgb flavorDev = 0xFF3B82F6;
+inline constexpr QRgb flavorInt = 0xFF10B981;
+} // namespace AppColors
+
 // One complete visual theme. Colours are ARGB.
 struct ThemeData {
     bool dark;
@@ -55,6 +81,14 @@ struct ThemeData {
     // lists, selected text): the full mark and the text on it, which also stays readable on the
     // faint tints those rows are drawn with.
     QColor selectionFill, onSelection;
+    // The views' own surfaces and lines: the dim layer behind a modal, a hovered card, a raised
+    // notice, the line under a set's or a routine row's inputs, outlines of segments and empty
+    // inputs, faint labels, text on the error box, the tooltip, a hovered ghost button.
+    QColor scrim, cardFillHovered, raisedFill, rowDivider, outline, textFaint, onErrorContainer;
+    QColor toolTipFill, onToolTip, ghostHoverFill;
+    // The colours of meaning (AppColors), the same in both themes.
+    QColor brand, logoGradientStart, logoGradientEnd, onAccent, shadow, positive, confirmed, warning, record;
+    QColor workingSet, restSet, errorHovered, errorFilledHovered, tagFallback;
     std::array<TextStyle, kTextRoleCount> textStyles;
 
     // Shared sizes of both themes.

@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPalette>
 #include <QQmlEngine>
 #include <QStyleHints>
@@ -78,6 +79,79 @@ QVariantMap ThemeQml::textStyle(const QString &role, bool darkTheme) const
             {"letterSpacing", s.letterSpacing},
             {"lineHeight", s.lineHeight},
             {"color", s.color}};
+}
+
+QColor ThemeQml::roleColor(const QString &role, bool darkTheme) const
+{
+    // Every colour property above; the theme test checks that each one is listed.
+    static const QHash<QString, QColor ThemeData::*> roles{
+        {QStringLiteral("primary"), &ThemeData::primary},
+        {QStringLiteral("onPrimary"), &ThemeData::onPrimary},
+        {QStringLiteral("secondary"), &ThemeData::secondary},
+        {QStringLiteral("onSecondary"), &ThemeData::onSecondary},
+        {QStringLiteral("error"), &ThemeData::error},
+        {QStringLiteral("onError"), &ThemeData::onError},
+        {QStringLiteral("surface"), &ThemeData::surface},
+        {QStringLiteral("onSurface"), &ThemeData::onSurface},
+        {QStringLiteral("background"), &ThemeData::background},
+        {QStringLiteral("onBackground"), &ThemeData::onBackground},
+        {QStringLiteral("pageBackground"), &ThemeData::pageBackground},
+        {QStringLiteral("appBarForeground"), &ThemeData::appBarForeground},
+        {QStringLiteral("cardFill"), &ThemeData::cardFill},
+        {QStringLiteral("cardBorder"), &ThemeData::cardBorder},
+        {QStringLiteral("bottomNavFill"), &ThemeData::bottomNavFill},
+        {QStringLiteral("bottomNavSelected"), &ThemeData::bottomNavSelected},
+        {QStringLiteral("bottomNavUnselected"), &ThemeData::bottomNavUnselected},
+        {QStringLiteral("railFill"), &ThemeData::railFill},
+        {QStringLiteral("railUnselected"), &ThemeData::railUnselected},
+        {QStringLiteral("railSelected"), &ThemeData::railSelected},
+        {QStringLiteral("railIndicator"), &ThemeData::railIndicator},
+        {QStringLiteral("drawerFill"), &ThemeData::drawerFill},
+        {QStringLiteral("inputFill"), &ThemeData::inputFill},
+        {QStringLiteral("inputLabel"), &ThemeData::inputLabel},
+        {QStringLiteral("inputHint"), &ThemeData::inputHint},
+        {QStringLiteral("inputBorder"), &ThemeData::inputBorder},
+        {QStringLiteral("inputFocusedBorder"), &ThemeData::inputFocusedBorder},
+        {QStringLiteral("inputErrorBorder"), &ThemeData::inputErrorBorder},
+        {QStringLiteral("raisedButtonFill"), &ThemeData::raisedButtonFill},
+        {QStringLiteral("raisedButtonText"), &ThemeData::raisedButtonText},
+        {QStringLiteral("outlinedButton"), &ThemeData::outlinedButton},
+        {QStringLiteral("textButton"), &ThemeData::textButton},
+        {QStringLiteral("fabFill"), &ThemeData::fabFill},
+        {QStringLiteral("fabSymbol"), &ThemeData::fabSymbol},
+        {QStringLiteral("divider"), &ThemeData::divider},
+        {QStringLiteral("symbol"), &ThemeData::symbol},
+        {QStringLiteral("textMain"), &ThemeData::textMain},
+        {QStringLiteral("textMuted"), &ThemeData::textMuted},
+        {QStringLiteral("selectionFill"), &ThemeData::selectionFill},
+        {QStringLiteral("onSelection"), &ThemeData::onSelection},
+        {QStringLiteral("scrim"), &ThemeData::scrim},
+        {QStringLiteral("cardFillHovered"), &ThemeData::cardFillHovered},
+        {QStringLiteral("raisedFill"), &ThemeData::raisedFill},
+        {QStringLiteral("rowDivider"), &ThemeData::rowDivider},
+        {QStringLiteral("outline"), &ThemeData::outline},
+        {QStringLiteral("textFaint"), &ThemeData::textFaint},
+        {QStringLiteral("onErrorContainer"), &ThemeData::onErrorContainer},
+        {QStringLiteral("toolTipFill"), &ThemeData::toolTipFill},
+        {QStringLiteral("onToolTip"), &ThemeData::onToolTip},
+        {QStringLiteral("ghostHoverFill"), &ThemeData::ghostHoverFill},
+        {QStringLiteral("brand"), &ThemeData::brand},
+        {QStringLiteral("logoGradientStart"), &ThemeData::logoGradientStart},
+        {QStringLiteral("logoGradientEnd"), &ThemeData::logoGradientEnd},
+        {QStringLiteral("onAccent"), &ThemeData::onAccent},
+        {QStringLiteral("shadow"), &ThemeData::shadow},
+        {QStringLiteral("positive"), &ThemeData::positive},
+        {QStringLiteral("confirmed"), &ThemeData::confirmed},
+        {QStringLiteral("warning"), &ThemeData::warning},
+        {QStringLiteral("record"), &ThemeData::record},
+        {QStringLiteral("workingSet"), &ThemeData::workingSet},
+        {QStringLiteral("restSet"), &ThemeData::restSet},
+        {QStringLiteral("errorHovered"), &ThemeData::errorHovered},
+        {QStringLiteral("errorFilledHovered"), &ThemeData::errorFilledHovered},
+        {QStringLiteral("tagFallback"), &ThemeData::tagFallback},
+    };
+    const auto member = roles.value(role);
+    return member ? (darkTheme ? AppTheme::dark() : AppTheme::light()).*member : QColor();
 }
 
 QVariantList ThemeQml::shadows(const QString &set) const

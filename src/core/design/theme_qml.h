@@ -69,6 +69,30 @@ class ThemeQml : public QObject {
     LIFTORA_THEME_COLOR(textMuted)
     LIFTORA_THEME_COLOR(selectionFill)
     LIFTORA_THEME_COLOR(onSelection)
+    LIFTORA_THEME_COLOR(scrim)
+    LIFTORA_THEME_COLOR(cardFillHovered)
+    LIFTORA_THEME_COLOR(raisedFill)
+    LIFTORA_THEME_COLOR(rowDivider)
+    LIFTORA_THEME_COLOR(outline)
+    LIFTORA_THEME_COLOR(textFaint)
+    LIFTORA_THEME_COLOR(onErrorContainer)
+    LIFTORA_THEME_COLOR(toolTipFill)
+    LIFTORA_THEME_COLOR(onToolTip)
+    LIFTORA_THEME_COLOR(ghostHoverFill)
+    LIFTORA_THEME_COLOR(brand)
+    LIFTORA_THEME_COLOR(logoGradientStart)
+    LIFTORA_THEME_COLOR(logoGradientEnd)
+    LIFTORA_THEME_COLOR(onAccent)
+    LIFTORA_THEME_COLOR(shadow)
+    LIFTORA_THEME_COLOR(positive)
+    LIFTORA_THEME_COLOR(confirmed)
+    LIFTORA_THEME_COLOR(warning)
+    LIFTORA_THEME_COLOR(record)
+    LIFTORA_THEME_COLOR(workingSet)
+    LIFTORA_THEME_COLOR(restSet)
+    LIFTORA_THEME_COLOR(errorHovered)
+    LIFTORA_THEME_COLOR(errorFilledHovered)
+    LIFTORA_THEME_COLOR(tagFallback)
 #undef LIFTORA_THEME_COLOR
 
 public:
@@ -87,6 +111,9 @@ public:
     // {size, weight, letterSpacing, lineHeight, color} of a text-style role such as "bodyMedium"
     // in the dark or light theme. QML passes Theme.dark, so bindings follow a theme change.
     Q_INVOKABLE QVariantMap textStyle(const QString &role, bool dark) const;
+    // The colour role `role` ("primary") of the dark or light theme, for a view drawn in a
+    // brightness of its own; an unknown role gives an invalid colour.
+    Q_INVOKABLE QColor roleColor(const QString &role, bool dark) const;
     // [{color, x, y, blur}, ...] of a shadow set such as "cardDark".
     Q_INVOKABLE QVariantList shadows(const QString &set) const;
     // The content column of a screen `available` wide (AppLayout): its side margin and width.
@@ -142,6 +169,30 @@ public:
     LIFTORA_THEME_GETTER(textMuted)
     LIFTORA_THEME_GETTER(selectionFill)
     LIFTORA_THEME_GETTER(onSelection)
+    LIFTORA_THEME_GETTER(scrim)
+    LIFTORA_THEME_GETTER(cardFillHovered)
+    LIFTORA_THEME_GETTER(raisedFill)
+    LIFTORA_THEME_GETTER(rowDivider)
+    LIFTORA_THEME_GETTER(outline)
+    LIFTORA_THEME_GETTER(textFaint)
+    LIFTORA_THEME_GETTER(onErrorContainer)
+    LIFTORA_THEME_GETTER(toolTipFill)
+    LIFTORA_THEME_GETTER(onToolTip)
+    LIFTORA_THEME_GETTER(ghostHoverFill)
+    LIFTORA_THEME_GETTER(brand)
+    LIFTORA_THEME_GETTER(logoGradientStart)
+    LIFTORA_THEME_GETTER(logoGradientEnd)
+    LIFTORA_THEME_GETTER(onAccent)
+    LIFTORA_THEME_GETTER(shadow)
+    LIFTORA_THEME_GETTER(positive)
+    LIFTORA_THEME_GETTER(confirmed)
+    LIFTORA_THEME_GETTER(warning)
+    LIFTORA_THEME_GETTER(record)
+    LIFTORA_THEME_GETTER(workingSet)
+    LIFTORA_THEME_GETTER(restSet)
+    LIFTORA_THEME_GETTER(errorHovered)
+    LIFTORA_THEME_GETTER(errorFilledHovered)
+    LIFTORA_THEME_GETTER(tagFallback)
 #undef LIFTORA_THEME_GETTER
 
 Q_SIGNALS:

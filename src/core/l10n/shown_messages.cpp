@@ -1,5 +1,7 @@
 #include "shown_messages.h"
 
+#include "failure_code.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -12,36 +14,58 @@ namespace liftora {
 namespace {
 const char *const kContext = "ShownMessages";
 
-// The fixed texts of the states, with the English source of their translation.
-constexpr std::array<std::pair<const char *, const char *>, 14> kFixed{{
-    {"Keine Verbindung zum Server", QT_TRANSLATE_NOOP("ShownMessages", "No connection to the server")},
-    {"Login fehlgeschlagen", QT_TRANSLATE_NOOP("ShownMessages", "Sign-in failed")},
-    {"Registrierung fehlgeschlagen", QT_TRANSLATE_NOOP("ShownMessages", "Registration failed")},
-    {"Unerwarteter Fehler", QT_TRANSLATE_NOOP("ShownMessages", "Unexpected error")},
-    {"Session abgelaufen, bitte neu einloggen",
+// The fixed wording of each failure code, with the English source of its translation.
+struct Fixed {
+    FailureCode code;
+    const char *wording;
+    const char *shown;
+};
+constexpr std::array<Fixed, 14> kFixed{{
+    {FailureCode::noConnection, "Keine Verbindung zum Server",
+     QT_TRANSLATE_NOOP("ShownMessages", "No connection to the server")},
+    {FailureCode::signInFailed, "Login fehlgeschlagen", QT_TRANSLATE_NOOP("ShownMessages", "Sign-in failed")},
+    {FailureCode::registrationFailed, "Registrierung fehlgeschlagen",
+     QT_TRANSLATE_NOOP("ShownMessages", "Registration failed")},
+    {FailureCode::unexpected, "Unerwarteter Fehler", QT_TRANSLATE_NOOP("ShownMessages", "Unexpected error")},
+    {FailureCode::sessionExpired, "Session abgelaufen, bitte neu einloggen",
      QT_TRANSLATE_NOOP("ShownMessages", "Session expired, please sign in again")},
-    {"Bitte bestätige deine Email und melde dich erneut an",
+    {FailureCode::confirmEmail, "Bitte bestätige deine Email und melde dich erneut an",
      QT_TRANSLATE_NOOP("ShownMessages", "Please confirm your email and sign in again")},
-    {"Google-Login fehlgeschlagen", QT_TRANSLATE_NOOP("ShownMessages", "Google sign-in failed")},
-    {"Browser konnte nicht geöffnet werden", QT_TRANSLATE_NOOP("ShownMessages", "The browser could not be opened")},
-    {"Kein Callback von FusionAuth innerhalb von 5 Minuten",
+    {FailureCode::googleSignInFailed, "Google-Login fehlgeschlagen",
+     QT_TRANSLATE_NOOP("ShownMessages", "Google sign-in failed")},
+    {FailureCode::browserNotOpened, "Browser konnte nicht geöffnet werden",
+     QT_TRANSLATE_NOOP("ShownMessages", "The browser could not be opened")},
+    {FailureCode::callbackTimedOut, "Kein Callback von FusionAuth innerhalb von 5 Minuten",
      QT_TRANSLATE_NOOP("ShownMessages", "No answer from FusionAuth within 5 minutes")},
-    {"State-Mismatch im OAuth-Callback (CSRF?)",
+    {FailureCode::callbackStateMismatch, "State-Mismatch im OAuth-Callback (CSRF?)",
      QT_TRANSLATE_NOOP("ShownMessages", "State mismatch in the OAuth callback (CSRF?)")},
-    {"Kein Authorization-Code im Callback",
+    {FailureCode::callbackWithoutCode, "Kein Authorization-Code im Callback",
      QT_TRANSLATE_NOOP("ShownMessages", "No authorization code in the callback")},
-    {"OAuth-Fehler", QT_TRANSLATE_NOOP("ShownMessages", "OAuth error")},
-    {"Nicht authentifiziert", QT_TRANSLATE_NOOP("ShownMessages", "Not authenticated")},
+    {FailureCode::oauthError, "OAuth-Fehler", QT_TRANSLATE_NOOP("ShownMessages", "OAuth error")},
+    {FailureCode::notAuthenticated, "Nicht authentifiziert", QT_TRANSLATE_NOOP("ShownMessages", "Not authenticated")},
     // The identity server's token answer without its fields (a strict reading of it).
-    {"The token response lacks expires_in, access_token or refresh_token",
+    {FailureCode::incompleteTokenAnswer, "The token response lacks expires_in, access_token or refresh_token",
      QT_TRANSLATE_NOOP("ShownMessages", "The sign-in server sent an incomplete answer. Try again later.")},
 }};
 
+constexpr bool inCodeOrder()
+{
+    for (std::size_t i = 0; i < kFixed.size(); ++i)
+        if (std::size_t(kFixed[i].code) != i)
+            return false;
+    return true;
+}
+static_assert(inCodeOrder(), "kFixed lists every failure code once, in the order of the enum");
+
+const Fixed &fixedOf(FailureCode code)
+{
+    return kFixed[std::size_t(code)];
+}
+
 std::optional<QString> fixed(const QString &text)
 {
-    for (const auto &[german, english] : kFixed)
-        if (text == QString::fromUtf8(german))
-            return QCoreApplication::translate(kContext, english);
+    if (const auto code = failureCodeOf(text))
+        return QCoreApplication::translate(kContext, fixedOf(*code).shown);
     return std::nullopt;
 }
 
@@ -127,6 +151,21 @@ std::optional<QString> known(const QString &message)
 }
 
 } // namespace
+
+QString failureText(FailureCode code) { return QString::fromUtf8(fixedOf(code).wording); }
+
+QString failureText(FailureCode code, const QString &detail)
+{
+    return failureText(code) + QStringLiteral(": ") + detail;
+}
+
+std::optional<FailureCode> failureCodeOf(const QString &text)
+{
+    for (const Fixed &entry : kFixed)
+        if (text == QString::fromUtf8(entry.wording))
+            return entry.code;
+    return std::nullopt;
+}
 
 QString shownMessage(const QString &message)
 {

@@ -15,11 +15,11 @@ Item {
 
     readonly property bool connected: bannerState !== null && bannerState.connected
     readonly property bool running: connected && bannerState.running
-    readonly property color accent: dark ? "#00D9FF" : "#0EA5E9"
+    readonly property color accent: Theme.roleColor("primary", dark)
     // A running action shows as a stronger band.
     readonly property real backgroundOpacity: running ? (dark ? 0.35 : 0.18) : (dark ? 0.18 : 0.10)
     readonly property string text: running
-        ? qsTr("AI is running: ") + bannerState.actionLabel
+        ? qsTr("AI is running: %1").arg(bannerState.actionLabel)
         : qsTr("AI assistant is connected and can read this screen")
 
     implicitHeight: connected ? topInset + row.implicitHeight + 16 : 0
@@ -61,7 +61,7 @@ Item {
             objectName: "aiControlBannerSymbol"
             filled: banner.running
             color: banner.accent
-            eyeColor: banner.dark ? "#0A0E1A" : "#FFFFFF"
+            eyeColor: Theme.roleColor("onPrimary", banner.dark)
         }
 
         Text {

@@ -49,8 +49,8 @@ QCoro::Task<QString> pickImageFile(QPointer<FileChooser> chooser)
         return []() -> QCoro::Task<QString> { co_return QString(); }();
     FileChooserOptions options;
     options.title = QCoreApplication::translate("PhotoService", "Choose a photo");
-    options.nameFilters = {QCoreApplication::translate("PhotoService", "Images") +
-                           QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic *.heif *.tif *.tiff)")};
+    options.nameFilters = {QCoreApplication::translate("PhotoService", "Images (%1)")
+                               .arg(QStringLiteral("*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic *.heif *.tif *.tiff"))};
     options.folder = PhotoService::pickerStartFolder();
     options.rememberAs = QStringLiteral("photo");
     return chooser->choose(std::move(options));

@@ -77,11 +77,10 @@ Item {
             objectName: "appCardFill"
             anchors.fill: parent
             radius: 12
-            color: Theme.dark ? (card.hovered ? "#1E2A3F" : "#162032")
-                              : (card.hovered ? "#F8FAFC" : "#FFFFFF")
+            color: card.hovered ? Theme.cardFillHovered : Theme.cardFill
             border.width: 1
             border.color: card.hovered ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.3)
-                                       : (Theme.dark ? "#2D3A4F" : "#E2E8F0")
+                                       : Theme.cardBorder
 
             Behavior on color {
                 ColorAnimation { duration: 200; easing.type: Easing.OutCubic }

@@ -22,8 +22,8 @@ Item {
     readonly property var allNavItems: navItems.concat(bottomNavItems)
     readonly property var currentItem: allNavItems[currentIndex] || ({label: "", icon: "", activeIcon: ""})
     readonly property bool narrow: layout === "narrow"
-    readonly property color barFill: Theme.dark ? "#121825" : "#FFFFFF"
-    readonly property color separator: Theme.dark ? "#2D3A4F" : "#E2E8F0"
+    readonly property color barFill: Theme.surface
+    readonly property color separator: Theme.divider
 
     function openDrawer() { drawer.open() }
 

@@ -13,7 +13,7 @@ Item {
     property string message
 
     readonly property bool warning: kind === "warning"
-    readonly property color accent: warning ? "#F59E0B" : "#10B981"
+    readonly property color accent: warning ? Theme.warning : Theme.positive
     readonly property string symbol: warning ? "warning_amber" : "check_circle_outline"
 
     signal dismissed()
@@ -61,7 +61,7 @@ Item {
             anchors.topMargin: 8
             anchors.bottomMargin: 8
             radius: 12
-            color: Theme.dark ? "#1E293B" : "#FFFFFF"
+            color: Theme.raisedFill
             border.width: 1
             border.color: Qt.rgba(bar.accent.r, bar.accent.g, bar.accent.b, 0.4)
 
@@ -87,7 +87,7 @@ Item {
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
                 role: "bodyMedium"
-                color: Theme.dark ? "#FFFFFF" : "#1E293B"
+                color: Theme.textMain
                 text: bar.message
                 wrapMode: Text.Wrap
                 topPadding: bar.leading

@@ -25,10 +25,10 @@ ToolTip {
         objectName: "appToolTipText"
         text: tip.text
         font.pixelSize: 12
-        color: Theme.dark ? "#0A0E1A" : "#FFFFFF"
+        color: Theme.onToolTip
     }
     background: Rectangle {
         radius: 4
-        color: Theme.dark ? "#E6FFFFFF" : "#E6334155"
+        color: Theme.toolTipFill
     }
 }

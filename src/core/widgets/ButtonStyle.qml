@@ -8,12 +8,12 @@ QtObject {
     readonly property var variants: ["primary", "secondary", "outline", "ghost", "danger", "dangerOutline"]
     readonly property var sizes: ["small", "medium", "large"]
 
-    readonly property color violet: "#8B5CF6"
-    readonly property color red: "#EF4444"
-    readonly property color redHovered: "#F87171"
+    readonly property color violet: Theme.secondary
+    readonly property color red: Theme.error
+    readonly property color redHovered: Theme.errorHovered
     // A filled red button darkens under the pointer: white on the lighter red reads as a
     // disabled button (2.8:1), and the question's confirm button is often right under it.
-    readonly property color redFilledHovered: "#DC2626"
+    readonly property color redFilledHovered: Theme.errorFilledHovered
 
     // An unknown name or index falls back to primary, so a typo still draws a button.
     function variantName(variant) {
@@ -36,8 +36,10 @@ QtObject {
         return Qt.rgba(rgb.r, rgb.g, rgb.b, 0)
     }
 
+    // The colours are Theme's roles, which a binding calling these follows by itself; `dark`
+    // stays in the signatures the buttons call.
     function ghostTint(dark) {
-        return dark ? "#1E293B" : "#F1F5F9"
+        return Theme.ghostHoverFill
     }
 
     function fill(variant, hovered, dark) {
@@ -54,11 +56,11 @@ QtObject {
     // Label and symbol of AppButton.
     function foreground(variant, hovered, dark) {
         switch (variantName(variant)) {
-        case "primary": return dark ? "#0A0E1A" : "#FFFFFF"
+        case "primary": return Theme.onPrimary
         case "outline": return Theme.primary
-        case "ghost": return dark ? "#FFFFFF" : "#1E293B"
+        case "ghost": return Theme.textMain
         case "dangerOutline": return hovered ? redHovered : red
-        default: return "#FFFFFF"
+        default: return Theme.onAccent
         }
     }
 
@@ -66,7 +68,7 @@ QtObject {
     // accent on hover.
     function iconForeground(variant, hovered, dark) {
         if (variantName(variant) === "ghost")
-            return hovered ? Theme.primary : (dark ? "#94A3B8" : "#64748B")
+            return hovered ? Theme.primary : Theme.textMuted
         return foreground(variant, hovered, dark)
     }
 

@@ -56,7 +56,7 @@ Flow {
                 radius: width / 2
                 color: swatch.modelData.color
                 border.width: 3
-                border.color: swatch.chosen ? "#FFFFFF" : "#00FFFFFF"
+                border.color: swatch.chosen ? Theme.onAccent : Qt.rgba(Theme.onAccent.r, Theme.onAccent.g, Theme.onAccent.b, 0)
                 Behavior on border.color {
                     ColorAnimation { duration: 150 }
                 }
@@ -69,7 +69,7 @@ Flow {
                 height: 20
                 symbol: "check"
                 size: 20
-                color: "#FFFFFF"
+                color: Theme.onAccent
                 opacity: swatch.chosen ? 1 : 0
                 Behavior on opacity {
                     NumberAnimation { duration: 150 }

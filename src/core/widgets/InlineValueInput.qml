@@ -29,11 +29,11 @@ Item {
 
     signal edited(string text)
 
-    readonly property color labelColor: Theme.dark ? "#64748B" : "#94A3B8"
-    readonly property color strongColor: Theme.dark ? "#FFFFFF" : "#1E293B"
-    readonly property color hintColor: Theme.dark ? "#475569" : "#CBD5E1"
-    readonly property color lineColor: Theme.dark ? Qt.rgba(0x2D / 255, 0x3A / 255, 0x4F / 255, 0.5) : "#E2E8F0"
-    readonly property color errorColor: "#EF4444"
+    readonly property color labelColor: Theme.textFaint
+    readonly property color strongColor: Theme.textMain
+    readonly property color hintColor: Theme.outline
+    readonly property color lineColor: Theme.rowDivider
+    readonly property color errorColor: Theme.error
 
     // The field is 60 wide, wider for a longer value (its padding and the cursor included), and
     // never wider than the room left beside the suffix; what still does not fit is drawn smaller.
@@ -103,7 +103,7 @@ Item {
                     font.bold: true
                     color: root.invalid ? root.errorColor : root.strongColor
                     selectionColor: Theme.primary
-                    selectedTextColor: Theme.dark ? "#0A0E1A" : "#FFFFFF"
+                    selectedTextColor: Theme.onPrimary
                     clip: true
                     // A hint for on-screen keyboards; typing is not filtered.
                     inputMethodHints: root.isDecimal ? Qt.ImhFormattedNumbersOnly : Qt.ImhDigitsOnly

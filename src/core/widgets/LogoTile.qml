@@ -9,15 +9,15 @@ Rectangle {
     radius: 8
     gradient: Gradient {
         orientation: Gradient.Vertical
-        GradientStop { position: 0.0; color: "#67E8F9" }
-        GradientStop { position: 0.5; color: "#00D9FF" }
-        GradientStop { position: 1.0; color: "#0EA5E9" }
+        GradientStop { position: 0.0; color: Theme.logoGradientStart }
+        GradientStop { position: 0.5; color: Theme.brand }
+        GradientStop { position: 1.0; color: Theme.logoGradientEnd }
     }
     rotation: 0
     Icon {
         anchors.centerIn: parent
         symbol: "fitness_center"
         size: parent.symbolSize
-        color: "white"
+        color: Theme.onAccent
     }
 }

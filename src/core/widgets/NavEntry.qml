@@ -12,7 +12,7 @@ Rectangle {
     signal activated()
 
     readonly property color accent: Theme.primary
-    readonly property color muted: Theme.dark ? "#94A3B8" : "#64748B"
+    readonly property color muted: Theme.textMuted
 
     implicitHeight: 48
     radius: 8

@@ -5,7 +5,7 @@ Canvas {
     id: ring
     property int size: 20
     property real stroke: 2
-    property color color: "#00D9FF"
+    property color color: Theme.brand
 
     implicitWidth: size
     implicitHeight: size

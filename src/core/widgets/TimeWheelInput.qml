@@ -13,7 +13,7 @@ Item {
 
     signal picked(int seconds)
 
-    readonly property color labelColor: Theme.dark ? "#64748B" : "#94A3B8"
+    readonly property color labelColor: Theme.textFaint
     readonly property bool hasTime: seconds !== null && seconds !== undefined && seconds >= 1
 
     implicitWidth: column.implicitWidth + 16
@@ -64,8 +64,8 @@ Item {
                 text: ValueInputs.formatTime(root.seconds)
                 font.pixelSize: 20
                 font.bold: true
-                color: root.hasTime ? (Theme.dark ? "#FFFFFF" : "#1E293B")
-                                    : (Theme.dark ? "#475569" : "#CBD5E1")
+                color: root.hasTime ? Theme.textMain
+                                    : Theme.outline
             }
 
             Rectangle {
@@ -75,7 +75,7 @@ Item {
                 anchors.bottom: parent.bottom
                 height: root.activeFocus ? 2 : 1
                 color: root.activeFocus ? Theme.primary
-                                        : Theme.dark ? Qt.rgba(0x2D / 255, 0x3A / 255, 0x4F / 255, 0.5) : "#E2E8F0"
+                                        : Theme.rowDivider
             }
         }
     }

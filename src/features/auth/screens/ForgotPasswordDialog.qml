@@ -11,7 +11,7 @@ Rectangle {
     width: Math.min(440, Window.width - 48)
     height: content.height + 48
     radius: 16
-    color: Theme.dark ? "#162032" : "white"
+    color: Theme.cardFill
     border.color: Theme.cardBorder
 
     ForgotPasswordState {
@@ -34,8 +34,7 @@ Rectangle {
             width: parent.width
             wrapMode: Text.Wrap
             text: resetState.sent
-                  ? qsTr("If an account with this email exists, we have sent instructions for resetting your password.")
-                    + "\n\n" + qsTr("Click the link in the email, set a new password, then sign in here again.")
+                  ? qsTr("If an account with this email exists, we have sent instructions for resetting your password.\n\nClick the link in the email, set a new password, then sign in here again.")
                   : qsTr("Enter your email address. We will send you a link to set a new password.")
         }
         LoginTextField {

@@ -166,7 +166,7 @@ Item {
                         width: parent.parent.width - 16 - 28
                         wrapMode: Text.Wrap
                         text: loginState.message
-                        color: Theme.dark ? "#FECACA" : "#991B1B"
+                        color: Theme.onErrorContainer
                     }
                 }
             }

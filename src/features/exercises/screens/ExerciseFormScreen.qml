@@ -324,14 +324,14 @@ Item {
                         AddSetButton {
                             objectName: "addWorkingSetButton"
                             icon: "fitness_center"
-                            color: "#F59E0B"
+                            color: Theme.workingSet
                             label: qsTr("Working")
                             onTapped: formState.addSet("working")
                         }
                         AddSetButton {
                             objectName: "addRestSetButton"
                             icon: "pause_circle_outline"
-                            color: "#3B82F6"
+                            color: Theme.restSet
                             label: qsTr("Rest")
                             onTapped: formState.addSet("rest")
                         }
@@ -350,7 +350,7 @@ Item {
                         AddSetButton {
                             objectName: "pasteSetsButton"
                             icon: "content_paste"
-                            color: "#00D9FF"
+                            color: Theme.brand
                             label: qsTr("Paste sets")
                             enabled: formState.pasteEnabled
                             onTapped: formState.pasteSets()

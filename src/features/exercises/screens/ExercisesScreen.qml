@@ -141,7 +141,7 @@ Item {
             anchors.fill: parent
             radius: 28
             z: -1
-            shadows: [{color: Qt.rgba(0, 0, 0, 0.3), x: 0, y: 4, blur: 8}]
+            shadows: [{color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.3), x: 0, y: 4, blur: 8}]
         }
         Icon {
             anchors.centerIn: parent

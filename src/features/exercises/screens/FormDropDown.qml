@@ -55,7 +55,7 @@ ComboBox {
     }
     popup.background: Rectangle {
         radius: 8
-        color: Theme.dark ? "#162032" : "white"
+        color: Theme.cardFill
         border.color: Theme.cardBorder
     }
 }

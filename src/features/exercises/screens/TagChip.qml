@@ -5,7 +5,7 @@ import Liftora
 Rectangle {
     id: chip
     property string label
-    property color tint: "#64748B"
+    property color tint: Theme.tagFallback
     property bool selected: false
     property bool showCheck: true
     signal tapped()

@@ -7,6 +7,7 @@
 #include "core/constants/tag_color.h"
 #include "core/database/active_phase.h"
 #include "core/database/database.h"
+#include "core/design/app_theme.h"
 #include "core/database/errors.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
@@ -25,9 +26,6 @@ namespace liftora {
 
 namespace {
 Q_LOGGING_CATEGORY(lcForm, "liftora.exercises")
-
-constexpr QRgb kUnknownTagGrey = 0xFF64748B;
-constexpr QRgb kUnknownPhaseCyan = 0xFF00D9FF;
 
 QColor colorOr(std::optional<qint64> stored, QRgb fallback)
 {
@@ -564,7 +562,7 @@ QVariantList ExerciseFormState::tags() const
     for (const db::ExerciseTag &tag : m_tagsWatch->value())
         out << QVariantMap{{QStringLiteral("id"), tag.id},
                            {QStringLiteral("name"), tag.name},
-                           {QStringLiteral("color"), colorOr(tag.color, kUnknownTagGrey)},
+                           {QStringLiteral("color"), colorOr(tag.color, AppColors::tagFallback)},
                            {QStringLiteral("selected"), m_selectedTagIds.contains(tag.id)}};
     return out;
 }
@@ -577,7 +575,7 @@ QVariantList ExerciseFormState::phases() const
     for (const db::Phase &phase : m_phasesWatch->value())
         out << QVariantMap{{QStringLiteral("id"), phase.id},
                            {QStringLiteral("name"), phase.name},
-                           {QStringLiteral("color"), colorOr(phase.color, kUnknownPhaseCyan)}};
+                           {QStringLiteral("color"), colorOr(phase.color, AppColors::phaseFallback)}};
     return out;
 }
 

@@ -30,7 +30,7 @@ QVariant ExerciseListModel::data(const QModelIndex &index, int role) const
     case TypeNameRole:
         return localizedName(exerciseTypeFromCode(row.type), m_l10n);
     case TypeSymbolRole:
-        return symbolFor(row.type);
+        return exerciseTypeSymbol(row.type);
     case PhotoRole:
         return PhotoService::shownPhotoPath(row.imagePath.value_or(QString()));
     default:
@@ -46,21 +46,6 @@ QHash<int, QByteArray> ExerciseListModel::roleNames() const
             {TypeNameRole, "typeName"},
             {TypeSymbolRole, "typeSymbol"},
             {PhotoRole, "photoPath"}};
-}
-
-QString ExerciseListModel::symbolFor(const QString &typeCode)
-{
-    switch (exerciseTypeFromCode(typeCode)) {
-    case ExerciseType::timer:
-        return QStringLiteral("timer");
-    case ExerciseType::stopwatch:
-        return QStringLiteral("av_timer");
-    case ExerciseType::distance:
-        return QStringLiteral("directions_run");
-    case ExerciseType::reps:
-        break;
-    }
-    return QStringLiteral("fitness_center");
 }
 
 void ExerciseListModel::setLocalizations(const AppLocalizations &l10n)

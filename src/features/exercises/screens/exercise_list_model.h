@@ -27,10 +27,6 @@ public:
     void apply(const QList<db::Exercise> &next);
     void setLocalizations(const AppLocalizations &l10n);
 
-    // The symbol of an exercise type code: reps (and any unknown code) a dumbbell, timer a filled
-    // timer, stopwatch an outlined timer, distance a running person.
-    static QString symbolFor(const QString &typeCode);
-
 private:
     void updateRow(qsizetype row, const db::Exercise &value);
     // Brings rows [offset, offset + length) to `next`.

@@ -2,6 +2,7 @@
 
 #include "core/constants/tag_color.h"
 #include "core/database/database.h"
+#include "core/design/app_theme.h"
 #include "core/providers/app_scope.h"
 
 #include <QColor>
@@ -44,7 +45,7 @@ QVariantList ExerciseTagDotsState::dotColors(const QList<db::ExerciseTag> &tags)
     QVariantList out;
     for (const db::ExerciseTag &tag : tags.mid(0, 3)) {
         const std::optional<TagColor> tagColor = tagColorFromValue(tag.color);
-        out << (tagColor ? color(*tagColor) : QColor::fromRgba(0xFF64748B));
+        out << (tagColor ? color(*tagColor) : QColor::fromRgba(AppColors::tagFallback));
     }
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include "core/common/exception.h"
 #include "core/database/database.h"
+#include "core/design/app_theme.h"
 #include "core/database/operations.h"
 #include "core/l10n/language_controller.h"
 #include "core/navigation/dialog_host.h"
@@ -173,7 +174,7 @@ QVariantList ExercisesScreenState::tags() const
     for (const db::ExerciseTag &tag : m_tags->value().tags)
         out << QVariantMap{{QStringLiteral("id"), tag.id},
                            {QStringLiteral("name"), tag.name},
-                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(0xFF00D9FF)))},
+                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(AppColors::brand)))},
                            {QStringLiteral("selected"), m_selectedTags.contains(tag.id)}};
     return out;
 }

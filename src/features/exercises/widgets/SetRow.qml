@@ -49,9 +49,9 @@ Item {
         visible: row.lifted
         opacity: row.overDeleteZone ? 0 : 1
         shadows: [
-            { color: Qt.rgba(0, 0, 0, 0.2), x: 0, y: 2, blur: 4, spread: -1 },
-            { color: Qt.rgba(0, 0, 0, 0.14), x: 0, y: 4, blur: 5 },
-            { color: Qt.rgba(0, 0, 0, 0.12), x: 0, y: 1, blur: 10 }
+            { color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.2), x: 0, y: 2, blur: 4, spread: -1 },
+            { color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.14), x: 0, y: 4, blur: 5 },
+            { color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.12), x: 0, y: 1, blur: 10 }
         ]
         Behavior on opacity { NumberAnimation { duration: 200 } }
     }
@@ -61,9 +61,9 @@ Item {
         visible: row.lifted
         opacity: row.overDeleteZone ? 1 : 0
         shadows: [
-            { color: Qt.rgba(0, 0, 0, 0.2), x: 0, y: 2, blur: 1, spread: -1 },
-            { color: Qt.rgba(0, 0, 0, 0.14), x: 0, y: 1, blur: 1 },
-            { color: Qt.rgba(0, 0, 0, 0.12), x: 0, y: 1, blur: 3 }
+            { color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.2), x: 0, y: 2, blur: 1, spread: -1 },
+            { color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.14), x: 0, y: 1, blur: 1 },
+            { color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.12), x: 0, y: 1, blur: 3 }
         ]
         Behavior on opacity { NumberAnimation { duration: 200 } }
     }
@@ -73,7 +73,7 @@ Item {
         anchors.fill: parent
         visible: row.lifted
         radius: 12
-        color: Theme.dark ? "#121825" : "#FFFFFF"
+        color: Theme.surface
     }
 
     // The type bar, rounded where it meets a rounded corner.
@@ -152,7 +152,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 1
         height: 28
-        color: Theme.dark ? Qt.rgba(0x2D / 255, 0x3A / 255, 0x4F / 255, 0.5) : "#E2E8F0"
+        color: Theme.rowDivider
     }
 
     Item {
@@ -192,7 +192,7 @@ Item {
             anchors.centerIn: parent
             symbol: "drag_indicator"
             size: 24
-            color: Theme.dark ? "#64748B" : "#94A3B8"
+            color: Theme.textFaint
         }
 
         // No long press: pressing and moving starts the drag at once.

@@ -194,7 +194,7 @@ Item {
                             anchors.bottom: parent.bottom
                             width: parent.width
                             height: 1
-                            color: Theme.dark ? Qt.rgba(0x2D / 255, 0x3A / 255, 0x4F / 255, 0.5) : "#E2E8F0"
+                            color: Theme.rowDivider
                         }
                     }
                 }
@@ -213,14 +213,14 @@ Item {
                 radius: 8
                 visible: zone.height > 0
                 opacity: editorState.deleteZoneHovered ? 1 : 0
-                shadows: [{ color: Qt.rgba(0xEF / 255, 0x44 / 255, 0x44 / 255, 0.3), x: 0, y: 0, blur: 12, spread: 2 }]
+                shadows: [{ color: Qt.rgba(Theme.error.r, Theme.error.g, Theme.error.b, 0.3), x: 0, y: 0, blur: 12, spread: 2 }]
                 Behavior on opacity { NumberAnimation { duration: 200 } }
             }
 
             Rectangle {
                 id: zone
                 objectName: "deleteZone"
-                readonly property color red: "#EF4444"
+                readonly property color red: Theme.error
                 y: Math.min(4, zoneSlot.height)
                 width: parent.width
                 height: Math.max(0, zoneSlot.height - 4)

@@ -5,6 +5,7 @@
 #include "core/constants/set_type.h"
 #include "core/database/records.h"
 #include "core/database/value_limits.h"
+#include "core/design/app_theme.h"
 #include "core/l10n/app_localizations.h"
 #include "core/widgets/value_input_logic.h"
 
@@ -28,9 +29,7 @@ enum class RowKind { restTime, workingReps, workingTime, workingDistance };
 RowKind rowKind(SetType setType, ExerciseType exerciseType);
 inline bool isTimeRow(RowKind kind) { return kind == RowKind::restTime || kind == RowKind::workingTime; }
 
-inline constexpr QRgb kWorkingColor = 0xFFF59E0B;
-inline constexpr QRgb kRestColor = 0xFF3B82F6;
-inline QRgb typeColor(SetType type) { return type == SetType::rest ? kRestColor : kWorkingColor; }
+inline QRgb typeColor(SetType type) { return type == SetType::rest ? AppColors::restSet : AppColors::workingSet; }
 
 QString primaryLabel(RowKind kind, const AppLocalizations &l10n);
 // The load input is shown for working sets of exercises that have a load unit.

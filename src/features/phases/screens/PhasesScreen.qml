@@ -95,7 +95,7 @@ PageFrame {
                         height: 20
                         symbol: card.modelData.active ? "check" : "trending_up"
                         size: 20
-                        color: "#FFFFFF"
+                        color: Theme.onAccent
                     }
                 }
                 ColumnLayout {
@@ -115,7 +115,7 @@ PageFrame {
                         visible: card.modelData.active
                         text: qsTr("Active")
                         role: "bodySmall"
-                        color: "#10B981"
+                        color: Theme.positive
                     }
                 }
                 TextActionButton {

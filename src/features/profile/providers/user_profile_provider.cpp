@@ -2,6 +2,7 @@
 
 #include "core/auth/auth_service.h"
 #include "core/common/exception.h"
+#include "core/l10n/failure_code.h"
 #include "core/sync/api_client.h"
 
 #include <QLoggingCategory>
@@ -69,7 +70,7 @@ QCoro::Task<void> UserProfileProvider::load(quint64 generation)
 {
     QPointer self(this);
     if (!m_auth->state().isAuthenticated()) {
-        publish(generation, AsyncValue<UserProfile>::error(Exception(QStringLiteral("Nicht authentifiziert")).toDisplayString()));
+        publish(generation, AsyncValue<UserProfile>::error(Exception(failureText(FailureCode::notAuthenticated)).toDisplayString()));
         co_return;
     }
     AsyncValue<UserProfile> result;

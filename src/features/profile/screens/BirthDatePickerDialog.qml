@@ -19,7 +19,7 @@ Rectangle {
     width: Math.min(360, Window.width - 48)
     height: column.implicitHeight + 32
     radius: 16
-    color: Theme.dark ? "#162032" : "white"
+    color: Theme.cardFill
     border.color: Theme.cardBorder
     focus: true
     Accessible.role: Accessible.Dialog

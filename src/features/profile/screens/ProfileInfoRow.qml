@@ -19,7 +19,7 @@ Item {
         Icon {
             symbol: row.symbol
             size: 20
-            color: Theme.dark ? "#94A3B8" : "#64748B"
+            color: Theme.textMuted
         }
         AppText {
             objectName: "infoLabel"

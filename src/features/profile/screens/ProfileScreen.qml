@@ -14,7 +14,7 @@ Item {
         id: profileState
     }
 
-    readonly property color mutedText: Theme.dark ? "#94A3B8" : "#64748B"
+    readonly property color mutedText: Theme.textMuted
 
     ProgressRing {
         objectName: "profileLoading"
@@ -164,9 +164,9 @@ Item {
                             y1: 0
                             x2: 100
                             y2: 100
-                            GradientStop { position: 0.0; color: "#67E8F9" }
-                            GradientStop { position: 0.5; color: "#00D9FF" }
-                            GradientStop { position: 1.0; color: "#0EA5E9" }
+                            GradientStop { position: 0.0; color: Theme.logoGradientStart }
+                            GradientStop { position: 0.5; color: Theme.brand }
+                            GradientStop { position: 1.0; color: Theme.logoGradientEnd }
                         }
                         PathAngleArc {
                             centerX: 50
@@ -185,7 +185,7 @@ Item {
                     text: profileState.initials
                     font.pixelSize: 36
                     font.weight: Font.Bold
-                    color: "#FFFFFF"
+                    color: Theme.onAccent
                 }
                 Image {
                     id: picture
@@ -251,7 +251,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: profileState.emailVerified ? "verified" : "error_outline"
                     size: 16
-                    color: profileState.emailVerified ? "#4CAF50" : Theme.error
+                    color: profileState.emailVerified ? Theme.confirmed : Theme.error
                     Accessible.name: profileState.emailVerified ? qsTr("Email verified") : qsTr("Email not verified")
                 }
             }

@@ -194,7 +194,7 @@ Item {
                                     width: parent.width
                                     height: 120
                                     radius: slot.lifted ? 12 : 0
-                                    color: slot.lifted ? (Theme.dark ? "#121825" : "#FFFFFF") : "transparent"
+                                    color: slot.lifted ? Theme.surface : "transparent"
                                     readonly property bool overZone: slot.lifted && editor.deleteZoneHovered
                                     opacity: overZone ? 0.4 : 1
                                     scale: overZone ? 0.7 : 1
@@ -234,7 +234,7 @@ Item {
                                             icon: "close"
                                             size: "small"
                                             tooltip: qsTr("Remove from routine")
-                                            Accessible.name: qsTr("Remove from routine") + " " + slot.name
+                                            Accessible.name: qsTr("Remove %1 from routine").arg(slot.name)
                                             onClicked: editor.removeExercise(slot.index)
                                         }
                                     }
@@ -307,7 +307,7 @@ Item {
                                             anchors.centerIn: parent
                                             symbol: "drag_indicator"
                                             size: 24
-                                            color: Theme.dark ? "#64748B" : "#94A3B8"
+                                            color: Theme.textFaint
                                         }
                                         MouseArea {
                                             objectName: "dragHandleArea"
@@ -351,7 +351,7 @@ Item {
                                     anchors.bottom: parent.bottom
                                     width: parent.width
                                     height: 1
-                                    color: Theme.dark ? Qt.rgba(0x2D / 255, 0x3A / 255, 0x4F / 255, 0.5) : "#E2E8F0"
+                                    color: Theme.rowDivider
                                 }
                             }
                         }
@@ -367,7 +367,7 @@ Item {
                     Rectangle {
                         id: zone
                         objectName: "deleteZone"
-                        readonly property color red: "#EF4444"
+                        readonly property color red: Theme.error
                         y: Math.min(4, zoneSlot.height)
                         width: parent.width
                         height: Math.max(0, zoneSlot.height - 4)
@@ -444,7 +444,7 @@ Item {
                                 color: entryMouse.containsMouse ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08)
                                                                 : "transparent"
                                 Accessible.role: Accessible.Button
-                                Accessible.name: qsTr("Add") + " " + modelData.name
+                                Accessible.name: qsTr("Add %1").arg(modelData.name)
                                 Row {
                                     anchors.verticalCenter: parent.verticalCenter
                                     x: 12

@@ -137,7 +137,7 @@ Item {
                         size: "small"
                         variant: "primary"
                         actionEnabled: card.modelData.startable
-                        Accessible.name: qsTr("Start") + " " + card.modelData.name
+                        Accessible.name: qsTr("Start %1").arg(card.modelData.name)
                         onClicked: routinesState.startRoutine(card.modelData.id)
                     }
                     AppIconButton {
@@ -145,7 +145,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         icon: "delete_outline"
                         tooltip: qsTr("Delete")
-                        Accessible.name: qsTr("Delete") + " " + card.modelData.name
+                        Accessible.name: qsTr("Delete %1").arg(card.modelData.name)
                         onClicked: routinesState.confirmDelete(card.modelData.id)
                     }
                 }
@@ -172,7 +172,7 @@ Item {
             anchors.fill: parent
             radius: 28
             z: -1
-            shadows: [{color: Qt.rgba(0, 0, 0, 0.3), x: 0, y: 4, blur: 8}]
+            shadows: [{color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.3), x: 0, y: 4, blur: 8}]
         }
         Icon {
             anchors.centerIn: parent

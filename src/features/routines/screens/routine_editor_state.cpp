@@ -1,8 +1,10 @@
 #include "routine_editor_state.h"
 
 #include "core/common/exception.h"
+#include "core/constants/exercise_type.h"
 #include "core/l10n/shown_messages.h"
 #include "core/database/database.h"
+#include "core/design/app_theme.h"
 #include "core/database/errors.h"
 #include "core/database/operations.h"
 #include "core/database/routine_operations.h"
@@ -304,7 +306,7 @@ void RoutineEditorState::rebuildRows()
         row.rowId = e.row.id;
         row.exerciseId = e.exercise.id;
         row.name = e.exercise.name;
-        row.symbol = workoutTypeSymbol(e.exercise.type);
+        row.symbol = exerciseTypeSymbol(e.exercise.type);
         row.setsText = routines::targetFieldText(e.row.targetSets);
         row.repsText = routines::targetFieldText(e.row.targetReps);
         // Text as typed stays while it reads as the stored value ("08" stays "08").
@@ -514,7 +516,7 @@ QVariantList RoutineEditorState::tags() const
     for (const db::ExerciseTag &tag : catalogue()->tags)
         out << QVariantMap{{QStringLiteral("id"), tag.id},
                            {QStringLiteral("name"), tag.name},
-                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(0xFF00D9FF)))},
+                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(AppColors::brand)))},
                            {QStringLiteral("selected"), m_selectedTags.contains(tag.id)}};
     return out;
 }
@@ -532,7 +534,7 @@ QVariantList RoutineEditorState::addableExercises() const
         if (!held.contains(e.id))
             out << QVariantMap{{QStringLiteral("id"), e.id},
                                {QStringLiteral("name"), e.name},
-                               {QStringLiteral("symbol"), workoutTypeSymbol(e.type)}};
+                               {QStringLiteral("symbol"), exerciseTypeSymbol(e.type)}};
     return out;
 }
 

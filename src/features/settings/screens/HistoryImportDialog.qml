@@ -151,7 +151,7 @@ FocusScope {
                     Layout.fillWidth: true
                     implicitHeight: 8
                     radius: 4
-                    color: Theme.dark ? "#2D3A4F" : "#E2E8F0"
+                    color: Theme.divider
                     Accessible.role: Accessible.ProgressBar
                     Accessible.name: qsTr("Import progress")
                     Rectangle {

@@ -31,7 +31,7 @@ SettingsCard {
                 size: 20
                 // Idle: the theme has no on-surface-variant colour, so on-surface.
                 color: syncState.state === "syncing" ? Theme.primary
-                     : syncState.state === "success" ? "#FF4CAF50"
+                     : syncState.state === "success" ? Theme.confirmed
                      : syncState.state === "error" ? Theme.error
                      : Theme.onSurface
             }

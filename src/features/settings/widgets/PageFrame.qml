@@ -82,8 +82,8 @@ Item {
         BoxShadow {
             anchors.fill: parent
             radius: width / 2
-            shadows: [{ color: Qt.rgba(0, 0, 0, 0.3), x: 0, y: 4, blur: 8 },
-                      { color: Qt.rgba(0, 0, 0, 0.15), x: 0, y: 1, blur: 3 }]
+            shadows: [{ color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.3), x: 0, y: 4, blur: 8 },
+                      { color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.15), x: 0, y: 1, blur: 3 }]
         }
         Rectangle {
             anchors.fill: parent

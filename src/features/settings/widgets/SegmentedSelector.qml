@@ -13,7 +13,7 @@ Item {
     signal chosen(int index)
 
     readonly property real segmentWidth: labels.length > 0 ? width / labels.length : width
-    readonly property color outline: Theme.dark ? "#475569" : "#CBD5E1"
+    readonly property color outline: Theme.outline
 
     implicitWidth: 320
     implicitHeight: 40

@@ -103,7 +103,7 @@ PageFrame {
                         height: 20
                         symbol: "label"
                         size: 20
-                        color: "#FFFFFF"
+                        color: Theme.onAccent
                     }
                 }
                 AppText {

@@ -2,6 +2,7 @@
 
 #include "core/common/exception.h"
 #include "core/database/database.h"
+#include "core/design/app_theme.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/dialog_host.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr const char *kContext = "TagsScreen";
 const QString kDialogKind = QStringLiteral("tagDialog");
 const QString kDialogView = QStringLiteral("qrc:/qt/qml/Liftora/features/settings/widgets/NameColorDialog.qml");
-// The tile of a tag without a known colour.
-constexpr std::uint32_t kSlateGrey = 0xFF64748Bu;
 
 // In the window's language (the installed catalogue).
 QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
@@ -239,7 +238,7 @@ std::optional<TagColor> TagsScreenState::parseColor(const McpJson &value)
 QColor TagsScreenState::tileColor(std::optional<qint64> stored)
 {
     const auto color = tagColorFromValue(stored);
-    return QColor::fromRgba(color ? value(*color) : kSlateGrey);
+    return QColor::fromRgba(color ? value(*color) : AppColors::tagFallback);
 }
 
 void TagsScreenState::start()

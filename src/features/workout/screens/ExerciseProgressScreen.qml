@@ -61,7 +61,7 @@ PageFrame {
                             Icon {
                                 symbol: "emoji_events"
                                 size: 18
-                                color: "#F59E0B"
+                                color: Theme.record
                             }
                             AppText {
                                 width: recordRow.width - 26
@@ -101,7 +101,7 @@ PageFrame {
                     key: "volume"
                     maxValue: progress.maxVolume
                     bestText: progress.bestVolumeText
-                    lineColor: "#8B5CF6"
+                    lineColor: Theme.secondary
                 }
             }
         }

@@ -20,7 +20,8 @@ Item {
 
     AppText {
         id: heading
-        text: chart.title + (chart.bestText !== "" ? "  ·  " + qsTr("best %1").arg(chart.bestText) : "")
+        // The title (an exercise's name) goes in last, so a "%" in it stays as typed.
+        text: chart.bestText !== "" ? qsTr("%2  ·  best %1").arg(chart.bestText).arg(chart.title) : chart.title
         role: "titleSmall"
     }
 

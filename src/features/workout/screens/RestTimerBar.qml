@@ -21,7 +21,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Theme.dark ? "#121825" : "#FFFFFF"
+        color: Theme.surface
         Rectangle {
             anchors.top: parent.top
             width: parent.width

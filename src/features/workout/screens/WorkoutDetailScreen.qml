@@ -78,9 +78,8 @@ PageFrame {
                         objectName: "workoutDetailFigures"
                         width: parent.width
                         wrapMode: Text.Wrap
-                        text: qsTr("Duration: %1").arg(detail.duration) + " · "
-                              + qsTr("Sets done: %1").arg(detail.setsDone) + " · "
-                              + qsTr("Volume: %1").arg(detail.volume.replace(" ", "\u00a0"))
+                        text: qsTr("Duration: %1 · Sets done: %2 · Volume: %3").arg(detail.duration).arg(detail.setsDone)
+                              .arg(detail.volume.replace(" ", "\u00a0"))
                         role: "bodyLarge"
                     }
                     AppText {

@@ -39,9 +39,9 @@ AppCard {
                 objectName: "workoutOverviewFigures"
                 width: parent.width
                 wrapMode: Text.Wrap
-                text: card.overview.duration + " · " + qsTr("Exercises: %1").arg(card.overview.exercises) + " · "
-                      + qsTr("Sets done: %1").arg(card.overview.sets) + " · "
-                      + qsTr("Volume: %1").arg(card.overview.volume.replace(" ", "\u00a0"))
+                text: qsTr("%1 · Exercises: %2 · Sets done: %3 · Volume: %4").arg(card.overview.duration)
+                      .arg(card.overview.exercises).arg(card.overview.sets)
+                      .arg(card.overview.volume.replace(" ", "\u00a0"))
                 role: "bodyMedium"
             }
         }

@@ -203,7 +203,7 @@ Item {
                     }
                     AppButton {
                         objectName: "startWorkoutButton"
-                        label: home.chosenCount > 0 ? qsTr("Start workout") + " (" + home.chosenCount + ")"
+                        label: home.chosenCount > 0 ? qsTr("Start workout (%1)").arg(home.chosenCount)
                                                    : qsTr("Start empty workout")
                         icon: "play_arrow"
                         variant: "primary"

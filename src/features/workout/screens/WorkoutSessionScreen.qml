@@ -59,9 +59,8 @@ PageFrame {
                     objectName: "summaryFigures"
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: qsTr("Duration: %1").arg(sessionState.summaryDuration) + " · "
-                          + qsTr("Sets done: %1").arg(sessionState.summarySets) + " · "
-                          + qsTr("Volume: %1").arg(sessionState.summaryVolume.replace(" ", "\u00a0"))
+                    text: qsTr("Duration: %1 · Sets done: %2 · Volume: %3").arg(sessionState.summaryDuration)
+                          .arg(sessionState.summarySets).arg(sessionState.summaryVolume.replace(" ", "\u00a0"))
                     role: "bodyLarge"
                 }
                 AppText {
@@ -78,7 +77,7 @@ PageFrame {
                         Icon {
                             symbol: "star"
                             size: 18
-                            color: "#F59E0B"
+                            color: Theme.record
                         }
                         AppText {
                             width: recordLine.width - 26
@@ -138,7 +137,7 @@ PageFrame {
                     text: sessionState.elapsedText
                     role: "headlineSmall"
                     color: Theme.primary
-                    Accessible.name: qsTr("Elapsed time") + " " + text
+                    Accessible.name: qsTr("Elapsed time %1").arg(text)
                 }
             }
         }

@@ -30,14 +30,14 @@ Item {
     objectName: "workoutSetRow_" + setNumber
     height: 56
 
-    readonly property color doneColor: "#10B981"
+    readonly property color doneColor: Theme.positive
     readonly property real inputsWidth: Math.max(0, width - 40 - 96 - 8 - 96)
     readonly property real inputWidth: showsLoad ? inputsWidth / 2 : inputsWidth
 
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: row.completed ? Qt.rgba(0x10 / 255, 0xB9 / 255, 0x81 / 255, Theme.dark ? 0.14 : 0.10) : "transparent"
+        color: row.completed ? Qt.rgba(doneColor.r, doneColor.g, doneColor.b, Theme.dark ? 0.14 : 0.10) : "transparent"
     }
 
     AppText {
@@ -63,7 +63,7 @@ Item {
         color: Theme.textMuted
         opacity: 0.8
         elide: Text.ElideRight
-        Accessible.name: qsTr("Target") + " " + row.target
+        Accessible.name: qsTr("Target %1").arg(row.target)
     }
 
     Item {

@@ -1,6 +1,7 @@
 #include "workout_detail_state.h"
 
 #include "core/common/exception.h"
+#include "core/constants/exercise_type.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
@@ -173,7 +174,7 @@ QVariantList WorkoutDetailState::exercises() const
                                    : QString();
         out << QVariantMap{{QStringLiteral("id"), entry.exercise.id},
                            {QStringLiteral("name"), entry.exercise.name},
-                           {QStringLiteral("symbol"), workoutTypeSymbol(entry.exercise.type)},
+                           {QStringLiteral("symbol"), exerciseTypeSymbol(entry.exercise.type)},
                            {QStringLiteral("volume"), volume},
                            {QStringLiteral("sets"), sets}};
     }

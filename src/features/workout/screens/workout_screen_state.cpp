@@ -1,7 +1,9 @@
 #include "workout_screen_state.h"
 
 #include "core/common/exception.h"
+#include "core/constants/exercise_type.h"
 #include "core/database/database.h"
+#include "core/design/app_theme.h"
 #include "core/database/operations.h"
 #include "core/database/routine_operations.h"
 #include "core/database/workout_operations.h"
@@ -76,7 +78,7 @@ QVariant WorkoutCatalogueModel::data(const QModelIndex &index, int role) const
     case NameRole:
         return e.name;
     case SymbolRole:
-        return workoutTypeSymbol(e.type);
+        return exerciseTypeSymbol(e.type);
     case ChosenRole:
         return m_chosen.contains(e.id);
     default:
@@ -173,7 +175,7 @@ QVariantList WorkoutScreenState::tags() const
     for (const db::ExerciseTag &tag : data()->tags)
         out << QVariantMap{{QStringLiteral("id"), tag.id},
                            {QStringLiteral("name"), tag.name},
-                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(0xFF00D9FF)))},
+                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(AppColors::brand)))},
                            {QStringLiteral("selected"), m_selectedTags.contains(tag.id)}};
     return out;
 }

@@ -140,9 +140,6 @@ private:
     std::unique_ptr<McpActions> m_actions;
 };
 
-// The symbol of an exercise type (reps, timer, stopwatch, distance).
-QString workoutTypeSymbol(const QString &typeCode);
-
 // Shows a top-level route the way the shell's `app.navigate` does (pages above the shell close,
 // an unfinished workout stays); nothing without a shell.
 void showShellRoute(AppScope *scope, const QString &route);

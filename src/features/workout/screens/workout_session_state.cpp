@@ -1,6 +1,7 @@
 #include "workout_session_state.h"
 
 #include "core/common/exception.h"
+#include "core/constants/exercise_type.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
@@ -51,21 +52,6 @@ sets_editor::RowKind kindOf(const db::Exercise &exercise)
 }
 
 } // namespace
-
-QString workoutTypeSymbol(const QString &typeCode)
-{
-    switch (exerciseTypeFromCode(typeCode)) {
-    case ExerciseType::reps:
-        return QStringLiteral("fitness_center");
-    case ExerciseType::timer:
-        return QStringLiteral("timer");
-    case ExerciseType::stopwatch:
-        return QStringLiteral("av_timer");
-    case ExerciseType::distance:
-        return QStringLiteral("straighten");
-    }
-    return QStringLiteral("fitness_center");
-}
 
 WorkoutSessionState::WorkoutSessionState(QObject *parent) : ScreenState(parent)
 {
@@ -251,7 +237,7 @@ WorkoutRow WorkoutSessionState::makeRow(const db::WorkoutExercise &entry, qsizet
     row.setId = set.id;
     row.exerciseId = entry.exercise.id;
     row.exerciseName = entry.exercise.name;
-    row.symbol = workoutTypeSymbol(entry.exercise.type);
+    row.symbol = exerciseTypeSymbol(entry.exercise.type);
     row.lastTime = index == 0 ? workout::lastTimeText(entry.exercise, entry.lastTime, f) : QString();
     row.setNumber = int(set.setNumber);
     const qsizetype planIndex = set.setNumber - 1;
@@ -287,7 +273,7 @@ void WorkoutSessionState::rebuildRows()
                 rows.append(makeRow(entry, i));
             heads.insert(entry.exercise.id,
                          QVariantMap{{QStringLiteral("name"), entry.exercise.name},
-                                     {QStringLiteral("symbol"), workoutTypeSymbol(entry.exercise.type)},
+                                     {QStringLiteral("symbol"), exerciseTypeSymbol(entry.exercise.type)},
                                      {QStringLiteral("lastTime"), workout::lastTimeText(entry.exercise, entry.lastTime, format())}});
         }
     m_rows.setRows(std::move(rows));
