@@ -4,7 +4,6 @@ list(APPEND LIFTORA_CORE_SOURCES
   features/workout/workout_logic.h features/workout/workout_logic.cpp
   features/workout/rest_timer.h features/workout/rest_timer.cpp
   features/workout/rest_sound.h features/workout/rest_sound.cpp
-  features/workout/exercise_filter.h features/workout/exercise_filter.cpp
   features/workout/exercise_figures.h features/workout/exercise_figures.cpp
 )
 list(APPEND LIFTORA_UI_SOURCES
@@ -18,12 +17,12 @@ list(APPEND LIFTORA_UI_SOURCES
   features/workout/screens/exercise_progress_state.h features/workout/screens/exercise_progress_state.cpp
 )
 list(APPEND LIFTORA_UI_QML
+  features/workout/screens/WorkoutScreen.qml
   features/workout/screens/WorkoutSessionScreen.qml
   features/workout/screens/WorkoutSetRow.qml
   features/workout/screens/WorkoutHistoryScreen.qml
   features/workout/screens/WorkoutDetailScreen.qml
   features/workout/screens/RestTimerBar.qml
-  features/workout/screens/ExerciseFilterBar.qml
   features/workout/screens/WorkoutOverviewCard.qml
   features/workout/screens/ExerciseProgressScreen.qml
   features/workout/screens/ProgressChart.qml

@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char *kContext = "TagsScreen";
 const QString kDialogKind = QStringLiteral("tagDialog");
-const QString kDialogView = QStringLiteral("qrc:/qt/qml/Liftora/features/settings/widgets/NameColorDialog.qml");
+const QString kDialogView = QStringLiteral("qrc:/qt/qml/Liftora/core/widgets/NameColorDialog.qml");
 // The tile of a tag without a known colour.
 constexpr std::uint32_t kSlateGrey = 0xFF64748Bu;
 

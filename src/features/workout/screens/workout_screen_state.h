@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/exercise_type_symbols.h"
 #include "core/database/routine_records.h"
 #include "core/database/workout_records.h"
 #include "core/mcp/mcp_actions.h"
@@ -139,9 +140,6 @@ private:
     WorkoutCatalogueModel *m_catalogue = new WorkoutCatalogueModel(this);
     std::unique_ptr<McpActions> m_actions;
 };
-
-// The symbol of an exercise type (reps, timer, stopwatch, distance).
-QString workoutTypeSymbol(const QString &typeCode);
 
 // Shows a top-level route the way the shell's `app.navigate` does (pages above the shell close,
 // an unfinished workout stays); nothing without a shell.

@@ -1,5 +1,6 @@
 #include "workout_session_state.h"
 
+#include "catalogue/exercise_type_symbols.h"
 #include "core/common/exception.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
@@ -8,6 +9,7 @@
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
+#include "core/navigation/routes.h"
 #include "features/workout/exercise_figures.h"
 #include "features/workout/rest_timer.h"
 #include "workout_screen_state.h"
@@ -52,21 +54,6 @@ sets_editor::RowKind kindOf(const db::Exercise &exercise)
 
 } // namespace
 
-QString workoutTypeSymbol(const QString &typeCode)
-{
-    switch (exerciseTypeFromCode(typeCode)) {
-    case ExerciseType::reps:
-        return QStringLiteral("fitness_center");
-    case ExerciseType::timer:
-        return QStringLiteral("timer");
-    case ExerciseType::stopwatch:
-        return QStringLiteral("av_timer");
-    case ExerciseType::distance:
-        return QStringLiteral("straighten");
-    }
-    return QStringLiteral("fitness_center");
-}
-
 WorkoutSessionState::WorkoutSessionState(QObject *parent) : ScreenState(parent)
 {
     m_clock.setInterval(1000);
@@ -85,7 +72,7 @@ WorkoutSessionState::~WorkoutSessionState()
 
 QString WorkoutSessionState::view()
 {
-    return QStringLiteral("qrc:/qt/qml/Liftora/features/workout/screens/WorkoutSessionScreen.qml");
+    return routes::view(QString::fromLatin1(kRoute)).toString();
 }
 
 void WorkoutSessionState::start()
@@ -425,7 +412,7 @@ QCoro::Task<bool> WorkoutSessionState::setCompleted(int row, bool completed)
     shown.completed = completed;
     m_rows.setRow(row, shown);
     if (completed)
-        scope()->restTimerProvider()->start(restSecondsAfter(row));
+        restTimerProvider(scope())->start(restSecondsAfter(row));
     const QString id = set->id;
     co_return co_await scope()->databaseProvider()->setWorkoutSetCompleted(id, completed);
 }
@@ -554,7 +541,7 @@ QCoro::Task<void> WorkoutSessionState::finishWorkout()
     m_summaryRecords = records;
     m_clock.stop();
     if (scope())
-        scope()->restTimerProvider()->skip();
+        restTimerProvider(scope())->skip();
     Q_EMIT summaryChanged();
     Q_EMIT elapsedChanged();
 }
@@ -588,7 +575,7 @@ QCoro::Task<void> WorkoutSessionState::discardWorkout()
     co_await container->databaseProvider()->softDeleteWorkout(m_sessionId);
     if (!container)
         co_return;
-    container->restTimerProvider()->skip();
+    restTimerProvider(container)->skip();
     if (self)
         close();
 }
