@@ -1,7 +1,7 @@
 # The exercise catalogue as several features show it: the search-and-tags filter, the name
 # look-up, the exercise-type symbols, the routines' texts, the tag chip and the filter bar.
-# Depends only on core.
-list(APPEND LIFTORA_CORE_SOURCES
+# Its C++ is the library liftora_catalogue, linked only to liftora_core.
+list(APPEND LIFTORA_CATALOGUE_SOURCES
   catalogue/exercise_filter.h catalogue/exercise_filter.cpp
   catalogue/name_lookup.h
   catalogue/exercise_type_symbols.h catalogue/exercise_type_symbols.cpp

@@ -1,6 +1,8 @@
 # The profile: its record as the backend serves it, the entry that loads it, and
 # the profile screen and editor with their assistant actions. Texts follow the window's language.
-list(APPEND LIFTORA_CORE_SOURCES
+# The headless part is the library liftora_profile, linked only to the layers below.
+list(APPEND LIFTORA_FEATURE_LIBRARIES profile)
+list(APPEND LIFTORA_FEATURE_SOURCES_profile
   features/profile/models/user_profile.h features/profile/models/user_profile.cpp
   features/profile/providers/user_profile_provider.h features/profile/providers/user_profile_provider.cpp
 )

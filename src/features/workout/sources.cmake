@@ -1,6 +1,8 @@
 # The workout log: its figures and texts (headless), the rest timer of the application scope,
 # the Workout route with the running workout, the history and the exercise progress pages.
-list(APPEND LIFTORA_CORE_SOURCES
+# The headless part is the library liftora_workout, linked only to the layers below.
+list(APPEND LIFTORA_FEATURE_LIBRARIES workout)
+list(APPEND LIFTORA_FEATURE_SOURCES_workout
   features/workout/workout_logic.h features/workout/workout_logic.cpp
   features/workout/rest_timer.h features/workout/rest_timer.cpp
   features/workout/rest_sound.h features/workout/rest_sound.cpp
