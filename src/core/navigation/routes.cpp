@@ -58,6 +58,8 @@ bool isTopLevel(const Route *route) { return route >= topLevelTable().cbegin() &
 
 const QList<Route> &topLevel() { return topLevelTable(); }
 
+QList<Route> all() { return topLevelTable() + otherTable(); }
+
 QStringList topLevelIds()
 {
     QStringList ids;

@@ -28,6 +28,8 @@ namespace routes {
 // The shell's top-level routes, in the order of its entries.
 const QList<Route> &topLevel();
 QStringList topLevelIds();
+// Every route: the top-level ones, then the gate's homes and the pushed pages.
+QList<Route> all();
 // Any route by id (top-level, pushed or a home), or none.
 const Route *find(const QString &id);
 // The route's view; an empty address for an unknown id.
