@@ -13,7 +13,7 @@
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/providers/app_scope.h"
-#include "features/profile/models/long_date.h"
+#include "core/l10n/long_date.h"
 #include "dev_server_process.h"
 #include "catalogue_seed.h"
 #include "scope_options.h"

@@ -6,7 +6,7 @@
 #include "core/database/database.h"
 #include "store_run.h"
 #include "core/database/routine_operations.h"
-#include "features/routines/routine_logic.h"
+#include "catalogue/routine_logic.h"
 
 #include <benchmark/benchmark.h>
 

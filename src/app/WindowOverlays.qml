@@ -69,7 +69,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: request && request.sheet ? parent.height - height : (parent.height - height) / 2
         source: !request ? "" : request.kind === "confirm"
-                                ? "qrc:/qt/qml/Liftora/app/ConfirmDialog.qml"
+                                ? "qrc:/qt/qml/Liftora/core/widgets/ConfirmDialog.qml"
                                 : (request.data && request.data.view ? request.data.view : "")
         onLoaded: {
             item.request = Qt.binding(() => dialogLoader.request)

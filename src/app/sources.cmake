@@ -5,12 +5,8 @@ list(APPEND LIFTORA_UI_QML
   app/shell/AppShell.qml
   app/shell/RoutePlaceholder.qml
   app/WindowOverlays.qml
-  app/ConfirmDialog.qml
   core/widgets/AppScaffold.qml
   core/widgets/NavEntry.qml
   core/widgets/LogoTile.qml
-  features/workout/screens/WorkoutScreen.qml
-  features/routines/screens/RoutinesScreen.qml
-  features/plans/screens/PlansScreen.qml
 )
 list(APPEND LIFTORA_UI_INCLUDE_DIRS app/shell)

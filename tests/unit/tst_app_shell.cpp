@@ -8,11 +8,13 @@
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes.h"
 #include "core/design/app_theme.h"
 #include "core/providers/app_scope.h"
 #include "test_support.h"
 #include "window_test_support.h"
 
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void cleanup();
     void titlesPerLanguage_data();
     void titlesPerLanguage();
+    void everyRouteHasItsView();
     void layoutByWidth_data();
     void layoutByWidth();
     void routeReportFollowsNavigation();
@@ -103,6 +106,20 @@ void TestAppShell::titlesPerLanguage()
     QCOMPARE(m_shell->titles(), titles);
     QCOMPARE(m_shell->routeIds(),
              QStringList({"workout", "exercises", "routines", "plans", "profile", "settings"}));
+}
+
+// Each route of the table names a view that the app carries (a moved or renamed screen
+// without its row would open nothing), under an id of its own.
+void TestAppShell::everyRouteHasItsView()
+{
+    QStringList ids;
+    for (const Route &route : routes::all()) {
+        QVERIFY2(!ids.contains(route.id), qPrintable(route.id));
+        ids << route.id;
+        QCOMPARE(route.view.scheme(), QStringLiteral("qrc"));
+        QVERIFY2(QFile::exists(QLatin1Char(':') + route.view.path()), qPrintable(route.view.toString()));
+    }
+    QCOMPARE(m_shell->entries().size(), m_shell->routeIds().size());
 }
 
 void TestAppShell::layoutByWidth_data()

@@ -2,6 +2,7 @@
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/notice_host.h"
+#include "core/navigation/routes.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
@@ -36,6 +37,7 @@ class TestNavigation : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void pushAndPop();
+    void pushRouteTakesTheTablesView();
     void pageMayRefuseToClose();
     void popToFirstAsksNobody();
     void confirmAnswers_data();
@@ -60,6 +62,22 @@ void TestNavigation::pushAndPop()
     QCOMPARE(popped.count(), 1);
     nav.pop(); // nothing above the home page: no effect
     QCOMPARE(popped.count(), 1);
+}
+
+// A route id opens the view the route table names, with the properties; an unknown id opens
+// nothing.
+void TestNavigation::pushRouteTakesTheTablesView()
+{
+    Navigator nav;
+    nav.pushRoute(QStringLiteral("workout_session"), {{"sessionId", "s1"}});
+    QCOMPARE(nav.depth(), 2);
+    QCOMPARE(nav.pushedPages().last().name, QStringLiteral("workout_session"));
+    QCOMPARE(nav.pushedPages().last().view, routes::view(QStringLiteral("workout_session")));
+    QVERIFY(nav.pushedPages().last().view.toString().endsWith(QStringLiteral("/WorkoutSessionScreen.qml")));
+    QCOMPARE(nav.pushedPages().last().properties.value("sessionId").toString(), QStringLiteral("s1"));
+    QTest::ignoreMessage(QtWarningMsg, "Navigator: no route \"nowhere\"");
+    nav.pushRoute(QStringLiteral("nowhere"));
+    QCOMPARE(nav.depth(), 2);
 }
 
 void TestNavigation::pageMayRefuseToClose()

@@ -11,7 +11,7 @@
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
-#include "features/profile/models/long_date.h"
+#include "core/l10n/long_date.h"
 #include "features/profile/models/user_profile.h"
 #include "features/profile/providers/user_profile_provider.h"
 #include "edit_profile_screen_state.h"
@@ -329,7 +329,7 @@ void TestProfile::retryKeepsTheShownViewAndLeavingDiscards()
 
     // Leaving the screen discards the profile: showing it again loads it afresh.
     screen.reset();
-    QVERIFY(!m_scope->userProfileProvider()->profile());
+    QVERIFY(!userProfileProvider(m_scope.get())->profile());
     m_server->enqueue("/api/auth/me", 200, kProfile);
     auto again = showProfile();
     QVERIFY(again->loading());
@@ -515,7 +515,7 @@ void TestProfile::successfulSaveClosesAndReloads()
     m_server->enqueue("/api/auth/me", 200, kProfile);
     auto screen = showProfile();
     QVERIFY(test::waitUntil([&] { return screen->hasProfile(); }));
-    EditProfileScreenState *editor = pushEditor(*m_scope->userProfileProvider()->profile());
+    EditProfileScreenState *editor = pushEditor(*userProfileProvider(m_scope.get())->profile());
     run(find(editor->actions(), "edit_profile.set_display_name"), {{"name", "  Grace  "}});
     m_server->enqueue("/api/auth/me", 200, kProfile);
     QByteArray reloaded = kProfile;

@@ -8,7 +8,7 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/preferences_store.h"
 #include "core/providers/workout_settings.h"
-#include "features/profile/models/long_date.h"
+#include "core/l10n/long_date.h"
 #include "fake_http_server.h"
 #include "test_support.h"
 #include "window_test_support.h"

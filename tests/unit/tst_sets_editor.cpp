@@ -8,7 +8,7 @@
 #include "core/widgets/value_input_logic.h"
 #include "core/widgets/value_inputs_qml.h"
 #include "features/exercises/widgets/set_row_state.h"
-#include "features/exercises/widgets/sets_editor_logic.h"
+#include "core/widgets/sets_editor_logic.h"
 #include "features/exercises/widgets/sets_for_phase_state.h"
 #include "sets_editor_fixture.h"
 

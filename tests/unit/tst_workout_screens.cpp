@@ -358,7 +358,7 @@ void TestWorkoutScreens::threeSetsOfTenInAFewActions()
 void TestWorkoutScreens::checkingStartsThePlannedRest()
 {
     startSession();
-    RestTimer *timer = m_scope->restTimerProvider();
+    RestTimer *timer = restTimerProvider(m_scope.get());
     // Set 1 is followed by a 120-second rest in the plan; set 2 by none (90 s).
     QVERIFY(await(m_session->setCompleted(0, true)));
     QCOMPARE(timer->total(), 120);

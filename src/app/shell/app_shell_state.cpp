@@ -6,6 +6,7 @@
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/routes.h"
 #include "core/providers/app_scope.h"
 
 #include <QCoreApplication>
@@ -13,18 +14,7 @@
 namespace liftora {
 
 namespace {
-// The route titles; their German and French forms live in the catalogues.
-const char *const kTitles[] = {
-    QT_TRANSLATE_NOOP("AppShell", "Workout"),  QT_TRANSLATE_NOOP("AppShell", "Exercises"),
-    QT_TRANSLATE_NOOP("AppShell", "Routines"), QT_TRANSLATE_NOOP("AppShell", "Workout Plans"),
-    QT_TRANSLATE_NOOP("AppShell", "Profile"),  QT_TRANSLATE_NOOP("AppShell", "Settings"),
-};
-
-QString routeTitleFor(const QString &route, const AppLocalizations &l10n)
-{
-    const qsizetype index = AppShellState::routeIds().indexOf(route);
-    return index < 0 ? route : l10n.translate("AppShell", kTitles[index]);
-}
+QString routeTitleFor(const QString &route, const AppLocalizations &l10n) { return routes::title(route, l10n); }
 
 QString routeList() { return AppShellState::routeIds().join(QStringLiteral(", ")); }
 
@@ -56,7 +46,7 @@ AppShellState::~AppShellState() = default;
 
 const QStringList &AppShellState::routeIds()
 {
-    static const QStringList ids{"workout", "exercises", "routines", "plans", "profile", "settings"};
+    static const QStringList ids = routes::topLevelIds();
     return ids;
 }
 
@@ -67,6 +57,16 @@ QString AppShellState::layoutForWidth(double width)
     if (width < 1200)
         return QStringLiteral("collapsed");
     return QStringLiteral("expanded");
+}
+
+QVariantList AppShellState::entries()
+{
+    QVariantList out;
+    for (const Route &r : routes::topLevel())
+        out << QVariantMap{{QStringLiteral("view"), r.view},
+                           {QStringLiteral("symbol"), r.symbol},
+                           {QStringLiteral("activeSymbol"), r.activeSymbol}};
+    return out;
 }
 
 QStringList AppShellState::titles() const

@@ -4,6 +4,7 @@
 #include "core/navigation/screen_state.h"
 
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -20,6 +21,9 @@ class AppShellState : public ScreenState {
     Q_PROPERTY(QString title READ title NOTIFY titlesChanged)
     Q_PROPERTY(QStringList titles READ titles NOTIFY titlesChanged)
     Q_PROPERTY(QStringList routeIds READ routeIds CONSTANT)
+    // Per route, from the route table: its view and its entry's symbols ("view", "symbol",
+    // "activeSymbol").
+    Q_PROPERTY(QVariantList entries READ entries CONSTANT)
     Q_PROPERTY(int mainEntryCount READ mainEntryCount CONSTANT)
 
 public:
@@ -27,6 +31,7 @@ public:
     ~AppShellState() override;
 
     static const QStringList &routeIds();
+    static QVariantList entries();
     static int mainEntryCount() { return 4; }
     // "narrow" below 900, "collapsed" from 900 to below 1200, "expanded" from 1200.
     Q_INVOKABLE static QString layoutForWidth(double width);

@@ -12,14 +12,12 @@ Item {
         id: gateState
     }
 
-    // The sign-in screen and the shell are named by address, not as types: only the one shown
-    // is loaded, so a signed-in start does not load the sign-in screen's files and a signed-out
-    // one not the shell's.
+    // The sign-in screen and the shell come from the route table by id, not as types: the gate
+    // depends on neither, and only the one shown is loaded, so a signed-in start does not load
+    // the sign-in screen's files and a signed-out one not the shell's.
     Loader {
         anchors.fill: parent
-        source: gateState.view === "shell" ? "qrc:/qt/qml/Liftora/app/shell/AppShell.qml"
-              : gateState.view === "login" ? "qrc:/qt/qml/Liftora/features/auth/screens/LoginScreen.qml"
-              : ""
+        source: gateState.viewUrl
     }
     Loader {
         anchors.fill: parent

@@ -2,6 +2,7 @@
 
 #include "auth_service.h"
 #include "core/diagnostics/startup_trace.h"
+#include "core/navigation/routes.h"
 
 #include "core/providers/app_scope.h"
 
@@ -20,6 +21,8 @@ QString AuthGateState::viewFor(const AuthState &state)
         return QStringLiteral("login");
     }
 }
+
+QUrl AuthGateState::viewUrl() const { return routes::view(m_view); }
 
 void AuthGateState::start()
 {

@@ -2,6 +2,7 @@
 
 #include "core/navigation/screen_state.h"
 
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace liftora {
@@ -15,9 +16,12 @@ class AuthGateState : public ScreenState {
     QML_ELEMENT
     // "splash", "login" or "shell".
     Q_PROPERTY(QString view READ view NOTIFY viewChanged)
+    // The shown view's file from the route table; empty for the splash, which the gate draws.
+    Q_PROPERTY(QUrl viewUrl READ viewUrl NOTIFY viewChanged)
 public:
     explicit AuthGateState(QObject *parent = nullptr);
     QString view() const { return m_view; }
+    QUrl viewUrl() const;
     static QString viewFor(const AuthState &state);
 
 Q_SIGNALS:

@@ -1,5 +1,8 @@
 #include "navigator.h"
 
+#include "routes.h"
+
+
 namespace liftora {
 
 void Navigator::push(const QString &name, const QUrl &view, const QVariantMap &properties)
@@ -7,6 +10,16 @@ void Navigator::push(const QString &name, const QUrl &view, const QVariantMap &p
     m_pages.append(Page{name, view, properties, {}});
     Q_EMIT pushed(name, view, properties);
     Q_EMIT depthChanged();
+}
+
+void Navigator::pushRoute(const QString &routeId, const QVariantMap &properties)
+{
+    const QUrl view = routes::view(routeId);
+    if (view.isEmpty()) {
+        qWarning("Navigator: no route \"%s\"", qPrintable(routeId));
+        return;
+    }
+    push(routeId, view, properties);
 }
 
 void Navigator::attachState(int depth, QObject *state)

@@ -1,5 +1,8 @@
+# The window's page stack, its dialogs and notices, and the route table (route id to view,
+# title and symbols) that features navigate by.
 list(APPEND LIFTORA_CORE_SOURCES
   core/navigation/navigator.h core/navigation/navigator.cpp
+  core/navigation/routes.h core/navigation/routes.cpp
   core/navigation/dialog_host.h core/navigation/dialog_host.cpp
   core/navigation/notice_host.h core/navigation/notice_host.cpp
 )

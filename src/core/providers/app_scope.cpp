@@ -25,9 +25,6 @@
 #include "../sync/sync_manager.h"
 #include "../sync/sync_service.h"
 #include "../theme/theme_notifier.h"
-#include "features/profile/providers/user_profile_provider.h"
-#include "features/workout/rest_sound.h"
-#include "features/workout/rest_timer.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -71,8 +68,9 @@ AppScope::~AppScope()
         m_dialogHost->dismissAll();
     // The bridge first: it drops its clients and removes its session file.
     m_mcpBridgeService.reset();
-    // Network users before the network access.
-    m_userProfile.reset();
+    // Features' objects, the last made first; then network users before the network access.
+    while (!m_featureObjects.empty())
+        m_featureObjects.pop_back();
     if (m_syncManager)
         m_syncManager->dispose();
     m_syncManager.reset();
@@ -83,7 +81,6 @@ AppScope::~AppScope()
     m_fusionAuthClient.reset();
     m_network.reset();
     // Users of the store and the preferences go first; the store then finishes queued writes.
-    m_restTimer.reset();
     m_noticeHost.reset();
     m_dialogHost.reset();
     m_navigator.reset();
@@ -194,19 +191,6 @@ ApiClient *AppScope::apiClientProvider()
     return m_apiClient.get();
 }
 
-UserProfileProvider *AppScope::userProfileProvider()
-{
-    if (!m_userProfile)
-        m_userProfile = std::make_unique<UserProfileProvider>(authServiceProvider(), [this] { return apiClientProvider(); });
-    return m_userProfile.get();
-}
-
-void AppScope::invalidateUserProfileProvider()
-{
-    if (m_userProfile)
-        m_userProfile->invalidate();
-}
-
 SyncService *AppScope::syncServiceProvider()
 {
     if (!m_syncService) {
@@ -310,16 +294,12 @@ NoticeHost *AppScope::noticeHost()
     return m_noticeHost.get();
 }
 
-RestTimer *AppScope::restTimerProvider()
+QObject *AppScope::findFeatureObject(const char *key) const
 {
-    if (!m_restTimer) {
-        m_restTimer = std::make_unique<RestTimer>();
-        connect(m_restTimer.get(), &RestTimer::elapsed, this, [this] {
-            noticeHost()->success(QCoreApplication::translate("RestTimer", QT_TRANSLATE_NOOP("RestTimer", "Rest is over")));
-            workout::playRestSound();
-        });
-    }
-    return m_restTimer.get();
+    for (const auto &[name, object] : m_featureObjects)
+        if (name == key)
+            return object.get();
+    return nullptr;
 }
 
 McpBridgeService *AppScope::mcpBridgeServiceProvider()

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QNetworkAccessManager;
 #include <optional>
@@ -34,10 +37,8 @@ class HttpClient;
 class AuthTokenStorage;
 class AuthService;
 class ApiClient;
-class UserProfileProvider;
 class SyncService;
 class SyncManager;
-class RestTimer;
 struct FusionAuthConfig;
 struct SyncConfig;
 template <typename T> class McpEntry;
@@ -95,10 +96,6 @@ public:
     // The backend's address and durations, and its client with the bearer-token interceptor.
     const SyncConfig &syncConfigProvider();
     ApiClient *apiClientProvider();
-    // The signed-in user's profile, loaded while a screen watches it.
-    UserProfileProvider *userProfileProvider();
-    // Discards the profile so that it is loaded again (a retry, after a save).
-    void invalidateUserProfileProvider();
     // Push and pull of the six user-data tables over the API client.
     SyncService *syncServiceProvider();
     // When synchronisations run and how the last one went. The root connects it to the
@@ -113,9 +110,21 @@ public:
     Navigator *navigator();
     DialogHost *dialogHost();
     NoticeHost *noticeHost();
-    // The rest between two logged sets: it keeps running across routes and shows in the shell;
-    // at zero it shows a notice.
-    RestTimer *restTimerProvider();
+    // Objects a feature keeps for the process (the profile entry, the rest timer), made by the
+    // feature on first read under a key it owns: core holds them without knowing their types, so
+    // it includes no feature. They go first when the scope goes away (after the bridge, before
+    // the network users), the last made first.
+    template <typename T, typename Make> T *featureObject(const char *key, Make &&make)
+    {
+        if (QObject *existing = findFeatureObject(key))
+            return static_cast<T *>(existing);
+        std::unique_ptr<T> made = make();
+        T *raw = made.get();
+        m_featureObjects.emplace_back(QByteArray(key), std::move(made));
+        return raw;
+    }
+    // The object made under key, or none yet.
+    QObject *findFeatureObject(const char *key) const;
 
     // The assistant bridge and what it reports: the registered screen actions, whether an
     // assistant is connected, the action it runs, the shell's route and a pushed screen's
@@ -152,13 +161,12 @@ private:
     std::unique_ptr<AuthService> m_authService;
     std::unique_ptr<SyncConfig> m_syncConfig;
     std::unique_ptr<ApiClient> m_apiClient;
-    std::unique_ptr<UserProfileProvider> m_userProfile;
     std::unique_ptr<SyncService> m_syncService;
     std::unique_ptr<SyncManager> m_syncManager;
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<DialogHost> m_dialogHost;
     std::unique_ptr<NoticeHost> m_noticeHost;
-    std::unique_ptr<RestTimer> m_restTimer;
+    std::vector<std::pair<QByteArray, std::unique_ptr<QObject>>> m_featureObjects;
     std::unique_ptr<McpActionRegistry> m_mcpActionRegistry;
     std::unique_ptr<McpEntry<bool>> m_mcpConnected;
     std::unique_ptr<McpEntry<std::optional<McpExecution>>> m_mcpExecutingAction;

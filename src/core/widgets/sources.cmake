@@ -23,3 +23,21 @@ list(APPEND LIFTORA_UI_QML
   core/widgets/TimeWheel.qml
   core/widgets/TimeWheelSheet.qml
 )
+# Pieces several features' screens share: the sets editor's logic (headless) and the row drag
+# of the sets editor and the routine editor, the page frame, text button, text fields, drop-down,
+# segmented selector, the confirmation and the name-and-colour dialogs.
+list(APPEND LIFTORA_CORE_SOURCES core/widgets/sets_editor_logic.h core/widgets/sets_editor_logic.cpp)
+list(APPEND LIFTORA_UI_SOURCES
+  core/widgets/row_drag.h core/widgets/row_drag.cpp
+  core/widgets/name_color_dialog_state.h core/widgets/name_color_dialog_state.cpp
+)
+list(APPEND LIFTORA_UI_QML
+  core/widgets/PageFrame.qml
+  core/widgets/SegmentedSelector.qml
+  core/widgets/TextActionButton.qml
+  core/widgets/LabeledTextField.qml
+  core/widgets/FormTextField.qml
+  core/widgets/FormDropDown.qml
+  core/widgets/NameColorDialog.qml
+  core/widgets/ConfirmDialog.qml
+)

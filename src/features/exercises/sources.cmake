@@ -5,15 +5,11 @@ list(APPEND LIFTORA_UI_SOURCES
   features/exercises/screens/exercise_tag_dots_state.h features/exercises/screens/exercise_tag_dots_state.cpp
   features/exercises/screens/exercise_form_state.h features/exercises/screens/exercise_form_state.cpp
   features/exercises/screens/exercise_form_actions.cpp
-  features/exercises/screens/name_lookup.h
 )
 list(APPEND LIFTORA_UI_QML
   features/exercises/screens/ExercisesScreen.qml
   features/exercises/screens/ExerciseCard.qml
   features/exercises/screens/ExerciseFormScreen.qml
-  features/exercises/screens/TagChip.qml
-  features/exercises/screens/FormTextField.qml
-  features/exercises/screens/FormDropDown.qml
   features/exercises/widgets/AddSetButton.qml
 )
 list(APPEND LIFTORA_UI_INCLUDE_DIRS features/exercises/screens)

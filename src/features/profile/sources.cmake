@@ -1,12 +1,11 @@
-# The profile: its record as the backend serves it, the entry that loads it, long dates (ICU),
-# and the profile screen and editor with their assistant actions. Texts follow the window's language.
-list(APPEND LIFTORA_CORE_SOURCES
+# The profile: its record as the backend serves it, the entry that loads it, and
+# the profile screen and editor with their assistant actions. Texts follow the window's language.
+# The headless part is the library liftora_profile, linked only to the layers below.
+list(APPEND LIFTORA_FEATURE_LIBRARIES profile)
+list(APPEND LIFTORA_FEATURE_SOURCES_profile
   features/profile/models/user_profile.h features/profile/models/user_profile.cpp
-  features/profile/models/long_date.h features/profile/models/long_date.cpp
   features/profile/providers/user_profile_provider.h features/profile/providers/user_profile_provider.cpp
 )
-# libicu-dev installs them in the system folders (imported targets would be local to src/).
-list(APPEND LIFTORA_CORE_LINK_LIBRARIES icui18n icuuc)
 list(APPEND LIFTORA_UI_SOURCES
   features/profile/screens/profile_screen_state.h features/profile/screens/profile_screen_state.cpp
   features/profile/screens/edit_profile_screen_state.h features/profile/screens/edit_profile_screen_state.cpp

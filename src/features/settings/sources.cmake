@@ -1,24 +1,16 @@
 # The settings route with its `settings.*` actions, the active-phase sheet, the sync card and
-# the data card (backup, restore, history as CSV), and the view
-# pieces it shares with the tags and phases pages it opens (page frame, segmented selector,
-# text button, text field, the name-and-colour dialog).
+# the data card (backup, restore, history as CSV).
 list(APPEND LIFTORA_UI_SOURCES
   features/settings/screens/settings_screen_state.h features/settings/screens/settings_screen_state.cpp
   features/settings/screens/sync_card_state.h features/settings/screens/sync_card_state.cpp
   features/settings/screens/data_card_state.h features/settings/screens/data_card_state.cpp
   features/settings/screens/data_card_actions.cpp
-  features/settings/widgets/name_color_dialog_state.h features/settings/widgets/name_color_dialog_state.cpp
 )
 list(APPEND LIFTORA_UI_QML
   features/settings/screens/SettingsScreen.qml
   features/settings/screens/PhaseSelectorSheet.qml
   features/settings/screens/SyncCard.qml
   features/settings/screens/DataCard.qml
-  features/settings/widgets/PageFrame.qml
-  features/settings/widgets/SegmentedSelector.qml
-  features/settings/widgets/TextActionButton.qml
-  features/settings/widgets/LabeledTextField.qml
-  features/settings/widgets/NameColorDialog.qml
 )
 list(APPEND LIFTORA_UI_INCLUDE_DIRS features/settings/screens features/settings/widgets)
 # The history as CSV: the assistant's export and import actions, the file flows of the Data card's

@@ -1,5 +1,11 @@
 #include "rest_timer.h"
 
+#include "core/navigation/notice_host.h"
+#include "core/providers/app_scope.h"
+#include "features/workout/rest_sound.h"
+
+#include <QCoreApplication>
+
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -75,6 +81,19 @@ void RestTimer::stop()
     m_running = false;
     m_lastShown = -1;
     Q_EMIT changed();
+}
+
+RestTimer *restTimerProvider(AppScope *scope)
+{
+    return scope->featureObject<RestTimer>("workout.restTimer", [scope] {
+        auto timer = std::make_unique<RestTimer>();
+        QObject::connect(timer.get(), &RestTimer::elapsed, scope, [scope] {
+            scope->noticeHost()->success(
+                QCoreApplication::translate("RestTimer", QT_TRANSLATE_NOOP("RestTimer", "Rest is over")));
+            workout::playRestSound();
+        });
+        return timer;
+    });
 }
 
 } // namespace liftora

@@ -7,6 +7,8 @@
 
 namespace liftora {
 
+class AppScope;
+
 // The rest between two sets: a countdown owned by the application scope, so it keeps running
 // while the user moves to another route. Counted against a deadline on a monotonic clock (a
 // busy event loop delays the display, never the end).
@@ -54,5 +56,9 @@ private:
     int m_total = 0;
     int m_lastShown = -1;
 };
+
+// The scope's rest timer, made on first read: it keeps running across routes and shows in the
+// shell; at zero it shows a notice and plays the rest sound.
+RestTimer *restTimerProvider(AppScope *scope);
 
 } // namespace liftora

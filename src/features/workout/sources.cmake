@@ -1,10 +1,11 @@
 # The workout log: its figures and texts (headless), the rest timer of the application scope,
 # the Workout route with the running workout, the history and the exercise progress pages.
-list(APPEND LIFTORA_CORE_SOURCES
+# The headless part is the library liftora_workout, linked only to the layers below.
+list(APPEND LIFTORA_FEATURE_LIBRARIES workout)
+list(APPEND LIFTORA_FEATURE_SOURCES_workout
   features/workout/workout_logic.h features/workout/workout_logic.cpp
   features/workout/rest_timer.h features/workout/rest_timer.cpp
   features/workout/rest_sound.h features/workout/rest_sound.cpp
-  features/workout/exercise_filter.h features/workout/exercise_filter.cpp
   features/workout/exercise_figures.h features/workout/exercise_figures.cpp
 )
 list(APPEND LIFTORA_UI_SOURCES
@@ -18,12 +19,12 @@ list(APPEND LIFTORA_UI_SOURCES
   features/workout/screens/exercise_progress_state.h features/workout/screens/exercise_progress_state.cpp
 )
 list(APPEND LIFTORA_UI_QML
+  features/workout/screens/WorkoutScreen.qml
   features/workout/screens/WorkoutSessionScreen.qml
   features/workout/screens/WorkoutSetRow.qml
   features/workout/screens/WorkoutHistoryScreen.qml
   features/workout/screens/WorkoutDetailScreen.qml
   features/workout/screens/RestTimerBar.qml
-  features/workout/screens/ExerciseFilterBar.qml
   features/workout/screens/WorkoutOverviewCard.qml
   features/workout/screens/ExerciseProgressScreen.qml
   features/workout/screens/ProgressChart.qml

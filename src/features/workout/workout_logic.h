@@ -3,7 +3,7 @@
 #include "core/constants/exercise_type.h"
 #include "core/constants/intensity_unit.h"
 #include "core/database/workout_records.h"
-#include "features/exercises/widgets/sets_editor_logic.h"
+#include "core/widgets/sets_editor_logic.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // order, then acts exactly as the matching gesture: field changes stay in the form until it is
 // saved, set changes are written at once.
 #include "exercise_form_state.h"
-#include "name_lookup.h"
+#include "catalogue/name_lookup.h"
 
 #include "core/common/exception.h"
 #include "core/database/database.h"

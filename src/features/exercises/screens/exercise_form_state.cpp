@@ -1,6 +1,5 @@
 #include "exercise_form_state.h"
 #include "core/navigation/navigator.h"
-#include "features/workout/screens/exercise_progress_state.h"
 
 #include "core/common/exception.h"
 #include "core/l10n/shown_messages.h"
@@ -16,7 +15,8 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
 #include "core/services/photo_service.h"
-#include "features/exercises/widgets/sets_editor_logic.h"
+#include "core/widgets/sets_editor_logic.h"
+#include "core/navigation/routes.h"
 
 #include <QColor>
 #include <QLoggingCategory>
@@ -701,8 +701,7 @@ void ExerciseFormState::scrollToSets()
 void ExerciseFormState::openProgress()
 {
     if (scope() && !m_exerciseId.isEmpty())
-        scope()->navigator()->push(QString::fromLatin1(ExerciseProgressState::kRoute), QUrl(ExerciseProgressState::view()),
-                                   {{QStringLiteral("exerciseId"), m_exerciseId}});
+        scope()->navigator()->pushRoute(QStringLiteral("exercise_progress"), {{QStringLiteral("exerciseId"), m_exerciseId}});
 }
 
 } // namespace liftora

@@ -1,7 +1,7 @@
 #include "exercises_screen_state.h"
 
 #include "exercise_form_state.h"
-#include "name_lookup.h"
+#include "catalogue/name_lookup.h"
 
 #include "core/common/exception.h"
 #include "core/database/database.h"
@@ -11,7 +11,8 @@
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
-#include "features/workout/exercise_filter.h"
+#include "core/navigation/routes.h"
+#include "catalogue/exercise_filter.h"
 
 #include <QColor>
 #include <QPointer>
@@ -101,7 +102,7 @@ ExercisesScreenState::~ExercisesScreenState() = default;
 
 QUrl ExercisesScreenState::formView()
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Liftora/features/exercises/screens/ExerciseFormScreen.qml"));
+    return routes::view(QStringLiteral("exercise_form"));
 }
 
 void ExercisesScreenState::start()

@@ -4,7 +4,7 @@
 #include "core/l10n/language_controller.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
-#include "sets_editor_logic.h"
+#include "core/widgets/sets_editor_logic.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/l10n/app_localizations.h"
-#include "sets_editor_logic.h"
+#include "core/widgets/sets_editor_logic.h"
 #include "sets_for_phase_state.h"
 
 #include <QColor>

@@ -2,7 +2,7 @@
 
 #include "core/database/database.h"
 #include "core/providers/app_scope.h"
-#include "sets_editor_logic.h"
+#include "core/widgets/sets_editor_logic.h"
 
 #include <QLoggingCategory>
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "core/database/records.h"
 #include "core/navigation/screen_state.h"
-#include "row_drag.h"
+#include "core/widgets/row_drag.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -23,7 +23,7 @@ namespace {
 constexpr const char *kContext = "PhasesScreen";
 const QString kDialogKind = QStringLiteral("phaseDialog");
 const QString kDeleteKind = QStringLiteral("phaseDelete");
-const QString kDialogView = QStringLiteral("qrc:/qt/qml/Liftora/features/settings/widgets/NameColorDialog.qml");
+const QString kDialogView = QStringLiteral("qrc:/qt/qml/Liftora/core/widgets/NameColorDialog.qml");
 const QString kDeleteView = QStringLiteral("qrc:/qt/qml/Liftora/features/phases/screens/PhaseDeleteDialog.qml");
 
 // In the window's language (the installed catalogue).

@@ -4,7 +4,7 @@
 #include "core/database/records.h"
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
-#include "features/settings/widgets/name_color_dialog_state.h"
+#include "core/widgets/name_color_dialog_state.h"
 
 #include <QColor>
 #include <QPointer>

@@ -3,6 +3,7 @@
 #include "core/auth/auth_service.h"
 #include "core/common/exception.h"
 #include "core/l10n/failure_code.h"
+#include "core/providers/app_scope.h"
 #include "core/sync/api_client.h"
 
 #include <QLoggingCategory>
@@ -100,6 +101,20 @@ void UserProfileProvider::publish(quint64 generation, AsyncValue<UserProfile> va
     m_value = std::move(value);
     m_reloading = false;
     Q_EMIT changed();
+}
+
+UserProfileProvider *userProfileProvider(AppScope *scope)
+{
+    return scope->featureObject<UserProfileProvider>("profile", [scope] {
+        return std::make_unique<UserProfileProvider>(scope->authServiceProvider(),
+                                                     [scope] { return scope->apiClientProvider(); });
+    });
+}
+
+void invalidateUserProfileProvider(AppScope *scope)
+{
+    if (QObject *provider = scope->findFeatureObject("profile"))
+        static_cast<UserProfileProvider *>(provider)->invalidate();
 }
 
 } // namespace liftora

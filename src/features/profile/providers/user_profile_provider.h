@@ -11,6 +11,7 @@
 namespace liftora {
 
 class ApiClient;
+class AppScope;
 class AuthService;
 struct AuthState;
 
@@ -52,5 +53,10 @@ private:
     int m_watchers = 0;
     quint64 m_generation = 0;
 };
+
+// The scope's profile entry, made on first read; and its discard, so that the profile is loaded
+// again (a retry, after a save).
+UserProfileProvider *userProfileProvider(AppScope *scope);
+void invalidateUserProfileProvider(AppScope *scope);
 
 } // namespace liftora

@@ -11,7 +11,8 @@
 #include "core/sync/api_client.h"
 #include "core/theme/theme_notifier.h"
 #include "core/widgets/value_input_logic.h"
-#include "features/profile/models/long_date.h"
+#include "core/l10n/long_date.h"
+#include "features/profile/providers/user_profile_provider.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -464,7 +465,7 @@ QCoro::Task<void> EditProfileScreenState::runSave()
     if (failure.isEmpty()) {
         // The profile screen below loads the saved profile; the flag stays up until the page goes.
         if (container)
-            container->invalidateUserProfileProvider();
+            invalidateUserProfileProvider(container);
         if (self)
             close();
         co_return;

@@ -12,7 +12,8 @@
 #include "core/providers/workout_settings.h"
 #include "core/security/outside_addresses.h"
 #include "core/widgets/value_input_logic.h"
-#include "features/profile/models/long_date.h"
+#include "core/l10n/long_date.h"
+#include "core/navigation/routes.h"
 #include "features/profile/providers/user_profile_provider.h"
 #include "features/profile/screens/edit_profile_screen_state.h"
 
@@ -74,13 +75,13 @@ ProfileScreenState::~ProfileScreenState()
 
 QString ProfileScreenState::editView()
 {
-    return QStringLiteral("qrc:/qt/qml/Liftora/features/profile/screens/EditProfileScreen.qml");
+    return routes::view(QStringLiteral("edit_profile")).toString();
 }
 
 void ProfileScreenState::start()
 {
     m_container = scope();
-    m_provider = scope()->userProfileProvider();
+    m_provider = userProfileProvider(scope());
     connect(m_provider, &UserProfileProvider::changed, this, &ProfileScreenState::changed);
     connect(scope()->authServiceProvider(), &AuthService::stateChanged, this, &ProfileScreenState::changed);
     connect(scope()->languageController(), &LanguageController::languageChanged, this, &ProfileScreenState::changed);
@@ -176,7 +177,7 @@ QString ProfileScreenState::locale() const
 void ProfileScreenState::retry()
 {
     if (m_container)
-        m_container->invalidateUserProfileProvider();
+        invalidateUserProfileProvider(m_container);
 }
 
 void ProfileScreenState::openEdit()

@@ -5,7 +5,7 @@
 #include "core/database/database.h"
 #include "core/l10n/app_localizations.h"
 #include "core/providers/app_scope.h"
-#include "features/exercises/screens/name_lookup.h"
+#include "catalogue/name_lookup.h"
 
 namespace liftora {
 

@@ -13,10 +13,11 @@
 #include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
-#include "features/exercises/widgets/sets_editor_logic.h"
-#include "features/routines/routine_logic.h"
-#include "features/workout/exercise_filter.h"
-#include "features/workout/screens/workout_screen_state.h"
+#include "core/widgets/sets_editor_logic.h"
+#include "core/navigation/routes.h"
+#include "catalogue/exercise_type_symbols.h"
+#include "catalogue/routine_logic.h"
+#include "catalogue/exercise_filter.h"
 
 #include <QColor>
 #include <QCoroSignal>
@@ -193,7 +194,7 @@ RoutineEditorState::~RoutineEditorState()
 
 QString RoutineEditorState::view()
 {
-    return QStringLiteral("qrc:/qt/qml/Liftora/features/routines/screens/RoutineEditorScreen.qml");
+    return routes::view(QString::fromLatin1(kRoute)).toString();
 }
 
 void RoutineEditorState::setPlanId(const QString &id)

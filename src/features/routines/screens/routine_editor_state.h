@@ -4,7 +4,7 @@
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/screen_state.h"
-#include "features/exercises/widgets/row_drag.h"
+#include "core/widgets/row_drag.h"
 #include "routine_rows_model.h"
 
 #include <QCoroTask>

@@ -12,9 +12,8 @@
 #include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
-#include "features/exercises/screens/name_lookup.h"
-#include "features/routines/routine_logic.h"
-#include "features/workout/screens/workout_session_state.h"
+#include "catalogue/name_lookup.h"
+#include "catalogue/routine_logic.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
@@ -159,8 +158,7 @@ QCoro::Task<QString> RoutinesScreenState::startAndOpen(QString planId)
     const QString active = scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
     const QString id = co_await scope()->databaseProvider()->startRoutineWorkout(planId, active);
     if (self && self->scope())
-        self->scope()->navigator()->push(QString::fromLatin1(WorkoutSessionState::kRoute),
-                                         QUrl(WorkoutSessionState::view()), {{QStringLiteral("sessionId"), id}});
+        self->scope()->navigator()->pushRoute(QStringLiteral("workout_session"), {{QStringLiteral("sessionId"), id}});
     co_return id;
 }
 

@@ -22,9 +22,6 @@ Q_LOGGING_CATEGORY(lcSettings, "liftora.settings")
 namespace {
 
 constexpr const char *kContext = "SettingsScreen";
-const QString kPhasesView = QStringLiteral("qrc:/qt/qml/Liftora/features/phases/screens/PhasesScreen.qml");
-const QString kTagsView = QStringLiteral("qrc:/qt/qml/Liftora/features/tags/screens/TagsScreen.qml");
-const QString kAboutView = QStringLiteral("qrc:/qt/qml/Liftora/features/about/screens/AboutScreen.qml");
 const QString kSelectorView = QStringLiteral("qrc:/qt/qml/Liftora/features/settings/screens/PhaseSelectorSheet.qml");
 
 const QStringList &weightCodes()
@@ -350,19 +347,19 @@ QCoro::Task<std::optional<QString>> SettingsScreenState::selectActivePhase()
 void SettingsScreenState::openPhases()
 {
     if (scope())
-        scope()->navigator()->push(QStringLiteral("phases"), QUrl(kPhasesView));
+        scope()->navigator()->pushRoute(QStringLiteral("phases"));
 }
 
 void SettingsScreenState::openTags()
 {
     if (scope())
-        scope()->navigator()->push(QStringLiteral("tags"), QUrl(kTagsView));
+        scope()->navigator()->pushRoute(QStringLiteral("tags"));
 }
 
 void SettingsScreenState::openAbout()
 {
     if (scope())
-        scope()->navigator()->push(QStringLiteral("about"), QUrl(kAboutView));
+        scope()->navigator()->pushRoute(QStringLiteral("about"));
 }
 
 const QList<McpAction> &SettingsScreenState::actions() const

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char *kContext = "TagsScreen";
 const QString kDialogKind = QStringLiteral("tagDialog");
-const QString kDialogView = QStringLiteral("qrc:/qt/qml/Liftora/features/settings/widgets/NameColorDialog.qml");
+const QString kDialogView = QStringLiteral("qrc:/qt/qml/Liftora/core/widgets/NameColorDialog.qml");
 
 // In the window's language (the installed catalogue).
 QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }

@@ -7,6 +7,7 @@
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
+#include "core/navigation/routes.h"
 #include "features/workout/exercise_figures.h"
 #include "features/workout/workout_logic.h"
 
@@ -45,7 +46,7 @@ ExerciseProgressState::~ExerciseProgressState()
 
 QString ExerciseProgressState::view()
 {
-    return QStringLiteral("qrc:/qt/qml/Liftora/features/workout/screens/ExerciseProgressScreen.qml");
+    return routes::view(QString::fromLatin1(kRoute)).toString();
 }
 
 void ExerciseProgressState::open(Navigator *navigator, const QString &exerciseId)

@@ -10,7 +10,7 @@ RestTimerBarState::RestTimerBarState(QObject *parent) : ScreenState(parent) {}
 
 void RestTimerBarState::start()
 {
-    m_timer = scope()->restTimerProvider();
+    m_timer = restTimerProvider(scope());
     connect(m_timer, &RestTimer::changed, this, &RestTimerBarState::changed);
     Q_EMIT changed();
 }

@@ -10,7 +10,8 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
 #include "core/widgets/value_input_logic.h"
-#include "features/profile/models/long_date.h"
+#include "core/l10n/long_date.h"
+#include "core/navigation/routes.h"
 #include "features/workout/workout_logic.h"
 #include "workout_screen_state.h"
 
@@ -48,7 +49,7 @@ WorkoutDetailState::~WorkoutDetailState()
 
 QString WorkoutDetailState::view()
 {
-    return QStringLiteral("qrc:/qt/qml/Liftora/features/workout/screens/WorkoutDetailScreen.qml");
+    return routes::view(QString::fromLatin1(kRoute)).toString();
 }
 
 void WorkoutDetailState::open(Navigator *navigator, const QString &workoutId)

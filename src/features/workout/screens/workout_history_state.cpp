@@ -8,7 +8,8 @@
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
-#include "features/profile/models/long_date.h"
+#include "core/l10n/long_date.h"
+#include "core/navigation/routes.h"
 #include "features/workout/workout_logic.h"
 #include "workout_detail_state.h"
 
@@ -49,7 +50,7 @@ WorkoutHistoryState::~WorkoutHistoryState()
 
 QString WorkoutHistoryState::view()
 {
-    return QStringLiteral("qrc:/qt/qml/Liftora/features/workout/screens/WorkoutHistoryScreen.qml");
+    return routes::view(QString::fromLatin1(kRoute)).toString();
 }
 
 void WorkoutHistoryState::start()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/exercise_type_symbols.h"
 #include "core/database/routine_records.h"
 #include "core/database/workout_records.h"
 #include "core/mcp/mcp_actions.h"

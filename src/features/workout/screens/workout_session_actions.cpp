@@ -6,7 +6,7 @@
 #include "core/database/value_limits.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
-#include "features/exercises/screens/name_lookup.h"
+#include "catalogue/name_lookup.h"
 #include "features/workout/rest_timer.h"
 
 #include <cmath>
@@ -254,7 +254,7 @@ struct WorkoutSessionActions {
             throw Exception(QStringLiteral("workout_session.rest requires a \"command\" string (start, skip or adjust)."));
         if (!self || !self->scope())
             throw Exception(QStringLiteral("The running workout is no longer shown."));
-        RestTimer *timer = self->scope()->restTimerProvider();
+        RestTimer *timer = restTimerProvider(self->scope());
         const auto seconds = wholeParam(params, "seconds");
         if (*command == QLatin1String("start")) {
             const qint64 length = seconds.value_or(RestTimer::kDefaultSeconds);

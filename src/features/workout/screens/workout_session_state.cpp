@@ -1,5 +1,6 @@
 #include "workout_session_state.h"
 
+#include "catalogue/exercise_type_symbols.h"
 #include "core/common/exception.h"
 #include "core/constants/exercise_type.h"
 #include "core/database/database.h"
@@ -9,6 +10,7 @@
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
+#include "core/navigation/routes.h"
 #include "features/workout/exercise_figures.h"
 #include "features/workout/rest_timer.h"
 #include "workout_screen_state.h"
@@ -71,7 +73,7 @@ WorkoutSessionState::~WorkoutSessionState()
 
 QString WorkoutSessionState::view()
 {
-    return QStringLiteral("qrc:/qt/qml/Liftora/features/workout/screens/WorkoutSessionScreen.qml");
+    return routes::view(QString::fromLatin1(kRoute)).toString();
 }
 
 void WorkoutSessionState::start()
@@ -411,7 +413,7 @@ QCoro::Task<bool> WorkoutSessionState::setCompleted(int row, bool completed)
     shown.completed = completed;
     m_rows.setRow(row, shown);
     if (completed)
-        scope()->restTimerProvider()->start(restSecondsAfter(row));
+        restTimerProvider(scope())->start(restSecondsAfter(row));
     const QString id = set->id;
     co_return co_await scope()->databaseProvider()->setWorkoutSetCompleted(id, completed);
 }
@@ -540,7 +542,7 @@ QCoro::Task<void> WorkoutSessionState::finishWorkout()
     m_summaryRecords = records;
     m_clock.stop();
     if (scope())
-        scope()->restTimerProvider()->skip();
+        restTimerProvider(scope())->skip();
     Q_EMIT summaryChanged();
     Q_EMIT elapsedChanged();
 }
@@ -574,7 +576,7 @@ QCoro::Task<void> WorkoutSessionState::discardWorkout()
     co_await container->databaseProvider()->softDeleteWorkout(m_sessionId);
     if (!container)
         co_return;
-    container->restTimerProvider()->skip();
+    restTimerProvider(container)->skip();
     if (self)
         close();
 }

@@ -1,0 +1,13 @@
+# The exercise catalogue as several features show it: the search-and-tags filter, the name
+# look-up, the exercise-type symbols, the routines' texts, the tag chip and the filter bar.
+# Its C++ is the library liftora_catalogue, linked only to liftora_core.
+list(APPEND LIFTORA_CATALOGUE_SOURCES
+  catalogue/exercise_filter.h catalogue/exercise_filter.cpp
+  catalogue/name_lookup.h
+  catalogue/exercise_type_symbols.h catalogue/exercise_type_symbols.cpp
+  catalogue/routine_logic.h catalogue/routine_logic.cpp
+)
+list(APPEND LIFTORA_UI_QML
+  catalogue/TagChip.qml
+  catalogue/ExerciseFilterBar.qml
+)

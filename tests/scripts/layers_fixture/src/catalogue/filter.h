@@ -1,0 +1,3 @@
+#pragma once
+#include "core/widgets/shared.h"
+#include "features/alpha/alpha_state.h"

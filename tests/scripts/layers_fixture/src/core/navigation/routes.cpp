@@ -1,0 +1,2 @@
+// The route table may name every view.
+const char *kView = "qrc:/qt/qml/Liftora/features/beta/BetaCard.qml";

@@ -1,0 +1,4 @@
+#pragma once
+class BetaState {
+    QML_ELEMENT
+};
