@@ -10,6 +10,7 @@
 #include "core/navigation/navigator.h"
 #include "core/design/app_theme.h"
 #include "core/providers/app_scope.h"
+#include "action_harness.h"
 #include "test_support.h"
 #include "window_test_support.h"
 
@@ -23,19 +24,9 @@
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 
 using namespace liftora;
+using liftora::test::runError;
 
 namespace {
-QString runError(const McpAction &action, McpJson params)
-{
-    QString error;
-    try {
-        test::await(action.handler(std::move(params)));
-    } catch (const Exception &e) {
-        error = e.message();
-    }
-    return error;
-}
-
 QCoro::Task<void> confirmSomething(DialogHost *host, bool *answered)
 {
     DialogRequest request;
