@@ -150,7 +150,8 @@ QList<McpAction> AppShellState::buildActions()
     navigateAction.handler = withParamChecks(
         navigateAction.paramsSchema,
         {requiredParam("route",
-                       QStringLiteral("app.navigate requires a \"route\" string parameter (one of: %1).").arg(routeList()),
+                       QStringLiteral("app.navigate requires a \"route\" string parameter (one of: %1).")
+                           .arg(routeList()),
                        QStringLiteral("Unknown route \"%1\". Must be one of: ") + routeList() + u'.')},
         [self](McpJson params) { return runNavigate(self, std::move(params)); });
     return {navigateAction};

@@ -256,8 +256,10 @@ QList<McpAction> ExercisesScreenState::buildActions()
     edit.label = [](const AppLocalizations &l10n, const McpJson &) {
         return l10n.translate("ExercisesScreen", QT_TRANSLATE_NOOP("ExercisesScreen", "Edit exercise"));
     };
-    edit.handler = withParamChecks(edit.paramsSchema, {nameCheck("exercises.edit_by_name")},
-                                 [self, db](McpJson params) { return runEditByName(self, db, std::move(params)); });
+    edit.handler = withParamChecks(
+        edit.paramsSchema,
+        {nameCheck("exercises.edit_by_name")},
+        [self, db](McpJson params) { return runEditByName(self, db, std::move(params)); });
 
     McpAction remove;
     remove.id = QStringLiteral("exercises.delete_by_name");
@@ -268,8 +270,10 @@ QList<McpAction> ExercisesScreenState::buildActions()
     remove.label = [](const AppLocalizations &l10n, const McpJson &) {
         return l10n.translate("ExercisesScreen", QT_TRANSLATE_NOOP("ExercisesScreen", "Delete exercise"));
     };
-    remove.handler = withParamChecks(remove.paramsSchema, {nameCheck("exercises.delete_by_name")},
-                                 [db](McpJson params) { return runDeleteByName(db, std::move(params)); });
+    remove.handler = withParamChecks(
+        remove.paramsSchema,
+        {nameCheck("exercises.delete_by_name")},
+        [db](McpJson params) { return runDeleteByName(db, std::move(params)); });
 
     return {create, edit, remove};
 }

@@ -475,8 +475,10 @@ QList<McpAction> PhasesScreenState::buildActions()
     create.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false,
                                                     QStringLiteral("Color name. Defaults to cyan."), colors);
     create.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Create phase"));
-    create.handler = withParamChecks(create.paramsSchema, {nameCheck("phases.create")},
-                                 [self](McpJson params) { return runCreate(self, std::move(params)); });
+    create.handler = withParamChecks(
+        create.paramsSchema,
+        {nameCheck("phases.create")},
+        [self](McpJson params) { return runCreate(self, std::move(params)); });
 
     McpAction update;
     update.id = QStringLiteral("phases.update");
@@ -488,8 +490,10 @@ QList<McpAction> PhasesScreenState::buildActions()
         McpAction::param(QStringLiteral("string"), false, QStringLiteral("New name for the phase."));
     update.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false, QString(), colors);
     update.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Update phase"));
-    update.handler = withParamChecks(update.paramsSchema, {nameCheck("phases.update")},
-                                 [self](McpJson params) { return runUpdate(self, std::move(params)); });
+    update.handler = withParamChecks(
+        update.paramsSchema,
+        {nameCheck("phases.update")},
+        [self](McpJson params) { return runUpdate(self, std::move(params)); });
 
     const McpJson byName = [] {
         McpJson schema = McpJson::object();
@@ -503,16 +507,20 @@ QList<McpAction> PhasesScreenState::buildActions()
     remove.description = QStringLiteral("Soft-delete a phase by name. At least one phase must remain.");
     remove.paramsSchema = byName;
     remove.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Delete phase"));
-    remove.handler = withParamChecks(remove.paramsSchema, {nameCheck("phases.delete")},
-                                 [self](McpJson params) { return runDelete(self, std::move(params)); });
+    remove.handler = withParamChecks(
+        remove.paramsSchema,
+        {nameCheck("phases.delete")},
+        [self](McpJson params) { return runDelete(self, std::move(params)); });
 
     McpAction setActive;
     setActive.id = QStringLiteral("phases.set_active");
     setActive.description = QStringLiteral("Set a phase as the active workout phase by name.");
     setActive.paramsSchema = byName;
     setActive.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Set active phase"));
-    setActive.handler = withParamChecks(setActive.paramsSchema, {nameCheck("phases.set_active")},
-                                 [self](McpJson params) { return runSetActive(self, std::move(params)); });
+    setActive.handler = withParamChecks(
+        setActive.paramsSchema,
+        {nameCheck("phases.set_active")},
+        [self](McpJson params) { return runSetActive(self, std::move(params)); });
 
     McpAction list;
     list.id = QStringLiteral("phases.list");

@@ -543,9 +543,10 @@ QList<McpAction> EditProfileScreenState::buildActions()
     name.paramsSchema["name"] = McpAction::param(QStringLiteral("string"), true,
                                                  QStringLiteral("New display name (max 100 chars). Pass \"\" to clear."));
     name.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set display name"));
-    name.handler = withParamChecks(name.paramsSchema,
-                                 {requiredParam("name", QStringLiteral("edit_profile.set_display_name requires a \"name\" string."))},
-                                 [self](McpJson params) { return runSetDisplayName(self, std::move(params)); });
+    name.handler = withParamChecks(
+        name.paramsSchema,
+        {requiredParam("name", QStringLiteral("edit_profile.set_display_name requires a \"name\" string."))},
+        [self](McpJson params) { return runSetDisplayName(self, std::move(params)); });
 
     McpAction birth;
     birth.id = QStringLiteral("edit_profile.set_birth_date");
@@ -554,9 +555,10 @@ QList<McpAction> EditProfileScreenState::buildActions()
     birth.paramsSchema["date"] = McpAction::param(QStringLiteral("string"), true,
                                                   QStringLiteral("ISO date string (yyyy-MM-dd) or \"clear\" to remove."));
     birth.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set birth date"));
-    birth.handler = withParamChecks(birth.paramsSchema,
-                                 {requiredParam("date", QStringLiteral("edit_profile.set_birth_date requires a \"date\" string."))},
-                                 [self](McpJson params) { return runSetBirthDate(self, std::move(params)); });
+    birth.handler = withParamChecks(
+        birth.paramsSchema,
+        {requiredParam("date", QStringLiteral("edit_profile.set_birth_date requires a \"date\" string."))},
+        [self](McpJson params) { return runSetBirthDate(self, std::move(params)); });
 
     McpAction weight;
     weight.id = QStringLiteral("edit_profile.set_body_weight");
@@ -573,9 +575,10 @@ QList<McpAction> EditProfileScreenState::buildActions()
     locale.paramsSchema["locale"] =
         McpAction::param(QStringLiteral("string"), true, QStringLiteral("BCP 47 locale tag or \"\" to clear."));
     locale.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set locale"));
-    locale.handler = withParamChecks(locale.paramsSchema,
-                                 {requiredParam("locale", QStringLiteral("edit_profile.set_locale requires a \"locale\" string."))},
-                                 [self](McpJson params) { return runSetLocale(self, std::move(params)); });
+    locale.handler = withParamChecks(
+        locale.paramsSchema,
+        {requiredParam("locale", QStringLiteral("edit_profile.set_locale requires a \"locale\" string."))},
+        [self](McpJson params) { return runSetLocale(self, std::move(params)); });
 
     McpAction save;
     save.id = QStringLiteral("edit_profile.save");

@@ -187,7 +187,8 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     name.paramsSchema["name"] =
         McpAction::param(QStringLiteral("string"), true, QStringLiteral("New routine name (1–100 characters)."));
     name.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Set routine name"));
-    name.handler = withParamChecks(name.paramsSchema,
+    name.handler = withParamChecks(
+        name.paramsSchema,
         {nonBlankParam("name", QStringLiteral("routine_form.set_name requires a non-empty \"name\"."))},
         [self](McpJson params) { return setName(self, std::move(params)); });
 
@@ -197,7 +198,8 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     description.paramsSchema["description"] = McpAction::param(
         QStringLiteral("string"), true, QStringLiteral("New description text. Pass \"\" to clear."));
     description.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Set description"));
-    description.handler = withParamChecks(description.paramsSchema,
+    description.handler = withParamChecks(
+        description.paramsSchema,
         {requiredParam("description", QStringLiteral("routine_form.set_description requires a \"description\" string."))},
         [self](McpJson params) { return setDescription(self, std::move(params)); });
 
@@ -209,7 +211,8 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     add.paramsSchema["exercise_name"] = McpAction::param(
         QStringLiteral("string"), true, QStringLiteral("Name of a catalogue exercise. Matched case-insensitively."));
     add.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Add exercise"));
-    add.handler = withParamChecks(add.paramsSchema,
+    add.handler = withParamChecks(
+        add.paramsSchema,
         {nonBlankParam("exercise_name", QStringLiteral("routine_form.add_exercise requires a non-empty \"exercise_name\"."))},
         [self](McpJson params) { return addExercise(self, std::move(params)); });
 
@@ -218,7 +221,8 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     remove.description = QStringLiteral("Remove an exercise from the routine. Written at once.");
     remove.paramsSchema["exercise_name"] = exerciseName;
     remove.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Remove exercise"));
-    remove.handler = withParamChecks(remove.paramsSchema,
+    remove.handler = withParamChecks(
+        remove.paramsSchema,
         {nonBlankParam("exercise_name", QStringLiteral("routine_form.remove_exercise requires a non-empty \"exercise_name\"."))},
         [self](McpJson params) { return removeExercise(self, std::move(params)); });
 
@@ -232,7 +236,8 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     move.paramsSchema["to_position"] =
         McpAction::param(QStringLiteral("int"), true, QStringLiteral("1-based target position."));
     move.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Move exercise"));
-    move.handler = withParamChecks(move.paramsSchema,
+    move.handler = withParamChecks(
+        move.paramsSchema,
         {nonBlankParam("exercise_name", moveNeeds), requiredParam("to_position", moveNeeds)},
         [self](McpJson params) { return moveExercise(self, std::move(params)); });
 
@@ -250,7 +255,8 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     targets.paramsSchema["rest_seconds"] = McpAction::param(
         QStringLiteral("int"), false, QStringLiteral("Rest after each set in seconds (0–3600); null clears."));
     targets.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Set targets"));
-    targets.handler = withParamChecks(targets.paramsSchema,
+    targets.handler = withParamChecks(
+        targets.paramsSchema,
         {nonBlankParam("exercise_name", QStringLiteral("routine_form.set_targets requires a non-empty \"exercise_name\"."))},
         [self](McpJson params) { return setTargets(self, std::move(params)); });
 

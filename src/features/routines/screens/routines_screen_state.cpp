@@ -328,8 +328,10 @@ QList<McpAction> RoutinesScreenState::buildActions()
         "Fails with the available names when none matches.");
     edit.paramsSchema["name"] = nameSchema;
     edit.label = label(QT_TRANSLATE_NOOP("RoutinesScreen", "Edit routine"));
-    edit.handler = withParamChecks(edit.paramsSchema, {nameCheck("routines.edit_by_name")},
-                                 [self](McpJson params) { return RoutinesScreenActions::edit(self, std::move(params)); });
+    edit.handler = withParamChecks(
+        edit.paramsSchema,
+        {nameCheck("routines.edit_by_name")},
+        [self](McpJson params) { return RoutinesScreenActions::edit(self, std::move(params)); });
 
     McpAction remove;
     remove.id = QStringLiteral("routines.delete_by_name");
@@ -338,8 +340,10 @@ QList<McpAction> RoutinesScreenState::buildActions()
         "logged with it stay in the history.");
     remove.paramsSchema["name"] = nameSchema;
     remove.label = label(QT_TRANSLATE_NOOP("RoutinesScreen", "Delete routine"));
-    remove.handler = withParamChecks(remove.paramsSchema, {nameCheck("routines.delete_by_name")},
-                                 [self](McpJson params) { return RoutinesScreenActions::remove(self, std::move(params)); });
+    remove.handler = withParamChecks(
+        remove.paramsSchema,
+        {nameCheck("routines.delete_by_name")},
+        [self](McpJson params) { return RoutinesScreenActions::remove(self, std::move(params)); });
 
     McpAction start;
     start.id = QStringLiteral("routines.start_by_name");
@@ -350,8 +354,10 @@ QList<McpAction> RoutinesScreenState::buildActions()
         "workout is unfinished (use workout.continue) or when the routine has no exercises.");
     start.paramsSchema["name"] = nameSchema;
     start.label = label(QT_TRANSLATE_NOOP("RoutinesScreen", "Start routine"));
-    start.handler = withParamChecks(start.paramsSchema, {nameCheck("routines.start_by_name")},
-                                 [self](McpJson params) { return RoutinesScreenActions::start(self, std::move(params)); });
+    start.handler = withParamChecks(
+        start.paramsSchema,
+        {nameCheck("routines.start_by_name")},
+        [self](McpJson params) { return RoutinesScreenActions::start(self, std::move(params)); });
 
     return {create, edit, remove, start};
 }

@@ -110,8 +110,10 @@ QList<McpAction> historyCsvActions(QPointer<ScreenState> screen)
         QStringLiteral("string"), true,
         QStringLiteral("Full path of the CSV file to write, for example /home/me/liftora-history.csv."));
     exportAction.label = label(QT_TRANSLATE_NOOP("HistoryCsv", "Export history as CSV"));
-    exportAction.handler = withParamChecks(exportAction.paramsSchema, {pathCheck("settings.export_history_csv")},
-                                 [screen](McpJson params) { return runExport(screen, std::move(params)); });
+    exportAction.handler = withParamChecks(
+        exportAction.paramsSchema,
+        {pathCheck("settings.export_history_csv")},
+        [screen](McpJson params) { return runExport(screen, std::move(params)); });
 
     McpAction importAction;
     importAction.id = QStringLiteral("settings.import_history_csv");
@@ -132,9 +134,11 @@ QList<McpAction> historyCsvActions(QPointer<ScreenState> screen)
         McpAction::param(QStringLiteral("bool"), false,
                          QStringLiteral("true: only report what the import would do, without writing anything."));
     importAction.label = label(QT_TRANSLATE_NOOP("HistoryCsv", "Import history from CSV"));
-    importAction.handler = withParamChecks(importAction.paramsSchema, {pathCheck("settings.import_history_csv"),
-                                  optionalParam("dry_run", QStringLiteral("settings.import_history_csv: \"dry_run\" must be true or false."))},
-                                 [screen](McpJson params) { return runImport(screen, std::move(params)); });
+    importAction.handler = withParamChecks(
+        importAction.paramsSchema,
+        {pathCheck("settings.import_history_csv"),
+         optionalParam("dry_run", QStringLiteral("settings.import_history_csv: \"dry_run\" must be true or false."))},
+        [screen](McpJson params) { return runImport(screen, std::move(params)); });
 
     return {exportAction, importAction};
 }

@@ -382,11 +382,12 @@ QList<McpAction> SettingsScreenState::buildActions()
                                                             "theme."),
                                              themeModes());
     theme.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Change theme"));
-    theme.handler = withParamChecks(theme.paramsSchema,
-                                 {choiceCheck("mode", SettingsScreenState::themeModes(),
-                                                 QStringLiteral("settings.set_theme requires a \"mode\" string parameter (one of: \"system\", \"light\", \"dark\")."),
-                                                 QStringLiteral("Invalid mode"))},
-                                 [self](McpJson params) { return runSetTheme(self, std::move(params)); });
+    theme.handler = withParamChecks(
+        theme.paramsSchema,
+        {choiceCheck("mode", SettingsScreenState::themeModes(),
+                     QStringLiteral("settings.set_theme requires a \"mode\" string parameter (one of: \"system\", \"light\", \"dark\")."),
+                     QStringLiteral("Invalid mode"))},
+        [self](McpJson params) { return runSetTheme(self, std::move(params)); });
 
     McpAction language;
     language.id = QStringLiteral("settings.set_language");
@@ -398,11 +399,12 @@ QList<McpAction> SettingsScreenState::buildActions()
                                                                "(English), \"de\" (German), \"fr\" (French)."),
                                                 languageCodes());
     language.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Change language"));
-    language.handler = withParamChecks(language.paramsSchema,
-                                 {choiceCheck("code", SettingsScreenState::languageCodes(),
-                                                 QStringLiteral("settings.set_language requires a \"code\" string parameter (one of: \"en\", \"de\", \"fr\")."),
-                                                 QStringLiteral("Invalid language code"))},
-                                 [self](McpJson params) { return runSetLanguage(self, std::move(params)); });
+    language.handler = withParamChecks(
+        language.paramsSchema,
+        {choiceCheck("code", SettingsScreenState::languageCodes(),
+                     QStringLiteral("settings.set_language requires a \"code\" string parameter (one of: \"en\", \"de\", \"fr\")."),
+                     QStringLiteral("Invalid language code"))},
+        [self](McpJson params) { return runSetLanguage(self, std::move(params)); });
 
     McpAction weight;
     weight.id = QStringLiteral("settings.set_weight_unit");
@@ -414,11 +416,12 @@ QList<McpAction> SettingsScreenState::buildActions()
                                                              "\"lbs\" = pounds (imperial)."),
                                               weightCodes());
     weight.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Change weight unit"));
-    weight.handler = withParamChecks(weight.paramsSchema,
-                                 {choiceCheck("unit", weightCodes(),
-                                                 QStringLiteral("settings.set_weight_unit requires a \"unit\" string parameter (one of: \"kg\", \"lbs\")."),
-                                                 QStringLiteral("Invalid unit"))},
-                                 [self](McpJson params) { return runSetWeightUnit(self, std::move(params)); });
+    weight.handler = withParamChecks(
+        weight.paramsSchema,
+        {choiceCheck("unit", weightCodes(),
+                     QStringLiteral("settings.set_weight_unit requires a \"unit\" string parameter (one of: \"kg\", \"lbs\")."),
+                     QStringLiteral("Invalid unit"))},
+        [self](McpJson params) { return runSetWeightUnit(self, std::move(params)); });
 
     McpAction activePhase;
     activePhase.id = QStringLiteral("settings.set_active_phase");
@@ -430,10 +433,11 @@ QList<McpAction> SettingsScreenState::buildActions()
         stringParam(true, QStringLiteral("Name of an existing phase. Matched case-insensitively against the user's "
                                          "phase list."));
     activePhase.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Set active phase"));
-    activePhase.handler = withParamChecks(activePhase.paramsSchema,
-                                 {nonBlankParam("phase_name", QStringLiteral("settings.set_active_phase requires a non-empty "
-                                                                               "\"phase_name\" string parameter."))},
-                                 [self](McpJson params) { return runSetActivePhase(self, std::move(params)); });
+    activePhase.handler = withParamChecks(
+        activePhase.paramsSchema,
+        {nonBlankParam("phase_name", QStringLiteral("settings.set_active_phase requires a non-empty "
+                                                    "\"phase_name\" string parameter."))},
+        [self](McpJson params) { return runSetActivePhase(self, std::move(params)); });
 
     McpAction distance;
     distance.id = QStringLiteral("settings.set_distance_unit");
@@ -446,12 +450,13 @@ QList<McpAction> SettingsScreenState::buildActions()
                                                                "feet."),
                                                 distanceCodes());
     distance.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Change distance unit"));
-    distance.handler = withParamChecks(distance.paramsSchema,
-                                 {choiceCheck("unit", distanceCodes(),
-                                                 QStringLiteral("settings.set_distance_unit requires a \"unit\" string "
-                                                       "parameter (one of: \"km\", \"meters\", \"miles\", \"feet\")."),
-                                                 QStringLiteral("Invalid unit"))},
-                                 [self](McpJson params) { return runSetDistanceUnit(self, std::move(params)); });
+    distance.handler = withParamChecks(
+        distance.paramsSchema,
+        {choiceCheck("unit", distanceCodes(),
+                     QStringLiteral("settings.set_distance_unit requires a \"unit\" string "
+                                    "parameter (one of: \"km\", \"meters\", \"miles\", \"feet\")."),
+                     QStringLiteral("Invalid unit"))},
+        [self](McpJson params) { return runSetDistanceUnit(self, std::move(params)); });
 
     McpAction openPhasesAction;
     openPhasesAction.id = QStringLiteral("settings.open_phases");

@@ -364,8 +364,10 @@ QList<McpAction> TagsScreenState::buildActions()
     create.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false,
                                                     QStringLiteral("Color name. Defaults to cyan."), colors);
     create.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Create tag"));
-    create.handler = withParamChecks(create.paramsSchema, {nameCheck("tags.create")},
-                                 [self](McpJson params) { return runCreate(self, std::move(params)); });
+    create.handler = withParamChecks(
+        create.paramsSchema,
+        {nameCheck("tags.create")},
+        [self](McpJson params) { return runCreate(self, std::move(params)); });
 
     McpAction update;
     update.id = QStringLiteral("tags.update");
@@ -377,8 +379,10 @@ QList<McpAction> TagsScreenState::buildActions()
         McpAction::param(QStringLiteral("string"), false, QStringLiteral("New name for the tag."));
     update.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false, QString(), colors);
     update.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Update tag"));
-    update.handler = withParamChecks(update.paramsSchema, {nameCheck("tags.update")},
-                                 [self](McpJson params) { return runUpdate(self, std::move(params)); });
+    update.handler = withParamChecks(
+        update.paramsSchema,
+        {nameCheck("tags.update")},
+        [self](McpJson params) { return runUpdate(self, std::move(params)); });
 
     McpAction remove;
     remove.id = QStringLiteral("tags.delete");
@@ -386,8 +390,10 @@ QList<McpAction> TagsScreenState::buildActions()
     remove.paramsSchema["name"] =
         McpAction::param(QStringLiteral("string"), true, QStringLiteral("Tag name (case-insensitive)."));
     remove.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Delete tag"));
-    remove.handler = withParamChecks(remove.paramsSchema, {nameCheck("tags.delete")},
-                                 [self](McpJson params) { return runDelete(self, std::move(params)); });
+    remove.handler = withParamChecks(
+        remove.paramsSchema,
+        {nameCheck("tags.delete")},
+        [self](McpJson params) { return runDelete(self, std::move(params)); });
 
     McpAction list;
     list.id = QStringLiteral("tags.list");

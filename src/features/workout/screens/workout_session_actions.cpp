@@ -335,8 +335,10 @@ QList<McpAction> WorkoutSessionState::buildActions()
     log.paramsSchema["seconds"] = McpAction::param(QStringLiteral("int"), false, QStringLiteral("Seconds done."));
     log.paramsSchema["distance"] = McpAction::param(QStringLiteral("double"), false, QStringLiteral("Metres done."));
     log.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Log set"));
-    log.handler = withParamChecks(log.paramsSchema, {nameCheck("workout_session.log_set"), setNumberCheck("workout_session.log_set")},
-                                 [self](McpJson params) { return WorkoutSessionActions::logSet(self, std::move(params)); });
+    log.handler = withParamChecks(
+        log.paramsSchema,
+        {nameCheck("workout_session.log_set"), setNumberCheck("workout_session.log_set")},
+        [self](McpJson params) { return WorkoutSessionActions::logSet(self, std::move(params)); });
 
     const McpJson bySet = [&] {
         McpJson schema = McpJson::object();
@@ -351,18 +353,20 @@ QList<McpAction> WorkoutSessionState::buildActions()
                                           "the rest timer).");
     complete.paramsSchema = bySet;
     complete.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Complete set"));
-    complete.handler = withParamChecks(complete.paramsSchema, {nameCheck("workout_session.complete_set"), setNumberCheck("workout_session.complete_set")},
-                                 [self](McpJson params) { return WorkoutSessionActions::complete(self, std::move(params), true); });
+    complete.handler = withParamChecks(
+        complete.paramsSchema,
+        {nameCheck("workout_session.complete_set"), setNumberCheck("workout_session.complete_set")},
+        [self](McpJson params) { return WorkoutSessionActions::complete(self, std::move(params), true); });
 
     McpAction uncomplete;
     uncomplete.id = QStringLiteral("workout_session.uncomplete_set");
     uncomplete.description = QStringLiteral("Mark a done set of the running workout as not done; its values stay.");
     uncomplete.paramsSchema = bySet;
     uncomplete.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Uncomplete set"));
-    uncomplete.handler = withParamChecks(uncomplete.paramsSchema, {nameCheck("workout_session.uncomplete_set"), setNumberCheck("workout_session.uncomplete_set")},
-                                 [self](McpJson params) {
-        return WorkoutSessionActions::complete(self, std::move(params), false);
-    });
+    uncomplete.handler = withParamChecks(
+        uncomplete.paramsSchema,
+        {nameCheck("workout_session.uncomplete_set"), setNumberCheck("workout_session.uncomplete_set")},
+        [self](McpJson params) { return WorkoutSessionActions::complete(self, std::move(params), false); });
 
     McpAction addExercise;
     addExercise.id = QStringLiteral("workout_session.add_exercise");
@@ -371,8 +375,10 @@ QList<McpAction> WorkoutSessionState::buildActions()
     addExercise.paramsSchema["exercise_name"] =
         nameParam(QStringLiteral("Name of an exercise of the catalogue (case-insensitive)."));
     addExercise.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Add exercise"));
-    addExercise.handler = withParamChecks(addExercise.paramsSchema, {nameCheck("workout_session.add_exercise")},
-                                 [self](McpJson params) { return WorkoutSessionActions::addExercise(self, std::move(params)); });
+    addExercise.handler = withParamChecks(
+        addExercise.paramsSchema,
+        {nameCheck("workout_session.add_exercise")},
+        [self](McpJson params) { return WorkoutSessionActions::addExercise(self, std::move(params)); });
 
     McpAction addSet;
     addSet.id = QStringLiteral("workout_session.add_set");
@@ -380,8 +386,10 @@ QList<McpAction> WorkoutSessionState::buildActions()
                                         "prefilled with the values of its last set.");
     addSet.paramsSchema["exercise_name"] = nameParam(nameHelp);
     addSet.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Add set"));
-    addSet.handler = withParamChecks(addSet.paramsSchema, {nameCheck("workout_session.add_set")},
-                                 [self](McpJson params) { return WorkoutSessionActions::addSet(self, std::move(params)); });
+    addSet.handler = withParamChecks(
+        addSet.paramsSchema,
+        {nameCheck("workout_session.add_set")},
+        [self](McpJson params) { return WorkoutSessionActions::addSet(self, std::move(params)); });
 
     McpAction rest;
     rest.id = QStringLiteral("workout_session.rest");
@@ -394,8 +402,10 @@ QList<McpAction> WorkoutSessionState::buildActions()
     rest.paramsSchema["seconds"] = McpAction::param(QStringLiteral("int"), false,
                                                     QStringLiteral("Length for start, change for adjust."));
     rest.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Rest timer"));
-    rest.handler = withParamChecks(rest.paramsSchema, {requiredParam("command", QStringLiteral("workout_session.rest requires a \"command\" string (start, skip or adjust)."))},
-                                 [self](McpJson params) { return WorkoutSessionActions::rest(self, std::move(params)); });
+    rest.handler = withParamChecks(
+        rest.paramsSchema,
+        {requiredParam("command", QStringLiteral("workout_session.rest requires a \"command\" string (start, skip or adjust)."))},
+        [self](McpJson params) { return WorkoutSessionActions::rest(self, std::move(params)); });
 
     McpAction finish;
     finish.id = QStringLiteral("workout_session.finish");
