@@ -11,6 +11,7 @@
 #include "core/navigation/routes.h"
 #include "core/design/app_theme.h"
 #include "core/providers/app_scope.h"
+#include "action_harness.h"
 #include "test_support.h"
 #include "window_test_support.h"
 
@@ -25,19 +26,9 @@
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 
 using namespace liftora;
+using liftora::test::runError;
 
 namespace {
-QString runError(const McpAction &action, McpJson params)
-{
-    QString error;
-    try {
-        test::await(action.handler(std::move(params)));
-    } catch (const Exception &e) {
-        error = e.message();
-    }
-    return error;
-}
-
 QCoro::Task<void> confirmSomething(DialogHost *host, bool *answered)
 {
     DialogRequest request;

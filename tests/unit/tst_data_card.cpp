@@ -13,6 +13,7 @@
 #include "core/transfer/backup.h"
 #include "features/settings/screens/data_card_state.h"
 #include "features/settings/screens/settings_screen_state.h"
+#include "action_harness.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -21,20 +22,11 @@
 #include <QTest>
 
 using namespace liftora;
+using liftora::test::runError;
 using liftora::test::await;
 
 namespace {
 McpJson json(const QString &text) { return McpJson::parse(text.toStdString()); }
-
-QString runError(const McpAction &action, const McpJson &params)
-{
-    try {
-        await(action.handler(params));
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return {};
-}
 
 QByteArray contentOf(const QString &path)
 {
@@ -102,10 +94,7 @@ void TestDataCard::cleanup()
 
 const McpAction &TestDataCard::action(const QString &id) const
 {
-    for (const McpAction &a : m_screen->actions())
-        if (a.id == id)
-            return a;
-    qFatal("no action %s", qPrintable(id));
+    return test::findAction(m_screen->actions(), id);
 }
 
 void TestDataCard::addRows()

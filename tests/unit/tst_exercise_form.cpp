@@ -12,6 +12,7 @@
 #include "core/providers/workout_settings.h"
 #include "core/navigation/notice_host.h"
 #include "core/services/photo_service.h"
+#include "action_harness.h"
 #include "test_support.h"
 
 #include "features/exercises/screens/exercises_screen_state.h"
@@ -205,20 +206,12 @@ ExerciseFormState *TestExerciseForm::openForm(const std::optional<db::Exercise> 
 
 McpJson TestExerciseForm::run(const QString &id, McpJson params)
 {
-    for (const McpAction &action : m_form->actions())
-        if (action.id == id)
-            return test::await(action.handler(std::move(params)));
-    qFatal("no action %s", qPrintable(id));
+    return test::runAction(test::findAction(m_form->actions(), id), std::move(params));
 }
 
 QString TestExerciseForm::runError(const QString &id, McpJson params)
 {
-    try {
-        run(id, std::move(params));
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return QString();
+    return test::runError(test::findAction(m_form->actions(), id), std::move(params));
 }
 
 QList<ExercisePhaseSet> TestExerciseForm::setsOf(const QString &phaseId)

@@ -11,6 +11,7 @@
 #include "core/navigation/navigator.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/providers/app_scope.h"
+#include "store_fixture.h"
 #include "test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -100,9 +101,7 @@ void TestExercisesScreen::cleanup()
 
 QString TestExercisesScreen::addExercise(const QString &name)
 {
-    db::ExercisesCompanion record;
-    record.name = name;
-    return test::await(m_db->insertExercise(record));
+    return test::addExercise(m_db, name);
 }
 
 McpJson TestExercisesScreen::run(const QString &id, McpJson params)

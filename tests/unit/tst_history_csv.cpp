@@ -5,6 +5,7 @@
 #include "core/transfer/history_csv_store.h"
 #include "core/transfer/history_csv_transfer.h"
 #include "core/transfer/shown_value.h"
+#include "store_fixture.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -74,10 +75,7 @@ private:
     QString addExercise(const QString &name, const QString &type = QStringLiteral("reps"),
                         const QString &unit = QStringLiteral("weight"))
     {
-        ExercisesCompanion record = companions::exercise({}, name);
-        record.type = type;
-        record.intensityUnit = unit;
-        return await(m_db->insertExercise(record));
+        return test::addExercise(m_db.get(), name, type, unit);
     }
     // Every row of the tables an import writes, as text.
     QStringList snapshot()

@@ -11,6 +11,7 @@
 #include "features/settings/screens/history_csv_flow.h"
 #include "features/settings/screens/history_import_dialog_state.h"
 #include "features/settings/screens/settings_screen_state.h"
+#include "action_harness.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -47,13 +48,7 @@ private slots:
     void dataCardButtonsGoThroughTheFileDialogs();
 
 private:
-    const McpAction &action(const QString &id) const
-    {
-        for (const McpAction &a : m_screen->actions())
-            if (a.id == id)
-                return a;
-        qFatal("no action %s", qPrintable(id));
-    }
+    const McpAction &action(const QString &id) const { return test::findAction(m_screen->actions(), id); }
     // `%dir%` in a parameter text stands for the test's folder.
     McpJson params(QString text) const { return json(text.replace(QStringLiteral("%dir%"), m_dir->path())); }
 

@@ -1,7 +1,9 @@
 // The action registry, the screens' registration helper and the app state the bridge reports.
+#include "core/common/exception.h"
 #include "core/mcp/mcp_action.h"
 #include "core/mcp/mcp_actions.h"
 #include "core/mcp/mcp_app_state.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "test_support.h"
 
 #include <QTest>
@@ -61,6 +63,9 @@ private Q_SLOTS:
     void reportedRoute_data();
     void reportedRoute();
     void schemaAndDescriptorJson();
+    void paramChecks_data();
+    void paramChecks();
+    void checkedHandlerRunsOnlyOnAccepted();
 };
 
 void TestMcpRegistry::insertionOrder()
@@ -188,6 +193,75 @@ void TestMcpRegistry::schemaAndDescriptorJson()
                             R"("description":"The target route."},)"
                             R"("count":{"type":"int","required":false}}})"));
     QCOMPARE(text(McpFocusedContext{}.toJson()), QStringLiteral(R"({"type":"","id":"","extra":{}})"));
+}
+
+// One schema and its checks, in an order other than the schema's, against the parameters given.
+void TestMcpRegistry::paramChecks_data()
+{
+    QTest::addColumn<QByteArray>("params");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("all good") << QByteArray(R"({"name":" Squat ","count":2.7,"mode":"fast","dry":true})") << QString();
+    QTest::newRow("checked in the checks' order") << QByteArray(R"({"mode":"slow"})") << QStringLiteral("name missing");
+    QTest::newRow("null counts as missing") << QByteArray(R"({"name":null,"count":1})") << QStringLiteral("name missing");
+    QTest::newRow("wrong type counts as missing") << QByteArray(R"({"name":5,"count":1})") << QStringLiteral("name missing");
+    QTest::newRow("blank text counts as missing") << QByteArray(R"({"name":" \t","count":1})") << QStringLiteral("name missing");
+    QTest::newRow("a whole number is any number, not text")
+        << QByteArray(R"({"name":"a","count":"2"})") << QStringLiteral("count missing");
+    QTest::newRow("blank allowed without nonEmpty") << QByteArray(R"({"name":"a","count":1,"note":""})") << QString();
+    QTest::newRow("not a declared value") << QByteArray(R"({"name":"a","count":1,"mode":"Fast"})")
+                                          << QStringLiteral("Invalid mode \"Fast\".");
+    QTest::newRow("optional of another type is not given") << QByteArray(R"({"name":"a","count":1,"mode":3})") << QString();
+    QTest::newRow("optional with its own type failure") << QByteArray(R"({"name":"a","count":1,"dry":"yes"})")
+                                                        << QStringLiteral("dry must be true or false");
+    QTest::newRow("optional null is not given") << QByteArray(R"({"name":"a","count":1,"dry":null})") << QString();
+}
+
+void TestMcpRegistry::paramChecks()
+{
+    QFETCH(QByteArray, params);
+    QFETCH(QString, failure);
+    McpJson schema = McpJson::object();
+    schema["count"] = McpAction::param("int", true);
+    schema["name"] = McpAction::param("string", true);
+    schema["mode"] = McpAction::param("string", false, {}, {"fast", "slow"});
+    schema["dry"] = McpAction::param("bool", false);
+    schema["note"] = McpAction::param("string", false);
+    const McpParamChecks checks{nonBlankParam("name", "name missing"), requiredParam("count", "count missing"),
+                                requiredParam("mode", {}, "Invalid mode \"%1\"."),
+                                optionalParam("dry", "dry must be true or false"), requiredParam("note", "note missing")};
+    QString thrown;
+    try {
+        checkParams(schema, checks, McpJson::parse(params.toStdString()));
+    } catch (const Exception &e) {
+        thrown = e.message();
+    }
+    QCOMPARE(thrown, failure);
+}
+
+QCoro::Task<McpJson> countRuns(int *runs, McpJson params)
+{
+    ++*runs;
+    co_return params;
+}
+
+void TestMcpRegistry::checkedHandlerRunsOnlyOnAccepted()
+{
+    McpJson schema = McpJson::object();
+    schema["name"] = McpAction::param("string", true);
+    int runs = 0;
+    const McpAction::Handler handler = withParamChecks(schema, {nonBlankParam("name", "name missing")},
+                                                       [&runs](McpJson p) { return countRuns(&runs, std::move(p)); });
+    QString thrown;
+    try {
+        test::await(handler(McpJson{{"name", ""}}));
+    } catch (const Exception &e) {
+        thrown = e.message();
+    }
+    QCOMPARE(thrown, QStringLiteral("name missing"));
+    QCOMPARE(runs, 0);
+    QCOMPARE(text(test::await(handler(McpJson{{"name", "Row"}}))), QStringLiteral(R"({"name":"Row"})"));
+    QCOMPARE(runs, 1);
 }
 
 QTEST_MAIN(TestMcpRegistry)

@@ -9,12 +9,14 @@
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
 #include "features/phases/screens/phases_screen_state.h"
+#include "action_harness.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace liftora;
+using liftora::test::runError;
 using liftora::test::await;
 
 namespace {
@@ -30,18 +32,6 @@ std::optional<qint64> colorFrom(const QVariant &v)
     if (v.toString() == kNoColor)
         return std::nullopt;
     return v.toLongLong();
-}
-
-QString runError(const McpAction &action, const McpJson &params)
-{
-    try {
-        test::await(action.handler(params));
-    } catch (const Exception &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QStringLiteral("unexpected: ") + QString::fromUtf8(e.what());
-    }
-    return {};
 }
 
 McpJson json(const char *text) { return McpJson::parse(text); }
@@ -119,10 +109,7 @@ QString TestPhasesScreen::addPhase(const QString &name, std::optional<qint64> co
 
 const McpAction &TestPhasesScreen::action(const QString &id) const
 {
-    for (const McpAction &a : m_screen->actions())
-        if (a.id == id)
-            return a;
-    qFatal("no action %s", qPrintable(id));
+    return test::findAction(m_screen->actions(), id);
 }
 
 bool TestPhasesScreen::waitForList()

@@ -17,6 +17,7 @@
 #include "edit_profile_screen_state.h"
 #include "fake_http_server.h"
 #include "profile_screen_state.h"
+#include "action_harness.h"
 #include "test_support.h"
 
 #include <QJsonArray>
@@ -27,34 +28,15 @@
 
 using namespace liftora;
 using test::FakeHttpServer;
+using test::findAction;
+using test::runAction;
+using test::runError;
 
 namespace {
 const QByteArray kProfile = R"({"id":"u1","displayName":"Ada Lovelace","avatarUrl":null,"birthDate":"1990-12-10",
     "bodyWeightKg":82.5,"weightUnit":null,"distanceUnit":null,"locale":"de-CH",
     "createdAt":"2025-03-01T10:00:00.000Z","updatedAt":"2025-03-02T10:00:00.000Z"})";
 
-McpJson run(const McpAction &action, const McpJson &params = McpJson::object())
-{
-    return test::await(action.handler(params));
-}
-
-QString failureOf(const McpAction &action, const McpJson &params)
-{
-    try {
-        run(action, params);
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return {};
-}
-
-const McpAction &find(const QList<McpAction> &actions, const QString &id)
-{
-    for (const McpAction &a : actions)
-        if (a.id == id)
-            return a;
-    qFatal("no action %s", qPrintable(id));
-}
 } // namespace
 
 class TestProfile : public QObject {
@@ -342,7 +324,7 @@ void TestProfile::openEditNeedsALoadedProfile()
     signIn();
     m_server->enqueue("/api/auth/me", FakeHttpServer::Answer{200, {}, true});
     auto screen = showProfile();
-    QCOMPARE(failureOf(find(screen->actions(), "profile.open_edit"), McpJson::object()),
+    QCOMPARE(runError(findAction(screen->actions(), "profile.open_edit"), McpJson::object()),
              QStringLiteral("Profile not loaded yet. Wait for the profile screen to load."));
     QVERIFY(!m_scope->navigator()->hasPushedPages());
 
@@ -351,7 +333,7 @@ void TestProfile::openEditNeedsALoadedProfile()
     screen = showProfile();
     m_server->enqueue("/api/auth/me", 200, kProfile);
     QVERIFY(test::waitUntil([&] { return screen->hasProfile(); }));
-    QVERIFY(run(find(screen->actions(), "profile.open_edit")).is_null());
+    QVERIFY(runAction(findAction(screen->actions(), "profile.open_edit")).is_null());
     QCOMPARE(m_scope->navigator()->pushedPages().size(), 1);
     QCOMPARE(m_scope->navigator()->pushedPages().first().name, QStringLiteral("edit_profile"));
     QCOMPARE(m_scope->navigator()->pushedPages().first().properties.value("profile").value<UserProfile>().id,
@@ -427,12 +409,12 @@ void TestProfile::clearingEverySendsFourNulls()
     signIn();
     EditProfileScreenState *editor = pushEditor(UserProfile::fromJson(QJsonDocument::fromJson(kProfile).object()));
     const auto &actions = editor->actions();
-    run(find(actions, "edit_profile.set_display_name"), {{"name", ""}});
-    run(find(actions, "edit_profile.set_birth_date"), {{"date", " Clear "}});
-    run(find(actions, "edit_profile.set_body_weight"), {{"weight", "CLEAR"}});
-    run(find(actions, "edit_profile.set_locale"), {{"locale", ""}});
+    runAction(findAction(actions, "edit_profile.set_display_name"), {{"name", ""}});
+    runAction(findAction(actions, "edit_profile.set_birth_date"), {{"date", " Clear "}});
+    runAction(findAction(actions, "edit_profile.set_body_weight"), {{"weight", "CLEAR"}});
+    runAction(findAction(actions, "edit_profile.set_locale"), {{"locale", ""}});
     m_server->enqueue("/api/auth/me", 200, kProfile);
-    QVERIFY(run(find(actions, "edit_profile.save")).is_null());
+    QVERIFY(runAction(findAction(actions, "edit_profile.save")).is_null());
     const auto puts = m_server->requestsTo("/api/auth/me");
     QCOMPARE(puts.size(), 1);
     QCOMPARE(puts.first().method, QByteArray("PUT"));
@@ -446,7 +428,7 @@ void TestProfile::refusedSaveReportsTheError()
     signIn();
     EditProfileScreenState *editor = pushEditor(UserProfile::fromJson(QJsonDocument::fromJson(kProfile).object()));
     m_server->enqueue("/api/auth/me", 400, R"({"detail":"displayName is too long."})");
-    const McpJson result = run(find(editor->actions(), "edit_profile.save"));
+    const McpJson result = runAction(findAction(editor->actions(), "edit_profile.save"));
     QVERIFY(result.contains("error"));
     const QString error = QString::fromStdString(result["error"].get<std::string>());
     QVERIFY2(error.startsWith("Speichern fehlgeschlagen: Exception: "), qPrintable(error));
@@ -474,28 +456,28 @@ void TestProfile::fieldActions()
                                "edit_profile.set_body_weight", "edit_profile.set_locale", "edit_profile.save",
                                "edit_profile.cancel"}));
 
-    const McpAction &weight = find(actions, "edit_profile.set_body_weight");
-    QCOMPARE(run(weight, {{"weight", 75}})["weight"].get<double>(), 75.0);
+    const McpAction &weight = findAction(actions, "edit_profile.set_body_weight");
+    QCOMPARE(runAction(weight, {{"weight", 75}})["weight"].get<double>(), 75.0);
     QCOMPARE(editor->bodyWeight(), QStringLiteral("75,0"));
-    run(weight, {{"weight", "80,25"}});
+    runAction(weight, {{"weight", "80,25"}});
     QCOMPARE(editor->bodyWeight(), QStringLiteral("80,3"));
-    QCOMPARE(failureOf(weight, {{"weight", "19"}}), QStringLiteral("Weight must be a number between 20 and 400 kg."));
-    QCOMPARE(failureOf(weight, {{"weight", "nan"}}), QStringLiteral("Weight must be a number between 20 and 400 kg."));
-    QCOMPARE(failureOf(weight, {{"weight", true}}), QStringLiteral("edit_profile.set_body_weight requires a \"weight\" value."));
+    QCOMPARE(runError(weight, {{"weight", "19"}}), QStringLiteral("Weight must be a number between 20 and 400 kg."));
+    QCOMPARE(runError(weight, {{"weight", "nan"}}), QStringLiteral("Weight must be a number between 20 and 400 kg."));
+    QCOMPARE(runError(weight, {{"weight", true}}), QStringLiteral("edit_profile.set_body_weight requires a \"weight\" value."));
 
-    const McpAction &birth = find(actions, "edit_profile.set_birth_date");
-    QCOMPARE(run(birth, {{"date", "1985-06-15T23:30:00"}})["date"].get<std::string>(), std::string("1985-06-15"));
-    QCOMPARE(failureOf(birth, {{"date", "15.06.1985"}}), QStringLiteral("Invalid date \"15.06.1985\". Use yyyy-MM-dd format."));
-    QCOMPARE(failureOf(birth, McpJson::object()), QStringLiteral("edit_profile.set_birth_date requires a \"date\" string."));
-    QCOMPARE(failureOf(find(actions, "edit_profile.set_display_name"), {{"name", 3}}),
+    const McpAction &birth = findAction(actions, "edit_profile.set_birth_date");
+    QCOMPARE(runAction(birth, {{"date", "1985-06-15T23:30:00"}})["date"].get<std::string>(), std::string("1985-06-15"));
+    QCOMPARE(runError(birth, {{"date", "15.06.1985"}}), QStringLiteral("Invalid date \"15.06.1985\". Use yyyy-MM-dd format."));
+    QCOMPARE(runError(birth, McpJson::object()), QStringLiteral("edit_profile.set_birth_date requires a \"date\" string."));
+    QCOMPARE(runError(findAction(actions, "edit_profile.set_display_name"), {{"name", 3}}),
              QStringLiteral("edit_profile.set_display_name requires a \"name\" string."));
 
     // The picker opens 25 years back without a chosen date.
     QCOMPARE(EditProfileScreenState::pickerInitialDate(std::nullopt, QDate(2026, 12, 15)), QDate(2001, 12, 15));
 
     // A name over 100 characters is refused on save, with the message under the field.
-    run(find(actions, "edit_profile.set_display_name"), {{"name", std::string(101, 'a')}});
-    const McpJson saved = run(find(actions, "edit_profile.save"));
+    runAction(findAction(actions, "edit_profile.set_display_name"), {{"name", std::string(101, 'a')}});
+    const McpJson saved = runAction(findAction(actions, "edit_profile.save"));
     QVERIFY(saved.is_null());
     QCOMPARE(editor->displayNameError(), QStringLiteral("Maximal 100 Zeichen"));
     QVERIFY(m_server->requestsTo("/api/auth/me").isEmpty());
@@ -505,7 +487,7 @@ void TestProfile::fieldActions()
         const auto sub = m_scope->mcpSubRouteProvider()->value();
         return sub && sub->route == QLatin1String("edit_profile");
     }));
-    run(find(actions, "edit_profile.cancel"));
+    runAction(findAction(actions, "edit_profile.cancel"));
     QVERIFY(!m_scope->navigator()->hasPushedPages());
 }
 
@@ -516,12 +498,12 @@ void TestProfile::successfulSaveClosesAndReloads()
     auto screen = showProfile();
     QVERIFY(test::waitUntil([&] { return screen->hasProfile(); }));
     EditProfileScreenState *editor = pushEditor(*userProfileProvider(m_scope.get())->profile());
-    run(find(editor->actions(), "edit_profile.set_display_name"), {{"name", "  Grace  "}});
+    runAction(findAction(editor->actions(), "edit_profile.set_display_name"), {{"name", "  Grace  "}});
     m_server->enqueue("/api/auth/me", 200, kProfile);
     QByteArray reloaded = kProfile;
     reloaded.replace("Ada Lovelace", "Grace");
     m_server->enqueue("/api/auth/me", 200, reloaded);
-    QVERIFY(run(find(editor->actions(), "edit_profile.save")).is_null());
+    QVERIFY(runAction(findAction(editor->actions(), "edit_profile.save")).is_null());
     QVERIFY(!m_scope->navigator()->hasPushedPages());
     QCOMPARE(QJsonDocument::fromJson(m_server->requestsTo("/api/auth/me").at(1).body).object().value("displayName"),
              QJsonValue("Grace"));
@@ -542,7 +524,7 @@ void TestProfile::textsFollowTheWindowsLanguage()
     signIn();
     EditProfileScreenState *editor = pushEditor(UserProfile::fromJson(QJsonDocument::fromJson(kProfile).object()));
     m_server->enqueue("/api/auth/me", 400, R"({"detail":"displayName is too long."})");
-    const McpJson result = run(find(editor->actions(), "edit_profile.save"));
+    const McpJson result = runAction(findAction(editor->actions(), "edit_profile.save"));
     // The assistant reads the text as before; the error box speaks French.
     QVERIFY(QString::fromStdString(result["error"].get<std::string>()).startsWith("Speichern fehlgeschlagen: "));
     QCOMPARE(editor->shownErrorText(),

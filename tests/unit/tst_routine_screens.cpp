@@ -10,6 +10,8 @@
 #include "features/routines/screens/routine_editor_state.h"
 #include "features/routines/screens/routines_screen_state.h"
 #include "features/workout/screens/workout_screen_state.h"
+#include "action_harness.h"
+#include "store_fixture.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -19,13 +21,6 @@ using namespace liftora;
 using liftora::test::await;
 
 namespace {
-const McpAction &find(const QList<McpAction> &actions, const QString &id)
-{
-    for (const McpAction &a : actions)
-        if (a.id == id)
-            return a;
-    qFatal("no action %s", qPrintable(id));
-}
 } // namespace
 
 class TestRoutineScreens : public QObject {
@@ -53,7 +48,7 @@ private:
     db::AppDatabase *store() const { return m_scope->databaseProvider(); }
     QString addExercise(const QString &name)
     {
-        return await(store()->insertExercise(db::companions::exercise({}, name)));
+        return test::addExercise(store(), name);
     }
     // Opens the editor the list pushed last, as the window would.
     RoutineEditorState *openPushedEditor();
@@ -119,17 +114,14 @@ McpJson TestRoutineScreens::run(const QString &id, const McpJson &params)
 {
     const QList<McpAction> &actions = id.startsWith(QLatin1String("routine_form.")) ? m_editor->actions()
                                                                                     : m_list->actions();
-    return await(find(actions, id).handler(params));
+    return await(test::findAction(actions, id).handler(params));
 }
 
 QString TestRoutineScreens::runError(const QString &id, const McpJson &params)
 {
-    try {
-        run(id, params);
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return {};
+    const QList<McpAction> &actions = id.startsWith(QLatin1String("routine_form.")) ? m_editor->actions()
+                                                                                    : m_list->actions();
+    return test::runError(test::findAction(actions, id), params);
 }
 
 void TestRoutineScreens::actionLabels_data()
@@ -168,7 +160,7 @@ void TestRoutineScreens::actionLabels()
     m_list->addRoutine();
     QVERIFY(test::waitUntil([&] { return m_scope->navigator()->hasPushedPages(); }));
     openPushedEditor();
-    const McpAction &a = find(id.startsWith(QLatin1String("routine_form.")) ? m_editor->actions() : m_list->actions(), id);
+    const McpAction &a = test::findAction(id.startsWith(QLatin1String("routine_form.")) ? m_editor->actions() : m_list->actions(), id);
     QVERIFY(!a.description.isEmpty());
     QCOMPARE(a.label(AppLocalizations(AppLocalizations::Language::De), McpJson::object()), labels[0]);
     QCOMPARE(a.label(AppLocalizations(AppLocalizations::Language::En), McpJson::object()), labels[1]);

@@ -1,6 +1,7 @@
 // Routines' store operations against a real SQLite file per test, and starting a workout from
 // a routine.
 #include "core/database/database.h"
+#include "store_fixture.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 using namespace liftora;
 using namespace liftora::db;
 using liftora::test::await;
+using liftora::test::errorOf;
 
 namespace {
 
@@ -28,16 +30,6 @@ QStringList describe(const QList<WorkoutSet> &sets)
         out << line;
     }
     return out;
-}
-
-template <typename T> QString errorOf(QCoro::Task<T> task)
-{
-    try {
-        await(std::move(task));
-    } catch (...) {
-        return describeException(std::current_exception());
-    }
-    return {};
 }
 
 // Every stored row of a routine, those of deleted exercises included.
@@ -79,9 +71,7 @@ private slots:
 private:
     QString addExercise(const QString &name)
     {
-        ExercisesCompanion record = companions::exercise({}, name);
-        record.intensityUnit = QStringLiteral("weight");
-        return await(m_db->insertExercise(record));
+        return test::addExercise(m_db.get(), name, {}, QStringLiteral("weight"));
     }
     void addSet(const QString &exerciseId, const QString &phaseId, const QString &type, std::optional<qint64> reps,
                 std::optional<qint64> seconds, std::optional<double> intensity)

@@ -12,27 +12,17 @@
 #include "core/providers/workout_settings.h"
 #include "core/theme/theme_notifier.h"
 #include "features/settings/screens/settings_screen_state.h"
+#include "action_harness.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace liftora;
+using liftora::test::runError;
 using liftora::test::await;
 
 namespace {
-QString runError(const McpAction &action, const McpJson &params)
-{
-    try {
-        test::await(action.handler(params));
-    } catch (const Exception &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QStringLiteral("unexpected: ") + QString::fromUtf8(e.what());
-    }
-    return {};
-}
-
 McpJson json(const QString &text) { return McpJson::parse(text.toStdString()); }
 
 // The seven descriptors as the bridge reports them, in order.
@@ -93,10 +83,7 @@ void TestSettingsScreen::cleanup()
 
 const McpAction &TestSettingsScreen::action(const QString &id) const
 {
-    for (const McpAction &a : m_screen->actions())
-        if (a.id == id)
-            return a;
-    qFatal("no action %s", qPrintable(id));
+    return test::findAction(m_screen->actions(), id);
 }
 
 void TestSettingsScreen::defaultsBeforeLoading()

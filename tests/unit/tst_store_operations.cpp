@@ -1,6 +1,7 @@
 // The store's operations as the screens use them, against a real SQLite file per test.
 #include "core/database/database.h"
 #include "core/database/errors.h"
+#include "store_fixture.h"
 #include "test_support.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@ using namespace liftora;
 using namespace liftora::db;
 using liftora::test::await;
 using liftora::test::awaitError;
+using liftora::test::errorOf;
 using liftora::test::waitUntil;
 
 namespace {
@@ -69,16 +71,6 @@ template <typename R> QStringList names(const QList<R> &rows)
 template <typename T> QCoro::Task<T> finished(StoreCall<T> call) { co_return co_await call; }
 
 // The error text a task ended with, or an empty text when it succeeded.
-template <typename T> QString errorOf(QCoro::Task<T> task)
-{
-    try {
-        await(std::move(task));
-    } catch (...) {
-        return describeException(std::current_exception());
-    }
-    return {};
-}
-
 // The row bookkeeping an operation must leave behind, read straight from the table.
 struct Bookkeeping {
     qint64 updatedAt = 0;
@@ -124,7 +116,7 @@ private slots:
 private:
     QString addExercise(const QString &name)
     {
-        return await(m_db->insertExercise(companions::exercise({}, name)));
+        return test::addExercise(m_db.get(), name);
     }
     QString addTag(const QString &name)
     {

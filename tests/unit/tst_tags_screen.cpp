@@ -7,12 +7,14 @@
 #include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
 #include "features/tags/screens/tags_screen_state.h"
+#include "action_harness.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace liftora;
+using liftora::test::runError;
 using liftora::test::await;
 
 namespace {
@@ -27,18 +29,6 @@ std::optional<qint64> colorFrom(const QVariant &v)
     if (v.toString() == kNoColor)
         return std::nullopt;
     return v.toLongLong();
-}
-
-QString runError(const McpAction &action, const McpJson &params)
-{
-    try {
-        test::await(action.handler(params));
-    } catch (const Exception &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QStringLiteral("unexpected: ") + QString::fromUtf8(e.what());
-    }
-    return {};
 }
 
 McpJson json(const QString &text) { return McpJson::parse(text.toStdString()); }
@@ -104,10 +94,7 @@ void TestTagsScreen::cleanup()
 
 const McpAction &TestTagsScreen::action(const QString &id) const
 {
-    for (const McpAction &a : m_screen->actions())
-        if (a.id == id)
-            return a;
-    qFatal("no action %s", qPrintable(id));
+    return test::findAction(m_screen->actions(), id);
 }
 
 void TestTagsScreen::actionDescriptors()

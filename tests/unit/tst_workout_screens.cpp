@@ -17,6 +17,7 @@
 #include "features/workout/screens/workout_history_state.h"
 #include "features/workout/screens/workout_screen_state.h"
 #include "features/workout/screens/workout_session_state.h"
+#include "action_harness.h"
 #include "test_support.h"
 
 #include <QSignalSpy>
@@ -24,28 +25,10 @@
 #include <QTest>
 
 using namespace liftora;
+using liftora::test::runError;
 using liftora::test::await;
 
 namespace {
-QString runError(const McpAction &action, const McpJson &params)
-{
-    try {
-        test::await(action.handler(params));
-    } catch (const Exception &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QStringLiteral("unexpected: ") + QString::fromUtf8(e.what());
-    }
-    return {};
-}
-
-const McpAction &find(const QList<McpAction> &actions, const QString &id)
-{
-    for (const McpAction &a : actions)
-        if (a.id == id)
-            return a;
-    qFatal("no action %s", qPrintable(id));
-}
 } // namespace
 
 class TestWorkoutScreens : public QObject {
@@ -144,13 +127,13 @@ void TestWorkoutScreens::addSet(const QString &exerciseId, const QString &type, 
 const McpAction &TestWorkoutScreens::action(const QString &id)
 {
     if (id.startsWith(QLatin1String("workout_session.")))
-        return find(m_session->actions(), id);
+        return test::findAction(m_session->actions(), id);
     if (id.startsWith(QLatin1String("workout_history."))) {
         if (!m_history) {
             m_history = std::make_unique<WorkoutHistoryState>();
             m_history->attach(m_scope.get());
         }
-        return find(m_history->actions(), id);
+        return test::findAction(m_history->actions(), id);
     }
     if (id.startsWith(QLatin1String("exercise_progress."))) {
         if (!m_progress) {
@@ -158,9 +141,9 @@ const McpAction &TestWorkoutScreens::action(const QString &id)
             m_progress->setExerciseId(m_bench);
             m_progress->attach(m_scope.get());
         }
-        return find(m_progress->actions(), id);
+        return test::findAction(m_progress->actions(), id);
     }
-    return find(m_home->actions(), id);
+    return test::findAction(m_home->actions(), id);
 }
 
 McpJson TestWorkoutScreens::run(const QString &id, const McpJson &params) { return await(action(id).handler(params)); }
@@ -721,7 +704,7 @@ void TestWorkoutScreens::detailShowsTheWorkoutAsDoneAndDeletesAfterAsking()
     QVERIFY(test::waitUntil([&] { return history.overviews().size() == 1; }));
     // The assistant opens it from the history by position.
     navigator->pop();
-    const McpJson opened = await(find(history.actions(), QStringLiteral("workout_history.open_workout"))
+    const McpJson opened = await(test::findAction(history.actions(), QStringLiteral("workout_history.open_workout"))
                                      .handler(McpJson::parse(R"({"position": 1})")));
     QCOMPARE(QString::fromStdString(opened["workout_id"].get<std::string>()), id);
     QCOMPARE(navigator->pushedPages().last().name, QStringLiteral("workout_detail"));

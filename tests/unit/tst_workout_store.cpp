@@ -2,6 +2,7 @@
 #include "core/database/database.h"
 #include "features/workout/exercise_figures.h"
 #include "features/workout/workout_logic.h"
+#include "store_fixture.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 using namespace liftora;
 using namespace liftora::db;
 using liftora::test::await;
+using liftora::test::errorOf;
 
 namespace {
 
@@ -32,16 +34,6 @@ QStringList describe(const QList<WorkoutSet> &sets)
         out << line;
     }
     return out;
-}
-
-QString errorOf(QCoro::Task<QString> task)
-{
-    try {
-        await(std::move(task));
-    } catch (...) {
-        return describeException(std::current_exception());
-    }
-    return {};
 }
 
 } // namespace
@@ -70,10 +62,7 @@ private:
     QString addExercise(const QString &name, const QString &type = QStringLiteral("reps"),
                         const QString &unit = QStringLiteral("weight"))
     {
-        ExercisesCompanion record = companions::exercise({}, name);
-        record.type = type;
-        record.intensityUnit = unit;
-        return await(m_db->insertExercise(record));
+        return test::addExercise(m_db.get(), name, type, unit);
     }
     QString addPhase(const QString &name, qint64 order)
     {

@@ -4,6 +4,7 @@
 #include "core/diagnostics/startup_trace.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes.h"
@@ -20,14 +21,8 @@ QString routeList() { return AppShellState::routeIds().join(QStringLiteral(", ")
 
 QCoro::Task<McpJson> runNavigate(QPointer<AppShellState> shell, McpJson params)
 {
-    const auto it = params.find("route");
-    if (it == params.end() || !it->is_string())
-        throw Exception(QStringLiteral("app.navigate requires a \"route\" string parameter (one of: %1).")
-                            .arg(routeList()));
-    const QString route = QString::fromStdString(it->get<std::string>());
+    const QString route = QString::fromStdString(params.at("route").get<std::string>());
     const qsizetype index = AppShellState::routeIds().indexOf(route);
-    if (index < 0)
-        throw Exception(QStringLiteral("Unknown route \"%1\". Must be one of: %2.").arg(route, routeList()));
     if (shell && shell->scope()) {
         // Everything stacked above the shell goes, without saving pending edits.
         shell->scope()->dialogHost()->dismissAll();
@@ -152,7 +147,13 @@ QList<McpAction> AppShellState::buildActions()
         return l10n.translate("AppShell", QT_TRANSLATE_NOOP("AppShell", "Navigate"));
     };
     QPointer<AppShellState> self(this);
-    navigateAction.handler = [self](McpJson params) { return runNavigate(self, std::move(params)); };
+    navigateAction.handler = withParamChecks(
+        navigateAction.paramsSchema,
+        {requiredParam("route",
+                       QStringLiteral("app.navigate requires a \"route\" string parameter (one of: %1).")
+                           .arg(routeList()),
+                       QStringLiteral("Unknown route \"%1\". Must be one of: ") + routeList() + u'.')},
+        [self](McpJson params) { return runNavigate(self, std::move(params)); });
     return {navigateAction};
 }
 

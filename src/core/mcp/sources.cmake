@@ -4,6 +4,7 @@ list(APPEND LIFTORA_CORE_SOURCES
   core/mcp/mcp_log.h core/mcp/mcp_log.cpp
   core/mcp/mcp_action.h core/mcp/mcp_action.cpp
   core/mcp/mcp_actions.h core/mcp/mcp_actions.cpp
+  core/mcp/mcp_param_checks.h core/mcp/mcp_param_checks.cpp
   core/mcp/mcp_app_state.h core/mcp/mcp_app_state.cpp
   core/mcp/mcp_session.h core/mcp/mcp_session.cpp
   core/mcp/mcp_capture_service.h core/mcp/mcp_capture_service.cpp

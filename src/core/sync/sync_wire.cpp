@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -19,94 +20,61 @@ using ojson = nlohmann::ordered_json;
 // ---- push ----
 
 ojson text(const QString &v) { return v.toStdString(); }
-template <typename T> ojson orNull(const std::optional<T> &v)
-{
-    if (!v)
-        return nullptr;
-    if constexpr (std::is_same_v<T, QString>)
-        return v->toStdString();
-    else
-        return *v;
-}
 ojson instant(const QDateTime &v) { return formatInstant(v).toStdString(); }
 
-ojson phaseJson(const db::Phase &r)
+// How a column travels, worked out once per table from the schema: its wire key is the field
+// name (camelCase); the two sync flags stay on this side.
+struct WireColumn {
+    const char *key = nullptr;
+    bool onWire = true;
+    bool nullable = false;
+    bool hasDefault = false; // a missing value takes the column's default
+    bool photoPath = false;  // a photo path read from a pulled row is checked as one the user picks
+    QString textDefault;
+    qint64 integerDefault = 0;
+};
+
+template <typename R> const std::vector<WireColumn> &wireColumns()
 {
-    ojson o = ojson::object();
-    o["id"] = text(r.id);
-    o["name"] = text(r.name);
-    o["color"] = orNull(r.color);
-    o["orderIndex"] = r.orderIndex;
-    o["createdAt"] = instant(r.createdAt);
-    o["updatedAt"] = instant(r.updatedAt);
-    o["isDeleted"] = r.isDeleted;
-    return o;
+    static const std::vector<WireColumn> columns = [] {
+        std::vector<WireColumn> out;
+        for (const db::ColumnSpec &spec : R::tableSpec().columns) {
+            const std::string_view name(spec.name);
+            WireColumn c;
+            c.key = spec.field;
+            c.onWire = name != "is_synced" && name != "is_image_synced";
+            c.nullable = spec.nullable;
+            c.hasDefault = spec.hasDefault();
+            c.photoPath = name == "image_path";
+            if (spec.hasDefault()) {
+                std::string_view value(spec.defaultSql);
+                if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'')
+                    c.textDefault = QString::fromLatin1(value.substr(1, value.size() - 2));
+                c.integerDefault = std::atoll(spec.defaultSql);
+            }
+            out.push_back(std::move(c));
+        }
+        return out;
+    }();
+    return columns;
 }
 
-ojson tagJson(const db::ExerciseTag &r)
-{
-    ojson o = ojson::object();
-    o["id"] = text(r.id);
-    o["name"] = text(r.name);
-    o["color"] = orNull(r.color);
-    o["createdAt"] = instant(r.createdAt);
-    o["updatedAt"] = instant(r.updatedAt);
-    o["isDeleted"] = r.isDeleted;
-    return o;
-}
+ojson wireValue(const QString &v) { return text(v); }
+ojson wireValue(qint64 v) { return v; }
+ojson wireValue(double v) { return v; }
+ojson wireValue(bool v) { return v; }
+ojson wireValue(const QDateTime &v) { return instant(v); }
+template <typename T> ojson wireValue(const std::optional<T> &v) { return v ? wireValue(*v) : ojson(nullptr); }
 
-ojson exerciseJson(const db::Exercise &r)
+// A row as the wire has it: every column but the sync flags, in column order.
+template <typename R> ojson rowJson(const R &row)
 {
+    const std::vector<WireColumn> &columns = wireColumns<R>();
     ojson o = ojson::object();
-    o["id"] = text(r.id);
-    o["name"] = text(r.name);
-    o["description"] = orNull(r.description);
-    o["type"] = text(r.type);
-    o["intensityUnit"] = text(r.intensityUnit);
-    o["imagePath"] = orNull(r.imagePath);
-    o["createdAt"] = instant(r.createdAt);
-    o["updatedAt"] = instant(r.updatedAt);
-    o["isDeleted"] = r.isDeleted;
-    return o;
-}
-
-ojson assignmentJson(const db::ExerciseTagAssignment &r)
-{
-    ojson o = ojson::object();
-    o["id"] = text(r.id);
-    o["exerciseId"] = text(r.exerciseId);
-    o["tagId"] = text(r.tagId);
-    o["createdAt"] = instant(r.createdAt);
-    return o;
-}
-
-ojson configJson(const db::ExercisePhaseConfig &r)
-{
-    ojson o = ojson::object();
-    o["id"] = text(r.id);
-    o["exerciseId"] = text(r.exerciseId);
-    o["phaseId"] = text(r.phaseId);
-    o["createdAt"] = instant(r.createdAt);
-    o["updatedAt"] = instant(r.updatedAt);
-    o["isDeleted"] = r.isDeleted;
-    return o;
-}
-
-ojson setJson(const db::ExercisePhaseSet &r)
-{
-    ojson o = ojson::object();
-    o["id"] = text(r.id);
-    o["exercisePhaseConfigId"] = text(r.exercisePhaseConfigId);
-    o["setNumber"] = r.setNumber;
-    o["setType"] = text(r.setType);
-    o["targetReps"] = orNull(r.targetReps);
-    o["targetSeconds"] = orNull(r.targetSeconds);
-    o["targetDistance"] = orNull(r.targetDistance);
-    o["intensity"] = orNull(r.intensity);
-    o["notes"] = orNull(r.notes);
-    o["createdAt"] = instant(r.createdAt);
-    o["updatedAt"] = instant(r.updatedAt);
-    o["isDeleted"] = r.isDeleted;
+    row.forEachField([&](std::size_t i, const auto &value) {
+        if (columns[i].onWire)
+            o[columns[i].key] = wireValue(value);
+    });
     return o;
 }
 
@@ -227,10 +195,6 @@ public:
             fail(key, "must be text or null");
         return QString::fromStdString(v->text);
     }
-    QString textOr(const char *key, const char *fallback) const
-    {
-        return optionalText(key).value_or(QString::fromLatin1(fallback));
-    }
     std::optional<qint64> optionalInteger(const char *key) const
     {
         const Scalar *v = find(key);
@@ -256,6 +220,13 @@ public:
             fail(key, "must be a number or null");
         return v->asNumber();
     }
+    double requiredNumber(const char *key) const
+    {
+        const auto v = optionalNumber(key);
+        if (!v)
+            fail(key, "is required as a number");
+        return *v;
+    }
     bool flag(const char *key) const
     {
         const Scalar *v = find(key);
@@ -278,6 +249,12 @@ public:
             fail(key, "is not an ISO 8601 date-time");
         return parsed;
     }
+    std::optional<QDateTime> optionalInstant(const char *key) const
+    {
+        if (!find(key))
+            return std::nullopt;
+        return instant(key);
+    }
 
 private:
     // The value under `key`, or nullptr when it is missing or null.
@@ -299,90 +276,48 @@ private:
     std::size_t m_index;
 };
 
-db::PhasesCompanion readPhase(const RowReader &r)
-{
-    db::PhasesCompanion c;
-    c.id = r.requiredText("id");
-    c.name = r.requiredText("name");
-    c.color = r.optionalInteger("color");
-    c.orderIndex = r.optionalInteger("orderIndex").value_or(0);
-    c.createdAt = r.instant("createdAt");
-    c.updatedAt = r.instant("updatedAt");
-    c.isSynced = true;
-    c.isDeleted = r.flag("isDeleted");
-    return c;
-}
+template <typename T> struct SlotType;
+template <typename T> struct SlotType<db::Value<T>> {
+    using type = T;
+};
 
-db::ExerciseTagsCompanion readTag(const RowReader &r)
+// A pulled row read column by column as the schema declares it: a required column must be there,
+// a column with a default falls back on it, a nullable one may be missing or null. The rows are
+// synchronised as they arrive.
+template <typename C> C readRow(const RowReader &r)
 {
-    db::ExerciseTagsCompanion c;
-    c.id = r.requiredText("id");
-    c.name = r.requiredText("name");
-    c.color = r.optionalInteger("color");
-    c.createdAt = r.instant("createdAt");
-    c.updatedAt = r.instant("updatedAt");
-    c.isSynced = true;
-    c.isDeleted = r.flag("isDeleted");
-    return c;
-}
-
-db::ExercisesCompanion readExercise(const RowReader &r)
-{
-    db::ExercisesCompanion c;
-    c.id = r.requiredText("id");
-    c.name = r.requiredText("name");
-    c.description = r.optionalText("description");
-    c.type = r.textOr("type", "reps");
-    c.intensityUnit = r.textOr("intensityUnit", "none");
-    c.imagePath = outsidePhotoPath(r.optionalText("imagePath")); // never a pipe, a device or a share
-    c.isImageSynced = true; // the column's default: the photo itself never travels
-    c.createdAt = r.instant("createdAt");
-    c.updatedAt = r.instant("updatedAt");
-    c.isSynced = true;
-    c.isDeleted = r.flag("isDeleted");
-    return c;
-}
-
-db::ExerciseTagAssignmentsCompanion readAssignment(const RowReader &r)
-{
-    db::ExerciseTagAssignmentsCompanion c;
-    c.id = r.requiredText("id");
-    c.exerciseId = r.requiredText("exerciseId");
-    c.tagId = r.requiredText("tagId");
-    c.createdAt = r.instant("createdAt");
-    c.isSynced = true;
-    return c;
-}
-
-db::ExercisePhaseConfigsCompanion readConfig(const RowReader &r)
-{
-    db::ExercisePhaseConfigsCompanion c;
-    c.id = r.requiredText("id");
-    c.exerciseId = r.requiredText("exerciseId");
-    c.phaseId = r.requiredText("phaseId");
-    c.createdAt = r.instant("createdAt");
-    c.updatedAt = r.instant("updatedAt");
-    c.isSynced = true;
-    c.isDeleted = r.flag("isDeleted");
-    return c;
-}
-
-db::ExercisePhaseSetsCompanion readSet(const RowReader &r)
-{
-    db::ExercisePhaseSetsCompanion c;
-    c.id = r.requiredText("id");
-    c.exercisePhaseConfigId = r.requiredText("exercisePhaseConfigId");
-    c.setNumber = r.requiredInteger("setNumber");
-    c.setType = r.textOr("setType", "working");
-    c.targetReps = r.optionalInteger("targetReps");
-    c.targetSeconds = r.optionalInteger("targetSeconds");
-    c.targetDistance = r.optionalNumber("targetDistance");
-    c.intensity = r.optionalNumber("intensity");
-    c.notes = r.optionalText("notes");
-    c.createdAt = r.instant("createdAt");
-    c.updatedAt = r.instant("updatedAt");
-    c.isSynced = true;
-    c.isDeleted = r.flag("isDeleted");
+    const std::vector<WireColumn> &columns = wireColumns<typename C::RecordType>();
+    C c;
+    c.forEachSlot([&](std::size_t i, auto &slot) {
+        const WireColumn &col = columns[i];
+        using T = typename SlotType<std::decay_t<decltype(slot)>>::type;
+        if constexpr (std::is_same_v<T, bool>) {
+            // The sync flags are set on this side: the row is synchronised, and its photo
+            // itself never travels (the column's default).
+            slot = col.onWire ? r.flag(col.key) : true;
+        } else if constexpr (std::is_same_v<T, QString>) {
+            if (col.photoPath)
+                slot = outsidePhotoPath(r.optionalText(col.key)); // never a pipe, a device or a share
+            else if (col.nullable)
+                slot = r.optionalText(col.key);
+            else if (col.hasDefault)
+                slot = r.optionalText(col.key).value_or(col.textDefault);
+            else
+                slot = r.requiredText(col.key);
+        } else if constexpr (std::is_same_v<T, qint64>) {
+            if (col.nullable)
+                slot = r.optionalInteger(col.key);
+            else if (col.hasDefault)
+                slot = r.optionalInteger(col.key).value_or(col.integerDefault);
+            else
+                slot = r.requiredInteger(col.key);
+        } else if constexpr (std::is_same_v<T, double>) {
+            slot = col.nullable ? r.optionalNumber(col.key) : r.requiredNumber(col.key);
+        } else {
+            static_assert(std::is_same_v<T, QDateTime>);
+            slot = col.nullable ? r.optionalInstant(col.key) : r.instant(col.key);
+        }
+    });
     return c;
 }
 
@@ -416,17 +351,17 @@ void readRowInto(db::PulledRows &rows, int k, const RowReader &r)
 {
     switch (k) {
     case 0:
-        return rows.phases.append(readPhase(r));
+        return rows.phases.append(readRow<db::PhasesCompanion>(r));
     case 1:
-        return rows.tags.append(readTag(r));
+        return rows.tags.append(readRow<db::ExerciseTagsCompanion>(r));
     case 2:
-        return rows.exercises.append(readExercise(r));
+        return rows.exercises.append(readRow<db::ExercisesCompanion>(r));
     case 3:
-        return rows.tagAssignments.append(readAssignment(r));
+        return rows.tagAssignments.append(readRow<db::ExerciseTagAssignmentsCompanion>(r));
     case 4:
-        return rows.phaseConfigs.append(readConfig(r));
+        return rows.phaseConfigs.append(readRow<db::ExercisePhaseConfigsCompanion>(r));
     default:
-        return rows.phaseSets.append(readSet(r));
+        return rows.phaseSets.append(readRow<db::ExercisePhaseSetsCompanion>(r));
     }
 }
 
@@ -758,12 +693,12 @@ QString formatInstant(const QDateTime &time)
 QByteArray pushBody(const db::UnsyncedRows &rows)
 {
     ojson body = ojson::object();
-    body["phases"] = listJson(rows.phases, phaseJson);
-    body["exerciseTags"] = listJson(rows.tags, tagJson);
-    body["exercises"] = listJson(rows.exercises, exerciseJson);
-    body["exerciseTagAssignments"] = listJson(rows.tagAssignments, assignmentJson);
-    body["exercisePhaseConfigs"] = listJson(rows.phaseConfigs, configJson);
-    body["exercisePhaseSets"] = listJson(rows.phaseSets, setJson);
+    body["phases"] = listJson(rows.phases, rowJson<db::Phase>);
+    body["exerciseTags"] = listJson(rows.tags, rowJson<db::ExerciseTag>);
+    body["exercises"] = listJson(rows.exercises, rowJson<db::Exercise>);
+    body["exerciseTagAssignments"] = listJson(rows.tagAssignments, rowJson<db::ExerciseTagAssignment>);
+    body["exercisePhaseConfigs"] = listJson(rows.phaseConfigs, rowJson<db::ExercisePhaseConfig>);
+    body["exercisePhaseSets"] = listJson(rows.phaseSets, rowJson<db::ExercisePhaseSet>);
     return QByteArray::fromStdString(body.dump());
 }
 

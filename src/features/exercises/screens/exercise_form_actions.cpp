@@ -7,6 +7,7 @@
 #include "core/common/exception.h"
 #include "core/database/database.h"
 #include "core/database/value_limits.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/providers/app_scope.h"
 #include "core/security/outside_addresses.h"
 
@@ -68,15 +69,6 @@ std::optional<QString> optionalText(const McpJson *value)
 {
     if (!value || !value->is_string())
         return std::nullopt;
-    return text(*value);
-}
-
-// A non-empty (after trimming) text parameter, else the given failure.
-QString requiredName(const McpJson &params, const char *key, const QString &failure)
-{
-    const McpJson *value = find(params, key);
-    if (!value || !value->is_string() || text(*value).trimmed().isEmpty())
-        throw Exception(failure);
     return text(*value);
 }
 
@@ -168,8 +160,7 @@ QStringList idsOf(const QList<db::ExercisePhaseSet> &sets)
 
 QCoro::Task<McpJson> setName(Form form, McpJson params)
 {
-    const QString name =
-        requiredName(params, "name", QStringLiteral("exercise_form.set_name requires a non-empty \"name\".")).trimmed();
+    const QString name = text(params["name"]).trimmed();
     if (!form)
         co_return McpJson();
     form->setName(name);
@@ -178,13 +169,11 @@ QCoro::Task<McpJson> setName(Form form, McpJson params)
 
 QCoro::Task<McpJson> setDescription(Form form, McpJson params)
 {
-    const McpJson *value = find(params, "description");
-    if (!value || !value->is_string())
-        throw Exception(QStringLiteral("exercise_form.set_description requires a \"description\" string."));
+    const McpJson &value = params["description"];
     if (!form)
         co_return McpJson();
-    form->setDescription(text(*value));
-    co_return McpJson{{"description", value->get<std::string>()}};
+    form->setDescription(text(value));
+    co_return McpJson{{"description", value.get<std::string>()}};
 }
 
 template <typename E, std::size_t N>
@@ -206,12 +195,9 @@ template <typename E, std::size_t N> QString codeList(const std::array<EnumCode<
 
 QCoro::Task<McpJson> setType(Form form, McpJson params)
 {
-    const McpJson *value = find(params, "type");
-    if (!value || !value->is_string())
-        throw Exception(QStringLiteral("exercise_form.set_type requires a \"type\" string."));
-    const QString given = text(*value);
+    const QString given = text(params["type"]);
     const std::optional<ExerciseType> type = exactCode(kExerciseTypeCodes, given);
-    if (!type)
+    if (!type) // the declared values are the codes, so only a drift between them gets here
         throw Exception(QStringLiteral("Invalid type \"%1\". Must be one of: %2.").arg(given, codeList(kExerciseTypeCodes)));
     if (!form)
         co_return McpJson();
@@ -221,12 +207,9 @@ QCoro::Task<McpJson> setType(Form form, McpJson params)
 
 QCoro::Task<McpJson> setIntensityUnit(Form form, McpJson params)
 {
-    const McpJson *value = find(params, "unit");
-    if (!value || !value->is_string())
-        throw Exception(QStringLiteral("exercise_form.set_intensity_unit requires a \"unit\" string."));
-    const QString given = text(*value);
+    const QString given = text(params["unit"]);
     const std::optional<LoadUnit> unit = exactCode(kLoadUnitCodes, given);
-    if (!unit)
+    if (!unit) // as for the type
         throw Exception(QStringLiteral("Invalid unit \"%1\". Must be one of: %2.").arg(given, codeList(kLoadUnitCodes)));
     if (!form)
         co_return McpJson();
@@ -236,9 +219,7 @@ QCoro::Task<McpJson> setIntensityUnit(Form form, McpJson params)
 
 QCoro::Task<McpJson> setPhoto(Form form, McpJson params)
 {
-    const QString path =
-        requiredName(params, "path", QStringLiteral("exercise_form.set_photo requires a non-empty \"path\" string."))
-            .trimmed();
+    const QString path = text(params["path"]).trimmed();
     // Checked before the file system is asked: looking up a UNC path already contacts that host.
     if (!isLocalAbsolutePath(path))
         throw Exception(QStringLiteral("exercise_form.set_photo requires an absolute path to a file on this computer."));
@@ -252,8 +233,7 @@ QCoro::Task<McpJson> setPhoto(Form form, McpJson params)
 
 QCoro::Task<McpJson> toggleTag(Form form, db::AppDatabase *db, McpJson params)
 {
-    const QString name = requiredName(params, "tag_name",
-                                      QStringLiteral("exercise_form.toggle_tag requires a non-empty \"tag_name\"."));
+    const QString name = text(params["tag_name"]);
     const QList<db::ExerciseTag> tags = co_await db->getAllTags();
     const std::optional<db::ExerciseTag> tag = findByName(tags, name);
     if (!tag)
@@ -270,8 +250,7 @@ QCoro::Task<McpJson> toggleTag(Form form, db::AppDatabase *db, McpJson params)
 
 QCoro::Task<McpJson> selectPhase(Form form, db::AppDatabase *db, McpJson params)
 {
-    const QString name = requiredName(
-        params, "phase_name", QStringLiteral("exercise_form.select_phase requires a non-empty \"phase_name\"."));
+    const QString name = text(params["phase_name"]);
     const QList<db::Phase> phases = co_await db->getAllPhases();
     const std::optional<db::Phase> phase = findByName(phases, name);
     if (!phase)
@@ -289,13 +268,7 @@ QCoro::Task<McpJson> selectPhase(Form form, db::AppDatabase *db, McpJson params)
 
 QCoro::Task<McpJson> addSet(Form form, db::AppDatabase *db, McpJson params)
 {
-    const McpJson *typeValue = find(params, "set_type");
-    if (!typeValue || !typeValue->is_string())
-        throw Exception(QStringLiteral(
-            "exercise_form.add_set requires a \"set_type\" string (\"working\" or \"rest\")."));
-    const QString setType = text(*typeValue);
-    if (!isSetType(setType))
-        throw Exception(QStringLiteral("Invalid set_type \"%1\". Must be \"working\" or \"rest\".").arg(setType));
+    const QString setType = text(params["set_type"]);
     const Target target = targetOf(form, db);
     if (!target.ready())
         throw Exception(QStringLiteral("No exercise or phase selected. Create/open an exercise first."));
@@ -318,8 +291,6 @@ QCoro::Task<McpJson> addSet(Form form, db::AppDatabase *db, McpJson params)
 QCoro::Task<McpJson> updateSet(Form form, db::AppDatabase *db, McpJson params)
 {
     const std::optional<qint64> number = wholeNumber(find(params, "set_number"));
-    if (!number)
-        throw Exception(QStringLiteral("exercise_form.update_set requires a \"set_number\" int."));
     const Target target = targetOf(form, db);
     if (!target.ready())
         throw Exception(QString::fromLatin1(kNotReady));
@@ -379,8 +350,6 @@ QCoro::Task<McpJson> updateSet(Form form, db::AppDatabase *db, McpJson params)
 QCoro::Task<McpJson> deleteSet(Form form, db::AppDatabase *db, McpJson params)
 {
     const std::optional<qint64> number = wholeNumber(find(params, "set_number"));
-    if (!number)
-        throw Exception(QStringLiteral("exercise_form.delete_set requires a \"set_number\" int."));
     const Target target = targetOf(form, db);
     if (!target.ready())
         throw Exception(QString::fromLatin1(kNotReady));
@@ -402,14 +371,7 @@ QCoro::Task<McpJson> deleteSet(Form form, db::AppDatabase *db, McpJson params)
 QCoro::Task<McpJson> insertSet(Form form, db::AppDatabase *db, McpJson params)
 {
     const std::optional<qint64> position = wholeNumber(find(params, "position"));
-    if (!position)
-        throw Exception(QStringLiteral("exercise_form.insert_set requires a \"position\" int."));
-    const McpJson *typeValue = find(params, "set_type");
-    if (!typeValue || !typeValue->is_string())
-        throw Exception(QStringLiteral("exercise_form.insert_set requires a \"set_type\" string."));
-    const QString setType = text(*typeValue);
-    if (!isSetType(setType))
-        throw Exception(QStringLiteral("Invalid set_type \"%1\".").arg(setType));
+    const QString setType = text(params["set_type"]);
     const Target target = targetOf(form, db);
     if (!target.ready())
         throw Exception(QString::fromLatin1(kNotReady));
@@ -432,9 +394,6 @@ QCoro::Task<McpJson> reorderSets(Form form, db::AppDatabase *db, McpJson params)
 {
     const std::optional<qint64> from = wholeNumber(find(params, "from_position"));
     const std::optional<qint64> to = wholeNumber(find(params, "to_position"));
-    if (!from || !to)
-        throw Exception(
-            QStringLiteral("exercise_form.reorder_sets requires \"from_position\" and \"to_position\" ints."));
     const Target target = targetOf(form, db);
     if (!target.ready())
         throw Exception(QString::fromLatin1(kNotReady));
@@ -561,11 +520,13 @@ QList<McpAction> buildExerciseFormActions(ExerciseFormState *state)
     db::AppDatabase *db = state->scope()->databaseProvider();
     QList<McpAction> actions;
     auto add = [&](const char *id, const char *label, const QString &description, McpJson schema,
-                   McpAction::Handler handler) {
+                   McpAction::Handler handler, McpParamChecks checks = {}) {
         McpAction action;
         action.id = QString::fromLatin1(id);
         action.description = description;
         action.paramsSchema = std::move(schema);
+        if (!checks.empty())
+            handler = withParamChecks(action.paramsSchema, std::move(checks), std::move(handler));
         action.label = [label](const AppLocalizations &l10n, const McpJson &) {
             return l10n.translate("ExerciseFormActions", label);
         };
@@ -584,38 +545,47 @@ QList<McpAction> buildExerciseFormActions(ExerciseFormState *state)
     add("exercise_form.set_name", QT_TRANSLATE_NOOP("ExerciseFormActions", "Set exercise name"),
         QStringLiteral("Set the exercise name. Requires a \"name\" string (1–100 chars)."),
         schema1("name", "string", QStringLiteral("New exercise name (1–100 characters).")),
-        [form](McpJson params) { return setName(form, std::move(params)); });
+        [form](McpJson params) { return setName(form, std::move(params)); },
+        {nonBlankParam("name", QStringLiteral("exercise_form.set_name requires a non-empty \"name\"."))});
     add("exercise_form.set_description", QT_TRANSLATE_NOOP("ExerciseFormActions", "Set description"),
         QStringLiteral("Set the exercise description. Pass empty string to clear."),
         schema1("description", "string", QStringLiteral("New description text. Pass \"\" to clear.")),
-        [form](McpJson params) { return setDescription(form, std::move(params)); });
+        [form](McpJson params) { return setDescription(form, std::move(params)); },
+        {requiredParam("description", QStringLiteral("exercise_form.set_description requires a \"description\" string."))});
     add("exercise_form.set_type", QT_TRANSLATE_NOOP("ExerciseFormActions", "Set exercise type"),
         QStringLiteral("Set the exercise type. One of: reps, timer, stopwatch, distance."),
         schema1("type", "string", QStringLiteral("The exercise type."),
                 {QStringLiteral("reps"), QStringLiteral("timer"), QStringLiteral("stopwatch"),
                  QStringLiteral("distance")}),
-        [form](McpJson params) { return setType(form, std::move(params)); });
+        [form](McpJson params) { return setType(form, std::move(params)); },
+        {requiredParam("type", QStringLiteral("exercise_form.set_type requires a \"type\" string."),
+                       QStringLiteral("Invalid type \"%1\". Must be one of: ") + codeList(kExerciseTypeCodes) + u'.')});
     add("exercise_form.set_intensity_unit", QT_TRANSLATE_NOOP("ExerciseFormActions", "Set intensity unit"),
         QStringLiteral("Set the intensity/load unit. One of: none, weight, percent, level, color."),
         schema1("unit", "string", QStringLiteral("The intensity unit."),
                 {QStringLiteral("none"), QStringLiteral("weight"), QStringLiteral("percent"),
                  QStringLiteral("level"), QStringLiteral("color")}),
-        [form](McpJson params) { return setIntensityUnit(form, std::move(params)); });
+        [form](McpJson params) { return setIntensityUnit(form, std::move(params)); },
+        {requiredParam("unit", QStringLiteral("exercise_form.set_intensity_unit requires a \"unit\" string."),
+                       QStringLiteral("Invalid unit \"%1\". Must be one of: ") + codeList(kLoadUnitCodes) + u'.')});
     add("exercise_form.set_photo", QT_TRANSLATE_NOOP("ExerciseFormActions", "Set exercise photo"),
         QStringLiteral("Set the exercise photo by absolute file path, bypassing the native picker. The file "
                        "must exist on disk."),
         schema1("path", "string", QStringLiteral("Absolute path to an image file on disk.")),
-        [form](McpJson params) { return setPhoto(form, std::move(params)); });
+        [form](McpJson params) { return setPhoto(form, std::move(params)); },
+        {nonBlankParam("path", QStringLiteral("exercise_form.set_photo requires a non-empty \"path\" string."))});
     add("exercise_form.toggle_tag", QT_TRANSLATE_NOOP("ExerciseFormActions", "Toggle tag"),
         QStringLiteral("Toggle a tag on/off for this exercise, looked up by case-insensitive name. Creates no "
                        "new tags — the tag must already exist."),
         schema1("tag_name", "string", QStringLiteral("Name of an existing tag. Matched case-insensitively.")),
-        [form, db](McpJson params) { return toggleTag(form, db, std::move(params)); });
+        [form, db](McpJson params) { return toggleTag(form, db, std::move(params)); },
+        {nonBlankParam("tag_name", QStringLiteral("exercise_form.toggle_tag requires a non-empty \"tag_name\"."))});
     add("exercise_form.select_phase", QT_TRANSLATE_NOOP("ExerciseFormActions", "Select phase"),
         QStringLiteral("Switch the visible phase tab by case-insensitive phase name. Controls which sets are "
                        "shown and where add_set creates new sets."),
         schema1("phase_name", "string", QStringLiteral("Name of a phase. Matched case-insensitively.")),
-        [form, db](McpJson params) { return selectPhase(form, db, std::move(params)); });
+        [form, db](McpJson params) { return selectPhase(form, db, std::move(params)); },
+        {nonBlankParam("phase_name", QStringLiteral("exercise_form.select_phase requires a non-empty \"phase_name\"."))});
 
     McpJson addSchema = schema1("set_type", "string", QStringLiteral("Type of set: \"working\" or \"rest\"."), kSetTypes);
     addSchema.update(setValueSchema(true));
@@ -623,7 +593,9 @@ QList<McpAction> buildExerciseFormActions(ExerciseFormState *state)
         QStringLiteral("Add a new set to the currently selected phase. Requires a \"set_type\" (working or rest). "
                        "Optionally accepts target values depending on the exercise type: \"target_reps\", "
                        "\"target_seconds\", \"target_distance\", \"intensity\", \"notes\"."),
-        addSchema, [form, db](McpJson params) { return addSet(form, db, std::move(params)); });
+        addSchema, [form, db](McpJson params) { return addSet(form, db, std::move(params)); },
+        {requiredParam("set_type", QStringLiteral("exercise_form.add_set requires a \"set_type\" string (\"working\" or \"rest\")."),
+                       QStringLiteral("Invalid set_type \"%1\". Must be \"working\" or \"rest\"."))});
 
     McpJson updateSchema = schema1("set_number", "int", QStringLiteral("The 1-based set number to update."));
     updateSchema["set_type"] = McpAction::param(QStringLiteral("string"), false, {}, kSetTypes);
@@ -631,11 +603,13 @@ QList<McpAction> buildExerciseFormActions(ExerciseFormState *state)
     add("exercise_form.update_set", QT_TRANSLATE_NOOP("ExerciseFormActions", "Update set"),
         QStringLiteral("Update an existing set by set_number in the currently selected phase. Pass only the "
                        "fields you want to change."),
-        updateSchema, [form, db](McpJson params) { return updateSet(form, db, std::move(params)); });
+        updateSchema, [form, db](McpJson params) { return updateSet(form, db, std::move(params)); },
+        {requiredParam("set_number", QStringLiteral("exercise_form.update_set requires a \"set_number\" int."))});
     add("exercise_form.delete_set", QT_TRANSLATE_NOOP("ExerciseFormActions", "Delete set"),
         QStringLiteral("Delete a set by set_number in the currently selected phase."),
         schema1("set_number", "int", QStringLiteral("The 1-based set number to delete.")),
-        [form, db](McpJson params) { return deleteSet(form, db, std::move(params)); });
+        [form, db](McpJson params) { return deleteSet(form, db, std::move(params)); },
+        {requiredParam("set_number", QStringLiteral("exercise_form.delete_set requires a \"set_number\" int."))});
     add("exercise_form.copy_sets", QT_TRANSLATE_NOOP("ExerciseFormActions", "Copy sets"),
         QStringLiteral("Copy all sets from the currently selected phase into the clipboard. Use paste_sets to "
                        "apply them to another phase."),
@@ -660,15 +634,21 @@ QList<McpAction> buildExerciseFormActions(ExerciseFormState *state)
         QStringLiteral("Insert a new set at a specific position in the currently selected phase. Existing sets "
                        "at and after this position are shifted down. Position is 1-based. Accepts the same "
                        "optional target fields as add_set."),
-        insertSchema, [form, db](McpJson params) { return insertSet(form, db, std::move(params)); });
+        insertSchema, [form, db](McpJson params) { return insertSet(form, db, std::move(params)); },
+        {requiredParam("position", QStringLiteral("exercise_form.insert_set requires a \"position\" int.")),
+         requiredParam("set_type", QStringLiteral("exercise_form.insert_set requires a \"set_type\" string."),
+                       QStringLiteral("Invalid set_type \"%1\"."))});
 
+    const QString reorderNeeds =
+        QStringLiteral("exercise_form.reorder_sets requires \"from_position\" and \"to_position\" ints.");
     McpJson reorderSchema =
         schema1("from_position", "int", QStringLiteral("1-based current position of the set to move."));
     reorderSchema["to_position"] = McpAction::param(QStringLiteral("int"), true, QStringLiteral("1-based target position."));
     add("exercise_form.reorder_sets", QT_TRANSLATE_NOOP("ExerciseFormActions", "Reorder sets"),
         QStringLiteral("Move a set from one position to another within the currently selected phase. Both "
                        "positions are 1-based."),
-        reorderSchema, [form, db](McpJson params) { return reorderSets(form, db, std::move(params)); });
+        reorderSchema, [form, db](McpJson params) { return reorderSets(form, db, std::move(params)); },
+        {requiredParam("from_position", reorderNeeds), requiredParam("to_position", reorderNeeds)});
     return actions;
 }
 

@@ -8,6 +8,7 @@
 #include "core/design/app_theme.h"
 #include "core/database/operations.h"
 #include "core/l10n/language_controller.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
@@ -22,15 +23,14 @@ namespace liftora {
 
 namespace {
 
-QString nameParameter(const McpJson &params, const char *actionId)
+// The "name" parameter of an action, checked first: text that is not blank.
+std::pair<std::string, McpParamCheck> nameCheck(const char *actionId)
 {
-    const auto it = params.find("name");
-    if (it == params.end() || !it->is_string() ||
-        QString::fromStdString(it->get<std::string>()).trimmed().isEmpty())
-        throw Exception(
-            QStringLiteral("%1 requires a non-empty \"name\" string parameter.").arg(QLatin1String(actionId)));
-    return QString::fromStdString(it->get<std::string>());
+    return nonBlankParam("name", QStringLiteral("%1 requires a non-empty \"name\" string parameter.")
+                                     .arg(QLatin1String(actionId)));
 }
+
+QString givenName(const McpJson &params) { return QString::fromStdString(params.at("name").get<std::string>()); }
 
 QCoro::Task<db::Exercise> findExercise(db::AppDatabase *db, QString name)
 {
@@ -58,7 +58,7 @@ QCoro::Task<McpJson> runCreate(QPointer<ExercisesScreenState> screen)
 
 QCoro::Task<McpJson> runEditByName(QPointer<ExercisesScreenState> screen, db::AppDatabase *db, McpJson params)
 {
-    const QString name = nameParameter(params, "exercises.edit_by_name");
+    const QString name = givenName(params);
     const db::Exercise exercise = co_await findExercise(db, name);
     if (!screen)
         co_return McpJson();
@@ -68,7 +68,7 @@ QCoro::Task<McpJson> runEditByName(QPointer<ExercisesScreenState> screen, db::Ap
 
 QCoro::Task<McpJson> runDeleteByName(db::AppDatabase *db, McpJson params)
 {
-    const QString name = nameParameter(params, "exercises.delete_by_name");
+    const QString name = givenName(params);
     const db::Exercise exercise = co_await findExercise(db, name);
     co_await db->softDeleteExercise(exercise.id);
     co_return exerciseResult(exercise);
@@ -258,7 +258,10 @@ QList<McpAction> ExercisesScreenState::buildActions()
     edit.label = [](const AppLocalizations &l10n, const McpJson &) {
         return l10n.translate("ExercisesScreen", QT_TRANSLATE_NOOP("ExercisesScreen", "Edit exercise"));
     };
-    edit.handler = [self, db](McpJson params) { return runEditByName(self, db, std::move(params)); };
+    edit.handler = withParamChecks(
+        edit.paramsSchema,
+        {nameCheck("exercises.edit_by_name")},
+        [self, db](McpJson params) { return runEditByName(self, db, std::move(params)); });
 
     McpAction remove;
     remove.id = QStringLiteral("exercises.delete_by_name");
@@ -269,7 +272,10 @@ QList<McpAction> ExercisesScreenState::buildActions()
     remove.label = [](const AppLocalizations &l10n, const McpJson &) {
         return l10n.translate("ExercisesScreen", QT_TRANSLATE_NOOP("ExercisesScreen", "Delete exercise"));
     };
-    remove.handler = [db](McpJson params) { return runDeleteByName(db, std::move(params)); };
+    remove.handler = withParamChecks(
+        remove.paramsSchema,
+        {nameCheck("exercises.delete_by_name")},
+        [db](McpJson params) { return runDeleteByName(db, std::move(params)); });
 
     return {create, edit, remove};
 }

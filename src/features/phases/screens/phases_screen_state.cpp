@@ -5,6 +5,7 @@
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
@@ -40,17 +41,13 @@ QString colorNameOrUnknown(std::optional<qint64> stored)
     return color ? name(*color) : QStringLiteral("unknown");
 }
 
-// The "name" parameter of an action: text that is not blank, else the action's refusal.
-QString requiredName(const McpJson &params, const char *actionId)
+// The "name" parameter of an action, checked first: text that is not blank, else the action's refusal.
+std::pair<std::string, McpParamCheck> nameCheck(const char *actionId)
 {
-    const auto it = params.find("name");
-    if (it != params.end() && it->is_string()) {
-        const QString name = QString::fromStdString(it->get<std::string>());
-        if (!name.trimmed().isEmpty())
-            return name;
-    }
-    throw Exception(QStringLiteral("%1 requires a non-empty \"name\".").arg(QLatin1String(actionId)));
+    return nonBlankParam("name", QStringLiteral("%1 requires a non-empty \"name\".").arg(QLatin1String(actionId)));
 }
+
+QString givenName(const McpJson &params) { return QString::fromStdString(params.at("name").get<std::string>()); }
 
 // The first phase whose stored name, lower-cased, equals the wanted name trimmed and lower-cased.
 const db::Phase &findPhase(const QList<db::Phase> &phases, const QString &wanted)
@@ -129,7 +126,7 @@ AppScope *scopeOf(const QPointer<PhasesScreenState> &state)
 
 QCoro::Task<McpJson> runCreate(QPointer<PhasesScreenState> self, McpJson params)
 {
-    const QString name = requiredName(params, "phases.create").trimmed();
+    const QString name = givenName(params).trimmed();
     const TagColor color =
         PhasesScreenState::parseColor(colorParam(params)).value_or(TagColor::cyan);
     QPointer<db::AppDatabase> database = scopeOf(self)->databaseProvider();
@@ -143,7 +140,7 @@ QCoro::Task<McpJson> runCreate(QPointer<PhasesScreenState> self, McpJson params)
 
 QCoro::Task<McpJson> runUpdate(QPointer<PhasesScreenState> self, McpJson params)
 {
-    const QString wanted = requiredName(params, "phases.update");
+    const QString wanted = givenName(params);
     QPointer<db::AppDatabase> database = scopeOf(self)->databaseProvider();
     const QList<db::Phase> phases = co_await database->getAllPhases();
     const db::Phase phase = findPhase(phases, wanted);
@@ -173,7 +170,7 @@ QCoro::Task<McpJson> runUpdate(QPointer<PhasesScreenState> self, McpJson params)
 
 QCoro::Task<McpJson> runDelete(QPointer<PhasesScreenState> self, McpJson params)
 {
-    const QString wanted = requiredName(params, "phases.delete");
+    const QString wanted = givenName(params);
     QPointer<db::AppDatabase> database = scopeOf(self)->databaseProvider();
     const QList<db::Phase> phases = co_await database->getAllPhases();
     // Refused before the name is even looked up.
@@ -188,7 +185,7 @@ QCoro::Task<McpJson> runDelete(QPointer<PhasesScreenState> self, McpJson params)
 
 QCoro::Task<McpJson> runSetActive(QPointer<PhasesScreenState> self, McpJson params)
 {
-    const QString wanted = requiredName(params, "phases.set_active");
+    const QString wanted = givenName(params);
     AppScope *scope = scopeOf(self);
     QPointer<WorkoutSettingsNotifier> settings = scope->workoutSettingsProvider();
     const QList<db::Phase> phases = co_await scope->databaseProvider()->getAllPhases();
@@ -478,7 +475,10 @@ QList<McpAction> PhasesScreenState::buildActions()
     create.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false,
                                                     QStringLiteral("Color name. Defaults to cyan."), colors);
     create.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Create phase"));
-    create.handler = [self](McpJson params) { return runCreate(self, std::move(params)); };
+    create.handler = withParamChecks(
+        create.paramsSchema,
+        {nameCheck("phases.create")},
+        [self](McpJson params) { return runCreate(self, std::move(params)); });
 
     McpAction update;
     update.id = QStringLiteral("phases.update");
@@ -490,7 +490,10 @@ QList<McpAction> PhasesScreenState::buildActions()
         McpAction::param(QStringLiteral("string"), false, QStringLiteral("New name for the phase."));
     update.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false, QString(), colors);
     update.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Update phase"));
-    update.handler = [self](McpJson params) { return runUpdate(self, std::move(params)); };
+    update.handler = withParamChecks(
+        update.paramsSchema,
+        {nameCheck("phases.update")},
+        [self](McpJson params) { return runUpdate(self, std::move(params)); });
 
     const McpJson byName = [] {
         McpJson schema = McpJson::object();
@@ -504,14 +507,20 @@ QList<McpAction> PhasesScreenState::buildActions()
     remove.description = QStringLiteral("Soft-delete a phase by name. At least one phase must remain.");
     remove.paramsSchema = byName;
     remove.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Delete phase"));
-    remove.handler = [self](McpJson params) { return runDelete(self, std::move(params)); };
+    remove.handler = withParamChecks(
+        remove.paramsSchema,
+        {nameCheck("phases.delete")},
+        [self](McpJson params) { return runDelete(self, std::move(params)); });
 
     McpAction setActive;
     setActive.id = QStringLiteral("phases.set_active");
     setActive.description = QStringLiteral("Set a phase as the active workout phase by name.");
     setActive.paramsSchema = byName;
     setActive.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Set active phase"));
-    setActive.handler = [self](McpJson params) { return runSetActive(self, std::move(params)); };
+    setActive.handler = withParamChecks(
+        setActive.paramsSchema,
+        {nameCheck("phases.set_active")},
+        [self](McpJson params) { return runSetActive(self, std::move(params)); });
 
     McpAction list;
     list.id = QStringLiteral("phases.list");

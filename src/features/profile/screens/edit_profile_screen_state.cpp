@@ -4,6 +4,7 @@
 #include "core/l10n/language_controller.h"
 #include "core/l10n/shown_messages.h"
 #include "core/mcp/mcp_app_state.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
@@ -51,20 +52,17 @@ const McpJson *param(const McpJson &params, const char *key)
     return it == params.end() ? nullptr : &*it;
 }
 
-QString stringParam(const McpJson &params, const char *key, const QString &failure)
+// A text parameter the checks have let through.
+QString givenText(const McpJson &params, const char *key)
 {
-    const McpJson *value = param(params, key);
-    if (!value || !value->is_string())
-        throw Exception(failure);
-    return QString::fromStdString(value->get<std::string>());
+    return QString::fromStdString(params.at(key).get<std::string>());
 }
 
 // ---- the actions ----
 
 QCoro::Task<McpJson> runSetDisplayName(QPointer<EditProfileScreenState> self, McpJson params)
 {
-    const QString name =
-        stringParam(params, "name", QStringLiteral("edit_profile.set_display_name requires a \"name\" string."));
+    const QString name = givenText(params, "name");
     if (!self)
         co_return McpJson();
     self->setDisplayName(name);
@@ -75,8 +73,7 @@ QCoro::Task<McpJson> runSetDisplayName(QPointer<EditProfileScreenState> self, Mc
 
 QCoro::Task<McpJson> runSetBirthDate(QPointer<EditProfileScreenState> self, McpJson params)
 {
-    const QString text =
-        stringParam(params, "date", QStringLiteral("edit_profile.set_birth_date requires a \"date\" string."));
+    const QString text = givenText(params, "date");
     McpJson result = McpJson::object();
     if (text.trimmed().toLower() == QLatin1String("clear")) {
         if (!self)
@@ -128,8 +125,7 @@ QCoro::Task<McpJson> runSetBodyWeight(QPointer<EditProfileScreenState> self, Mcp
 
 QCoro::Task<McpJson> runSetLocale(QPointer<EditProfileScreenState> self, McpJson params)
 {
-    const QString locale =
-        stringParam(params, "locale", QStringLiteral("edit_profile.set_locale requires a \"locale\" string."));
+    const QString locale = givenText(params, "locale");
     if (!self)
         co_return McpJson();
     self->setLocale(locale);
@@ -548,7 +544,10 @@ QList<McpAction> EditProfileScreenState::buildActions()
     name.paramsSchema["name"] = McpAction::param(QStringLiteral("string"), true,
                                                  QStringLiteral("New display name (max 100 chars). Pass \"\" to clear."));
     name.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set display name"));
-    name.handler = [self](McpJson params) { return runSetDisplayName(self, std::move(params)); };
+    name.handler = withParamChecks(
+        name.paramsSchema,
+        {requiredParam("name", QStringLiteral("edit_profile.set_display_name requires a \"name\" string."))},
+        [self](McpJson params) { return runSetDisplayName(self, std::move(params)); });
 
     McpAction birth;
     birth.id = QStringLiteral("edit_profile.set_birth_date");
@@ -557,7 +556,10 @@ QList<McpAction> EditProfileScreenState::buildActions()
     birth.paramsSchema["date"] = McpAction::param(QStringLiteral("string"), true,
                                                   QStringLiteral("ISO date string (yyyy-MM-dd) or \"clear\" to remove."));
     birth.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set birth date"));
-    birth.handler = [self](McpJson params) { return runSetBirthDate(self, std::move(params)); };
+    birth.handler = withParamChecks(
+        birth.paramsSchema,
+        {requiredParam("date", QStringLiteral("edit_profile.set_birth_date requires a \"date\" string."))},
+        [self](McpJson params) { return runSetBirthDate(self, std::move(params)); });
 
     McpAction weight;
     weight.id = QStringLiteral("edit_profile.set_body_weight");
@@ -574,7 +576,10 @@ QList<McpAction> EditProfileScreenState::buildActions()
     locale.paramsSchema["locale"] =
         McpAction::param(QStringLiteral("string"), true, QStringLiteral("BCP 47 locale tag or \"\" to clear."));
     locale.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set locale"));
-    locale.handler = [self](McpJson params) { return runSetLocale(self, std::move(params)); };
+    locale.handler = withParamChecks(
+        locale.paramsSchema,
+        {requiredParam("locale", QStringLiteral("edit_profile.set_locale requires a \"locale\" string."))},
+        [self](McpJson params) { return runSetLocale(self, std::move(params)); });
 
     McpAction save;
     save.id = QStringLiteral("edit_profile.save");

@@ -4,6 +4,7 @@
 #include "core/common/exception.h"
 #include "core/database/database.h"
 #include "core/l10n/app_localizations.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/providers/app_scope.h"
 #include "catalogue/name_lookup.h"
 
@@ -25,16 +26,10 @@ RoutineEditorState &shown(const QPointer<RoutineEditorState> &editor)
     return *editor;
 }
 
-// A required text parameter, non-empty after trimming; the trimmed text.
-QString requiredText(const McpJson &params, const char *key, const QString &message)
+// A text parameter the checks have found non-empty after trimming; the trimmed text.
+QString trimmedText(const McpJson &params, const char *key)
 {
-    const auto it = params.find(key);
-    if (it == params.end() || !it->is_string())
-        throw Exception(message);
-    const QString text = QString::fromStdString(it->get<std::string>()).trimmed();
-    if (text.isEmpty())
-        throw Exception(message);
-    return text;
+    return QString::fromStdString(params.at(key).get<std::string>()).trimmed();
 }
 
 // The routine's exercise named `name` (as shown, case-insensitive); its position.
@@ -73,8 +68,7 @@ std::optional<qint64> targetParam(const McpJson &params, const char *key, const 
 
 QCoro::Task<McpJson> setName(QPointer<RoutineEditorState> editor, McpJson params)
 {
-    const QString name =
-        requiredText(params, "name", QStringLiteral("routine_form.set_name requires a non-empty \"name\"."));
+    const QString name = trimmedText(params, "name");
     shown(editor).setName(name);
     McpJson result = McpJson::object();
     result["name"] = toMcpJson(name);
@@ -83,10 +77,7 @@ QCoro::Task<McpJson> setName(QPointer<RoutineEditorState> editor, McpJson params
 
 QCoro::Task<McpJson> setDescription(QPointer<RoutineEditorState> editor, McpJson params)
 {
-    const auto it = params.find("description");
-    if (it == params.end() || !it->is_string())
-        throw Exception(QStringLiteral("routine_form.set_description requires a \"description\" string."));
-    const QString text = QString::fromStdString(it->get<std::string>());
+    const QString text = QString::fromStdString(params.at("description").get<std::string>());
     shown(editor).setDescription(text);
     McpJson result = McpJson::object();
     result["description"] = toMcpJson(text);
@@ -95,8 +86,7 @@ QCoro::Task<McpJson> setDescription(QPointer<RoutineEditorState> editor, McpJson
 
 QCoro::Task<McpJson> addExercise(QPointer<RoutineEditorState> editor, McpJson params)
 {
-    const QString name = requiredText(params, "exercise_name",
-                                      QStringLiteral("routine_form.add_exercise requires a non-empty \"exercise_name\"."));
+    const QString name = trimmedText(params, "exercise_name");
     co_await shown(editor).untilLoaded();
     const QList<db::Exercise> catalogue = co_await shown(editor).scope()->databaseProvider()->getAllExercises();
     const auto found = findByName(catalogue, name);
@@ -116,8 +106,7 @@ QCoro::Task<McpJson> addExercise(QPointer<RoutineEditorState> editor, McpJson pa
 
 QCoro::Task<McpJson> removeExercise(QPointer<RoutineEditorState> editor, McpJson params)
 {
-    const QString name = requiredText(
-        params, "exercise_name", QStringLiteral("routine_form.remove_exercise requires a non-empty \"exercise_name\"."));
+    const QString name = trimmedText(params, "exercise_name");
     co_await shown(editor).untilLoaded();
     const int index = shownIndexOf(shown(editor), name);
     const db::RoutineExercise entry = shown(editor).shown().at(index);
@@ -130,13 +119,8 @@ QCoro::Task<McpJson> removeExercise(QPointer<RoutineEditorState> editor, McpJson
 
 QCoro::Task<McpJson> moveExercise(QPointer<RoutineEditorState> editor, McpJson params)
 {
-    const QString message = QStringLiteral(
-        "routine_form.move_exercise requires a non-empty \"exercise_name\" and a \"to_position\" int.");
-    const QString name = requiredText(params, "exercise_name", message);
-    const auto to = params.find("to_position");
-    if (to == params.end() || !to->is_number())
-        throw Exception(message);
-    const qint64 position = qint64(to->get<double>());
+    const QString name = trimmedText(params, "exercise_name");
+    const qint64 position = qint64(params.at("to_position").get<double>());
     co_await shown(editor).untilLoaded();
     const int from = shownIndexOf(shown(editor), name);
     const qsizetype count = shown(editor).shown().size();
@@ -153,8 +137,7 @@ QCoro::Task<McpJson> moveExercise(QPointer<RoutineEditorState> editor, McpJson p
 
 QCoro::Task<McpJson> setTargets(QPointer<RoutineEditorState> editor, McpJson params)
 {
-    const QString name = requiredText(params, "exercise_name",
-                                      QStringLiteral("routine_form.set_targets requires a non-empty \"exercise_name\"."));
+    const QString name = trimmedText(params, "exercise_name");
     co_await shown(editor).untilLoaded();
     const int index = shownIndexOf(shown(editor), name);
     const db::RoutineExercise entry = shown(editor).shown().at(index);
@@ -204,7 +187,10 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     name.paramsSchema["name"] =
         McpAction::param(QStringLiteral("string"), true, QStringLiteral("New routine name (1–100 characters)."));
     name.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Set routine name"));
-    name.handler = [self](McpJson params) { return setName(self, std::move(params)); };
+    name.handler = withParamChecks(
+        name.paramsSchema,
+        {nonBlankParam("name", QStringLiteral("routine_form.set_name requires a non-empty \"name\"."))},
+        [self](McpJson params) { return setName(self, std::move(params)); });
 
     McpAction description;
     description.id = QStringLiteral("routine_form.set_description");
@@ -212,7 +198,10 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     description.paramsSchema["description"] = McpAction::param(
         QStringLiteral("string"), true, QStringLiteral("New description text. Pass \"\" to clear."));
     description.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Set description"));
-    description.handler = [self](McpJson params) { return setDescription(self, std::move(params)); };
+    description.handler = withParamChecks(
+        description.paramsSchema,
+        {requiredParam("description", QStringLiteral("routine_form.set_description requires a \"description\" string."))},
+        [self](McpJson params) { return setDescription(self, std::move(params)); });
 
     McpAction add;
     add.id = QStringLiteral("routine_form.add_exercise");
@@ -222,15 +211,23 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     add.paramsSchema["exercise_name"] = McpAction::param(
         QStringLiteral("string"), true, QStringLiteral("Name of a catalogue exercise. Matched case-insensitively."));
     add.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Add exercise"));
-    add.handler = [self](McpJson params) { return addExercise(self, std::move(params)); };
+    add.handler = withParamChecks(
+        add.paramsSchema,
+        {nonBlankParam("exercise_name", QStringLiteral("routine_form.add_exercise requires a non-empty \"exercise_name\"."))},
+        [self](McpJson params) { return addExercise(self, std::move(params)); });
 
     McpAction remove;
     remove.id = QStringLiteral("routine_form.remove_exercise");
     remove.description = QStringLiteral("Remove an exercise from the routine. Written at once.");
     remove.paramsSchema["exercise_name"] = exerciseName;
     remove.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Remove exercise"));
-    remove.handler = [self](McpJson params) { return removeExercise(self, std::move(params)); };
+    remove.handler = withParamChecks(
+        remove.paramsSchema,
+        {nonBlankParam("exercise_name", QStringLiteral("routine_form.remove_exercise requires a non-empty \"exercise_name\"."))},
+        [self](McpJson params) { return removeExercise(self, std::move(params)); });
 
+    const QString moveNeeds = QStringLiteral(
+        "routine_form.move_exercise requires a non-empty \"exercise_name\" and a \"to_position\" int.");
     McpAction move;
     move.id = QStringLiteral("routine_form.move_exercise");
     move.description = QStringLiteral(
@@ -239,7 +236,10 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     move.paramsSchema["to_position"] =
         McpAction::param(QStringLiteral("int"), true, QStringLiteral("1-based target position."));
     move.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Move exercise"));
-    move.handler = [self](McpJson params) { return moveExercise(self, std::move(params)); };
+    move.handler = withParamChecks(
+        move.paramsSchema,
+        {nonBlankParam("exercise_name", moveNeeds), requiredParam("to_position", moveNeeds)},
+        [self](McpJson params) { return moveExercise(self, std::move(params)); });
 
     McpAction targets;
     targets.id = QStringLiteral("routine_form.set_targets");
@@ -255,7 +255,10 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     targets.paramsSchema["rest_seconds"] = McpAction::param(
         QStringLiteral("int"), false, QStringLiteral("Rest after each set in seconds (0–3600); null clears."));
     targets.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Set targets"));
-    targets.handler = [self](McpJson params) { return setTargets(self, std::move(params)); };
+    targets.handler = withParamChecks(
+        targets.paramsSchema,
+        {nonBlankParam("exercise_name", QStringLiteral("routine_form.set_targets requires a non-empty \"exercise_name\"."))},
+        [self](McpJson params) { return setTargets(self, std::move(params)); });
 
     McpAction saveAction;
     saveAction.id = QStringLiteral("routine_form.save");

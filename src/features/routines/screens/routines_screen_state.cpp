@@ -7,6 +7,7 @@
 #include "core/database/database.h"
 #include "core/database/routine_operations.h"
 #include "core/l10n/language_controller.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/notice_host.h"
@@ -21,6 +22,14 @@
 namespace liftora {
 
 namespace {
+
+// The "name" parameter of an action, checked first: text that is not blank.
+std::pair<std::string, McpParamCheck> nameCheck(const char *actionId)
+{
+    return nonBlankParam("name", QStringLiteral("%1 requires a non-empty \"name\" string parameter.")
+                                     .arg(QLatin1String(actionId)));
+}
+
 Q_LOGGING_CATEGORY(lcRoutines, "liftora.routines")
 
 constexpr const char *kContext = "RoutinesScreen";
@@ -205,14 +214,10 @@ struct RoutinesScreenActions {
         return *self;
     }
 
-    static QString nameParameter(const McpJson &params, const char *actionId)
+    // The "name" parameter, which the checks have found to be text that is not blank.
+    static QString givenName(const McpJson &params)
     {
-        const auto it = params.find("name");
-        if (it == params.end() || !it->is_string() ||
-            QString::fromStdString(it->get<std::string>()).trimmed().isEmpty())
-            throw Exception(
-                QStringLiteral("%1 requires a non-empty \"name\" string parameter.").arg(QLatin1String(actionId)));
-        return QString::fromStdString(it->get<std::string>());
+        return QString::fromStdString(params.at("name").get<std::string>());
     }
 
     static QCoro::Task<db::WorkoutPlan> find(QPointer<RoutinesScreenState> self, QString name)
@@ -259,7 +264,7 @@ struct RoutinesScreenActions {
 
     static QCoro::Task<McpJson> edit(QPointer<RoutinesScreenState> self, McpJson params)
     {
-        const QString name = nameParameter(params, "routines.edit_by_name");
+        const QString name = givenName(params);
         QCoro::Task<db::WorkoutPlan> finding = find(self, name);
         const db::WorkoutPlan plan = co_await std::move(finding);
         shown(self).openEditor(plan.id, false);
@@ -268,7 +273,7 @@ struct RoutinesScreenActions {
 
     static QCoro::Task<McpJson> remove(QPointer<RoutinesScreenState> self, McpJson params)
     {
-        const QString name = nameParameter(params, "routines.delete_by_name");
+        const QString name = givenName(params);
         QCoro::Task<db::WorkoutPlan> finding = find(self, name);
         const db::WorkoutPlan plan = co_await std::move(finding);
         co_await shown(self).scope()->databaseProvider()->softDeleteRoutine(plan.id);
@@ -277,7 +282,7 @@ struct RoutinesScreenActions {
 
     static QCoro::Task<McpJson> start(QPointer<RoutinesScreenState> self, McpJson params)
     {
-        const QString name = nameParameter(params, "routines.start_by_name");
+        const QString name = givenName(params);
         QCoro::Task<db::WorkoutPlan> finding = find(self, name);
         const db::WorkoutPlan plan = co_await std::move(finding);
         QCoro::Task<QString> starting = shown(self).startAndOpen(plan.id);
@@ -321,7 +326,10 @@ QList<McpAction> RoutinesScreenState::buildActions()
         "Fails with the available names when none matches.");
     edit.paramsSchema["name"] = nameSchema;
     edit.label = label(QT_TRANSLATE_NOOP("RoutinesScreen", "Edit routine"));
-    edit.handler = [self](McpJson params) { return RoutinesScreenActions::edit(self, std::move(params)); };
+    edit.handler = withParamChecks(
+        edit.paramsSchema,
+        {nameCheck("routines.edit_by_name")},
+        [self](McpJson params) { return RoutinesScreenActions::edit(self, std::move(params)); });
 
     McpAction remove;
     remove.id = QStringLiteral("routines.delete_by_name");
@@ -330,7 +338,10 @@ QList<McpAction> RoutinesScreenState::buildActions()
         "logged with it stay in the history.");
     remove.paramsSchema["name"] = nameSchema;
     remove.label = label(QT_TRANSLATE_NOOP("RoutinesScreen", "Delete routine"));
-    remove.handler = [self](McpJson params) { return RoutinesScreenActions::remove(self, std::move(params)); };
+    remove.handler = withParamChecks(
+        remove.paramsSchema,
+        {nameCheck("routines.delete_by_name")},
+        [self](McpJson params) { return RoutinesScreenActions::remove(self, std::move(params)); });
 
     McpAction start;
     start.id = QStringLiteral("routines.start_by_name");
@@ -341,7 +352,10 @@ QList<McpAction> RoutinesScreenState::buildActions()
         "workout is unfinished (use workout.continue) or when the routine has no exercises.");
     start.paramsSchema["name"] = nameSchema;
     start.label = label(QT_TRANSLATE_NOOP("RoutinesScreen", "Start routine"));
-    start.handler = [self](McpJson params) { return RoutinesScreenActions::start(self, std::move(params)); };
+    start.handler = withParamChecks(
+        start.paramsSchema,
+        {nameCheck("routines.start_by_name")},
+        [self](McpJson params) { return RoutinesScreenActions::start(self, std::move(params)); });
 
     return {create, edit, remove, start};
 }

@@ -2,6 +2,7 @@
 #include "settings_screen_state.h"
 
 #include "core/common/exception.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/providers/app_scope.h"
 #include "core/security/outside_addresses.h"
 
@@ -15,13 +16,16 @@ McpAction::Label label(const char *text)
     return [text](const AppLocalizations &l10n, const McpJson &) { return l10n.translate(kContext, text); };
 }
 
-// The "path" parameter: a non-empty text naming a file on this computer by its full path.
+// The "path" parameter's first check: a non-empty text.
+std::pair<std::string, McpParamCheck> pathCheck(const QString &actionId)
+{
+    return nonBlankParam("path", QStringLiteral("%1 requires a non-empty \"path\" string parameter.").arg(actionId));
+}
+
+// The "path" parameter, non-empty text by then, naming a file on this computer by its full path.
 QString requiredPath(const McpJson &params, const QString &actionId)
 {
-    const auto it = params.find("path");
-    if (it == params.end() || !it->is_string() || QString::fromStdString(it->get<std::string>()).trimmed().isEmpty())
-        throw Exception(QStringLiteral("%1 requires a non-empty \"path\" string parameter.").arg(actionId));
-    const QString path = QString::fromStdString(it->get<std::string>()).trimmed();
+    const QString path = QString::fromStdString(params.at("path").get<std::string>()).trimmed();
     // Checked before the file system is asked: looking up a UNC path already contacts that host.
     if (!isLocalAbsolutePath(path))
         throw Exception(QStringLiteral("%1 requires an absolute path to a file on this computer.").arg(actionId));
@@ -122,7 +126,10 @@ QList<McpAction> dataCardActions(QPointer<SettingsScreenState> screen)
         QStringLiteral("string"), true,
         QStringLiteral("Absolute path of the backup file to write, for example /home/me/liftora-backup.liftora.json."));
     exportBackup.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Export backup"));
-    exportBackup.handler = [screen](McpJson params) { return runExportBackup(screen, std::move(params)); };
+    exportBackup.handler = withParamChecks(
+        exportBackup.paramsSchema,
+        {pathCheck(QStringLiteral("settings.export_backup"))},
+        [screen](McpJson params) { return runExportBackup(screen, std::move(params)); });
 
     McpAction restoreBackup;
     restoreBackup.id = QStringLiteral("settings.restore_backup");
@@ -149,7 +156,10 @@ QList<McpAction> dataCardActions(QPointer<SettingsScreenState> screen)
     restoreBackup.paramsSchema["preview"] = McpAction::param(
         QStringLiteral("bool"), false, QStringLiteral("Only count what each mode would do; nothing is changed."));
     restoreBackup.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Restore backup"));
-    restoreBackup.handler = [screen](McpJson params) { return runRestoreBackup(screen, std::move(params)); };
+    restoreBackup.handler = withParamChecks(
+        restoreBackup.paramsSchema,
+        {pathCheck(QStringLiteral("settings.restore_backup"))},
+        [screen](McpJson params) { return runRestoreBackup(screen, std::move(params)); });
 
     return {exportBackup, restoreBackup};
 }

@@ -1,6 +1,7 @@
 #include "history_csv_actions.h"
 
 #include "core/common/exception.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/navigation/screen_state.h"
 #include "core/providers/app_scope.h"
 #include "core/transfer/history_csv_transfer.h"
@@ -20,17 +21,18 @@ db::AppDatabase *storeOf(const QPointer<ScreenState> &screen)
     return screen->scope()->databaseProvider();
 }
 
-QString requiredPath(const McpJson &params, const char *actionId)
+// The "path" parameter, checked first: a non-empty text.
+std::pair<std::string, McpParamCheck> pathCheck(const char *actionId)
 {
-    const auto it = params.find("path");
-    if (it == params.end() || !it->is_string() || QString::fromStdString(it->get<std::string>()).trimmed().isEmpty())
-        throw Exception(QStringLiteral("%1 requires a non-empty \"path\" string parameter.").arg(QLatin1String(actionId)));
-    return QString::fromStdString(it->get<std::string>());
+    return nonBlankParam("path", QStringLiteral("%1 requires a non-empty \"path\" string parameter.")
+                                     .arg(QLatin1String(actionId)));
 }
+
+QString givenPath(const McpJson &params) { return QString::fromStdString(params.at("path").get<std::string>()); }
 
 QCoro::Task<McpJson> runExport(QPointer<ScreenState> screen, McpJson params)
 {
-    const QString path = requiredPath(params, "settings.export_history_csv");
+    const QString path = givenPath(params);
     db::AppDatabase *store = storeOf(screen);
     // The assistant never replaces a file that is not an earlier export.
     auto exporting = transfer::exportHistoryCsv(store, path, transfer::ExistingFile::keepUnlessEarlierExport);
@@ -44,13 +46,10 @@ QCoro::Task<McpJson> runExport(QPointer<ScreenState> screen, McpJson params)
 
 QCoro::Task<McpJson> runImport(QPointer<ScreenState> screen, McpJson params)
 {
-    const QString path = requiredPath(params, "settings.import_history_csv");
+    const QString path = givenPath(params);
     bool dryRun = false;
-    if (const auto it = params.find("dry_run"); it != params.end() && !it->is_null()) {
-        if (!it->is_boolean())
-            throw Exception(QStringLiteral("settings.import_history_csv: \"dry_run\" must be true or false."));
+    if (const auto it = params.find("dry_run"); it != params.end() && !it->is_null())
         dryRun = it->get<bool>();
-    }
     storeOf(screen);
     auto reading = transfer::readHistoryCsv(path);
     std::shared_ptr<const transfer::ParsedHistory> parsed = co_await std::move(reading);
@@ -111,7 +110,10 @@ QList<McpAction> historyCsvActions(QPointer<ScreenState> screen)
         QStringLiteral("string"), true,
         QStringLiteral("Full path of the CSV file to write, for example /home/me/liftora-history.csv."));
     exportAction.label = label(QT_TRANSLATE_NOOP("HistoryCsv", "Export history as CSV"));
-    exportAction.handler = [screen](McpJson params) { return runExport(screen, std::move(params)); };
+    exportAction.handler = withParamChecks(
+        exportAction.paramsSchema,
+        {pathCheck("settings.export_history_csv")},
+        [screen](McpJson params) { return runExport(screen, std::move(params)); });
 
     McpAction importAction;
     importAction.id = QStringLiteral("settings.import_history_csv");
@@ -132,7 +134,11 @@ QList<McpAction> historyCsvActions(QPointer<ScreenState> screen)
         McpAction::param(QStringLiteral("bool"), false,
                          QStringLiteral("true: only report what the import would do, without writing anything."));
     importAction.label = label(QT_TRANSLATE_NOOP("HistoryCsv", "Import history from CSV"));
-    importAction.handler = [screen](McpJson params) { return runImport(screen, std::move(params)); };
+    importAction.handler = withParamChecks(
+        importAction.paramsSchema,
+        {pathCheck("settings.import_history_csv"),
+         optionalParam("dry_run", QStringLiteral("settings.import_history_csv: \"dry_run\" must be true or false."))},
+        [screen](McpJson params) { return runImport(screen, std::move(params)); });
 
     return {exportAction, importAction};
 }

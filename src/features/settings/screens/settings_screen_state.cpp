@@ -6,6 +6,7 @@
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/l10n/locale_notifier.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
@@ -55,17 +56,18 @@ QString quotedList(const QStringList &values)
     return quoted.join(QStringLiteral(", "));
 }
 
-// A string parameter that must be one of `allowed`, compared exactly.
-QString requiredChoice(const McpJson &params, const char *key, const QStringList &allowed,
-                       const QString &missingMessage, const QString &invalidPrefix)
+// A string parameter that must be one of its declared values, compared exactly.
+std::pair<std::string, McpParamCheck> choiceCheck(const char *key, const QStringList &allowed,
+                                                  const QString &missingMessage, const QString &invalidPrefix)
 {
-    const auto it = params.find(key);
-    if (it == params.end() || !it->is_string())
-        throw Exception(missingMessage);
-    const QString given = QString::fromStdString(it->get<std::string>());
-    if (!allowed.contains(given))
-        throw Exception(QStringLiteral("%1 \"%2\". Must be one of: %3.").arg(invalidPrefix, given, quotedList(allowed)));
-    return given;
+    return requiredParam(key, missingMessage,
+                         invalidPrefix + QStringLiteral(" \"%1\". Must be one of: ") + quotedList(allowed) + u'.');
+}
+
+// A text parameter the checks have let through.
+QString givenText(const McpJson &params, const char *key)
+{
+    return QString::fromStdString(params.at(key).get<std::string>());
 }
 
 QCoro::Task<void> logFailure(QCoro::Task<void> task, QString what)
@@ -106,30 +108,21 @@ McpJson single(const char *key, const QString &value)
 
 QCoro::Task<McpJson> runSetTheme(QPointer<SettingsScreenState> self, McpJson params)
 {
-    const QString mode = requiredChoice(
-        params, "mode", SettingsScreenState::themeModes(),
-        QStringLiteral("settings.set_theme requires a \"mode\" string parameter (one of: \"system\", \"light\", \"dark\")."),
-        QStringLiteral("Invalid mode"));
+    const QString mode = givenText(params, "mode");
     co_await scopeOf(self)->themeProvider()->setThemeMode(themeModeFromName(mode));
     co_return single("mode", mode);
 }
 
 QCoro::Task<McpJson> runSetLanguage(QPointer<SettingsScreenState> self, McpJson params)
 {
-    const QString code = requiredChoice(
-        params, "code", SettingsScreenState::languageCodes(),
-        QStringLiteral("settings.set_language requires a \"code\" string parameter (one of: \"en\", \"de\", \"fr\")."),
-        QStringLiteral("Invalid language code"));
+    const QString code = givenText(params, "code");
     co_await scopeOf(self)->localeProvider()->setLocale(code);
     co_return single("code", code);
 }
 
 QCoro::Task<McpJson> runSetWeightUnit(QPointer<SettingsScreenState> self, McpJson params)
 {
-    const QString unit = requiredChoice(
-        params, "unit", weightCodes(),
-        QStringLiteral("settings.set_weight_unit requires a \"unit\" string parameter (one of: \"kg\", \"lbs\")."),
-        QStringLiteral("Invalid unit"));
+    const QString unit = givenText(params, "unit");
     const WeightUnit member = weightUnitFromCode(unit);
     co_await scopeOf(self)->workoutSettingsProvider()->setWeightUnit(member);
     co_return single("unit", code(member));
@@ -137,12 +130,7 @@ QCoro::Task<McpJson> runSetWeightUnit(QPointer<SettingsScreenState> self, McpJso
 
 QCoro::Task<McpJson> runSetActivePhase(QPointer<SettingsScreenState> self, McpJson params)
 {
-    const auto it = params.find("phase_name");
-    QString wanted;
-    if (it != params.end() && it->is_string())
-        wanted = QString::fromStdString(it->get<std::string>());
-    if (wanted.trimmed().isEmpty())
-        throw Exception(QStringLiteral("settings.set_active_phase requires a non-empty \"phase_name\" string parameter."));
+    const QString wanted = givenText(params, "phase_name");
     AppScope *scope = scopeOf(self);
     QPointer<WorkoutSettingsNotifier> settings = scope->workoutSettingsProvider();
     const QList<db::Phase> phases = co_await scope->databaseProvider()->getAllPhases();
@@ -171,10 +159,7 @@ QCoro::Task<McpJson> runSetActivePhase(QPointer<SettingsScreenState> self, McpJs
 
 QCoro::Task<McpJson> runSetDistanceUnit(QPointer<SettingsScreenState> self, McpJson params)
 {
-    const QString unit = requiredChoice(params, "unit", distanceCodes(),
-                                        QStringLiteral("settings.set_distance_unit requires a \"unit\" string "
-                                                       "parameter (one of: \"km\", \"meters\", \"miles\", \"feet\")."),
-                                        QStringLiteral("Invalid unit"));
+    const QString unit = givenText(params, "unit");
     const DistanceUnit member = distanceUnitFromCode(unit);
     co_await scopeOf(self)->workoutSettingsProvider()->setDistanceUnit(member);
     co_return single("unit", code(member));
@@ -394,7 +379,12 @@ QList<McpAction> SettingsScreenState::buildActions()
                                                             "theme."),
                                              themeModes());
     theme.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Change theme"));
-    theme.handler = [self](McpJson params) { return runSetTheme(self, std::move(params)); };
+    theme.handler = withParamChecks(
+        theme.paramsSchema,
+        {choiceCheck("mode", SettingsScreenState::themeModes(),
+                     QStringLiteral("settings.set_theme requires a \"mode\" string parameter (one of: \"system\", \"light\", \"dark\")."),
+                     QStringLiteral("Invalid mode"))},
+        [self](McpJson params) { return runSetTheme(self, std::move(params)); });
 
     McpAction language;
     language.id = QStringLiteral("settings.set_language");
@@ -406,7 +396,12 @@ QList<McpAction> SettingsScreenState::buildActions()
                                                                "(English), \"de\" (German), \"fr\" (French)."),
                                                 languageCodes());
     language.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Change language"));
-    language.handler = [self](McpJson params) { return runSetLanguage(self, std::move(params)); };
+    language.handler = withParamChecks(
+        language.paramsSchema,
+        {choiceCheck("code", SettingsScreenState::languageCodes(),
+                     QStringLiteral("settings.set_language requires a \"code\" string parameter (one of: \"en\", \"de\", \"fr\")."),
+                     QStringLiteral("Invalid language code"))},
+        [self](McpJson params) { return runSetLanguage(self, std::move(params)); });
 
     McpAction weight;
     weight.id = QStringLiteral("settings.set_weight_unit");
@@ -418,7 +413,12 @@ QList<McpAction> SettingsScreenState::buildActions()
                                                              "\"lbs\" = pounds (imperial)."),
                                               weightCodes());
     weight.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Change weight unit"));
-    weight.handler = [self](McpJson params) { return runSetWeightUnit(self, std::move(params)); };
+    weight.handler = withParamChecks(
+        weight.paramsSchema,
+        {choiceCheck("unit", weightCodes(),
+                     QStringLiteral("settings.set_weight_unit requires a \"unit\" string parameter (one of: \"kg\", \"lbs\")."),
+                     QStringLiteral("Invalid unit"))},
+        [self](McpJson params) { return runSetWeightUnit(self, std::move(params)); });
 
     McpAction activePhase;
     activePhase.id = QStringLiteral("settings.set_active_phase");
@@ -430,7 +430,11 @@ QList<McpAction> SettingsScreenState::buildActions()
         stringParam(true, QStringLiteral("Name of an existing phase. Matched case-insensitively against the user's "
                                          "phase list."));
     activePhase.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Set active phase"));
-    activePhase.handler = [self](McpJson params) { return runSetActivePhase(self, std::move(params)); };
+    activePhase.handler = withParamChecks(
+        activePhase.paramsSchema,
+        {nonBlankParam("phase_name", QStringLiteral("settings.set_active_phase requires a non-empty "
+                                                    "\"phase_name\" string parameter."))},
+        [self](McpJson params) { return runSetActivePhase(self, std::move(params)); });
 
     McpAction distance;
     distance.id = QStringLiteral("settings.set_distance_unit");
@@ -443,7 +447,13 @@ QList<McpAction> SettingsScreenState::buildActions()
                                                                "feet."),
                                                 distanceCodes());
     distance.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Change distance unit"));
-    distance.handler = [self](McpJson params) { return runSetDistanceUnit(self, std::move(params)); };
+    distance.handler = withParamChecks(
+        distance.paramsSchema,
+        {choiceCheck("unit", distanceCodes(),
+                     QStringLiteral("settings.set_distance_unit requires a \"unit\" string "
+                                    "parameter (one of: \"km\", \"meters\", \"miles\", \"feet\")."),
+                     QStringLiteral("Invalid unit"))},
+        [self](McpJson params) { return runSetDistanceUnit(self, std::move(params)); });
 
     McpAction openPhasesAction;
     openPhasesAction.id = QStringLiteral("settings.open_phases");

@@ -5,6 +5,7 @@
 #include "core/design/app_theme.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/navigation/dialog_host.h"
 #include "core/providers/app_scope.h"
 
@@ -33,17 +34,13 @@ QString colorNameOrUnknown(std::optional<qint64> stored)
     return color ? name(*color) : QStringLiteral("unknown");
 }
 
-// The "name" parameter of an action: text that is not blank, else the action's refusal.
-QString requiredName(const McpJson &params, const char *actionId)
+// The "name" parameter of an action, checked first: text that is not blank, else the action's refusal.
+std::pair<std::string, McpParamCheck> nameCheck(const char *actionId)
 {
-    const auto it = params.find("name");
-    if (it != params.end() && it->is_string()) {
-        const QString name = QString::fromStdString(it->get<std::string>());
-        if (!name.trimmed().isEmpty())
-            return name;
-    }
-    throw Exception(QStringLiteral("%1 requires a non-empty \"name\".").arg(QLatin1String(actionId)));
+    return nonBlankParam("name", QStringLiteral("%1 requires a non-empty \"name\".").arg(QLatin1String(actionId)));
 }
+
+QString givenName(const McpJson &params) { return QString::fromStdString(params.at("name").get<std::string>()); }
 
 // The first tag whose stored name, lower-cased, equals the wanted name trimmed and lower-cased.
 const db::ExerciseTag &findTag(const QList<db::ExerciseTag> &tags, const QString &wanted)
@@ -105,7 +102,7 @@ void requireStore(const QPointer<db::AppDatabase> &database)
 
 QCoro::Task<McpJson> runCreate(QPointer<TagsScreenState> self, McpJson params)
 {
-    const QString name = requiredName(params, "tags.create").trimmed();
+    const QString name = givenName(params).trimmed();
     const TagColor color = TagsScreenState::parseColor(colorParam(params)).value_or(TagColor::cyan);
     QPointer<db::AppDatabase> database = databaseOf(self);
     // No test for an existing tag of the same name.
@@ -119,7 +116,7 @@ QCoro::Task<McpJson> runCreate(QPointer<TagsScreenState> self, McpJson params)
 
 QCoro::Task<McpJson> runUpdate(QPointer<TagsScreenState> self, McpJson params)
 {
-    const QString wanted = requiredName(params, "tags.update");
+    const QString wanted = givenName(params);
     QPointer<db::AppDatabase> database = databaseOf(self);
     const QList<db::ExerciseTag> tags = co_await database->getAllTags();
     const db::ExerciseTag tag = findTag(tags, wanted);
@@ -147,7 +144,7 @@ QCoro::Task<McpJson> runUpdate(QPointer<TagsScreenState> self, McpJson params)
 
 QCoro::Task<McpJson> runDelete(QPointer<TagsScreenState> self, McpJson params)
 {
-    const QString wanted = requiredName(params, "tags.delete");
+    const QString wanted = givenName(params);
     QPointer<db::AppDatabase> database = databaseOf(self);
     const QList<db::ExerciseTag> tags = co_await database->getAllTags();
     const db::ExerciseTag tag = findTag(tags, wanted);
@@ -366,7 +363,10 @@ QList<McpAction> TagsScreenState::buildActions()
     create.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false,
                                                     QStringLiteral("Color name. Defaults to cyan."), colors);
     create.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Create tag"));
-    create.handler = [self](McpJson params) { return runCreate(self, std::move(params)); };
+    create.handler = withParamChecks(
+        create.paramsSchema,
+        {nameCheck("tags.create")},
+        [self](McpJson params) { return runCreate(self, std::move(params)); });
 
     McpAction update;
     update.id = QStringLiteral("tags.update");
@@ -378,7 +378,10 @@ QList<McpAction> TagsScreenState::buildActions()
         McpAction::param(QStringLiteral("string"), false, QStringLiteral("New name for the tag."));
     update.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false, QString(), colors);
     update.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Update tag"));
-    update.handler = [self](McpJson params) { return runUpdate(self, std::move(params)); };
+    update.handler = withParamChecks(
+        update.paramsSchema,
+        {nameCheck("tags.update")},
+        [self](McpJson params) { return runUpdate(self, std::move(params)); });
 
     McpAction remove;
     remove.id = QStringLiteral("tags.delete");
@@ -386,7 +389,10 @@ QList<McpAction> TagsScreenState::buildActions()
     remove.paramsSchema["name"] =
         McpAction::param(QStringLiteral("string"), true, QStringLiteral("Tag name (case-insensitive)."));
     remove.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Delete tag"));
-    remove.handler = [self](McpJson params) { return runDelete(self, std::move(params)); };
+    remove.handler = withParamChecks(
+        remove.paramsSchema,
+        {nameCheck("tags.delete")},
+        [self](McpJson params) { return runDelete(self, std::move(params)); });
 
     McpAction list;
     list.id = QStringLiteral("tags.list");

@@ -9,6 +9,7 @@
 #include "core/database/workout_operations.h"
 #include "core/diagnostics/startup_trace.h"
 #include "core/l10n/language_controller.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
@@ -401,10 +402,7 @@ struct WorkoutScreenActions {
 
     static QCoro::Task<McpJson> progress(QPointer<WorkoutScreenState> self, McpJson params)
     {
-        const auto it = params.find("exercise_name");
-        if (it == params.end() || !it->is_string() || QString::fromStdString(it->get<std::string>()).trimmed().isEmpty())
-            throw Exception(QStringLiteral("workout.open_progress requires a non-empty \"exercise_name\"."));
-        const QString name = QString::fromStdString(it->get<std::string>()).trimmed();
+        const QString name = QString::fromStdString(params.at("exercise_name").get<std::string>()).trimmed();
         QPointer<AppScope> scope = shown(self).scope();
         const QList<db::Exercise> catalogue = co_await scope->databaseProvider()->getAllExercises();
         const auto found = findByName(catalogue, name);
@@ -455,7 +453,10 @@ QList<McpAction> WorkoutScreenState::buildActions()
     progress.paramsSchema["exercise_name"] =
         McpAction::param(QStringLiteral("string"), true, QStringLiteral("The exercise's name, e.g. \"Bench press\"."));
     progress.label = label(QT_TRANSLATE_NOOP("WorkoutScreen", "Open progress"));
-    progress.handler = [self](McpJson params) { return WorkoutScreenActions::progress(self, std::move(params)); };
+    progress.handler = withParamChecks(
+        progress.paramsSchema,
+        {nonBlankParam("exercise_name", QStringLiteral("workout.open_progress requires a non-empty \"exercise_name\"."))},
+        [self](McpJson params) { return WorkoutScreenActions::progress(self, std::move(params)); });
 
     return {start, resume, history, progress};
 }

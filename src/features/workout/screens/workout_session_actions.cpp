@@ -4,6 +4,7 @@
 #include "core/common/exception.h"
 #include "core/database/database.h"
 #include "core/database/value_limits.h"
+#include "core/mcp/mcp_param_checks.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
 #include "catalogue/name_lookup.h"
@@ -61,21 +62,21 @@ std::optional<double> limitedParam(const McpJson &params, const char *key, limit
     return value;
 }
 
-QString requiredName(const McpJson &params, const char *actionId)
+// The checks of the exercise name and the set number the actions start with.
+std::pair<std::string, McpParamCheck> nameCheck(const char *actionId)
 {
-    const auto name = textParam(params, "exercise_name");
-    if (!name || name->trimmed().isEmpty())
-        throw Exception(QStringLiteral("%1 requires a non-empty \"exercise_name\".").arg(QLatin1String(actionId)));
-    return *name;
+    return nonBlankParam("exercise_name",
+                         QStringLiteral("%1 requires a non-empty \"exercise_name\".").arg(QLatin1String(actionId)));
 }
 
-qint64 requiredSetNumber(const McpJson &params, const char *actionId)
+std::pair<std::string, McpParamCheck> setNumberCheck(const char *actionId)
 {
-    const auto number = wholeParam(params, "set_number");
-    if (!number)
-        throw Exception(QStringLiteral("%1 requires a \"set_number\" int.").arg(QLatin1String(actionId)));
-    return *number;
+    return requiredParam("set_number", QStringLiteral("%1 requires a \"set_number\" int.").arg(QLatin1String(actionId)));
 }
+
+// What the checks have let through.
+QString givenName(const McpJson &params) { return *textParam(params, "exercise_name"); }
+qint64 givenSetNumber(const McpJson &params) { return *wholeParam(params, "set_number"); }
 
 McpJson nameParam(const QString &description)
 {
@@ -137,8 +138,8 @@ struct WorkoutSessionActions {
 
     static QCoro::Task<McpJson> logSet(QPointer<WorkoutSessionState> self, McpJson params)
     {
-        const QString given = requiredName(params, "workout_session.log_set");
-        const qint64 number = requiredSetNumber(params, "workout_session.log_set");
+        const QString given = givenName(params);
+        const qint64 number = givenSetNumber(params);
         const auto unitText = textParam(params, "weight_unit");
         if (params.contains("weight_unit") && (!unitText || (*unitText != QLatin1String("kg") &&
                                                              *unitText != QLatin1String("lbs"))))
@@ -194,9 +195,8 @@ struct WorkoutSessionActions {
 
     static QCoro::Task<McpJson> complete(QPointer<WorkoutSessionState> self, McpJson params, bool completed)
     {
-        const char *id = completed ? "workout_session.complete_set" : "workout_session.uncomplete_set";
-        const QString given = requiredName(params, id);
-        const qint64 number = requiredSetNumber(params, id);
+        const QString given = givenName(params);
+        const qint64 number = givenSetNumber(params);
         co_await loaded(self);
         const db::WorkoutExercise entry = exerciseNamed(running(self), given);
         const int row = rowFor(*self, entry, number);
@@ -211,7 +211,7 @@ struct WorkoutSessionActions {
 
     static QCoro::Task<McpJson> addExercise(QPointer<WorkoutSessionState> self, McpJson params)
     {
-        const QString given = requiredName(params, "workout_session.add_exercise");
+        const QString given = givenName(params);
         co_await loaded(self);
         WorkoutSessionState &state = running(self);
         QPointer<AppScope> scope = state.scope();
@@ -234,7 +234,7 @@ struct WorkoutSessionActions {
 
     static QCoro::Task<McpJson> addSet(QPointer<WorkoutSessionState> self, McpJson params)
     {
-        const QString given = requiredName(params, "workout_session.add_set");
+        const QString given = givenName(params);
         co_await loaded(self);
         const db::WorkoutExercise entry = exerciseNamed(running(self), given);
         const db::WorkoutSet added =
@@ -250,8 +250,6 @@ struct WorkoutSessionActions {
     static QCoro::Task<McpJson> rest(QPointer<WorkoutSessionState> self, McpJson params)
     {
         const auto command = textParam(params, "command");
-        if (!command)
-            throw Exception(QStringLiteral("workout_session.rest requires a \"command\" string (start, skip or adjust)."));
         if (!self || !self->scope())
             throw Exception(QStringLiteral("The running workout is no longer shown."));
         RestTimer *timer = restTimerProvider(self->scope());
@@ -337,7 +335,10 @@ QList<McpAction> WorkoutSessionState::buildActions()
     log.paramsSchema["seconds"] = McpAction::param(QStringLiteral("int"), false, QStringLiteral("Seconds done."));
     log.paramsSchema["distance"] = McpAction::param(QStringLiteral("double"), false, QStringLiteral("Metres done."));
     log.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Log set"));
-    log.handler = [self](McpJson params) { return WorkoutSessionActions::logSet(self, std::move(params)); };
+    log.handler = withParamChecks(
+        log.paramsSchema,
+        {nameCheck("workout_session.log_set"), setNumberCheck("workout_session.log_set")},
+        [self](McpJson params) { return WorkoutSessionActions::logSet(self, std::move(params)); });
 
     const McpJson bySet = [&] {
         McpJson schema = McpJson::object();
@@ -352,16 +353,20 @@ QList<McpAction> WorkoutSessionState::buildActions()
                                           "the rest timer).");
     complete.paramsSchema = bySet;
     complete.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Complete set"));
-    complete.handler = [self](McpJson params) { return WorkoutSessionActions::complete(self, std::move(params), true); };
+    complete.handler = withParamChecks(
+        complete.paramsSchema,
+        {nameCheck("workout_session.complete_set"), setNumberCheck("workout_session.complete_set")},
+        [self](McpJson params) { return WorkoutSessionActions::complete(self, std::move(params), true); });
 
     McpAction uncomplete;
     uncomplete.id = QStringLiteral("workout_session.uncomplete_set");
     uncomplete.description = QStringLiteral("Mark a done set of the running workout as not done; its values stay.");
     uncomplete.paramsSchema = bySet;
     uncomplete.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Uncomplete set"));
-    uncomplete.handler = [self](McpJson params) {
-        return WorkoutSessionActions::complete(self, std::move(params), false);
-    };
+    uncomplete.handler = withParamChecks(
+        uncomplete.paramsSchema,
+        {nameCheck("workout_session.uncomplete_set"), setNumberCheck("workout_session.uncomplete_set")},
+        [self](McpJson params) { return WorkoutSessionActions::complete(self, std::move(params), false); });
 
     McpAction addExercise;
     addExercise.id = QStringLiteral("workout_session.add_exercise");
@@ -370,7 +375,10 @@ QList<McpAction> WorkoutSessionState::buildActions()
     addExercise.paramsSchema["exercise_name"] =
         nameParam(QStringLiteral("Name of an exercise of the catalogue (case-insensitive)."));
     addExercise.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Add exercise"));
-    addExercise.handler = [self](McpJson params) { return WorkoutSessionActions::addExercise(self, std::move(params)); };
+    addExercise.handler = withParamChecks(
+        addExercise.paramsSchema,
+        {nameCheck("workout_session.add_exercise")},
+        [self](McpJson params) { return WorkoutSessionActions::addExercise(self, std::move(params)); });
 
     McpAction addSet;
     addSet.id = QStringLiteral("workout_session.add_set");
@@ -378,7 +386,10 @@ QList<McpAction> WorkoutSessionState::buildActions()
                                         "prefilled with the values of its last set.");
     addSet.paramsSchema["exercise_name"] = nameParam(nameHelp);
     addSet.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Add set"));
-    addSet.handler = [self](McpJson params) { return WorkoutSessionActions::addSet(self, std::move(params)); };
+    addSet.handler = withParamChecks(
+        addSet.paramsSchema,
+        {nameCheck("workout_session.add_set")},
+        [self](McpJson params) { return WorkoutSessionActions::addSet(self, std::move(params)); });
 
     McpAction rest;
     rest.id = QStringLiteral("workout_session.rest");
@@ -391,7 +402,10 @@ QList<McpAction> WorkoutSessionState::buildActions()
     rest.paramsSchema["seconds"] = McpAction::param(QStringLiteral("int"), false,
                                                     QStringLiteral("Length for start, change for adjust."));
     rest.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Rest timer"));
-    rest.handler = [self](McpJson params) { return WorkoutSessionActions::rest(self, std::move(params)); };
+    rest.handler = withParamChecks(
+        rest.paramsSchema,
+        {requiredParam("command", QStringLiteral("workout_session.rest requires a \"command\" string (start, skip or adjust)."))},
+        [self](McpJson params) { return WorkoutSessionActions::rest(self, std::move(params)); });
 
     McpAction finish;
     finish.id = QStringLiteral("workout_session.finish");
