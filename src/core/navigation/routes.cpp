@@ -52,7 +52,11 @@ const QList<Route> &otherTable()
     return table;
 }
 
-bool isTopLevel(const Route *route) { return route >= topLevelTable().cbegin() && route < topLevelTable().cend(); }
+bool isTopLevel(const Route *route)
+{
+    const QList<Route> &table = topLevelTable();
+    return route >= table.constData() && route < table.constData() + table.size();
+}
 
 } // namespace
 
