@@ -328,7 +328,7 @@ void RoutineEditorState::rebuildRows()
         row.hint = routines::phaseSetsText(e.phaseSets, l10n);
         rows << row;
     }
-    m_rows.setRows(std::move(rows));
+    m_rows.apply(rows);
 }
 
 void RoutineEditorState::setName(const QString &name)

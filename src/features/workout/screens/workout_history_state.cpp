@@ -105,47 +105,28 @@ QVariantMap workoutOverviewFields(const db::WorkoutOverview &o, const QString &l
             {QStringLiteral("volume"), workout::loadText(o.volume, LoadUnit::weight, format)}};
 }
 
-int WorkoutHistoryModel::rowCount(const QModelIndex &parent) const
+WorkoutHistoryModel::WorkoutHistoryModel(QObject *parent)
+    : KeyedListModel([](const db::WorkoutOverview &row) -> const QString & { return row.id; }, parent)
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant WorkoutHistoryModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || role != OverviewRole)
+    const db::WorkoutOverview *row = rowAt(index);
+    if (!row || role != OverviewRole)
         return {};
-    return workoutOverviewFields(m_rows.at(index.row()), m_language, m_format);
+    return workoutOverviewFields(*row, m_language, m_format);
 }
 
 QHash<int, QByteArray> WorkoutHistoryModel::roleNames() const { return {{OverviewRole, "overview"}}; }
-
-void WorkoutHistoryModel::setRows(QList<db::WorkoutOverview> rows)
-{
-    if (m_rows.isEmpty()) {
-        append(std::move(rows));
-        return;
-    }
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-void WorkoutHistoryModel::append(QList<db::WorkoutOverview> rows)
-{
-    if (rows.isEmpty())
-        return;
-    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size()) - 1);
-    m_rows += std::move(rows);
-    endInsertRows();
-}
 
 void WorkoutHistoryModel::setFormat(const QString &language, const workout::NumberFormat &format)
 {
     const bool same = language == m_language && format == m_format;
     m_language = language;
     m_format = format;
-    if (!same && !m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {OverviewRole});
+    if (!same)
+        allRowsChanged({OverviewRole});
 }
 
 QCoro::Task<void> WorkoutHistoryState::fetch(bool fromStart)
@@ -166,7 +147,7 @@ QCoro::Task<void> WorkoutHistoryState::fetch(bool fromStart)
     if (m_hasMore)
         page.removeLast();
     if (fromStart)
-        m_model.setRows(std::move(page));
+        m_model.apply(page);
     else
         m_model.append(std::move(page));
     m_loading = false;

@@ -60,16 +60,17 @@ McpAction::Label label(const char *text)
 }
 } // namespace
 
-int WorkoutCatalogueModel::rowCount(const QModelIndex &parent) const
+WorkoutCatalogueModel::WorkoutCatalogueModel(QObject *parent)
+    : KeyedListModel([](const db::Exercise &row) -> const QString & { return row.id; }, parent)
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant WorkoutCatalogueModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const db::Exercise *row = rowAt(index);
+    if (!row)
         return {};
-    const db::Exercise &e = m_rows.at(index.row());
+    const db::Exercise &e = *row;
     switch (role) {
     case IdRole:
         return e.id;
@@ -89,25 +90,14 @@ QHash<int, QByteArray> WorkoutCatalogueModel::roleNames() const
     return {{IdRole, "exerciseId"}, {NameRole, "name"}, {SymbolRole, "symbol"}, {ChosenRole, "chosen"}};
 }
 
-void WorkoutCatalogueModel::show(QList<db::Exercise> rows, const QStringList &chosen)
+void WorkoutCatalogueModel::show(const QList<db::Exercise> &rows, const QStringList &chosen)
 {
-    const bool sameRows = rows.size() == m_rows.size() &&
-                          std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(),
-                                     [](const db::Exercise &a, const db::Exercise &b) {
-                                         return a.id == b.id && a.name == b.name && a.type == b.type;
-                                     });
-    if (!sameRows) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        m_chosen = chosen;
-        endResetModel();
-        return;
-    }
-    if (chosen == m_chosen)
-        return;
+    // The marks first, so rows inserted below already read the new ones.
+    const bool marksChanged = chosen != m_chosen;
     m_chosen = chosen;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {ChosenRole});
+    apply(rows);
+    if (marksChanged)
+        allRowsChanged({ChosenRole});
 }
 
 WorkoutScreenState::WorkoutScreenState(QObject *parent) : ScreenState(parent) {}

@@ -290,7 +290,7 @@ void WorkoutSessionState::rebuildRows()
                                      {QStringLiteral("symbol"), workoutTypeSymbol(entry.exercise.type)},
                                      {QStringLiteral("lastTime"), workout::lastTimeText(entry.exercise, entry.lastTime, format())}});
         }
-    m_rows.setRows(std::move(rows));
+    m_rows.apply(rows);
     if (heads != m_heads) {
         m_heads = heads;
         Q_EMIT headsChanged();
