@@ -1,6 +1,7 @@
 #include "phases_screen_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/database/active_phase.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
@@ -100,15 +101,6 @@ QCoro::Task<QString> insertPhaseAtEnd(QPointer<db::AppDatabase> database, QStrin
         throw Exception(QStringLiteral("The store is not available."));
     co_await database->createPhaseConfigsForPhase(id);
     co_return id;
-}
-
-QCoro::Task<void> logFailure(QCoro::Task<void> task, QString what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcPhases).noquote() << what << describeException(std::current_exception());
-    }
 }
 
 QCoro::Task<void> releaseWhenClosed(Pending<QVariant>::Awaiter answer, QPointer<QObject> dialog)
@@ -440,7 +432,7 @@ void PhasesScreenState::setActivePhase(const QString &phaseId)
 {
     if (!scope())
         return;
-    auto task = logFailure(scope()->workoutSettingsProvider()->setActivePhaseId(phaseId),
+    auto task = logFailure(scope()->workoutSettingsProvider()->setActivePhaseId(phaseId), lcPhases,
                            QStringLiteral("active phase not stored:"));
     Q_UNUSED(task)
 }

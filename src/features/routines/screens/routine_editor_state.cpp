@@ -1,6 +1,7 @@
 #include "routine_editor_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/l10n/shown_messages.h"
 #include "core/database/database.h"
 #include "core/database/errors.h"
@@ -39,15 +40,6 @@ RoutineCatalogue readCatalogue(db::Connection &c)
     data.tags = db::ops::allTags(c);
     data.tagIdsByExercise = workout::tagIdsByExercise(c.select<db::ExerciseTagAssignment>(""));
     return data;
-}
-
-QCoro::Task<void> logged(QCoro::Task<void> task, const char *what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcEditor).noquote() << what << describeException(std::current_exception());
-    }
 }
 
 QCoro::Task<void> discardDraft(QPointer<db::AppDatabase> db, QString planId)
@@ -385,7 +377,7 @@ void RoutineEditorState::writeRowTargets(int row, std::optional<qint64> sets, st
 {
     if (row < 0 || row >= m_shown.size())
         return;
-    auto task = logged(writeTargets(m_shown[row].row.id, {sets, reps, rest}), "writing targets failed:");
+    auto task = logFailure(writeTargets(m_shown[row].row.id, {sets, reps, rest}), lcEditor, "writing targets failed:");
     Q_UNUSED(task)
 }
 

@@ -1,6 +1,7 @@
 #include "tags_screen_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
@@ -71,15 +72,6 @@ McpJson colorParam(const McpJson &params)
 {
     const auto it = params.find("color");
     return it == params.end() ? McpJson() : *it;
-}
-
-QCoro::Task<void> logFailure(QCoro::Task<int> task, QString what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcTags).noquote() << what << describeException(std::current_exception());
-    }
 }
 
 QCoro::Task<void> releaseWhenClosed(Pending<QVariant>::Awaiter answer, QPointer<QObject> dialog)
@@ -327,7 +319,7 @@ QCoro::Task<bool> TagsScreenState::askAndDelete(QString tagId)
     if (!confirmed || !container)
         co_return false;
     // The dialog is already closed; the store answers later.
-    auto task = logFailure(container->databaseProvider()->softDeleteTag(tagId), QStringLiteral("tag not deleted:"));
+    auto task = logFailure(container->databaseProvider()->softDeleteTag(tagId), lcTags, QStringLiteral("tag not deleted:"));
     Q_UNUSED(task)
     co_return true;
 }

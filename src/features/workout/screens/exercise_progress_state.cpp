@@ -1,6 +1,7 @@
 #include "exercise_progress_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
@@ -21,14 +22,6 @@ namespace {
 constexpr const char *kContext = "ExerciseProgress";
 QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
 
-QCoro::Task<void> logged(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcWorkout).noquote() << "progress:" << describeException(std::current_exception());
-    }
-}
 } // namespace
 
 ExerciseProgressState::ExerciseProgressState(QObject *parent) : ScreenState(parent) {}
@@ -60,7 +53,7 @@ void ExerciseProgressState::start()
     m_actions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
     m_actions->setActions(buildActions());
     const auto reload = [this] {
-        auto task = logged(load());
+        auto task = logFailure(load(), lcWorkout, "progress:");
         Q_UNUSED(task)
     };
     connect(scope()->languageController(), &LanguageController::languageChanged, this, reload);
@@ -76,7 +69,7 @@ void ExerciseProgressState::setExerciseId(const QString &id)
     m_exerciseId = id;
     Q_EMIT exerciseIdChanged();
     if (scope()) {
-        auto task = logged(load());
+        auto task = logFailure(load(), lcWorkout, "progress:");
         Q_UNUSED(task)
     }
 }

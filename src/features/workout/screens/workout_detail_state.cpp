@@ -1,6 +1,7 @@
 #include "workout_detail_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
@@ -24,14 +25,6 @@ namespace {
 constexpr const char *kContext = "WorkoutDetail";
 QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
 
-QCoro::Task<void> logged(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcWorkout).noquote() << "workout detail:" << describeException(std::current_exception());
-    }
-}
 } // namespace
 
 WorkoutDetailState::WorkoutDetailState(QObject *parent) : ScreenState(parent) {}
@@ -63,7 +56,7 @@ void WorkoutDetailState::start()
     connect(scope()->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this,
             &WorkoutDetailState::changed);
     QMetaObject::invokeMethod(this, &WorkoutDetailState::reportSubRoute, Qt::QueuedConnection);
-    auto task = logged(load());
+    auto task = logFailure(load(), lcWorkout, "workout detail:");
     Q_UNUSED(task)
 }
 
@@ -74,7 +67,7 @@ void WorkoutDetailState::setWorkoutId(const QString &id)
     m_workoutId = id;
     Q_EMIT workoutIdChanged();
     if (scope()) {
-        auto task = logged(load());
+        auto task = logFailure(load(), lcWorkout, "workout detail:");
         Q_UNUSED(task)
     }
 }
@@ -196,7 +189,7 @@ void WorkoutDetailState::confirmDelete()
         if (yes && self)
             co_await self->deleteWorkout();
     };
-    auto task = logged(run(QPointer(this)));
+    auto task = logFailure(run(QPointer(this)), lcWorkout, "workout detail:");
     Q_UNUSED(task)
 }
 

@@ -1,6 +1,7 @@
 #include "workout_history_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
@@ -25,14 +26,6 @@ namespace {
 constexpr const char *kContext = "WorkoutHistory";
 QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
 
-QCoro::Task<void> logged(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcWorkout).noquote() << "history:" << describeException(std::current_exception());
-    }
-}
 } // namespace
 
 WorkoutHistoryState::WorkoutHistoryState(QObject *parent) : ScreenState(parent) {}
@@ -65,12 +58,12 @@ void WorkoutHistoryState::start()
     // A workout deleted on its detail page (or finished meanwhile) leaves or joins the list.
     connect(scope()->databaseProvider(), &db::AppDatabase::tablesChanged, this, [this](quint32 tables) {
         if (tables & db::tableBit<db::WorkoutSession>()) {
-            auto task = logged(fetch(true));
+            auto task = logFailure(fetch(true), lcWorkout, "history:");
             Q_UNUSED(task)
         }
     });
     QMetaObject::invokeMethod(this, &WorkoutHistoryState::reportSubRoute, Qt::QueuedConnection);
-    auto task = logged(fetch(true));
+    auto task = logFailure(fetch(true), lcWorkout, "history:");
     Q_UNUSED(task)
 }
 
@@ -158,7 +151,7 @@ void WorkoutHistoryState::loadMore()
 {
     if (!m_hasMore || m_fetching)
         return;
-    auto task = logged(fetch(false));
+    auto task = logFailure(fetch(false), lcWorkout, "history:");
     Q_UNUSED(task)
 }
 
@@ -184,7 +177,7 @@ void WorkoutHistoryState::confirmDelete(const QString &workoutId)
         if (yes && self)
             co_await self->deleteWorkout(id);
     };
-    auto task = logged(run(QPointer(this), workoutId));
+    auto task = logFailure(run(QPointer(this), workoutId), lcWorkout, "history:");
     Q_UNUSED(task)
 }
 

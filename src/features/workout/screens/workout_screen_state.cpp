@@ -1,6 +1,7 @@
 #include "workout_screen_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/database/database.h"
 #include "core/database/operations.h"
 #include "core/database/routine_operations.h"
@@ -43,15 +44,6 @@ WorkoutHomeData readHome(db::Connection &c)
         if (routine.exerciseCount > 0)
             data.routines.append(routine);
     return data;
-}
-
-QCoro::Task<void> logged(QCoro::Task<QString> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcWorkout).noquote() << "starting a workout failed:" << describeException(std::current_exception());
-    }
 }
 
 McpAction::Label label(const char *text)
@@ -243,7 +235,7 @@ QCoro::Task<QString> WorkoutScreenState::startWith(QStringList exerciseIds)
 
 void WorkoutScreenState::startWorkout()
 {
-    auto task = logged(startWith(m_chosen));
+    auto task = logFailure(startWith(m_chosen), lcWorkout, "starting a workout failed:");
     Q_UNUSED(task)
 }
 
@@ -275,7 +267,7 @@ static QCoro::Task<QString> startRoutineAndOpen(QPointer<WorkoutScreenState> sel
 
 void WorkoutScreenState::startRoutine(const QString &planId)
 {
-    auto task = logged(startRoutineAndOpen(QPointer<WorkoutScreenState>(this), planId));
+    auto task = logFailure(startRoutineAndOpen(QPointer<WorkoutScreenState>(this), planId), lcWorkout, "starting a workout failed:");
     Q_UNUSED(task)
 }
 

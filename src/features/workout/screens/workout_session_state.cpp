@@ -1,6 +1,7 @@
 #include "workout_session_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
@@ -26,24 +27,6 @@ namespace {
 
 constexpr const char *kContext = "WorkoutSession";
 QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
-
-QCoro::Task<void> logged(QCoro::Task<void> task, const char *what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcWorkout).noquote() << what << describeException(std::current_exception());
-    }
-}
-
-QCoro::Task<void> loggedBool(QCoro::Task<bool> task, const char *what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcWorkout).noquote() << what << describeException(std::current_exception());
-    }
-}
 
 sets_editor::RowKind kindOf(const db::Exercise &exercise)
 {
@@ -104,10 +87,10 @@ void WorkoutSessionState::start()
     m_actions->setActions(buildActions());
     scheduleSubRouteReport();
     if (!m_sessionId.isEmpty()) {
-        auto task = logged(load(), "loading the workout failed:");
+        auto task = logFailure(load(), lcWorkout, "loading the workout failed:");
         Q_UNUSED(task)
     }
-    auto catalogue = logged(reloadCatalogue(), "loading the exercises failed:");
+    auto catalogue = logFailure(reloadCatalogue(), lcWorkout, "loading the exercises failed:");
     Q_UNUSED(catalogue)
 }
 
@@ -118,7 +101,7 @@ void WorkoutSessionState::setSessionId(const QString &id)
     m_sessionId = id;
     Q_EMIT sessionIdChanged();
     if (scope()) {
-        auto task = logged(load(), "loading the workout failed:");
+        auto task = logFailure(load(), lcWorkout, "loading the workout failed:");
         Q_UNUSED(task)
     }
 }
@@ -359,7 +342,7 @@ void WorkoutSessionState::setPrimaryText(int row, const QString &text)
         set->reps = check.value ? std::optional<qint64>(qint64(std::llround(*check.value))) : std::nullopt;
     m_rows.setRow(row, shown);
     if (check.accepted()) {
-        auto task = logged(writeValues(row), "saving a set failed:");
+        auto task = logFailure(writeValues(row), lcWorkout, "saving a set failed:");
         Q_UNUSED(task)
     }
 }
@@ -380,7 +363,7 @@ void WorkoutSessionState::setLoadText(int row, const QString &text)
         set->weight = check.value;
     m_rows.setRow(row, shown);
     if (check.accepted()) {
-        auto task = logged(writeValues(row), "saving a set failed:");
+        auto task = logFailure(writeValues(row), lcWorkout, "saving a set failed:");
         Q_UNUSED(task)
     }
 }
@@ -394,7 +377,7 @@ void WorkoutSessionState::pickSeconds(int row, int seconds)
     WorkoutRow shown = m_rows.rows().at(row);
     shown.seconds = qint64(seconds);
     m_rows.setRow(row, shown);
-    auto task = logged(writeValues(row), "saving a set failed:");
+    auto task = logFailure(writeValues(row), lcWorkout, "saving a set failed:");
     Q_UNUSED(task)
 }
 
@@ -410,7 +393,7 @@ void WorkoutSessionState::toggleCompleted(int row)
 {
     if (row < 0 || row >= m_rows.rows().size())
         return;
-    auto task = loggedBool(setCompleted(row, !m_rows.rows().at(row).completed), "checking a set failed:");
+    auto task = logFailure(setCompleted(row, !m_rows.rows().at(row).completed), lcWorkout, "checking a set failed:");
     Q_UNUSED(task)
 }
 
@@ -440,7 +423,7 @@ void WorkoutSessionState::addSet(const QString &exerciseId)
         if (self)
             co_await self->load();
     };
-    auto task = logged(run(self, m_sessionId, exerciseId), "adding a set failed:");
+    auto task = logFailure(run(self, m_sessionId, exerciseId), lcWorkout, "adding a set failed:");
     Q_UNUSED(task)
 }
 
@@ -454,7 +437,7 @@ void WorkoutSessionState::removeSet(const QString &setId)
         if (self)
             co_await self->load();
     };
-    auto task = logged(run(self, setId), "removing a set failed:");
+    auto task = logFailure(run(self, setId), lcWorkout, "removing a set failed:");
     Q_UNUSED(task)
 }
 
@@ -469,7 +452,7 @@ void WorkoutSessionState::addExercise(const QString &exerciseId)
         if (self)
             co_await self->load();
     };
-    auto task = logged(run(self, m_sessionId, exerciseId), "adding an exercise failed:");
+    auto task = logFailure(run(self, m_sessionId, exerciseId), lcWorkout, "adding an exercise failed:");
     Q_UNUSED(task)
 }
 
@@ -482,7 +465,7 @@ void WorkoutSessionState::rename(const QString &name)
     }
     m_detail->session.name = trimmed;
     Q_EMIT nameChanged();
-    auto task = loggedBool(scope()->databaseProvider()->renameWorkout(m_sessionId, trimmed), "renaming failed:");
+    auto task = logFailure(scope()->databaseProvider()->renameWorkout(m_sessionId, trimmed), lcWorkout, "renaming failed:");
     Q_UNUSED(task)
 }
 
@@ -492,13 +475,13 @@ void WorkoutSessionState::setNotes(const QString &notes)
         return;
     m_detail->session.notes = notes.isEmpty() ? std::optional<QString>() : std::optional<QString>(notes);
     Q_EMIT notesChanged();
-    auto task = loggedBool(scope()->databaseProvider()->setWorkoutNotes(m_sessionId, notes), "saving notes failed:");
+    auto task = logFailure(scope()->databaseProvider()->setWorkoutNotes(m_sessionId, notes), lcWorkout, "saving notes failed:");
     Q_UNUSED(task)
 }
 
 void WorkoutSessionState::finish()
 {
-    auto task = logged(finishWorkout(), "finishing the workout failed:");
+    auto task = logFailure(finishWorkout(), lcWorkout, "finishing the workout failed:");
     Q_UNUSED(task)
 }
 
@@ -575,7 +558,7 @@ void WorkoutSessionState::confirmDiscard()
         if (yes && self)
             co_await self->discardWorkout();
     };
-    auto task = logged(run(QPointer(this)), "discarding failed:");
+    auto task = logFailure(run(QPointer(this)), lcWorkout, "discarding failed:");
     Q_UNUSED(task)
 }
 
