@@ -255,17 +255,11 @@ QString PhaseDialogState::deletedElsewhereNotice() const
 
 // ---- the screen ----
 
-PhasesScreenState::PhasesScreenState(QObject *parent) : ScreenState(parent) {}
+PhasesScreenState::PhasesScreenState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
 
 PhasesScreenState::~PhasesScreenState()
 {
     m_phasesActions.reset();
-    // Only our own report is withdrawn: a screen shown after this one may have replaced it.
-    if (m_providerContainer) {
-        auto *subRoute = m_providerContainer->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
 }
 
 const QStringList &PhasesScreenState::colorNames()
@@ -449,9 +443,7 @@ void PhasesScreenState::scheduleSubRouteReport()
 void PhasesScreenState::reportSubRoute()
 {
     m_reportQueued = false;
-    if (m_providerContainer)
-        m_providerContainer->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Phases")});
+    showSubRoute(m_providerContainer, QStringLiteral("Phases"));
 }
 
 QList<McpAction> PhasesScreenState::buildActions()

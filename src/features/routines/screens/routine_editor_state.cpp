@@ -161,7 +161,7 @@ struct RoutineEditorRun {
     }
 };
 
-RoutineEditorState::RoutineEditorState(QObject *parent) : ScreenState(parent)
+RoutineEditorState::RoutineEditorState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute)
 {
     connect(&m_drag, &RowDrag::dragChanged, this, &RoutineEditorState::dragChanged);
     connect(&m_drag, &RowDrag::deleteZoneHoveredChanged, this, &RoutineEditorState::deleteZoneHoveredChanged);
@@ -173,9 +173,6 @@ RoutineEditorState::~RoutineEditorState()
     m_actions.reset();
     if (!m_container)
         return;
-    auto *subRoute = m_container->mcpSubRouteProvider();
-    if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-        subRoute->setValue(std::nullopt);
     // Closed without saving (discard, navigation): a new routine nobody changed goes again.
     if (!m_left && isUntouchedDraft())
         discardDraft(QPointer<db::AppDatabase>(m_container->databaseProvider()), m_planId);
@@ -223,9 +220,7 @@ void RoutineEditorState::start()
 
 void RoutineEditorState::reportRoute()
 {
-    if (m_container)
-        m_container->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Routine Editor")});
+    showSubRoute(m_container, QStringLiteral("Routine Editor"));
 }
 
 void RoutineEditorState::watchDetail()

@@ -208,17 +208,11 @@ QString TagDialogState::deletedElsewhereNotice() const
 
 // ---- the screen ----
 
-TagsScreenState::TagsScreenState(QObject *parent) : ScreenState(parent) {}
+TagsScreenState::TagsScreenState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
 
 TagsScreenState::~TagsScreenState()
 {
     m_tagsActions.reset();
-    // Only our own report is withdrawn: a screen shown after this one may have replaced it.
-    if (m_providerContainer) {
-        auto *subRoute = m_providerContainer->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
 }
 
 std::optional<TagColor> TagsScreenState::parseColor(const McpJson &value)
@@ -336,9 +330,7 @@ void TagsScreenState::scheduleSubRouteReport()
 void TagsScreenState::reportSubRoute()
 {
     m_reportQueued = false;
-    if (m_providerContainer)
-        m_providerContainer->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Tags")});
+    showSubRoute(m_providerContainer, QStringLiteral("Tags"));
 }
 
 QList<McpAction> TagsScreenState::buildActions()

@@ -24,16 +24,11 @@ QString translated(const char *text) { return QCoreApplication::translate(kConte
 
 } // namespace
 
-ExerciseProgressState::ExerciseProgressState(QObject *parent) : ScreenState(parent) {}
+ExerciseProgressState::ExerciseProgressState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
 
 ExerciseProgressState::~ExerciseProgressState()
 {
     m_actions.reset();
-    if (m_container) {
-        auto *subRoute = m_container->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
 }
 
 QString ExerciseProgressState::view()
@@ -76,9 +71,7 @@ void ExerciseProgressState::setExerciseId(const QString &id)
 
 void ExerciseProgressState::reportSubRoute()
 {
-    if (m_container)
-        m_container->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Exercise progress")});
+    showSubRoute(m_container, QStringLiteral("Exercise progress"));
 }
 
 QCoro::Task<void> ExerciseProgressState::load()

@@ -27,16 +27,9 @@ QString translated(const char *text) { return QCoreApplication::translate(kConte
 
 } // namespace
 
-WorkoutDetailState::WorkoutDetailState(QObject *parent) : ScreenState(parent) {}
+WorkoutDetailState::WorkoutDetailState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
 
-WorkoutDetailState::~WorkoutDetailState()
-{
-    if (m_container) {
-        auto *subRoute = m_container->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
-}
+WorkoutDetailState::~WorkoutDetailState() = default;
 
 QString WorkoutDetailState::view()
 {
@@ -74,9 +67,7 @@ void WorkoutDetailState::setWorkoutId(const QString &id)
 
 void WorkoutDetailState::reportSubRoute()
 {
-    if (m_container)
-        m_container->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Workout details")});
+    showSubRoute(m_container, QStringLiteral("Workout details"));
 }
 
 QCoro::Task<void> WorkoutDetailState::load()

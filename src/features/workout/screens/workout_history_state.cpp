@@ -28,16 +28,11 @@ QString translated(const char *text) { return QCoreApplication::translate(kConte
 
 } // namespace
 
-WorkoutHistoryState::WorkoutHistoryState(QObject *parent) : ScreenState(parent) {}
+WorkoutHistoryState::WorkoutHistoryState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
 
 WorkoutHistoryState::~WorkoutHistoryState()
 {
     m_actions.reset();
-    if (m_container) {
-        auto *subRoute = m_container->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
 }
 
 QString WorkoutHistoryState::view()
@@ -80,9 +75,7 @@ void WorkoutHistoryState::updateFormat()
 
 void WorkoutHistoryState::reportSubRoute()
 {
-    if (m_container)
-        m_container->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Workout history")});
+    showSubRoute(m_container, QStringLiteral("Workout history"));
 }
 
 QVariantMap workoutOverviewFields(const db::WorkoutOverview &o, const QString &language,

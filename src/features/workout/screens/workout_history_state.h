@@ -5,6 +5,7 @@
 #include "core/models/keyed_list_model.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/screen_state.h"
+#include "core/navigation/sub_route_page.h"
 #include "features/workout/workout_logic.h"
 
 #include <QCoroTask>
@@ -43,7 +44,7 @@ private:
 
 // The history of finished workouts, newest first, a page above the shell (sub-route
 // "workout_history"). It reads a page of rows at a time, so thousands of workouts open at once.
-class WorkoutHistoryState : public ScreenState, public RevisitedPage {
+class WorkoutHistoryState : public ScreenState, public SubRoutePage, public RevisitedPage {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY itemsChanged)

@@ -50,7 +50,7 @@ QString workoutTypeSymbol(const QString &typeCode)
     return QStringLiteral("fitness_center");
 }
 
-WorkoutSessionState::WorkoutSessionState(QObject *parent) : ScreenState(parent)
+WorkoutSessionState::WorkoutSessionState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute)
 {
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, &WorkoutSessionState::elapsedChanged);
@@ -59,11 +59,6 @@ WorkoutSessionState::WorkoutSessionState(QObject *parent) : ScreenState(parent)
 WorkoutSessionState::~WorkoutSessionState()
 {
     m_actions.reset();
-    if (m_container) {
-        auto *subRoute = m_container->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
 }
 
 QString WorkoutSessionState::view()
@@ -596,9 +591,7 @@ void WorkoutSessionState::scheduleSubRouteReport()
 void WorkoutSessionState::reportSubRoute()
 {
     m_reportQueued = false;
-    if (m_container)
-        m_container->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Running workout")});
+    showSubRoute(m_container, QStringLiteral("Running workout"));
 }
 
 } // namespace liftora
