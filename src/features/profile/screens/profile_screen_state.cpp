@@ -173,7 +173,8 @@ void ProfileScreenState::openEdit()
 void ProfileScreenState::signOut()
 {
     // Both flows end in a defined state; a store failure inside the sign-out is only logged here.
-    auto task = logFailure(performSafeLogout(QPointer<QObject>(this), m_container), lcProfileScreen, "sign-out failed:");
+    auto task = logFailure(performSafeLogout(QPointer<QObject>(this), m_container), lcProfileScreen,
+                           "sign-out failed:");
     Q_UNUSED(task)
 }
 

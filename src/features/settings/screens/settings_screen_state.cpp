@@ -78,7 +78,8 @@ QCoro::Task<void> applyChosenPhase(QPointer<SettingsScreenState> self, QPointer<
         co_return;
     const std::optional<QString> chosen = co_await self->selectActivePhase();
     if (chosen && settings) {
-        auto task = logFailure(settings->setActivePhaseId(*chosen), lcSettings, QStringLiteral("active phase not stored:"));
+        auto task = logFailure(settings->setActivePhaseId(*chosen), lcSettings,
+                               QStringLiteral("active phase not stored:"));
         Q_UNUSED(task)
     }
 }

@@ -313,7 +313,8 @@ QCoro::Task<bool> TagsScreenState::askAndDelete(QString tagId)
     if (!confirmed || !container)
         co_return false;
     // The dialog is already closed; the store answers later.
-    auto task = logFailure(container->databaseProvider()->softDeleteTag(tagId), lcTags, QStringLiteral("tag not deleted:"));
+    auto task = logFailure(container->databaseProvider()->softDeleteTag(tagId), lcTags,
+                           QStringLiteral("tag not deleted:"));
     Q_UNUSED(task)
     co_return true;
 }

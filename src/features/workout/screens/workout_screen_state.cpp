@@ -267,7 +267,8 @@ static QCoro::Task<QString> startRoutineAndOpen(QPointer<WorkoutScreenState> sel
 
 void WorkoutScreenState::startRoutine(const QString &planId)
 {
-    auto task = logFailure(startRoutineAndOpen(QPointer<WorkoutScreenState>(this), planId), lcWorkout, "starting a workout failed:");
+    auto task = logFailure(startRoutineAndOpen(QPointer<WorkoutScreenState>(this), planId), lcWorkout,
+                           "starting a workout failed:");
     Q_UNUSED(task)
 }
 

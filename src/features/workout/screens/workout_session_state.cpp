@@ -460,7 +460,8 @@ void WorkoutSessionState::rename(const QString &name)
     }
     m_detail->session.name = trimmed;
     Q_EMIT nameChanged();
-    auto task = logFailure(scope()->databaseProvider()->renameWorkout(m_sessionId, trimmed), lcWorkout, "renaming failed:");
+    auto task = logFailure(scope()->databaseProvider()->renameWorkout(m_sessionId, trimmed), lcWorkout,
+                           "renaming failed:");
     Q_UNUSED(task)
 }
 
@@ -470,7 +471,8 @@ void WorkoutSessionState::setNotes(const QString &notes)
         return;
     m_detail->session.notes = notes.isEmpty() ? std::optional<QString>() : std::optional<QString>(notes);
     Q_EMIT notesChanged();
-    auto task = logFailure(scope()->databaseProvider()->setWorkoutNotes(m_sessionId, notes), lcWorkout, "saving notes failed:");
+    auto task = logFailure(scope()->databaseProvider()->setWorkoutNotes(m_sessionId, notes), lcWorkout,
+                           "saving notes failed:");
     Q_UNUSED(task)
 }
 
