@@ -27,8 +27,8 @@ public:
 
     const QList<Row> &rows() const { return m_rows; }
 
-    // Brings the rows to `next`. Keys are meant to be unique; a list repeating one is shown by a
-    // reset, since a repeated key gives the differences no meaning.
+    // Brings the rows to `next`. Keys are meant to be unique: where `next` repeats one in the part
+    // that changed, it is shown by a reset, since a repeated key gives the differences no meaning.
     void apply(const QList<Row> &next);
     // Replaces one row in place (reported only when it differs).
     void setRow(qsizetype row, Row value)
