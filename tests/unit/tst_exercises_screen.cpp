@@ -132,7 +132,7 @@ void TestExercisesScreen::modelAppliesDifferences()
     QFETCH(QString, before);
     QFETCH(QString, after);
     ExerciseListModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.apply(fromIds(before));
     // A row that stays keeps its persistent index (so its delegate and tag query survive).
     const qsizetype keptAt = model.rows().indexOf(exercise(QStringLiteral("b"), QStringLiteral("b")));

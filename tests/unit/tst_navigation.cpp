@@ -1,12 +1,20 @@
-// The page stack, dialogs awaited from coroutines, and timed notices.
+// The page stack, dialogs awaited from coroutines, timed notices, a page's sub-route report,
+// and the logging of tasks nobody awaits.
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/navigator.h"
+#include "core/common/exception.h"
+#include "core/common/log_failure.h"
+#include "core/mcp/mcp_app_state.h"
 #include "core/navigation/notice_host.h"
 #include "core/navigation/routes.h"
+#include "core/navigation/sub_route_page.h"
+#include "core/providers/app_scope.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace liftora;
@@ -22,6 +30,20 @@ public:
         return allow;
     }
 };
+
+class ReportingPage : public SubRoutePage {
+public:
+    explicit ReportingPage(const char *route) : SubRoutePage(route) {}
+    void show(AppScope *scope) { showSubRoute(scope, QStringLiteral("Title")); }
+};
+
+Q_LOGGING_CATEGORY(lcTest, "liftora.test")
+
+QCoro::Task<int> failing()
+{
+    throw Exception(QStringLiteral("boom"));
+    co_return 0;
+}
 
 QCoro::Task<void> confirmInto(DialogHost *host, QString title, std::optional<bool> *out)
 {
@@ -45,6 +67,8 @@ private Q_SLOTS:
     void dismissAllAnswersEveryDialog();
     void noticeGoesAwayByItself();
     void noticesQueue();
+    void subRouteIsWithdrawnOnlyWhileItIsOurs();
+    void taskNobodyAwaitsLogsItsFailure();
 };
 
 void TestNavigation::pushAndPop()
@@ -187,4 +211,37 @@ void TestNavigation::noticesQueue()
 }
 
 QTEST_GUILESS_MAIN(TestNavigation)
+// A page withdraws its report when it goes, but never the report of a page shown after it, nor
+// anything once the scope is gone.
+void TestNavigation::subRouteIsWithdrawnOnlyWhileItIsOurs()
+{
+    QTemporaryDir dir;
+    std::unique_ptr<AppScope> scope = test::makeScope({dir.path()});
+    auto *subRoute = scope->mcpSubRouteProvider();
+    const auto route = [&] { return subRoute->value() ? subRoute->value()->route : QString(); };
+
+    auto history = std::make_unique<ReportingPage>("workout_history");
+    history->show(scope.get());
+    QCOMPARE(route(), QStringLiteral("workout_history"));
+    QCOMPARE(subRoute->value()->routeTitle, QStringLiteral("Title"));
+    auto detail = std::make_unique<ReportingPage>("workout_detail");
+    detail->show(scope.get());
+    history.reset(); // replaced by the detail's report: kept
+    QCOMPARE(route(), QStringLiteral("workout_detail"));
+    detail.reset();
+    QCOMPARE(route(), QString());
+
+    auto outlived = std::make_unique<ReportingPage>("about");
+    outlived->show(scope.get());
+    scope.reset();
+    outlived.reset(); // the scope went first: nothing to withdraw from
+}
+
+void TestNavigation::taskNobodyAwaitsLogsItsFailure()
+{
+    QTest::ignoreMessage(QtWarningMsg, "saving failed: Exception: boom");
+    auto task = logFailure(failing(), lcTest, QStringLiteral("saving failed:"));
+    test::await(std::move(task));
+}
+
 #include "tst_navigation.moc"

@@ -14,6 +14,8 @@
 #include "store_fixture.h"
 #include "test_support.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void untouchedNewRoutineIsRemovedOnLeaving();
     void targetFieldsWriteAtOnceAndRefuseWhatTheyCannotRead();
     void draggingReordersWithTheSetsEditorsDrop();
+    void editorRowsChangeInPlace();
     void deletedExerciseIsNotShownAndTheRoutineStaysEditable();
     void subRouteIsReported();
 
@@ -456,6 +459,46 @@ void TestRoutineScreens::draggingReordersWithTheSetsEditorsDrop()
     m_editor->startDrag(1);
     m_editor->finishDrag(0, 0, 1);
     QCOMPARE(shownNames(), (QStringList{"Row", "Squat", "Bench press"}));
+}
+
+// Adding, moving, editing and removing an exercise touch only the rows concerned, so the fields
+// of the others keep their delegates (and the one being typed in its focus).
+void TestRoutineScreens::editorRowsChangeInPlace()
+{
+    const QList<db::Exercise> catalogue = await(store()->getAllExercises());
+    const QString push = await(store()->insertRoutine(QStringLiteral("Push"), std::nullopt));
+    await(store()->addRoutineExercise(push, catalogue.at(0).id));
+    await(store()->addRoutineExercise(push, catalogue.at(1).id));
+    m_list->openEditor(push, false);
+    openPushedEditor();
+    QAbstractItemModel *rows = m_editor->rows();
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy moved(rows, &QAbstractItemModel::rowsMoved);
+    QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+    const QPersistentModelIndex first(rows->index(0, 0));
+    const QString firstName = first.data(RoutineRowsModel::NameRole).toString();
+
+    m_editor->addExercise(catalogue.at(2).id);
+    QVERIFY(test::waitUntil([&] { return rows->rowCount() == 3; }));
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 2);
+
+    m_editor->startDrag(0);
+    m_editor->finishDrag(0, 0, 3);
+    QVERIFY(test::waitUntil([&] { return first.row() == 2; }));
+    QVERIFY(!moved.isEmpty());
+    QCOMPARE(first.data(RoutineRowsModel::NameRole).toString(), firstName);
+
+    m_editor->setSetsText(2, QStringLiteral("5"));
+    QCOMPARE(first.data(RoutineRowsModel::SetsTextRole).toString(), QStringLiteral("5"));
+
+    m_editor->removeExercise(0);
+    QVERIFY(test::waitUntil([&] { return rows->rowCount() == 2; }));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(first.row(), 1);
+    QCOMPARE(resets.size(), 0);
 }
 
 void TestRoutineScreens::deletedExerciseIsNotShownAndTheRoutineStaysEditable()

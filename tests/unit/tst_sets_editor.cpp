@@ -12,6 +12,7 @@
 #include "features/exercises/widgets/sets_for_phase_state.h"
 #include "sets_editor_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -792,7 +793,10 @@ void TestSetsEditor::reorderThroughTheStore()
     m_store->addSets({{}, {}, {}});
     const QStringList ids = m_store->setIds;
     auto *editor = openEditor();
+    QAbstractItemModelTester tester(editor->sets(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QVERIFY(waitUntil([&] { return editor->sets()->count() == 3; }));
+    // The dragged row is moved, not made anew, so its delegate stays.
+    const QPersistentModelIndex dragged(editor->sets()->index(0));
 
     // The first of three dropped below the third: the list reports drop index 3.
     editor->startDrag(0);
@@ -806,6 +810,7 @@ void TestSetsEditor::reorderThroughTheStore()
     QVERIFY(waitUntil([&] { return test::idsOf(m_store->stored()) == expected; }));
     QCOMPARE(test::numbersOf(m_store->stored()), (QList<qint64>{1, 2, 3}));
     QVERIFY(waitUntil([&] { return editor->shown() == m_store->stored(); }));
+    QCOMPARE(dragged.row(), 2);
 }
 
 void TestSetsEditor::dropInPlaceWritesNothing()
@@ -831,6 +836,7 @@ void TestSetsEditor::dropOnDeleteZoneSoftDeletes()
     m_store->addSets({{}, {}, {}});
     const QStringList ids = m_store->setIds;
     auto *editor = openEditor();
+    QAbstractItemModelTester tester(editor->sets(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QVERIFY(waitUntil([&] { return editor->sets()->count() == 3; }));
 
     QQuickWindow window;

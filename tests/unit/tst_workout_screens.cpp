@@ -20,6 +20,7 @@
 #include "action_harness.h"
 #include "test_support.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void actionFailures_data();
     void actionFailures();
     void threeSetsOfTenInAFewActions();
+    void sessionRowsChangeInPlace();
     void checkingStartsThePlannedRest();
     void editingInPoundsStoresKilograms();
     void valuesOutsideTheLimitsAreRefusedInTheField_data();
@@ -338,6 +340,48 @@ void TestWorkoutScreens::threeSetsOfTenInAFewActions()
              QStringLiteral("This workout is already finished."));
 }
 
+// Adding, checking and removing sets, and adding an exercise, touch only the rows concerned: the
+// inputs of the other rows keep their delegates (and a field its focus).
+void TestWorkoutScreens::sessionRowsChangeInPlace()
+{
+    startSession();
+    QAbstractItemModel *rows = m_session->rows();
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+    const int before = rows->rowCount();
+    const QPersistentModelIndex plank(rows->index(before - 1, 0));
+    const QPersistentModelIndex firstBench(rows->index(0, 0));
+
+    m_session->addSet(m_bench);
+    QVERIFY(test::waitUntil([&] { return rows->rowCount() == before + 1; }));
+    QCOMPARE(inserted.size(), 1);
+    const WorkoutRow added = m_session->rowsModel().rows().at(before - 1);
+    QCOMPARE(added.exerciseId, m_bench);
+    QCOMPARE(plank.row(), before);
+    QCOMPARE(plank.data(WorkoutRowsModel::ExerciseIdRole).toString(), m_plank);
+
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    m_session->toggleCompleted(0);
+    QVERIFY(test::waitUntil([&] { return m_session->rowsModel().rows().at(0).completed; }));
+    QVERIFY(!changed.isEmpty());
+    for (const QList<QVariant> &signal : std::as_const(changed))
+        QVERIFY(signal.at(0).toModelIndex().row() != plank.row()); // the bench's rows, never the plank's
+
+    const QString row = await(store()->insertExercise(db::companions::exercise({}, QStringLiteral("Row"))));
+    m_session->addExercise(row);
+    QVERIFY(test::waitUntil([&] { return inserted.size() == 2; }));
+    QCOMPARE(rows->index(rows->rowCount() - 1, 0).data(WorkoutRowsModel::ExerciseIdRole).toString(), row);
+
+    m_session->removeSet(added.setId);
+    QVERIFY(test::waitUntil([&] { return removed.size() == 1; }));
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(firstBench.row(), 0);
+    QVERIFY(firstBench.data(WorkoutRowsModel::CompletedRole).toBool());
+    QCOMPARE(plank.data(WorkoutRowsModel::ExerciseIdRole).toString(), m_plank);
+}
+
 void TestWorkoutScreens::checkingStartsThePlannedRest()
 {
     startSession();
@@ -608,6 +652,7 @@ void TestWorkoutScreens::nothingToChooseSaysWhyAndLeadsToExercises()
 void TestWorkoutScreens::catalogueRowsFollowTheFilterAndTheChosen()
 {
     QAbstractItemModel *rows = m_home->catalogue();
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const auto names = [rows] {
         QStringList out;
         for (int i = 0; i < rows->rowCount(); ++i)
@@ -753,6 +798,7 @@ void TestWorkoutScreens::historyAppendsPagesAndFormatsRowsAnew()
     WorkoutHistoryState history;
     history.attach(m_scope.get());
     QAbstractItemModel *rows = history.rows();
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const int role = rows->roleNames().key("overview");
     const auto overview = [&](int row) { return rows->data(rows->index(row, 0), role).toMap(); };
     QVERIFY(test::waitUntil([&] { return rows->rowCount() == WorkoutHistoryState::kPageSize; }));

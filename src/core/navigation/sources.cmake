@@ -5,6 +5,7 @@ list(APPEND LIFTORA_CORE_SOURCES
   core/navigation/routes.h core/navigation/routes.cpp
   core/navigation/dialog_host.h core/navigation/dialog_host.cpp
   core/navigation/notice_host.h core/navigation/notice_host.cpp
+  core/navigation/sub_route_page.h core/navigation/sub_route_page.cpp
 )
 # Screen states are created by QML views.
 list(APPEND LIFTORA_UI_SOURCES

@@ -21,19 +21,11 @@ QVariantMap row(const char *key1, const QString &value1, const char *key2, const
 } // namespace
 
 AboutScreenState::AboutScreenState(QObject *parent)
-    : ScreenState(parent), m_launcher(std::make_unique<DesktopBrowserLauncher>())
+    : ScreenState(parent), SubRoutePage(kRoute), m_launcher(std::make_unique<DesktopBrowserLauncher>())
 {
 }
 
-AboutScreenState::~AboutScreenState()
-{
-    // Only our own report is withdrawn: a page shown after this one may have replaced it.
-    if (m_providerContainer) {
-        auto *subRoute = m_providerContainer->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
-}
+AboutScreenState::~AboutScreenState() = default;
 
 void AboutScreenState::start()
 {
@@ -47,9 +39,7 @@ void AboutScreenState::start()
 
 void AboutScreenState::reportSubRoute()
 {
-    if (m_providerContainer)
-        m_providerContainer->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("About Liftora")});
+    showSubRoute(m_providerContainer, QStringLiteral("About Liftora"));
 }
 
 QString AboutScreenState::title() const { return QCoreApplication::translate("AboutScreen", "About Liftora"); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/navigation/screen_state.h"
+#include "core/navigation/sub_route_page.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -15,7 +16,7 @@ class BrowserLauncher;
 // The About page: the version, the build environment (Qt, compiler, flavour), the project's
 // links and the licences of the libraries Liftora links or carries, in the window's language.
 // It reports the sub-route "about" while shown.
-class AboutScreenState : public ScreenState {
+class AboutScreenState : public ScreenState, public SubRoutePage {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)

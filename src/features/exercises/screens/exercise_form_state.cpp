@@ -321,7 +321,7 @@ QCoro::Task<std::optional<db::ExercisePhaseConfig>> getOrCreatePhaseConfig(db::A
 
 // ---- the state ----
 
-ExerciseFormState::ExerciseFormState(QObject *parent) : ScreenState(parent)
+ExerciseFormState::ExerciseFormState(QObject *parent) : ScreenState(parent), SubRoutePage("exercise_form")
 {
     for (auto changed : {&ExerciseFormState::nameChanged, &ExerciseFormState::descriptionChanged,
                          &ExerciseFormState::typeChanged, &ExerciseFormState::loadUnitChanged,
@@ -334,8 +334,6 @@ ExerciseFormState::~ExerciseFormState()
 {
     if (!scope())
         return;
-    // The bridge reports the shell's route again.
-    scope()->mcpSubRouteProvider()->setValue(std::nullopt);
     // Closed without saving (discard, navigation): a new exercise nobody changed goes again.
     if (!m_left && !m_exerciseId.isEmpty() && isUntouchedDraft())
         discardDraft(QPointer<db::AppDatabase>(scope()->databaseProvider()), m_exerciseId);
@@ -457,8 +455,7 @@ void ExerciseFormState::retranslate()
 
 void ExerciseFormState::reportRoute()
 {
-    scope()->mcpSubRouteProvider()->setValue(
-        McpAppState{QStringLiteral("exercise_form"), QStringLiteral("Exercise Form")});
+    showSubRoute(scope(), QStringLiteral("Exercise Form"));
 }
 
 void ExerciseFormState::applyExerciseId(const QString &id)

@@ -7,6 +7,7 @@
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/screen_state.h"
+#include "core/navigation/sub_route_page.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -25,7 +26,7 @@ namespace liftora {
 // opens; sets are written the moment they change; the exercise row itself (name, description,
 // type, load unit, photo, tags) only when the user leaves through the back button or the
 // assistant saves. The sixteen `exercise_form.*` assistant actions act on this state.
-class ExerciseFormState : public ScreenState, public ClosablePage {
+class ExerciseFormState : public ScreenState, public SubRoutePage, public ClosablePage {
     Q_OBJECT
     QML_ELEMENT
     // The exercise to edit (a db::Exercise), or nothing for a new one. Set before the form starts.

@@ -14,16 +14,17 @@ Q_LOGGING_CATEGORY(lcSetsEditor, "liftora.sets")
 
 // ---- SetListModel ----
 
-int SetListModel::rowCount(const QModelIndex &parent) const
+SetListModel::SetListModel(QObject *parent)
+    : KeyedListModel([](const db::ExercisePhaseSet &row) -> const QString & { return row.id; }, parent)
 {
-    return parent.isValid() ? 0 : int(m_sets.size());
 }
 
 QVariant SetListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_sets.size())
+    const db::ExercisePhaseSet *row = rowAt(index);
+    if (!row)
         return {};
-    const auto &set = m_sets.at(index.row());
+    const auto &set = *row;
     switch (role) {
     case SetIdRole:
         return set.id;
@@ -42,45 +43,7 @@ QHash<int, QByteArray> SetListModel::roleNames() const
 void SetListModel::setSets(const QList<db::ExercisePhaseSet> &sets)
 {
     const int before = count();
-    // Removed sets go first, from the bottom up.
-    QSet<QString> wanted;
-    for (const auto &set : sets)
-        wanted.insert(set.id);
-    for (int i = int(m_sets.size()) - 1; i >= 0; --i) {
-        if (!wanted.contains(m_sets[i].id)) {
-            beginRemoveRows({}, i, i);
-            m_sets.removeAt(i);
-            endRemoveRows();
-        }
-    }
-    // Then each position is made right by moving a kept set up or inserting a new one.
-    for (int i = 0; i < sets.size(); ++i) {
-        if (i < m_sets.size() && m_sets[i].id == sets[i].id) {
-            if (!(m_sets[i] == sets[i])) {
-                m_sets[i] = sets[i];
-                Q_EMIT dataChanged(index(i), index(i));
-            }
-            continue;
-        }
-        int from = -1;
-        for (int j = i + 1; j < m_sets.size(); ++j) {
-            if (m_sets[j].id == sets[i].id) {
-                from = j;
-                break;
-            }
-        }
-        if (from >= 0) {
-            beginMoveRows({}, from, from, {}, i);
-            m_sets.move(from, i);
-            endMoveRows();
-            m_sets[i] = sets[i];
-            Q_EMIT dataChanged(index(i), index(i));
-        } else {
-            beginInsertRows({}, i, i);
-            m_sets.insert(i, sets[i]);
-            endInsertRows();
-        }
-    }
+    apply(sets);
     if (count() != before)
         Q_EMIT countChanged();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/database/records.h"
+#include "core/models/keyed_list_model.h"
 #include "core/navigation/screen_state.h"
 #include "core/widgets/row_drag.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QQuickItem>
 #include <QTimer>
@@ -22,28 +22,24 @@ template <typename T> class Watch;
 
 // The sets a sets editor shows, one row per set, in order. Rows keep their identity (and their
 // views) across edits, moves, insertions and removals.
-class SetListModel : public QAbstractListModel {
+class SetListModel : public KeyedListModel<db::ExercisePhaseSet> {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role { SetIdRole = Qt::UserRole + 1, SetTypeRole };
-    using QAbstractListModel::QAbstractListModel;
+    explicit SetListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_sets.size()); }
-    const QList<db::ExercisePhaseSet> &sets() const { return m_sets; }
+    int count() const { return int(rows().size()); }
+    const QList<db::ExercisePhaseSet> &sets() const { return rows(); }
     void setSets(const QList<db::ExercisePhaseSet> &sets);
 
 Q_SIGNALS:
     void countChanged();
-
-private:
-    QList<db::ExercisePhaseSet> m_sets;
 };
 
 // The state of the sets editor of one exercise in one phase: the configuration lookup, the

@@ -1,6 +1,7 @@
 #include "phases_screen_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/database/active_phase.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
@@ -97,15 +98,6 @@ QCoro::Task<QString> insertPhaseAtEnd(QPointer<db::AppDatabase> database, QStrin
         throw Exception(QStringLiteral("The store is not available."));
     co_await database->createPhaseConfigsForPhase(id);
     co_return id;
-}
-
-QCoro::Task<void> logFailure(QCoro::Task<void> task, QString what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcPhases).noquote() << what << describeException(std::current_exception());
-    }
 }
 
 QCoro::Task<void> releaseWhenClosed(Pending<QVariant>::Awaiter answer, QPointer<QObject> dialog)
@@ -260,17 +252,11 @@ QString PhaseDialogState::deletedElsewhereNotice() const
 
 // ---- the screen ----
 
-PhasesScreenState::PhasesScreenState(QObject *parent) : ScreenState(parent) {}
+PhasesScreenState::PhasesScreenState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
 
 PhasesScreenState::~PhasesScreenState()
 {
     m_phasesActions.reset();
-    // Only our own report is withdrawn: a screen shown after this one may have replaced it.
-    if (m_providerContainer) {
-        auto *subRoute = m_providerContainer->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
 }
 
 const QStringList &PhasesScreenState::colorNames()
@@ -437,7 +423,7 @@ void PhasesScreenState::setActivePhase(const QString &phaseId)
 {
     if (!scope())
         return;
-    auto task = logFailure(scope()->workoutSettingsProvider()->setActivePhaseId(phaseId),
+    auto task = logFailure(scope()->workoutSettingsProvider()->setActivePhaseId(phaseId), lcPhases,
                            QStringLiteral("active phase not stored:"));
     Q_UNUSED(task)
 }
@@ -454,9 +440,7 @@ void PhasesScreenState::scheduleSubRouteReport()
 void PhasesScreenState::reportSubRoute()
 {
     m_reportQueued = false;
-    if (m_providerContainer)
-        m_providerContainer->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Phases")});
+    showSubRoute(m_providerContainer, QStringLiteral("Phases"));
 }
 
 QList<McpAction> PhasesScreenState::buildActions()

@@ -4,6 +4,7 @@
 #include "core/database/records.h"
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
+#include "core/navigation/sub_route_page.h"
 #include "core/widgets/name_color_dialog_state.h"
 
 #include <QColor>
@@ -43,7 +44,7 @@ private:
 // The phases screen: the live phases in order with the active one marked, the add-or-edit
 // dialog, deletion with a confirmation (never of the last phase), the sub-route "phases" and the
 // five `phases.*` assistant actions.
-class PhasesScreenState : public ScreenState {
+class PhasesScreenState : public ScreenState, public SubRoutePage {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY phasesChanged)

@@ -167,17 +167,11 @@ QCoro::Task<void> pickDate(QPointer<EditProfileScreenState> self, Pending<QVaria
 }
 } // namespace
 
-EditProfileScreenState::EditProfileScreenState(QObject *parent) : ScreenState(parent) {}
+EditProfileScreenState::EditProfileScreenState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
 
 EditProfileScreenState::~EditProfileScreenState()
 {
     m_editActions.reset();
-    // Only our own report is withdrawn: a page shown after this one may have replaced it.
-    if (m_container) {
-        auto *subRoute = m_container->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
 }
 
 QString EditProfileScreenState::validateDisplayName(const QString &text)
@@ -529,9 +523,7 @@ void EditProfileScreenState::scheduleSubRouteReport()
 void EditProfileScreenState::reportSubRoute()
 {
     m_reportQueued = false;
-    if (m_container)
-        m_container->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Edit Profile")});
+    showSubRoute(m_container, QStringLiteral("Edit Profile"));
 }
 
 QList<McpAction> EditProfileScreenState::buildActions()

@@ -3,6 +3,7 @@
 #include "core/constants/weight_unit.h"
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
+#include "core/navigation/sub_route_page.h"
 #include "features/profile/models/user_profile.h"
 
 #include <QCoroTask>
@@ -20,7 +21,7 @@ namespace liftora {
 // The profile editor, pushed by the profile screen: display name, birth date, body weight and
 // locale, validated on save and sent with "PUT /api/auth/me"; the sub-route "edit_profile" and
 // the six `edit_profile.*` actions. Its texts follow the window's language.
-class EditProfileScreenState : public ScreenState {
+class EditProfileScreenState : public ScreenState, public SubRoutePage {
     Q_OBJECT
     QML_ELEMENT
     // The profile being edited (given once by the page stack).

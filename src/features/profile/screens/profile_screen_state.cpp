@@ -4,6 +4,7 @@
 #include "core/auth/delete_account_flow.h"
 #include "core/auth/logout_flow.h"
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/config/app_environment.h"
 #include "core/l10n/language_controller.h"
 #include "core/l10n/shown_messages.h"
@@ -29,21 +30,6 @@ constexpr const char *kContext = "ProfileScreen";
 McpAction::Label label(const char *text)
 {
     return [text](const AppLocalizations &l10n, const McpJson &) { return l10n.translate(kContext, text); };
-}
-
-QCoro::Task<void> logFailureOf(QCoro::Task<void> flow, const char *what)
-{
-    try {
-        co_await std::move(flow);
-    } catch (...) {
-        qCWarning(lcProfileScreen).noquote() << what << "failed:" << describeException(std::current_exception());
-    }
-}
-
-void logFailure(QCoro::Task<void> flow, const char *what)
-{
-    auto task = logFailureOf(std::move(flow), what);
-    Q_UNUSED(task)
 }
 
 void pushEditor(AppScope *scope, const UserProfile &profile)
@@ -189,12 +175,16 @@ void ProfileScreenState::openEdit()
 void ProfileScreenState::signOut()
 {
     // Both flows end in a defined state; a store failure inside the sign-out is only logged here.
-    logFailure(performSafeLogout(QPointer<QObject>(this), m_container), "sign-out");
+    auto task = logFailure(performSafeLogout(QPointer<QObject>(this), m_container), lcProfileScreen,
+                           "sign-out failed:");
+    Q_UNUSED(task)
 }
 
 void ProfileScreenState::deleteAccount()
 {
-    logFailure(performDeleteAccount(QPointer<QObject>(this), m_container), "account deletion");
+    auto task = logFailure(performDeleteAccount(QPointer<QObject>(this), m_container), lcProfileScreen,
+                           "account deletion failed:");
+    Q_UNUSED(task)
 }
 
 const QList<McpAction> &ProfileScreenState::actions() const

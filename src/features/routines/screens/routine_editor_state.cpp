@@ -1,6 +1,7 @@
 #include "routine_editor_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/constants/exercise_type.h"
 #include "core/l10n/shown_messages.h"
 #include "core/database/database.h"
@@ -42,15 +43,6 @@ RoutineCatalogue readCatalogue(db::Connection &c)
     data.tags = db::ops::allTags(c);
     data.tagIdsByExercise = workout::tagIdsByExercise(c.select<db::ExerciseTagAssignment>(""));
     return data;
-}
-
-QCoro::Task<void> logged(QCoro::Task<void> task, const char *what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcEditor).noquote() << what << describeException(std::current_exception());
-    }
 }
 
 QCoro::Task<void> discardDraft(QPointer<db::AppDatabase> db, QString planId)
@@ -172,7 +164,7 @@ struct RoutineEditorRun {
     }
 };
 
-RoutineEditorState::RoutineEditorState(QObject *parent) : ScreenState(parent)
+RoutineEditorState::RoutineEditorState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute)
 {
     connect(&m_drag, &RowDrag::dragChanged, this, &RoutineEditorState::dragChanged);
     connect(&m_drag, &RowDrag::deleteZoneHoveredChanged, this, &RoutineEditorState::deleteZoneHoveredChanged);
@@ -184,9 +176,6 @@ RoutineEditorState::~RoutineEditorState()
     m_actions.reset();
     if (!m_container)
         return;
-    auto *subRoute = m_container->mcpSubRouteProvider();
-    if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-        subRoute->setValue(std::nullopt);
     // Closed without saving (discard, navigation): a new routine nobody changed goes again.
     if (!m_left && isUntouchedDraft())
         discardDraft(QPointer<db::AppDatabase>(m_container->databaseProvider()), m_planId);
@@ -234,9 +223,7 @@ void RoutineEditorState::start()
 
 void RoutineEditorState::reportRoute()
 {
-    if (m_container)
-        m_container->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Routine Editor")});
+    showSubRoute(m_container, QStringLiteral("Routine Editor"));
 }
 
 void RoutineEditorState::watchDetail()
@@ -331,7 +318,7 @@ void RoutineEditorState::rebuildRows()
         row.hint = routines::phaseSetsText(e.phaseSets, l10n);
         rows << row;
     }
-    m_rows.setRows(std::move(rows));
+    m_rows.apply(rows);
 }
 
 void RoutineEditorState::setName(const QString &name)
@@ -388,7 +375,7 @@ void RoutineEditorState::writeRowTargets(int row, std::optional<qint64> sets, st
 {
     if (row < 0 || row >= m_shown.size())
         return;
-    auto task = logged(writeTargets(m_shown[row].row.id, {sets, reps, rest}), "writing targets failed:");
+    auto task = logFailure(writeTargets(m_shown[row].row.id, {sets, reps, rest}), lcEditor, "writing targets failed:");
     Q_UNUSED(task)
 }
 

@@ -4,6 +4,7 @@
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/screen_state.h"
+#include "core/navigation/sub_route_page.h"
 #include "core/widgets/row_drag.h"
 #include "routine_rows_model.h"
 
@@ -37,7 +38,7 @@ struct RoutineCatalogue {
 // at once), added from the catalogue with search and tag chips, reordered by dragging (the sets
 // editor's drag) and removed with a button or by dropping on the delete zone. A new routine left
 // untouched is removed again. Its assistant actions are the `routine_form.*` ones.
-class RoutineEditorState : public ScreenState, public ClosablePage {
+class RoutineEditorState : public ScreenState, public SubRoutePage, public ClosablePage {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString planId READ planId WRITE setPlanId NOTIFY planIdChanged)

@@ -2,11 +2,17 @@
 
 namespace liftora {
 
+RoutineRowsModel::RoutineRowsModel(QObject *parent)
+    : KeyedListModel([](const RoutineRow &row) -> const QString & { return row.rowId; }, parent)
+{
+}
+
 QVariant RoutineRowsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const RoutineRow *shown = rowAt(index);
+    if (!shown)
         return {};
-    const RoutineRow &r = m_rows.at(index.row());
+    const RoutineRow &r = *shown;
     switch (role) {
     case RowIdRole: return r.rowId;
     case ExerciseIdRole: return r.exerciseId;
@@ -32,29 +38,6 @@ QHash<int, QByteArray> RoutineRowsModel::roleNames() const
             {SetsInvalidRole, "setsInvalid"}, {RepsInvalidRole, "repsInvalid"},
             {SetsMessageRole, "setsMessage"}, {RepsMessageRole, "repsMessage"}, {RestSecondsRole, "restSeconds"},
             {NotesRole, "notes"},         {HintRole, "hint"}};
-}
-
-void RoutineRowsModel::setRows(QList<RoutineRow> rows)
-{
-    bool sameIds = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameIds && i < rows.size(); ++i)
-        sameIds = rows[i].rowId == m_rows[i].rowId;
-    if (!sameIds) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        setRow(int(i), std::move(rows[i]));
-}
-
-void RoutineRowsModel::setRow(int row, RoutineRow value)
-{
-    if (row < 0 || row >= m_rows.size() || m_rows[row] == value)
-        return;
-    m_rows[row] = std::move(value);
-    Q_EMIT dataChanged(index(row), index(row));
 }
 
 } // namespace liftora

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
-#include <QList>
+#include "core/models/keyed_list_model.h"
+
 #include <QVariant>
 
 namespace liftora {
@@ -26,27 +26,19 @@ struct RoutineRow {
     bool operator==(const RoutineRow &) const = default;
 };
 
-// The editor's rows. A new list with the same ids in the same order only updates the rows that
-// changed, so a field keeps its focus and text while the user types.
-class RoutineRowsModel : public QAbstractListModel {
+// The editor's rows. A new list only updates the rows that changed and inserts, moves or removes
+// the others, so a field keeps its focus and text while the user types or adds an exercise.
+class RoutineRowsModel : public KeyedListModel<RoutineRow> {
     Q_OBJECT
 public:
     enum Role {
         RowIdRole = Qt::UserRole + 1, ExerciseIdRole, NameRole, SymbolRole, SetsTextRole, RepsTextRole,
         SetsInvalidRole, RepsInvalidRole, RestSecondsRole, NotesRole, HintRole, SetsMessageRole, RepsMessageRole
     };
-    using QAbstractListModel::QAbstractListModel;
+    explicit RoutineRowsModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-    const QList<RoutineRow> &rows() const { return m_rows; }
-    void setRows(QList<RoutineRow> rows);
-    void setRow(int row, RoutineRow value);
-
-private:
-    QList<RoutineRow> m_rows;
 };
 
 } // namespace liftora

@@ -2,6 +2,7 @@
 
 #include "core/common/exception.h"
 #include "history_csv_actions.h"
+#include "core/common/log_failure.h"
 #include "core/database/active_phase.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
@@ -70,22 +71,14 @@ QString givenText(const McpJson &params, const char *key)
     return QString::fromStdString(params.at(key).get<std::string>());
 }
 
-QCoro::Task<void> logFailure(QCoro::Task<void> task, QString what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcSettings).noquote() << what << describeException(std::current_exception());
-    }
-}
-
 QCoro::Task<void> applyChosenPhase(QPointer<SettingsScreenState> self, QPointer<WorkoutSettingsNotifier> settings)
 {
     if (!self)
         co_return;
     const std::optional<QString> chosen = co_await self->selectActivePhase();
     if (chosen && settings) {
-        auto task = logFailure(settings->setActivePhaseId(*chosen), QStringLiteral("active phase not stored:"));
+        auto task = logFailure(settings->setActivePhaseId(*chosen), lcSettings,
+                               QStringLiteral("active phase not stored:"));
         Q_UNUSED(task)
     }
 }
@@ -268,7 +261,7 @@ void SettingsScreenState::chooseTheme(int index)
 {
     if (!scope() || index < 0 || index >= themeModes().size())
         return;
-    auto task = logFailure(scope()->themeProvider()->setThemeMode(ThemeMode(index)),
+    auto task = logFailure(scope()->themeProvider()->setThemeMode(ThemeMode(index)), lcSettings,
                            QStringLiteral("theme not stored:"));
     Q_UNUSED(task)
 }
@@ -277,7 +270,7 @@ void SettingsScreenState::chooseLanguage(int index)
 {
     if (!scope() || index < 0 || index >= languageCodes().size())
         return;
-    auto task = logFailure(scope()->localeProvider()->setLocale(languageCodes().at(index)),
+    auto task = logFailure(scope()->localeProvider()->setLocale(languageCodes().at(index)), lcSettings,
                            QStringLiteral("language not stored:"));
     Q_UNUSED(task)
 }
@@ -286,7 +279,7 @@ void SettingsScreenState::chooseWeightUnit(int index)
 {
     if (!scope() || index < 0 || index >= int(kWeightUnitCodes.size()))
         return;
-    auto task = logFailure(scope()->workoutSettingsProvider()->setWeightUnit(WeightUnit(index)),
+    auto task = logFailure(scope()->workoutSettingsProvider()->setWeightUnit(WeightUnit(index)), lcSettings,
                            QStringLiteral("weight unit not stored:"));
     Q_UNUSED(task)
 }
@@ -295,7 +288,7 @@ void SettingsScreenState::chooseDistanceUnit(int index)
 {
     if (!scope() || index < 0 || index >= int(kDistanceUnitCodes.size()))
         return;
-    auto task = logFailure(scope()->workoutSettingsProvider()->setDistanceUnit(DistanceUnit(index)),
+    auto task = logFailure(scope()->workoutSettingsProvider()->setDistanceUnit(DistanceUnit(index)), lcSettings,
                            QStringLiteral("distance unit not stored:"));
     Q_UNUSED(task)
 }

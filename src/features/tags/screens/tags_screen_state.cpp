@@ -1,6 +1,7 @@
 #include "tags_screen_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/database/database.h"
 #include "core/design/app_theme.h"
 #include "core/l10n/language_controller.h"
@@ -67,15 +68,6 @@ McpJson colorParam(const McpJson &params)
 {
     const auto it = params.find("color");
     return it == params.end() ? McpJson() : *it;
-}
-
-QCoro::Task<void> logFailure(QCoro::Task<int> task, QString what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcTags).noquote() << what << describeException(std::current_exception());
-    }
 }
 
 QCoro::Task<void> releaseWhenClosed(Pending<QVariant>::Awaiter answer, QPointer<QObject> dialog)
@@ -212,17 +204,11 @@ QString TagDialogState::deletedElsewhereNotice() const
 
 // ---- the screen ----
 
-TagsScreenState::TagsScreenState(QObject *parent) : ScreenState(parent) {}
+TagsScreenState::TagsScreenState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
 
 TagsScreenState::~TagsScreenState()
 {
     m_tagsActions.reset();
-    // Only our own report is withdrawn: a screen shown after this one may have replaced it.
-    if (m_providerContainer) {
-        auto *subRoute = m_providerContainer->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
 }
 
 std::optional<TagColor> TagsScreenState::parseColor(const McpJson &value)
@@ -323,7 +309,8 @@ QCoro::Task<bool> TagsScreenState::askAndDelete(QString tagId)
     if (!confirmed || !container)
         co_return false;
     // The dialog is already closed; the store answers later.
-    auto task = logFailure(container->databaseProvider()->softDeleteTag(tagId), QStringLiteral("tag not deleted:"));
+    auto task = logFailure(container->databaseProvider()->softDeleteTag(tagId), lcTags,
+                           QStringLiteral("tag not deleted:"));
     Q_UNUSED(task)
     co_return true;
 }
@@ -340,9 +327,7 @@ void TagsScreenState::scheduleSubRouteReport()
 void TagsScreenState::reportSubRoute()
 {
     m_reportQueued = false;
-    if (m_providerContainer)
-        m_providerContainer->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Tags")});
+    showSubRoute(m_providerContainer, QStringLiteral("Tags"));
 }
 
 QList<McpAction> TagsScreenState::buildActions()

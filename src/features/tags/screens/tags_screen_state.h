@@ -4,6 +4,7 @@
 #include "core/database/records.h"
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
+#include "core/navigation/sub_route_page.h"
 #include "core/widgets/name_color_dialog_state.h"
 
 #include <QColor>
@@ -41,7 +42,7 @@ private:
 
 // The tags screen: the live tags by name, the add-or-edit dialog, deletion after a confirmation,
 // the sub-route "tags" and the four `tags.*` assistant actions.
-class TagsScreenState : public ScreenState {
+class TagsScreenState : public ScreenState, public SubRoutePage {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY tagsChanged)

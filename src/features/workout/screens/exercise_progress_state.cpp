@@ -1,6 +1,7 @@
 #include "exercise_progress_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
@@ -22,26 +23,13 @@ namespace {
 constexpr const char *kContext = "ExerciseProgress";
 QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
 
-QCoro::Task<void> logged(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcWorkout).noquote() << "progress:" << describeException(std::current_exception());
-    }
-}
 } // namespace
 
-ExerciseProgressState::ExerciseProgressState(QObject *parent) : ScreenState(parent) {}
+ExerciseProgressState::ExerciseProgressState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
 
 ExerciseProgressState::~ExerciseProgressState()
 {
     m_actions.reset();
-    if (m_container) {
-        auto *subRoute = m_container->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
 }
 
 QString ExerciseProgressState::view()
@@ -61,7 +49,7 @@ void ExerciseProgressState::start()
     m_actions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
     m_actions->setActions(buildActions());
     const auto reload = [this] {
-        auto task = logged(load());
+        auto task = logFailure(load(), lcWorkout, "progress:");
         Q_UNUSED(task)
     };
     connect(scope()->languageController(), &LanguageController::languageChanged, this, reload);
@@ -77,16 +65,14 @@ void ExerciseProgressState::setExerciseId(const QString &id)
     m_exerciseId = id;
     Q_EMIT exerciseIdChanged();
     if (scope()) {
-        auto task = logged(load());
+        auto task = logFailure(load(), lcWorkout, "progress:");
         Q_UNUSED(task)
     }
 }
 
 void ExerciseProgressState::reportSubRoute()
 {
-    if (m_container)
-        m_container->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Exercise progress")});
+    showSubRoute(m_container, QStringLiteral("Exercise progress"));
 }
 
 QCoro::Task<void> ExerciseProgressState::load()

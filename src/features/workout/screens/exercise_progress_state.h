@@ -2,6 +2,7 @@
 
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/screen_state.h"
+#include "core/navigation/sub_route_page.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -17,7 +18,7 @@ class Navigator;
 // An exercise's personal records and its progress over time (best estimated one-rep max and
 // volume per finished workout), a page pushed from the exercise form (sub-route
 // "exercise_progress").
-class ExerciseProgressState : public ScreenState {
+class ExerciseProgressState : public ScreenState, public SubRoutePage {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString exerciseId READ exerciseId WRITE setExerciseId NOTIFY exerciseIdChanged)

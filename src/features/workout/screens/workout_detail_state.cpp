@@ -1,6 +1,7 @@
 #include "workout_detail_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/constants/exercise_type.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
@@ -26,26 +27,11 @@ namespace {
 constexpr const char *kContext = "WorkoutDetail";
 QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
 
-QCoro::Task<void> logged(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcWorkout).noquote() << "workout detail:" << describeException(std::current_exception());
-    }
-}
 } // namespace
 
-WorkoutDetailState::WorkoutDetailState(QObject *parent) : ScreenState(parent) {}
+WorkoutDetailState::WorkoutDetailState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
 
-WorkoutDetailState::~WorkoutDetailState()
-{
-    if (m_container) {
-        auto *subRoute = m_container->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
-}
+WorkoutDetailState::~WorkoutDetailState() = default;
 
 QString WorkoutDetailState::view()
 {
@@ -65,7 +51,7 @@ void WorkoutDetailState::start()
     connect(scope()->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this,
             &WorkoutDetailState::changed);
     QMetaObject::invokeMethod(this, &WorkoutDetailState::reportSubRoute, Qt::QueuedConnection);
-    auto task = logged(load());
+    auto task = logFailure(load(), lcWorkout, "workout detail:");
     Q_UNUSED(task)
 }
 
@@ -76,16 +62,14 @@ void WorkoutDetailState::setWorkoutId(const QString &id)
     m_workoutId = id;
     Q_EMIT workoutIdChanged();
     if (scope()) {
-        auto task = logged(load());
+        auto task = logFailure(load(), lcWorkout, "workout detail:");
         Q_UNUSED(task)
     }
 }
 
 void WorkoutDetailState::reportSubRoute()
 {
-    if (m_container)
-        m_container->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Workout details")});
+    showSubRoute(m_container, QStringLiteral("Workout details"));
 }
 
 QCoro::Task<void> WorkoutDetailState::load()
@@ -198,7 +182,7 @@ void WorkoutDetailState::confirmDelete()
         if (yes && self)
             co_await self->deleteWorkout();
     };
-    auto task = logged(run(QPointer(this)));
+    auto task = logFailure(run(QPointer(this)), lcWorkout, "workout detail:");
     Q_UNUSED(task)
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/database/workout_records.h"
 #include "core/navigation/screen_state.h"
+#include "core/navigation/sub_route_page.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -17,7 +18,7 @@ class Navigator;
 // One workout as it was done, a page above the shell (sub-route "workout_detail") opened from
 // the history and the recent workouts: date, name, duration, notes, per exercise its sets in the
 // preferred units with their volume; deleting it after a question closes the page.
-class WorkoutDetailState : public ScreenState {
+class WorkoutDetailState : public ScreenState, public SubRoutePage {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString workoutId READ workoutId WRITE setWorkoutId NOTIFY workoutIdChanged)

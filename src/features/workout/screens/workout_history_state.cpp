@@ -1,6 +1,7 @@
 #include "workout_history_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
@@ -26,26 +27,13 @@ namespace {
 constexpr const char *kContext = "WorkoutHistory";
 QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
 
-QCoro::Task<void> logged(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcWorkout).noquote() << "history:" << describeException(std::current_exception());
-    }
-}
 } // namespace
 
-WorkoutHistoryState::WorkoutHistoryState(QObject *parent) : ScreenState(parent) {}
+WorkoutHistoryState::WorkoutHistoryState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
 
 WorkoutHistoryState::~WorkoutHistoryState()
 {
     m_actions.reset();
-    if (m_container) {
-        auto *subRoute = m_container->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
 }
 
 QString WorkoutHistoryState::view()
@@ -66,12 +54,12 @@ void WorkoutHistoryState::start()
     // A workout deleted on its detail page (or finished meanwhile) leaves or joins the list.
     connect(scope()->databaseProvider(), &db::AppDatabase::tablesChanged, this, [this](quint32 tables) {
         if (tables & db::tableBit<db::WorkoutSession>()) {
-            auto task = logged(fetch(true));
+            auto task = logFailure(fetch(true), lcWorkout, "history:");
             Q_UNUSED(task)
         }
     });
     QMetaObject::invokeMethod(this, &WorkoutHistoryState::reportSubRoute, Qt::QueuedConnection);
-    auto task = logged(fetch(true));
+    auto task = logFailure(fetch(true), lcWorkout, "history:");
     Q_UNUSED(task)
 }
 
@@ -88,9 +76,7 @@ void WorkoutHistoryState::updateFormat()
 
 void WorkoutHistoryState::reportSubRoute()
 {
-    if (m_container)
-        m_container->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Workout history")});
+    showSubRoute(m_container, QStringLiteral("Workout history"));
 }
 
 QVariantMap workoutOverviewFields(const db::WorkoutOverview &o, const QString &language,
@@ -106,47 +92,28 @@ QVariantMap workoutOverviewFields(const db::WorkoutOverview &o, const QString &l
             {QStringLiteral("volume"), workout::loadText(o.volume, LoadUnit::weight, format)}};
 }
 
-int WorkoutHistoryModel::rowCount(const QModelIndex &parent) const
+WorkoutHistoryModel::WorkoutHistoryModel(QObject *parent)
+    : KeyedListModel([](const db::WorkoutOverview &row) -> const QString & { return row.id; }, parent)
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant WorkoutHistoryModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || role != OverviewRole)
+    const db::WorkoutOverview *row = rowAt(index);
+    if (!row || role != OverviewRole)
         return {};
-    return workoutOverviewFields(m_rows.at(index.row()), m_language, m_format);
+    return workoutOverviewFields(*row, m_language, m_format);
 }
 
 QHash<int, QByteArray> WorkoutHistoryModel::roleNames() const { return {{OverviewRole, "overview"}}; }
-
-void WorkoutHistoryModel::setRows(QList<db::WorkoutOverview> rows)
-{
-    if (m_rows.isEmpty()) {
-        append(std::move(rows));
-        return;
-    }
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-void WorkoutHistoryModel::append(QList<db::WorkoutOverview> rows)
-{
-    if (rows.isEmpty())
-        return;
-    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size()) - 1);
-    m_rows += std::move(rows);
-    endInsertRows();
-}
 
 void WorkoutHistoryModel::setFormat(const QString &language, const workout::NumberFormat &format)
 {
     const bool same = language == m_language && format == m_format;
     m_language = language;
     m_format = format;
-    if (!same && !m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {OverviewRole});
+    if (!same)
+        allRowsChanged({OverviewRole});
 }
 
 QCoro::Task<void> WorkoutHistoryState::fetch(bool fromStart)
@@ -167,7 +134,7 @@ QCoro::Task<void> WorkoutHistoryState::fetch(bool fromStart)
     if (m_hasMore)
         page.removeLast();
     if (fromStart)
-        m_model.setRows(std::move(page));
+        m_model.apply(page);
     else
         m_model.append(std::move(page));
     m_loading = false;
@@ -178,7 +145,7 @@ void WorkoutHistoryState::loadMore()
 {
     if (!m_hasMore || m_fetching)
         return;
-    auto task = logged(fetch(false));
+    auto task = logFailure(fetch(false), lcWorkout, "history:");
     Q_UNUSED(task)
 }
 
@@ -204,7 +171,7 @@ void WorkoutHistoryState::confirmDelete(const QString &workoutId)
         if (yes && self)
             co_await self->deleteWorkout(id);
     };
-    auto task = logged(run(QPointer(this), workoutId));
+    auto task = logFailure(run(QPointer(this), workoutId), lcWorkout, "history:");
     Q_UNUSED(task)
 }
 

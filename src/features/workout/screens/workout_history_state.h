@@ -2,11 +2,12 @@
 
 #include "core/database/workout_records.h"
 #include "core/mcp/mcp_actions.h"
+#include "core/models/keyed_list_model.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/screen_state.h"
+#include "core/navigation/sub_route_page.h"
 #include "features/workout/workout_logic.h"
 
-#include <QAbstractListModel>
 #include <QCoroTask>
 #include <QPointer>
 #include <QVariantList>
@@ -22,32 +23,28 @@ QVariantMap workoutOverviewFields(const db::WorkoutOverview &o, const QString &l
                                   const workout::NumberFormat &format);
 
 // The history's rows for a list view: appended as pages arrive, so the rows already shown are
-// kept, and formatted only when a row is shown. Role: overview (the fields above).
-class WorkoutHistoryModel : public QAbstractListModel {
+// kept, a read from the start applied as differences, and formatted only when a row is shown.
+// Role: overview (the fields above).
+class WorkoutHistoryModel : public KeyedListModel<db::WorkoutOverview> {
     Q_OBJECT
 public:
     enum Role { OverviewRole = Qt::UserRole + 1 };
-    using QAbstractListModel::QAbstractListModel;
+    explicit WorkoutHistoryModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setRows(QList<db::WorkoutOverview> rows);
-    void append(QList<db::WorkoutOverview> rows);
     // A new language or weight unit formats the rows anew.
     void setFormat(const QString &language, const workout::NumberFormat &format);
-    const QList<db::WorkoutOverview> &overviews() const { return m_rows; }
 
 private:
-    QList<db::WorkoutOverview> m_rows;
     QString m_language;
     workout::NumberFormat m_format;
 };
 
 // The history of finished workouts, newest first, a page above the shell (sub-route
 // "workout_history"). It reads a page of rows at a time, so thousands of workouts open at once.
-class WorkoutHistoryState : public ScreenState, public RevisitedPage {
+class WorkoutHistoryState : public ScreenState, public SubRoutePage, public RevisitedPage {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY itemsChanged)
@@ -68,7 +65,7 @@ public:
     QAbstractItemModel *rows() { return &m_model; }
     bool hasMore() const { return m_hasMore; }
     bool empty() const { return overviews().isEmpty(); }
-    const QList<db::WorkoutOverview> &overviews() const { return m_model.overviews(); }
+    const QList<db::WorkoutOverview> &overviews() const { return m_model.rows(); }
 
     // The next page, when the list nears its end.
     Q_INVOKABLE void loadMore();

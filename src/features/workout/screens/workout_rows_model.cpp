@@ -2,11 +2,17 @@
 
 namespace liftora {
 
+WorkoutRowsModel::WorkoutRowsModel(QObject *parent)
+    : KeyedListModel([](const WorkoutRow &row) -> const QString & { return row.setId; }, parent)
+{
+}
+
 QVariant WorkoutRowsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const WorkoutRow *shown = rowAt(index);
+    if (!shown)
         return {};
-    const WorkoutRow &r = m_rows.at(index.row());
+    const WorkoutRow &r = *shown;
     switch (role) {
     case SetIdRole: return r.setId;
     case ExerciseIdRole: return r.exerciseId;
@@ -48,29 +54,6 @@ QHash<int, QByteArray> WorkoutRowsModel::roleNames() const
             {CompletedRole, "completed"}, {FirstOfExerciseRole, "firstOfExercise"},
             {LastOfExerciseRole, "lastOfExercise"}, {PrimaryMessageRole, "primaryMessage"},
             {LoadMessageRole, "loadMessage"}};
-}
-
-void WorkoutRowsModel::setRows(QList<WorkoutRow> rows)
-{
-    bool sameIds = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameIds && i < rows.size(); ++i)
-        sameIds = rows[i].setId == m_rows[i].setId;
-    if (!sameIds) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        setRow(int(i), rows[i]);
-}
-
-void WorkoutRowsModel::setRow(int row, WorkoutRow value)
-{
-    if (row < 0 || row >= m_rows.size() || m_rows[row] == value)
-        return;
-    m_rows[row] = std::move(value);
-    Q_EMIT dataChanged(index(row), index(row));
 }
 
 } // namespace liftora

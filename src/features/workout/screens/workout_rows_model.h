@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
-#include <QList>
+#include "core/models/keyed_list_model.h"
+
 #include <QVariant>
 
 #include <optional>
@@ -38,9 +38,10 @@ struct WorkoutRow {
     bool operator==(const WorkoutRow &) const = default;
 };
 
-// The running workout's rows. A new list with the same set ids in the same order only updates
-// the rows that changed, so the inputs keep their focus and text while the user types.
-class WorkoutRowsModel : public QAbstractListModel {
+// The running workout's rows. A new list only updates the rows that changed and inserts, moves
+// or removes the others, so the inputs keep their focus and text while the user types or adds a
+// set.
+class WorkoutRowsModel : public KeyedListModel<WorkoutRow> {
     Q_OBJECT
 public:
     enum Role {
@@ -50,18 +51,10 @@ public:
         SecondsRole, CompletedRole, FirstOfExerciseRole, LastOfExerciseRole, PrimaryMessageRole, LoadMessageRole
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit WorkoutRowsModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-    const QList<WorkoutRow> &rows() const { return m_rows; }
-    void setRows(QList<WorkoutRow> rows);
-    void setRow(int row, WorkoutRow value);
-
-private:
-    QList<WorkoutRow> m_rows;
 };
 
 } // namespace liftora

@@ -1,6 +1,7 @@
 #include "workout_screen_state.h"
 
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/constants/exercise_type.h"
 #include "core/database/database.h"
 #include "core/design/app_theme.h"
@@ -48,31 +49,23 @@ WorkoutHomeData readHome(db::Connection &c)
     return data;
 }
 
-QCoro::Task<void> logged(QCoro::Task<QString> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcWorkout).noquote() << "starting a workout failed:" << describeException(std::current_exception());
-    }
-}
-
 McpAction::Label label(const char *text)
 {
     return [text](const AppLocalizations &l10n, const McpJson &) { return l10n.translate(kContext, text); };
 }
 } // namespace
 
-int WorkoutCatalogueModel::rowCount(const QModelIndex &parent) const
+WorkoutCatalogueModel::WorkoutCatalogueModel(QObject *parent)
+    : KeyedListModel([](const db::Exercise &row) -> const QString & { return row.id; }, parent)
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant WorkoutCatalogueModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const db::Exercise *row = rowAt(index);
+    if (!row)
         return {};
-    const db::Exercise &e = m_rows.at(index.row());
+    const db::Exercise &e = *row;
     switch (role) {
     case IdRole:
         return e.id;
@@ -92,25 +85,14 @@ QHash<int, QByteArray> WorkoutCatalogueModel::roleNames() const
     return {{IdRole, "exerciseId"}, {NameRole, "name"}, {SymbolRole, "symbol"}, {ChosenRole, "chosen"}};
 }
 
-void WorkoutCatalogueModel::show(QList<db::Exercise> rows, const QStringList &chosen)
+void WorkoutCatalogueModel::show(const QList<db::Exercise> &rows, const QStringList &chosen)
 {
-    const bool sameRows = rows.size() == m_rows.size() &&
-                          std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(),
-                                     [](const db::Exercise &a, const db::Exercise &b) {
-                                         return a.id == b.id && a.name == b.name && a.type == b.type;
-                                     });
-    if (!sameRows) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        m_chosen = chosen;
-        endResetModel();
-        return;
-    }
-    if (chosen == m_chosen)
-        return;
+    // The marks first, so rows inserted below already read the new ones.
+    const bool marksChanged = chosen != m_chosen;
     m_chosen = chosen;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {ChosenRole});
+    apply(rows);
+    if (marksChanged)
+        allRowsChanged({ChosenRole});
 }
 
 WorkoutScreenState::WorkoutScreenState(QObject *parent) : ScreenState(parent) {}
@@ -256,7 +238,7 @@ QCoro::Task<QString> WorkoutScreenState::startWith(QStringList exerciseIds)
 
 void WorkoutScreenState::startWorkout()
 {
-    auto task = logged(startWith(m_chosen));
+    auto task = logFailure(startWith(m_chosen), lcWorkout, "starting a workout failed:");
     Q_UNUSED(task)
 }
 
@@ -288,7 +270,8 @@ static QCoro::Task<QString> startRoutineAndOpen(QPointer<WorkoutScreenState> sel
 
 void WorkoutScreenState::startRoutine(const QString &planId)
 {
-    auto task = logged(startRoutineAndOpen(QPointer<WorkoutScreenState>(this), planId));
+    auto task = logFailure(startRoutineAndOpen(QPointer<WorkoutScreenState>(this), planId), lcWorkout,
+                           "starting a workout failed:");
     Q_UNUSED(task)
 }
 

@@ -4,9 +4,9 @@
 #include "core/database/routine_records.h"
 #include "core/database/workout_records.h"
 #include "core/mcp/mcp_actions.h"
+#include "core/models/keyed_list_model.h"
 #include "core/navigation/screen_state.h"
 
-#include <QAbstractListModel>
 #include <QCoroTask>
 #include <QHash>
 #include <QPointer>
@@ -37,21 +37,20 @@ struct WorkoutHomeData {
 
 // The exercises the Workout route's filter leaves, as rows for a list view that makes only the
 // rows it shows (the catalogue may hold thousands). Roles: exerciseId, name, symbol, chosen.
-class WorkoutCatalogueModel : public QAbstractListModel {
+class WorkoutCatalogueModel : public KeyedListModel<db::Exercise> {
     Q_OBJECT
 public:
     enum Role { IdRole = Qt::UserRole + 1, NameRole, SymbolRole, ChosenRole };
-    using QAbstractListModel::QAbstractListModel;
+    explicit WorkoutCatalogueModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Shows `rows` with `chosen` marked: the same rows again only update the marks.
-    void show(QList<db::Exercise> rows, const QStringList &chosen);
+    // Shows `rows` (as differences) with `chosen` marked: the same rows again only update the
+    // marks.
+    void show(const QList<db::Exercise> &rows, const QStringList &chosen);
 
 private:
-    QList<db::Exercise> m_rows;
     QStringList m_chosen;
 };
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/exercise_type_symbols.h"
 #include "core/common/exception.h"
+#include "core/common/log_failure.h"
 #include "core/constants/exercise_type.h"
 #include "core/database/database.h"
 #include "core/l10n/language_controller.h"
@@ -30,24 +31,6 @@ namespace {
 constexpr const char *kContext = "WorkoutSession";
 QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
 
-QCoro::Task<void> logged(QCoro::Task<void> task, const char *what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcWorkout).noquote() << what << describeException(std::current_exception());
-    }
-}
-
-QCoro::Task<void> loggedBool(QCoro::Task<bool> task, const char *what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCWarning(lcWorkout).noquote() << what << describeException(std::current_exception());
-    }
-}
-
 sets_editor::RowKind kindOf(const db::Exercise &exercise)
 {
     return sets_editor::rowKind(SetType::working, exerciseTypeFromCode(exercise.type));
@@ -55,7 +38,7 @@ sets_editor::RowKind kindOf(const db::Exercise &exercise)
 
 } // namespace
 
-WorkoutSessionState::WorkoutSessionState(QObject *parent) : ScreenState(parent)
+WorkoutSessionState::WorkoutSessionState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute)
 {
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, &WorkoutSessionState::elapsedChanged);
@@ -64,11 +47,6 @@ WorkoutSessionState::WorkoutSessionState(QObject *parent) : ScreenState(parent)
 WorkoutSessionState::~WorkoutSessionState()
 {
     m_actions.reset();
-    if (m_container) {
-        auto *subRoute = m_container->mcpSubRouteProvider();
-        if (subRoute->value() && subRoute->value()->route == QLatin1String(kRoute))
-            subRoute->setValue(std::nullopt);
-    }
 }
 
 QString WorkoutSessionState::view()
@@ -92,10 +70,10 @@ void WorkoutSessionState::start()
     m_actions->setActions(buildActions());
     scheduleSubRouteReport();
     if (!m_sessionId.isEmpty()) {
-        auto task = logged(load(), "loading the workout failed:");
+        auto task = logFailure(load(), lcWorkout, "loading the workout failed:");
         Q_UNUSED(task)
     }
-    auto catalogue = logged(reloadCatalogue(), "loading the exercises failed:");
+    auto catalogue = logFailure(reloadCatalogue(), lcWorkout, "loading the exercises failed:");
     Q_UNUSED(catalogue)
 }
 
@@ -106,7 +84,7 @@ void WorkoutSessionState::setSessionId(const QString &id)
     m_sessionId = id;
     Q_EMIT sessionIdChanged();
     if (scope()) {
-        auto task = logged(load(), "loading the workout failed:");
+        auto task = logFailure(load(), lcWorkout, "loading the workout failed:");
         Q_UNUSED(task)
     }
 }
@@ -278,7 +256,7 @@ void WorkoutSessionState::rebuildRows()
                                      {QStringLiteral("symbol"), exerciseTypeSymbol(entry.exercise.type)},
                                      {QStringLiteral("lastTime"), workout::lastTimeText(entry.exercise, entry.lastTime, format())}});
         }
-    m_rows.setRows(std::move(rows));
+    m_rows.apply(rows);
     if (heads != m_heads) {
         m_heads = heads;
         Q_EMIT headsChanged();
@@ -347,7 +325,7 @@ void WorkoutSessionState::setPrimaryText(int row, const QString &text)
         set->reps = check.value ? std::optional<qint64>(qint64(std::llround(*check.value))) : std::nullopt;
     m_rows.setRow(row, shown);
     if (check.accepted()) {
-        auto task = logged(writeValues(row), "saving a set failed:");
+        auto task = logFailure(writeValues(row), lcWorkout, "saving a set failed:");
         Q_UNUSED(task)
     }
 }
@@ -368,7 +346,7 @@ void WorkoutSessionState::setLoadText(int row, const QString &text)
         set->weight = check.value;
     m_rows.setRow(row, shown);
     if (check.accepted()) {
-        auto task = logged(writeValues(row), "saving a set failed:");
+        auto task = logFailure(writeValues(row), lcWorkout, "saving a set failed:");
         Q_UNUSED(task)
     }
 }
@@ -382,7 +360,7 @@ void WorkoutSessionState::pickSeconds(int row, int seconds)
     WorkoutRow shown = m_rows.rows().at(row);
     shown.seconds = qint64(seconds);
     m_rows.setRow(row, shown);
-    auto task = logged(writeValues(row), "saving a set failed:");
+    auto task = logFailure(writeValues(row), lcWorkout, "saving a set failed:");
     Q_UNUSED(task)
 }
 
@@ -398,7 +376,7 @@ void WorkoutSessionState::toggleCompleted(int row)
 {
     if (row < 0 || row >= m_rows.rows().size())
         return;
-    auto task = loggedBool(setCompleted(row, !m_rows.rows().at(row).completed), "checking a set failed:");
+    auto task = logFailure(setCompleted(row, !m_rows.rows().at(row).completed), lcWorkout, "checking a set failed:");
     Q_UNUSED(task)
 }
 
@@ -428,7 +406,7 @@ void WorkoutSessionState::addSet(const QString &exerciseId)
         if (self)
             co_await self->load();
     };
-    auto task = logged(run(self, m_sessionId, exerciseId), "adding a set failed:");
+    auto task = logFailure(run(self, m_sessionId, exerciseId), lcWorkout, "adding a set failed:");
     Q_UNUSED(task)
 }
 
@@ -442,7 +420,7 @@ void WorkoutSessionState::removeSet(const QString &setId)
         if (self)
             co_await self->load();
     };
-    auto task = logged(run(self, setId), "removing a set failed:");
+    auto task = logFailure(run(self, setId), lcWorkout, "removing a set failed:");
     Q_UNUSED(task)
 }
 
@@ -457,7 +435,7 @@ void WorkoutSessionState::addExercise(const QString &exerciseId)
         if (self)
             co_await self->load();
     };
-    auto task = logged(run(self, m_sessionId, exerciseId), "adding an exercise failed:");
+    auto task = logFailure(run(self, m_sessionId, exerciseId), lcWorkout, "adding an exercise failed:");
     Q_UNUSED(task)
 }
 
@@ -470,7 +448,8 @@ void WorkoutSessionState::rename(const QString &name)
     }
     m_detail->session.name = trimmed;
     Q_EMIT nameChanged();
-    auto task = loggedBool(scope()->databaseProvider()->renameWorkout(m_sessionId, trimmed), "renaming failed:");
+    auto task = logFailure(scope()->databaseProvider()->renameWorkout(m_sessionId, trimmed), lcWorkout,
+                           "renaming failed:");
     Q_UNUSED(task)
 }
 
@@ -480,13 +459,14 @@ void WorkoutSessionState::setNotes(const QString &notes)
         return;
     m_detail->session.notes = notes.isEmpty() ? std::optional<QString>() : std::optional<QString>(notes);
     Q_EMIT notesChanged();
-    auto task = loggedBool(scope()->databaseProvider()->setWorkoutNotes(m_sessionId, notes), "saving notes failed:");
+    auto task = logFailure(scope()->databaseProvider()->setWorkoutNotes(m_sessionId, notes), lcWorkout,
+                           "saving notes failed:");
     Q_UNUSED(task)
 }
 
 void WorkoutSessionState::finish()
 {
-    auto task = logged(finishWorkout(), "finishing the workout failed:");
+    auto task = logFailure(finishWorkout(), lcWorkout, "finishing the workout failed:");
     Q_UNUSED(task)
 }
 
@@ -563,7 +543,7 @@ void WorkoutSessionState::confirmDiscard()
         if (yes && self)
             co_await self->discardWorkout();
     };
-    auto task = logged(run(QPointer(this)), "discarding failed:");
+    auto task = logFailure(run(QPointer(this)), lcWorkout, "discarding failed:");
     Q_UNUSED(task)
 }
 
@@ -601,9 +581,7 @@ void WorkoutSessionState::scheduleSubRouteReport()
 void WorkoutSessionState::reportSubRoute()
 {
     m_reportQueued = false;
-    if (m_container)
-        m_container->mcpSubRouteProvider()->setValue(
-            McpAppState{QString::fromLatin1(kRoute), QStringLiteral("Running workout")});
+    showSubRoute(m_container, QStringLiteral("Running workout"));
 }
 
 } // namespace liftora

@@ -4,6 +4,7 @@
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/screen_state.h"
+#include "core/navigation/sub_route_page.h"
 #include "features/workout/workout_logic.h"
 #include "workout_rows_model.h"
 
@@ -23,7 +24,7 @@ namespace liftora {
 // a check button), sets and exercises added for this workout only, notes, the rest timer started
 // by checking a set, finishing with a summary and discarding after a question. Its assistant
 // actions are the `workout_session.*` ones.
-class WorkoutSessionState : public ScreenState, public ClosablePage {
+class WorkoutSessionState : public ScreenState, public SubRoutePage, public ClosablePage {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString sessionId READ sessionId WRITE setSessionId NOTIFY sessionIdChanged)
