@@ -66,6 +66,8 @@ class SetsForPhaseState : public ScreenState {
     Q_PROPERTY(int draggingIndex READ draggingIndex NOTIFY dragChanged)
     Q_PROPERTY(bool deleteZoneHovered READ deleteZoneHovered NOTIFY deleteZoneHoveredChanged)
     Q_PROPERTY(int autoScrollStep READ autoScrollStep NOTIFY autoScrollChanged)
+    // The drag as its rows follow it (ReorderableRows).
+    Q_PROPERTY(RowDrag *drag READ drag CONSTANT)
 
 public:
     explicit SetsForPhaseState(QObject *parent = nullptr);
@@ -92,6 +94,7 @@ public:
     bool isDragging() const { return m_drag.isDragging(); }
     int draggingIndex() const { return m_drag.draggingIndex().value_or(-1); }
     bool deleteZoneHovered() const { return m_drag.deleteZoneHovered(); }
+    RowDrag *drag() { return &m_drag; }
     // The step of the running auto-scroll, 0 when it is stopped.
     int autoScrollStep() const { return m_drag.autoScrollStep(); }
 
