@@ -113,10 +113,6 @@ public:
     // Release, drop and drag end in their order, for a drop at a window position.
     Q_INVOKABLE void finishDrag(double x, double y, int dropIndex);
 
-    // The slot under the dragged row's centre and the drop index the list reports for it.
-    Q_INVOKABLE static int slotAt(double centerY, double pitch, int count);
-    Q_INVOKABLE static int dropIndexForSlot(int oldIndex, int slot);
-
     bool isOverDeleteZone(QPointF windowPos) const { return m_drag.isOverDeleteZone(windowPos); }
 
 Q_SIGNALS:
