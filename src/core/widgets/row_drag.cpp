@@ -4,7 +4,46 @@
 
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace liftora {
+
+namespace row_drag {
+
+double pitchOf(const QList<RowSpan> &rows, int index)
+{
+    if (index < 0 || index >= rows.size())
+        return 0;
+    if (index + 1 < rows.size())
+        return rows[index + 1].top - rows[index].top;
+    if (index == 0)
+        return rows[index].height;
+    const double gapAbove = rows[index].top - rows[index - 1].top - rows[index - 1].height;
+    return rows[index].height + gapAbove;
+}
+
+int slotAt(const QList<RowSpan> &rows, double y)
+{
+    int slot = 0;
+    for (int i = 1; i < rows.size(); ++i) {
+        if (y >= rows[i].top)
+            slot = i;
+    }
+    return slot;
+}
+
+double shiftOf(const QList<RowSpan> &rows, int from, int slot, int index)
+{
+    if (from < 0 || from >= rows.size() || index == from)
+        return 0;
+    if (from < slot && index > from && index <= slot)
+        return -pitchOf(rows, from);
+    if (slot < from && index >= slot && index < from)
+        return pitchOf(rows, from);
+    return 0;
+}
+
+} // namespace row_drag
 
 RowDrag::RowDrag(QObject *parent) : QObject(parent) {}
 
@@ -18,7 +57,68 @@ void RowDrag::start(int index)
 {
     m_isDragging = true;
     m_draggingIndex = index;
+    // The lifted row follows the page while it scrolls under a still pointer.
+    QObject::disconnect(m_pageMoved);
+    if (m_scrollFlickable)
+        m_pageMoved = connect(m_scrollFlickable, SIGNAL(contentYChanged()), this, SIGNAL(geometryChanged()));
     Q_EMIT dragChanged();
+    Q_EMIT geometryChanged();
+}
+
+void RowDrag::press(double sceneY, const QList<qreal> &tops, const QList<qreal> &heights)
+{
+    m_rows.clear();
+    for (qsizetype i = 0; i < tops.size() && i < heights.size(); ++i)
+        m_rows.append({tops[i], heights[i]});
+    m_pressY = sceneY;
+    m_pointerY = sceneY;
+    m_pressPageY = pageY();
+    Q_EMIT geometryChanged();
+}
+
+double RowDrag::pageY() const
+{
+    return m_scrollFlickable ? m_scrollFlickable->property("contentY").toDouble() : 0;
+}
+
+double RowDrag::offset() const
+{
+    if (!m_isDragging)
+        return 0;
+    return m_pointerY - m_pressY + (pageY() - m_pressPageY);
+}
+
+int RowDrag::slot() const
+{
+    if (!m_isDragging || !m_draggingIndex || *m_draggingIndex >= m_rows.size())
+        return -1;
+    const row_drag::RowSpan &lifted = m_rows[*m_draggingIndex];
+    return row_drag::slotAt(m_rows, lifted.top + lifted.height / 2 + offset());
+}
+
+double RowDrag::shiftAt(int index) const
+{
+    const int over = slot();
+    if (over < 0)
+        return 0;
+    return row_drag::shiftOf(m_rows, *m_draggingIndex, over, index);
+}
+
+void RowDrag::followPointer(double sceneY)
+{
+    if (sceneY == m_pointerY)
+        return;
+    m_pointerY = sceneY;
+    Q_EMIT geometryChanged();
+}
+
+int RowDrag::dropIndexAt(double sceneY)
+{
+    followPointer(sceneY);
+    const int over = slot();
+    if (over < 0)
+        return m_draggingIndex.value_or(0);
+    return sets_editor::dropIndexForSlot(*m_draggingIndex, over);
 }
 
 bool RowDrag::isOverDeleteZone(QPointF windowPos) const
@@ -41,6 +141,7 @@ void RowDrag::pointerMoved(double x, double y, double windowHeight)
 {
     if (!m_isDragging)
         return;
+    followPointer(y);
     setDeleteZoneHovered(isOverDeleteZone(QPointF(x, y)));
     const int step = sets_editor::autoScrollStep(y, windowHeight);
     if (step == 0)
@@ -106,8 +207,11 @@ void RowDrag::end()
     m_isDragging = false;
     m_draggingIndex.reset();
     m_droppedOnDeleteZone = false;
-    if (changed)
+    QObject::disconnect(m_pageMoved);
+    if (changed) {
         Q_EMIT dragChanged();
+        Q_EMIT geometryChanged();
+    }
 }
 
 } // namespace liftora

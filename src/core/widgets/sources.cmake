@@ -23,9 +23,10 @@ list(APPEND LIFTORA_UI_QML
   core/widgets/TimeWheel.qml
   core/widgets/TimeWheelSheet.qml
 )
-# Pieces several features' screens share: the sets editor's logic (headless) and the row drag
-# of the sets editor and the routine editor, the page frame, text button, text fields, drop-down,
-# segmented selector, the confirmation and the name-and-colour dialogs.
+# Pieces several features' screens share: the sets editor's logic (headless), the rows dragged
+# to reorder or delete in the sets editor and the routine editor (RowDrag, ReorderableRows with
+# its ReorderableRow), the page frame, text button, text fields, drop-down, segmented selector,
+# the confirmation and the name-and-colour dialogs.
 list(APPEND LIFTORA_CORE_SOURCES core/widgets/sets_editor_logic.h core/widgets/sets_editor_logic.cpp)
 list(APPEND LIFTORA_UI_SOURCES
   core/widgets/row_drag.h core/widgets/row_drag.cpp
@@ -40,4 +41,6 @@ list(APPEND LIFTORA_UI_QML
   core/widgets/FormDropDown.qml
   core/widgets/NameColorDialog.qml
   core/widgets/ConfirmDialog.qml
+  core/widgets/ReorderableRows.qml
+  core/widgets/ReorderableRow.qml
 )

@@ -269,14 +269,4 @@ void SetsForPhaseState::finishDrag(double x, double y, int dropIndex)
     endDrag();
 }
 
-int SetsForPhaseState::slotAt(double centerY, double pitch, int count)
-{
-    return sets_editor::slotAt(centerY, pitch, count);
-}
-
-int SetsForPhaseState::dropIndexForSlot(int oldIndex, int slot)
-{
-    return sets_editor::dropIndexForSlot(oldIndex, slot);
-}
-
 } // namespace liftora

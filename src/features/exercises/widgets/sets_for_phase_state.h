@@ -62,6 +62,8 @@ class SetsForPhaseState : public ScreenState {
     Q_PROPERTY(int draggingIndex READ draggingIndex NOTIFY dragChanged)
     Q_PROPERTY(bool deleteZoneHovered READ deleteZoneHovered NOTIFY deleteZoneHoveredChanged)
     Q_PROPERTY(int autoScrollStep READ autoScrollStep NOTIFY autoScrollChanged)
+    // The drag as its rows follow it (ReorderableRows).
+    Q_PROPERTY(RowDrag *drag READ drag CONSTANT)
 
 public:
     explicit SetsForPhaseState(QObject *parent = nullptr);
@@ -88,6 +90,7 @@ public:
     bool isDragging() const { return m_drag.isDragging(); }
     int draggingIndex() const { return m_drag.draggingIndex().value_or(-1); }
     bool deleteZoneHovered() const { return m_drag.deleteZoneHovered(); }
+    RowDrag *drag() { return &m_drag; }
     // The step of the running auto-scroll, 0 when it is stopped.
     int autoScrollStep() const { return m_drag.autoScrollStep(); }
 
@@ -105,10 +108,6 @@ public:
     Q_INVOKABLE void endDrag();
     // Release, drop and drag end in their order, for a drop at a window position.
     Q_INVOKABLE void finishDrag(double x, double y, int dropIndex);
-
-    // The slot under the dragged row's centre and the drop index the list reports for it.
-    Q_INVOKABLE static int slotAt(double centerY, double pitch, int count);
-    Q_INVOKABLE static int dropIndexForSlot(int oldIndex, int slot);
 
     bool isOverDeleteZone(QPointF windowPos) const { return m_drag.isOverDeleteZone(windowPos); }
 

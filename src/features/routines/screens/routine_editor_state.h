@@ -61,6 +61,8 @@ class RoutineEditorState : public ScreenState, public SubRoutePage, public Closa
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY dragChanged)
     Q_PROPERTY(int draggingIndex READ draggingIndex NOTIFY dragChanged)
     Q_PROPERTY(bool deleteZoneHovered READ deleteZoneHovered NOTIFY deleteZoneHoveredChanged)
+    // The drag as its rows follow it (ReorderableRows).
+    Q_PROPERTY(RowDrag *drag READ drag CONSTANT)
 
 public:
     explicit RoutineEditorState(QObject *parent = nullptr);
@@ -109,6 +111,7 @@ public:
     bool isDragging() const { return m_drag.isDragging(); }
     int draggingIndex() const { return m_drag.draggingIndex().value_or(-1); }
     bool deleteZoneHovered() const { return m_drag.deleteZoneHovered(); }
+    RowDrag *drag() { return &m_drag; }
     Q_INVOKABLE void startDrag(int index);
     Q_INVOKABLE void pointerMoved(double x, double y, double windowHeight);
     // Release, drop and drag end in their order, for a drop at a window position.

@@ -1,0 +1,45 @@
+import QtQuick
+import Liftora
+
+// A delegate of ReorderableRows: it names its list and the height of its content, puts `shift`
+// on the content that moves and `lifted`/`overDeleteZone` into its looks, and hands its
+// handle's pointer (window coordinates) to press/move/release/cancel. The row draws the
+// divider below it (not on the last) and lies above the others while it is dragged.
+Item {
+    id: row
+    required property int index
+    required property ReorderableRows list
+    // The content's height, without the divider.
+    property real rowHeight: 56
+    readonly property RowDrag drag: list.drag
+    readonly property bool isLast: index === list.count - 1
+    readonly property bool lifted: drag.isDragging && drag.draggingIndex === index
+    readonly property bool overDeleteZone: lifted && drag.deleteZoneHovered
+    // The moving content's transform: the lifted row follows the pointer, the rows between its
+    // old place and the slot under it make room.
+    readonly property Translate shift: Translate {
+        y: row.lifted ? row.drag.offset : (row.drag.slot >= 0 ? row.drag.shiftAt(row.index) : 0)
+        Behavior on y {
+            enabled: row.list.shiftAnimated && !row.lifted
+            NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
+        }
+    }
+
+    function press(sceneX: real, sceneY: real) { list.pressRow(index, sceneX, sceneY) }
+    function move(sceneX: real, sceneY: real) { list.moveRow(index, sceneX, sceneY) }
+    function release(sceneX: real, sceneY: real) { list.releaseRow(sceneX, sceneY) }
+    function cancel() { list.cancelRow() }
+
+    width: parent ? parent.width : 0
+    height: rowHeight + (isLast ? 0 : 1)
+    z: lifted ? 10 : 0
+
+    Rectangle {
+        visible: !row.isLast
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        z: 1
+        color: Theme.rowDivider
+    }
+}
