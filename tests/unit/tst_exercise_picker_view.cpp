@@ -8,6 +8,7 @@
 #include "test_support.h"
 #include "window_test_support.h"
 
+#include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -117,6 +118,8 @@ void TestExercisePickerView::rowsAreMadeOnlyInViewAndAddFromTheFarEnd()
         state->setProperty("pickerOpen", true);
     auto *picker = state->property("picker").value<ExercisePickerState *>();
     QVERIFY(picker);
+    // The rows keep the model contract through loading, scrolling and adding.
+    QAbstractItemModelTester contract(picker->rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QTRY_COMPARE(picker->count(), kExercises);
 
     QQuickItem *rows = nullptr;

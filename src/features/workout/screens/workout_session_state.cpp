@@ -159,6 +159,7 @@ QString WorkoutSessionState::addableHint() const
         return {};
     if (m_picker.catalogueEmpty())
         return QStringLiteral("catalogueEmpty");
+    // This picker has no search or tags, so no rows means every exercise is in the workout.
     return m_picker.count() == 0 ? QStringLiteral("allAdded") : QString();
 }
 
