@@ -687,6 +687,13 @@
         </message>
     </context>
     <context>
+        <name>ExercisePicker</name>
+        <message>
+            <source>Add %1</source>
+            <translation>%1 hinzufügen</translation>
+        </message>
+    </context>
+    <context>
         <name>ExerciseProgress</name>
         <message>
             <source>Heaviest load</source>

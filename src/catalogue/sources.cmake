@@ -1,13 +1,19 @@
 # The exercise catalogue as several features show it: the search-and-tags filter, the name
-# look-up, the exercise-type symbols, the routines' texts, the tag chip and the filter bar.
-# Its C++ is the library liftora_catalogue, linked only to liftora_core.
+# look-up, the exercise-type symbols, the routines' texts, the tag chip, the filter bar and the
+# exercise picker. Its headless C++ is the library liftora_catalogue, linked only to liftora_core;
+# the picker's C++ is a QML type, so it is built with the views.
 list(APPEND LIFTORA_CATALOGUE_SOURCES
   catalogue/exercise_filter.h catalogue/exercise_filter.cpp
   catalogue/name_lookup.h
   catalogue/exercise_type_symbols.h catalogue/exercise_type_symbols.cpp
   catalogue/routine_logic.h catalogue/routine_logic.cpp
 )
+list(APPEND LIFTORA_UI_SOURCES
+  catalogue/exercise_picker.h catalogue/exercise_picker.cpp
+)
 list(APPEND LIFTORA_UI_QML
   catalogue/TagChip.qml
   catalogue/ExerciseFilterBar.qml
+  catalogue/ExercisePicker.qml
 )
+list(APPEND LIFTORA_UI_INCLUDE_DIRS catalogue)

@@ -312,58 +312,16 @@ Item {
                         role: "bodyMedium"
                         color: Theme.textMuted
                     }
-                    ExerciseFilterBar {
+                    ExercisePicker {
+                        objectName: "routineExercisePicker"
                         visible: !editor.catalogueEmpty
                         width: parent.width
-                        searchText: editor.searchText
-                        tags: editor.tags
-                        onSearchEdited: text => editor.searchText = text
-                        onTagToggled: tagId => editor.toggleTag(tagId)
-                    }
-                    Column {
-                        objectName: "routineCatalogueList"
-                        width: parent.width
-                        Repeater {
-                            model: editor.addableExercises
-                            delegate: Rectangle {
-                                id: entry
-                                required property var modelData
-                                objectName: "addableExercise_" + modelData.name
-                                width: content.width - 32
-                                height: 44
-                                radius: 8
-                                color: entryMouse.containsMouse ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08)
-                                                                : "transparent"
-                                Accessible.role: Accessible.Button
-                                Accessible.name: qsTr("Add %1").arg(modelData.name)
-                                Row {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    x: 12
-                                    spacing: 12
-                                    Icon {
-                                        symbol: "add_circle_outline"
-                                        size: 22
-                                        color: Theme.primary
-                                    }
-                                    Icon {
-                                        symbol: entry.modelData.symbol
-                                        size: 20
-                                        color: Theme.textMuted
-                                    }
-                                    AppText {
-                                        text: entry.modelData.name
-                                        role: "bodyLarge"
-                                    }
-                                }
-                                MouseArea {
-                                    id: entryMouse
-                                    anchors.fill: parent
-                                    hoverEnabled: true
-                                    cursorShape: Qt.PointingHandCursor
-                                    onClicked: editor.addExercise(entry.modelData.id)
-                                }
-                            }
-                        }
+                        picker: editor.picker
+                        flickable: flick
+                        checkable: false
+                        listName: "routineCatalogueList"
+                        rowNamePrefix: "addableExercise_"
+                        onPicked: exerciseId => editor.addExercise(exerciseId)
                     }
                 }
             }

@@ -5,7 +5,6 @@
 #include "core/constants/exercise_type.h"
 #include "core/l10n/shown_messages.h"
 #include "core/database/database.h"
-#include "core/design/app_theme.h"
 #include "core/database/errors.h"
 #include "core/database/operations.h"
 #include "core/database/routine_operations.h"
@@ -20,7 +19,6 @@
 #include "catalogue/routine_logic.h"
 #include "catalogue/exercise_filter.h"
 
-#include <QColor>
 #include <QCoroSignal>
 #include <QLoggingCategory>
 
@@ -168,6 +166,7 @@ RoutineEditorState::RoutineEditorState(QObject *parent) : ScreenState(parent), S
 {
     connect(&m_drag, &RowDrag::dragChanged, this, &RoutineEditorState::dragChanged);
     connect(&m_drag, &RowDrag::deleteZoneHoveredChanged, this, &RoutineEditorState::deleteZoneHoveredChanged);
+    connect(&m_picker, &ExercisePickerState::changed, this, &RoutineEditorState::catalogueChanged);
 }
 
 RoutineEditorState::~RoutineEditorState()
@@ -214,7 +213,10 @@ void RoutineEditorState::start()
     m_catalogue = scope()->databaseProvider()->watch<RoutineCatalogue>(
         tableBit<db::Exercise>() | tableBit<db::ExerciseTag>() | tableBit<db::ExerciseTagAssignment>(),
         &readCatalogue);
-    connect(m_catalogue.get(), &db::WatchBase::updated, this, &RoutineEditorState::catalogueChanged);
+    connect(m_catalogue.get(), &db::WatchBase::updated, this, [this] {
+        const RoutineCatalogue &c = m_catalogue->value();
+        m_picker.setCatalogue(c.exercises, c.tags, c.tagIdsByExercise);
+    });
     m_actions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
     m_actions->setActions(buildRoutineFormActions(this));
     // After the first frame: the bridge reports this page.
@@ -279,7 +281,11 @@ void RoutineEditorState::onDetail()
     if (!std::exchange(m_loaded, true))
         Q_EMIT loaded();
     Q_EMIT detailChanged();
-    Q_EMIT catalogueChanged(); // what may still be added
+    // What may still be added.
+    QSet<QString> held;
+    for (const db::RoutineExercise &e : std::as_const(m_shown))
+        held.insert(e.exercise.id);
+    m_picker.setHeld(std::move(held));
 }
 
 void RoutineEditorState::rebuildRows()
@@ -480,53 +486,6 @@ const RoutineCatalogue *RoutineEditorState::catalogue() const
 {
     return m_catalogue && m_catalogue->hasValue() ? &m_catalogue->value() : nullptr;
 }
-
-void RoutineEditorState::setSearchText(const QString &text)
-{
-    if (text == m_search)
-        return;
-    m_search = text;
-    Q_EMIT catalogueChanged();
-}
-
-void RoutineEditorState::toggleTag(const QString &tagId)
-{
-    if (!m_selectedTags.removeOne(tagId))
-        m_selectedTags.append(tagId);
-    Q_EMIT catalogueChanged();
-}
-
-QVariantList RoutineEditorState::tags() const
-{
-    QVariantList out;
-    if (!catalogue())
-        return out;
-    for (const db::ExerciseTag &tag : catalogue()->tags)
-        out << QVariantMap{{QStringLiteral("id"), tag.id},
-                           {QStringLiteral("name"), tag.name},
-                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(AppColors::brand)))},
-                           {QStringLiteral("selected"), m_selectedTags.contains(tag.id)}};
-    return out;
-}
-
-QVariantList RoutineEditorState::addableExercises() const
-{
-    QVariantList out;
-    if (!catalogue())
-        return out;
-    QSet<QString> held;
-    for (const db::RoutineExercise &e : m_shown)
-        held.insert(e.exercise.id);
-    for (const db::Exercise &e : workout::filterExercises(catalogue()->exercises, catalogue()->tagIdsByExercise,
-                                                          m_search, m_selectedTags))
-        if (!held.contains(e.id))
-            out << QVariantMap{{QStringLiteral("id"), e.id},
-                               {QStringLiteral("name"), e.name},
-                               {QStringLiteral("symbol"), exerciseTypeSymbol(e.type)}};
-    return out;
-}
-
-bool RoutineEditorState::catalogueEmpty() const { return catalogue() && catalogue()->exercises.isEmpty(); }
 
 // ---- dragging ----
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/exercise_picker.h"
 #include "core/database/routine_records.h"
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/navigator.h"
@@ -53,8 +54,8 @@ class RoutineEditorState : public ScreenState, public SubRoutePage, public Closa
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY catalogueChanged)
     // [{id, name, color, selected}]
     Q_PROPERTY(QVariantList tags READ tags NOTIFY catalogueChanged)
-    // Catalogue exercises the filter leaves that the routine does not hold yet: [{id, name, symbol}]
-    Q_PROPERTY(QVariantList addableExercises READ addableExercises NOTIFY catalogueChanged)
+    // "Add exercises": the catalogue exercises the filter leaves that the routine does not hold yet.
+    Q_PROPERTY(ExercisePickerState *picker READ picker CONSTANT)
     Q_PROPERTY(bool catalogueEmpty READ catalogueEmpty NOTIFY catalogueChanged)
     Q_PROPERTY(QQuickItem *deleteZone READ deleteZone WRITE setDeleteZone NOTIFY dragSetupChanged)
     Q_PROPERTY(QQuickItem *scrollFlickable READ scrollFlickable WRITE setScrollFlickable NOTIFY dragSetupChanged)
@@ -86,11 +87,13 @@ public:
     int rowCount() const { return int(m_shown.size()); }
     // The routine's exercises as shown (the order of the last drag until the store has it).
     const QList<db::RoutineExercise> &shown() const { return m_shown; }
-    QString searchText() const { return m_search; }
-    void setSearchText(const QString &text);
-    QVariantList tags() const;
-    QVariantList addableExercises() const;
-    bool catalogueEmpty() const;
+    QString searchText() const { return m_picker.searchText(); }
+    void setSearchText(const QString &text) { m_picker.setSearchText(text); }
+    QVariantList tags() const { return m_picker.tags(); }
+    ExercisePickerState *picker() { return &m_picker; }
+    // The exercises "Add exercises" offers, in the catalogue's order.
+    const QList<db::Exercise> &addableExercises() const { return m_picker.shown(); }
+    bool catalogueEmpty() const { return m_picker.catalogueEmpty(); }
     const RoutineCatalogue *catalogue() const;
 
     // Row gestures; rows are indexes into `rows`.
@@ -101,7 +104,7 @@ public:
     Q_INVOKABLE void setNotes(int row, const QString &notes);
     Q_INVOKABLE void removeExercise(int row);
     Q_INVOKABLE void addExercise(const QString &exerciseId);
-    Q_INVOKABLE void toggleTag(const QString &tagId);
+    Q_INVOKABLE void toggleTag(const QString &tagId) { m_picker.toggleTag(tagId); }
 
     // The drag, as in the sets editor.
     QQuickItem *deleteZone() const { return m_drag.deleteZone(); }
@@ -181,8 +184,7 @@ private:
     QList<db::RoutineExercise> m_shown;
     std::optional<QStringList> m_localOrder;
     RoutineRowsModel m_rows;
-    QString m_search;
-    QStringList m_selectedTags;
+    ExercisePickerState m_picker;
     RowDrag m_drag;
     QPointer<AppScope> m_container;
     std::unique_ptr<McpActions> m_actions;

@@ -119,13 +119,15 @@ Item {
                             onClicked: home.openExercises()
                         }
                     }
-                    ExerciseFilterBar {
+                    ExercisePicker {
+                        objectName: "workoutExercisePicker"
                         visible: !home.catalogueEmpty
                         width: parent.width
-                        searchText: home.searchText
-                        tags: home.tags
-                        onSearchEdited: text => home.searchText = text
-                        onTagToggled: tagId => home.toggleTag(tagId)
+                        picker: home.picker
+                        flickable: flick
+                        listName: "catalogueList"
+                        rowNamePrefix: "catalogueExercise_"
+                        onPicked: exerciseId => home.toggleExercise(exerciseId)
                     }
                     AppText {
                         objectName: "noMatchingExercises"
@@ -135,71 +137,6 @@ Item {
                         text: qsTr("No exercise matches the search and the chosen tags.")
                         role: "bodyMedium"
                         color: Theme.textMuted
-                    }
-                    // The catalogue may hold thousands of exercises: only the rows inside the
-                    // page's viewport are made. The list is at most one viewport high and moves
-                    // with the page across the space the whole catalogue takes.
-                    Item {
-                        id: catalogue
-                        objectName: "catalogueList"
-                        width: parent.width
-                        height: catalogueView.count * 44
-                        // The catalogue's top on the page, read again whenever the page scrolls or
-                        // anything above it changes size.
-                        readonly property real pageY: {
-                            flick.contentY; content.height; catalogue.y; startCard.y
-                            return catalogue.mapToItem(flick.contentItem, 0, 0).y
-                        }
-
-                        ListView {
-                            id: catalogueView
-                            width: parent.width
-                            height: Math.min(parent.height, flick.height)
-                            y: Math.max(0, Math.min(flick.contentY - catalogue.pageY, parent.height - height))
-                            contentY: y
-                            interactive: false
-                            model: home.catalogue
-                            delegate: Rectangle {
-                                id: entry
-                                required property string exerciseId
-                                required property string name
-                                required property string symbol
-                                required property bool chosen
-                                objectName: "catalogueExercise_" + name
-                                width: content.width - 32
-                                height: 44
-                                radius: 8
-                                color: chosen ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
-                                              : "transparent"
-                                Accessible.role: Accessible.CheckBox
-                                Accessible.name: name
-                                Accessible.checked: chosen
-                                Row {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    x: 12
-                                    spacing: 12
-                                    Icon {
-                                        symbol: entry.chosen ? "check_box" : "check_box_outline_blank"
-                                        size: 22
-                                        color: entry.chosen ? Theme.primary : Theme.textMuted
-                                    }
-                                    Icon {
-                                        symbol: entry.symbol
-                                        size: 20
-                                        color: Theme.textMuted
-                                    }
-                                    AppText {
-                                        text: entry.name
-                                        role: "bodyLarge"
-                                    }
-                                }
-                                MouseArea {
-                                    anchors.fill: parent
-                                    cursorShape: Qt.PointingHandCursor
-                                    onClicked: home.toggleExercise(entry.exerciseId)
-                                }
-                            }
-                        }
                     }
                     AppButton {
                         objectName: "startWorkoutButton"

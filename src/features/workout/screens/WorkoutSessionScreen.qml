@@ -296,23 +296,20 @@ PageFrame {
                     onClicked: sessionState.openExercises()
                 }
             }
-            Flow {
+            ExercisePicker {
                 objectName: "addExerciseChoices"
                 width: parent.width
-                spacing: 8
                 visible: sessionState.pickerOpen
-                Repeater {
-                    model: sessionState.addableExercises
-                    delegate: TagChip {
-                        required property var modelData
-                        objectName: "addExercise_" + modelData.name
-                        label: modelData.name
-                        showCheck: false
-                        onTapped: {
-                            sessionState.pickerOpen = false
-                            sessionState.addExercise(modelData.id)
-                        }
-                    }
+                picker: sessionState.picker
+                flickable: list
+                // As the running workout always had it: no search or tags; a row adds its exercise and closes.
+                filterable: false
+                checkable: false
+                listName: "addExerciseList"
+                rowNamePrefix: "addExercise_"
+                onPicked: exerciseId => {
+                    sessionState.pickerOpen = false
+                    sessionState.addExercise(exerciseId)
                 }
             }
             AppButton {

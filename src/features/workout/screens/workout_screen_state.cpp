@@ -4,7 +4,6 @@
 #include "core/common/log_failure.h"
 #include "core/constants/exercise_type.h"
 #include "core/database/database.h"
-#include "core/design/app_theme.h"
 #include "core/database/operations.h"
 #include "core/database/routine_operations.h"
 #include "core/database/workout_operations.h"
@@ -24,7 +23,6 @@
 #include "workout_history_state.h"
 #include "workout_session_state.h"
 
-#include <QColor>
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
@@ -55,47 +53,10 @@ McpAction::Label label(const char *text)
 }
 } // namespace
 
-WorkoutCatalogueModel::WorkoutCatalogueModel(QObject *parent)
-    : KeyedListModel([](const db::Exercise &row) -> const QString & { return row.id; }, parent)
+WorkoutScreenState::WorkoutScreenState(QObject *parent) : ScreenState(parent)
 {
+    connect(m_picker, &ExercisePickerState::changed, this, &WorkoutScreenState::filterChanged);
 }
-
-QVariant WorkoutCatalogueModel::data(const QModelIndex &index, int role) const
-{
-    const db::Exercise *row = rowAt(index);
-    if (!row)
-        return {};
-    const db::Exercise &e = *row;
-    switch (role) {
-    case IdRole:
-        return e.id;
-    case NameRole:
-        return e.name;
-    case SymbolRole:
-        return exerciseTypeSymbol(e.type);
-    case ChosenRole:
-        return m_chosen.contains(e.id);
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> WorkoutCatalogueModel::roleNames() const
-{
-    return {{IdRole, "exerciseId"}, {NameRole, "name"}, {SymbolRole, "symbol"}, {ChosenRole, "chosen"}};
-}
-
-void WorkoutCatalogueModel::show(const QList<db::Exercise> &rows, const QStringList &chosen)
-{
-    // The marks first, so rows inserted below already read the new ones.
-    const bool marksChanged = chosen != m_chosen;
-    m_chosen = chosen;
-    apply(rows);
-    if (marksChanged)
-        allRowsChanged({ChosenRole});
-}
-
-WorkoutScreenState::WorkoutScreenState(QObject *parent) : ScreenState(parent) {}
 
 WorkoutScreenState::~WorkoutScreenState() { m_actions.reset(); }
 
@@ -118,7 +79,9 @@ void WorkoutScreenState::start()
                     kept << id;
         m_chosen = kept;
         Q_EMIT dataChanged();
-        filterUpdated();
+        m_picker->setChosen(m_chosen);
+        const WorkoutHomeData &home = m_data->value();
+        m_picker->setCatalogue(home.exercises, home.tags, home.tagIdsByExercise);
         startup::markOnce("workout route: store read shown");
     });
     connect(scope()->languageController(), &LanguageController::languageChanged, this,
@@ -142,42 +105,9 @@ const QList<McpAction> &WorkoutScreenState::actions() const
 
 bool WorkoutScreenState::loading() const { return data() == nullptr; }
 
-void WorkoutScreenState::setSearchText(const QString &text)
-{
-    if (text == m_search)
-        return;
-    m_search = text;
-    filterUpdated();
-}
+bool WorkoutScreenState::catalogueEmpty() const { return m_picker->catalogueEmpty(); }
 
-QVariantList WorkoutScreenState::tags() const
-{
-    QVariantList out;
-    if (!data())
-        return out;
-    for (const db::ExerciseTag &tag : data()->tags)
-        out << QVariantMap{{QStringLiteral("id"), tag.id},
-                           {QStringLiteral("name"), tag.name},
-                           {QStringLiteral("color"), QColor::fromRgba(QRgb(tag.color.value_or(AppColors::brand)))},
-                           {QStringLiteral("selected"), m_selectedTags.contains(tag.id)}};
-    return out;
-}
-
-void WorkoutScreenState::filterUpdated()
-{
-    m_catalogue->show(data() ? workout::filterExercises(data()->exercises, data()->tagIdsByExercise, m_search,
-                                                        m_selectedTags)
-                             : QList<db::Exercise>(),
-                      m_chosen);
-    Q_EMIT filterChanged();
-}
-
-bool WorkoutScreenState::catalogueEmpty() const { return data() && data()->exercises.isEmpty(); }
-
-bool WorkoutScreenState::noMatch() const
-{
-    return data() && !data()->exercises.isEmpty() && m_catalogue->rowCount() == 0;
-}
+bool WorkoutScreenState::noMatch() const { return m_picker->noMatch(); }
 
 bool WorkoutScreenState::hasUnfinished() const { return data() && data()->unfinished.has_value(); }
 
@@ -200,18 +130,13 @@ QVariantList WorkoutScreenState::recent() const
     return out;
 }
 
-void WorkoutScreenState::toggleTag(const QString &tagId)
-{
-    if (!m_selectedTags.removeOne(tagId))
-        m_selectedTags.append(tagId);
-    filterUpdated();
-}
+void WorkoutScreenState::toggleTag(const QString &tagId) { m_picker->toggleTag(tagId); }
 
 void WorkoutScreenState::toggleExercise(const QString &exerciseId)
 {
     if (!m_chosen.removeOne(exerciseId))
         m_chosen.append(exerciseId);
-    filterUpdated();
+    m_picker->setChosen(m_chosen);
 }
 
 QString WorkoutScreenState::defaultName() const
@@ -230,7 +155,7 @@ QCoro::Task<QString> WorkoutScreenState::startWith(QStringList exerciseIds)
     const QString id = co_await container->databaseProvider()->startWorkout(defaultName(), exerciseIds, active);
     if (self) {
         m_chosen.clear();
-        filterUpdated();
+        m_picker->setChosen(m_chosen);
         openSession(id);
     }
     co_return id;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/exercise_picker.h"
 #include "catalogue/exercise_type_symbols.h"
 #include "core/database/routine_records.h"
 #include "core/database/workout_records.h"
@@ -35,24 +36,8 @@ struct WorkoutHomeData {
     QList<db::RoutineSummary> routines;
 };
 
-// The exercises the Workout route's filter leaves, as rows for a list view that makes only the
-// rows it shows (the catalogue may hold thousands). Roles: exerciseId, name, symbol, chosen.
-class WorkoutCatalogueModel : public KeyedListModel<db::Exercise> {
-    Q_OBJECT
-public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, SymbolRole, ChosenRole };
-    explicit WorkoutCatalogueModel(QObject *parent = nullptr);
-
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    // Shows `rows` (as differences) with `chosen` marked: the same rows again only update the
-    // marks.
-    void show(const QList<db::Exercise> &rows, const QStringList &chosen);
-
-private:
-    QStringList m_chosen;
-};
+// The Workout route's rows of exercises to choose from are the picker's.
+using WorkoutCatalogueModel = ExercisePickerModel;
 
 // The Workout route: "Start workout" with exercises chosen from the catalogue (search and tag
 // chips), "Continue workout" while one is unfinished, the recent workouts and the way to the
@@ -66,6 +51,8 @@ class WorkoutScreenState : public ScreenState {
     Q_PROPERTY(QVariantList tags READ tags NOTIFY filterChanged)
     // The exercises the filter leaves, as a list model (roles exerciseId, name, symbol, chosen).
     Q_PROPERTY(QAbstractItemModel *catalogue READ catalogue CONSTANT)
+    // Search, tag chips and the rows above, for the view.
+    Q_PROPERTY(ExercisePickerState *picker READ picker CONSTANT)
     Q_PROPERTY(int chosenCount READ chosenCount NOTIFY filterChanged)
     // The catalogue has no exercise at all (the start card points to the Exercises route).
     Q_PROPERTY(bool catalogueEmpty READ catalogueEmpty NOTIFY filterChanged)
@@ -83,10 +70,11 @@ public:
     ~WorkoutScreenState() override;
 
     bool loading() const;
-    QString searchText() const { return m_search; }
-    void setSearchText(const QString &text);
-    QVariantList tags() const;
-    QAbstractItemModel *catalogue() const { return m_catalogue; }
+    QString searchText() const { return m_picker->searchText(); }
+    void setSearchText(const QString &text) { m_picker->setSearchText(text); }
+    QVariantList tags() const { return m_picker->tags(); }
+    QAbstractItemModel *catalogue() const { return m_picker->rows(); }
+    ExercisePickerState *picker() const { return m_picker; }
     int chosenCount() const { return int(m_chosen.size()); }
     bool catalogueEmpty() const;
     bool noMatch() const;
@@ -129,14 +117,10 @@ private:
     friend struct WorkoutScreenActions;
     QList<McpAction> buildActions();
     void openSession(const QString &sessionId);
-    // The filter, the chosen exercises or the catalogue changed: the model follows, then the view.
-    void filterUpdated();
 
     std::unique_ptr<db::Watch<WorkoutHomeData>> m_data;
-    QString m_search;
-    QStringList m_selectedTags;
     QStringList m_chosen;
-    WorkoutCatalogueModel *m_catalogue = new WorkoutCatalogueModel(this);
+    ExercisePickerState *m_picker = new ExercisePickerState(this);
     std::unique_ptr<McpActions> m_actions;
 };
 

@@ -131,27 +131,14 @@ QString WorkoutSessionState::elapsedText() const
     return workout::elapsedText(end - m_detail->session.startedAt.toSecsSinceEpoch());
 }
 
-QVariantList WorkoutSessionState::addableExercises() const
-{
-    QVariantList out;
-    for (const db::Exercise &exercise : m_catalogue) {
-        bool inWorkout = false;
-        if (m_detail)
-            for (const db::WorkoutExercise &entry : m_detail->exercises)
-                inWorkout = inWorkout || entry.exercise.id == exercise.id;
-        if (!inWorkout)
-            out << QVariantMap{{QStringLiteral("id"), exercise.id}, {QStringLiteral("name"), exercise.name}};
-    }
-    return out;
-}
-
 QString WorkoutSessionState::addableHint() const
 {
-    if (!m_catalogueLoaded)
+    if (!m_picker.loaded())
         return {};
-    if (m_catalogue.isEmpty())
+    if (m_picker.catalogueEmpty())
         return QStringLiteral("catalogueEmpty");
-    return addableExercises().isEmpty() ? QStringLiteral("allAdded") : QString();
+    // This picker has no search or tags, so no rows means every exercise is in the workout.
+    return m_picker.count() == 0 ? QStringLiteral("allAdded") : QString();
 }
 
 void WorkoutSessionState::setPickerOpen(bool open)
@@ -181,8 +168,7 @@ QCoro::Task<void> WorkoutSessionState::reloadCatalogue()
     QList<db::Exercise> all = co_await scope()->databaseProvider()->getAllExercises();
     if (!self)
         co_return;
-    m_catalogue = std::move(all);
-    m_catalogueLoaded = true;
+    m_picker.setCatalogue(std::move(all), {}, {});
     Q_EMIT addableChanged();
 }
 
@@ -203,6 +189,11 @@ QCoro::Task<void> WorkoutSessionState::load()
     Q_EMIT nameChanged();
     Q_EMIT notesChanged();
     Q_EMIT elapsedChanged();
+    QSet<QString> held;
+    if (m_detail)
+        for (const db::WorkoutExercise &entry : m_detail->exercises)
+            held.insert(entry.exercise.id);
+    m_picker.setHeld(std::move(held));
     Q_EMIT addableChanged();
 }
 

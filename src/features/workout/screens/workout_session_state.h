@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/exercise_picker.h"
 #include "core/database/workout_records.h"
 #include "core/mcp/mcp_actions.h"
 #include "core/navigation/navigator.h"
@@ -40,8 +41,8 @@ class WorkoutSessionState : public ScreenState, public SubRoutePage, public Clos
     Q_PROPERTY(int summarySets READ summarySets NOTIFY summaryChanged)
     Q_PROPERTY(QString summaryVolume READ summaryVolume NOTIFY summaryChanged)
     Q_PROPERTY(QStringList summaryRecords READ summaryRecords NOTIFY summaryChanged)
-    // Catalogue exercises not yet in the workout, for "Add exercise": [{id, name}].
-    Q_PROPERTY(QVariantList addableExercises READ addableExercises NOTIFY addableChanged)
+    // "Add exercise": the catalogue exercises not yet in the workout.
+    Q_PROPERTY(ExercisePickerState *picker READ picker CONSTANT)
     // Why there is nothing to add: "" (there is), "catalogueEmpty" or "allAdded".
     Q_PROPERTY(QString addableHint READ addableHint NOTIFY addableChanged)
     // The "Add exercise" picker is open; a back request (Escape, back button) closes it first.
@@ -70,7 +71,7 @@ public:
     int summarySets() const { return m_summarySets; }
     QString summaryVolume() const { return m_summaryVolume; }
     QStringList summaryRecords() const { return m_summaryRecords; }
-    QVariantList addableExercises() const;
+    ExercisePickerState *picker() { return &m_picker; }
     QString addableHint() const;
     bool pickerOpen() const { return m_pickerOpen; }
     void setPickerOpen(bool open);
@@ -141,7 +142,7 @@ private:
     QString m_sessionId;
     std::optional<db::WorkoutDetail> m_detail;
     WorkoutRowsModel m_rows;
-    QList<db::Exercise> m_catalogue;
+    ExercisePickerState m_picker;
     QVariantMap m_heads;
     QTimer m_clock;
     bool m_finished = false;
@@ -152,7 +153,6 @@ private:
     QPointer<AppScope> m_container;
     std::unique_ptr<McpActions> m_actions;
     bool m_reportQueued = false;
-    bool m_catalogueLoaded = false;
     bool m_pickerOpen = false;
 };
 
