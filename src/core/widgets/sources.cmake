@@ -35,6 +35,7 @@ list(APPEND LIFTORA_CORE_SOURCES
 list(APPEND LIFTORA_UI_SOURCES
   core/widgets/row_drag.h core/widgets/row_drag.cpp
   core/widgets/name_color_dialog_state.h core/widgets/name_color_dialog_state.cpp
+  core/widgets/name_color_list_state.h core/widgets/name_color_list_state.cpp
 )
 list(APPEND LIFTORA_UI_QML
   core/widgets/PageFrame.qml
