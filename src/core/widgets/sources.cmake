@@ -27,7 +27,8 @@ list(APPEND LIFTORA_UI_QML
 # draft of the exercise form and the routine editor (headless), the rows dragged to reorder or
 # delete in the sets editor and the routine editor (RowDrag, ReorderableRows with its
 # ReorderableRow), the page frame, text button, text fields, drop-down, segmented selector,
-# the confirmation and the name-and-colour dialogs.
+# the confirmation and the name-and-colour dialogs, and the base state, page and card of the
+# phases and tags screens.
 list(APPEND LIFTORA_CORE_SOURCES
   core/widgets/sets_editor_logic.h core/widgets/sets_editor_logic.cpp
   core/widgets/form_draft.h core/widgets/form_draft.cpp
@@ -45,6 +46,8 @@ list(APPEND LIFTORA_UI_QML
   core/widgets/FormTextField.qml
   core/widgets/FormDropDown.qml
   core/widgets/NameColorDialog.qml
+  core/widgets/NameColorListPage.qml
+  core/widgets/NameColorCard.qml
   core/widgets/ConfirmDialog.qml
   core/widgets/ReorderableRows.qml
   core/widgets/ReorderableRow.qml
