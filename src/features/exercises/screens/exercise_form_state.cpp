@@ -631,12 +631,8 @@ QCoro::Task<void> ExerciseFormState::saveOnExit()
 
 void ExerciseFormState::close()
 {
-    if (!scope())
-        return;
-    Navigator *navigator = scope()->navigator();
-    const auto &pages = navigator->pushedPages();
-    if (!pages.isEmpty() && pages.last().state == this)
-        navigator->pop();
+    if (scope())
+        scope()->navigator()->popIfTop(this);
 }
 
 bool ExerciseFormState::requestClose()

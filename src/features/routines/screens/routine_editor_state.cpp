@@ -520,12 +520,8 @@ QCoro::Task<void> RoutineEditorState::saveOnExit()
 
 void RoutineEditorState::close()
 {
-    if (!scope())
-        return;
-    Navigator *navigator = scope()->navigator();
-    const auto &pages = navigator->pushedPages();
-    if (!pages.isEmpty() && pages.last().state == this)
-        navigator->pop();
+    if (scope())
+        scope()->navigator()->popIfTop(this);
 }
 
 bool RoutineEditorState::requestClose()
