@@ -113,9 +113,17 @@ void TestNavigation::pageMayRefuseToClose()
     nav.requestPop();
     QCOMPARE(page.requests, 1);
     QCOMPARE(nav.depth(), 2);
+    // A page pushed above it meanwhile stays when the page closes itself after its save.
+    RefusingPage above;
+    nav.push("exercise_progress", QUrl("qrc:/progress.qml"));
+    nav.attachState(3, &above);
+    nav.popIfTop(&page);
+    QCOMPARE(nav.depth(), 3);
+    nav.popIfTop(&above);
     // The page saves, then closes itself.
-    nav.pop();
+    nav.popIfTop(&page);
     QCOMPARE(nav.depth(), 1);
+    QCOMPARE(above.requests, 0);
 }
 
 void TestNavigation::popToFirstAsksNobody()

@@ -51,6 +51,12 @@ void Navigator::pop()
             revisited->shownAgain();
 }
 
+void Navigator::popIfTop(const QObject *state)
+{
+    if (!m_pages.isEmpty() && m_pages.last().state == state)
+        pop();
+}
+
 void Navigator::popToFirst()
 {
     const int count = int(m_pages.size());

@@ -54,6 +54,9 @@ public:
     Q_INVOKABLE void requestPop();
     // Closes the top page without asking.
     Q_INVOKABLE void pop();
+    // Closes the top page without asking if its state is `state`: a page that closes itself once
+    // its save is done must not close a page pushed above it meanwhile.
+    void popIfTop(const QObject *state);
     // Closes every page above the first without asking.
     void popToFirst();
 

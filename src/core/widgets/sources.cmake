@@ -23,14 +23,20 @@ list(APPEND LIFTORA_UI_QML
   core/widgets/TimeWheel.qml
   core/widgets/TimeWheelSheet.qml
 )
-# Pieces several features' screens share: the sets editor's logic (headless), the rows dragged
-# to reorder or delete in the sets editor and the routine editor (RowDrag, ReorderableRows with
-# its ReorderableRow), the page frame, text button, text fields, drop-down, segmented selector,
-# the confirmation and the name-and-colour dialogs.
-list(APPEND LIFTORA_CORE_SOURCES core/widgets/sets_editor_logic.h core/widgets/sets_editor_logic.cpp)
+# Pieces several features' screens share: the sets editor's logic and the name-and-description
+# draft of the exercise form and the routine editor (headless), the rows dragged to reorder or
+# delete in the sets editor and the routine editor (RowDrag, ReorderableRows with its
+# ReorderableRow), the page frame, text button, text fields, drop-down, segmented selector,
+# the confirmation and the name-and-colour dialogs, and the base state, page and card of the
+# phases and tags screens.
+list(APPEND LIFTORA_CORE_SOURCES
+  core/widgets/sets_editor_logic.h core/widgets/sets_editor_logic.cpp
+  core/widgets/form_draft.h core/widgets/form_draft.cpp
+)
 list(APPEND LIFTORA_UI_SOURCES
   core/widgets/row_drag.h core/widgets/row_drag.cpp
   core/widgets/name_color_dialog_state.h core/widgets/name_color_dialog_state.cpp
+  core/widgets/name_color_list_state.h core/widgets/name_color_list_state.cpp
 )
 list(APPEND LIFTORA_UI_QML
   core/widgets/PageFrame.qml
@@ -40,6 +46,8 @@ list(APPEND LIFTORA_UI_QML
   core/widgets/FormTextField.qml
   core/widgets/FormDropDown.qml
   core/widgets/NameColorDialog.qml
+  core/widgets/NameColorListPage.qml
+  core/widgets/NameColorCard.qml
   core/widgets/ConfirmDialog.qml
   core/widgets/ReorderableRows.qml
   core/widgets/ReorderableRow.qml

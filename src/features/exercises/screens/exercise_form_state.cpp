@@ -2,7 +2,6 @@
 #include "core/navigation/navigator.h"
 
 #include "core/common/exception.h"
-#include "core/l10n/shown_messages.h"
 #include "core/constants/tag_color.h"
 #include "core/database/active_phase.h"
 #include "core/database/database.h"
@@ -125,13 +124,9 @@ QCoro::Task<void> runSelectPhoto(QPointer<ExerciseFormState> form)
 
 QCoro::Task<void> closeAfterSave(QPointer<ExerciseFormState> form)
 {
-    try {
-        co_await form->saveOnExit();
-    } catch (const std::exception &) {
-        // The form stays open with its edits; the name field says why.
-        co_return;
-    }
-    if (form)
+    // When the save fails the form stays open with its edits; the name field says why.
+    QCoro::Task<bool> saving = FormDraft::succeeded(form->saveOnExit());
+    if (co_await std::move(saving) && form)
         form->close();
 }
 
@@ -143,10 +138,9 @@ QCoro::Task<void> createNewExercise(QPointer<ExerciseFormState> form)
 {
     const QString defaultName =
         localizationsOf(form).translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "New"));
-    form->m_defaultName = defaultName;
     // Named before the row exists, so a name given while it is created (an assistant's action
     // right after the form opens) is not overwritten when the row arrives.
-    form->setName(defaultName);
+    form->m_draft.startNew(defaultName);
     QPointer<db::AppDatabase> db = form->scope()->databaseProvider();
     try {
         db::ExercisesCompanion record;
@@ -200,7 +194,7 @@ QCoro::Task<bool> discardNewExercise(QPointer<ExerciseFormState> form)
     if (!form)
         co_return removed;
     // Settled: closing must not try to remove or save it again.
-    form->m_left = true;
+    form->m_draft.settle();
     form->m_discarding = false;
     scope->noticeHost()->success(localizationsOf(form).translate(
         "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "New exercise discarded")));
@@ -261,7 +255,7 @@ QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
         const bool discarded = co_await db->discardDraftExercise(id, false);
         if (discarded) {
             if (form)
-                form->m_left = true;
+                form->m_draft.settle();
             co_return;
         }
         if (!form)
@@ -270,8 +264,8 @@ QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
     db::ExercisesCompanion record;
     record.id = id;
     record.name = form->name();
-    record.description = form->description().isEmpty() ? db::Value<QString>::null()
-                                                         : db::Value<QString>(form->description());
+    const std::optional<QString> description = form->m_draft.storedDescription();
+    record.description = description ? db::Value<QString>(*description) : db::Value<QString>::null();
     record.type = form->typeCode();
     record.intensityUnit = form->loadUnitCode();
     record.imagePath = form->imagePath().isEmpty() ? db::Value<QString>::null()
@@ -282,21 +276,17 @@ QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
     try {
         found = co_await db->updateExercise(record);
     } catch (const db::InvalidDataException &e) {
-        if (form) {
-            const QString reason = e.reasonFor(QStringLiteral("name"));
-            if (form->name().isEmpty())
-                form->setNameError(localizationsOf(form).translate(
-                    "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Name is required")));
-            else if (!reason.isEmpty())
-                form->setNameError(shownMessage(reason));
-        }
+        if (form)
+            form->m_draft.refuseName(form->name(), e.reasonFor(QStringLiteral("name")),
+                                     localizationsOf(form).translate(
+                                         "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Name is required")));
         throw;
     }
     if (!found) {
         // Deleted meanwhile (on this device or by a pull): the save writes nothing, so the
         // exercise stays deleted, and the form closes saying why.
         if (form) {
-            form->m_left = true;
+            form->m_draft.settle();
             form->scope()->noticeHost()->warning(localizationsOf(form).translate(
                 "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "This exercise was deleted elsewhere")));
             form->close();
@@ -304,8 +294,8 @@ QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
         throw Exception(QStringLiteral("The exercise was deleted elsewhere; nothing was saved."));
     }
     if (form) {
-        form->m_left = true;
-        form->setNameError({});
+        form->m_draft.settle();
+        form->m_draft.setNameError({});
     }
     co_await db->setTagsForExercise(id, tagIds);
 }
@@ -323,6 +313,9 @@ QCoro::Task<std::optional<db::ExercisePhaseConfig>> getOrCreatePhaseConfig(db::A
 
 ExerciseFormState::ExerciseFormState(QObject *parent) : ScreenState(parent), SubRoutePage("exercise_form")
 {
+    connect(&m_draft, &FormDraft::nameChanged, this, &ExerciseFormState::nameChanged);
+    connect(&m_draft, &FormDraft::descriptionChanged, this, &ExerciseFormState::descriptionChanged);
+    connect(&m_draft, &FormDraft::nameErrorChanged, this, &ExerciseFormState::nameErrorChanged);
     for (auto changed : {&ExerciseFormState::nameChanged, &ExerciseFormState::descriptionChanged,
                          &ExerciseFormState::typeChanged, &ExerciseFormState::loadUnitChanged,
                          &ExerciseFormState::tagsChanged, &ExerciseFormState::imagePathChanged,
@@ -335,14 +328,14 @@ ExerciseFormState::~ExerciseFormState()
     if (!scope())
         return;
     // Closed without saving (discard, navigation): a new exercise nobody changed goes again.
-    if (!m_left && !m_exerciseId.isEmpty() && isUntouchedDraft())
+    if (!m_draft.isSettled() && !m_exerciseId.isEmpty() && isUntouchedDraft())
         discardDraft(QPointer<db::AppDatabase>(scope()->databaseProvider()), m_exerciseId);
 }
 
 bool ExerciseFormState::isUntouchedDraft() const
 {
     // Sets are counted by the store, where they are written at once.
-    return !m_exercise && !m_exerciseId.isEmpty() && m_name == m_defaultName && m_description.isEmpty()
+    return !m_exercise && !m_exerciseId.isEmpty() && m_draft.isAsCreated()
            && m_selectedType == ExerciseType::reps && m_selectedLoadUnit == LoadUnit::none
            && m_selectedTagIds.isEmpty() && m_imagePath.isEmpty();
 }
@@ -361,7 +354,8 @@ bool ExerciseFormState::firstLoadDone() const
 
 bool ExerciseFormState::discardable() const
 {
-    return !m_exercise && !m_exerciseId.isEmpty() && !m_left && (isUntouchedDraft() || m_name.trimmed().isEmpty());
+    return !m_exercise && !m_exerciseId.isEmpty() && !m_draft.isSettled()
+           && (isUntouchedDraft() || m_draft.name().trimmed().isEmpty());
 }
 
 void ExerciseFormState::discard()
@@ -397,16 +391,13 @@ void ExerciseFormState::setExercise(const db::Exercise &exercise)
         return; // only before the form starts
     m_exercise = exercise;
     m_exerciseId = exercise.id;
-    m_name = exercise.name;
-    m_description = exercise.description.value_or(QString());
     m_selectedType = exerciseTypeFromCode(exercise.type);
     m_selectedLoadUnit = loadUnitFromCode(exercise.intensityUnit);
     m_imagePath = exercise.imagePath.value_or(QString());
     m_initialized = true;
     Q_EMIT exerciseChanged();
     Q_EMIT exerciseIdChanged();
-    Q_EMIT nameChanged();
-    Q_EMIT descriptionChanged();
+    m_draft.load(exercise.name, exercise.description.value_or(QString()));
     Q_EMIT typeChanged();
     Q_EMIT loadUnitChanged();
     Q_EMIT imagePathChanged();
@@ -469,31 +460,6 @@ const QList<McpAction> &ExerciseFormState::actions() const
 {
     static const QList<McpAction> none;
     return m_actions ? m_actions->actions() : none;
-}
-
-void ExerciseFormState::setName(const QString &name)
-{
-    if (name == m_name)
-        return;
-    m_name = name;
-    Q_EMIT nameChanged();
-    setNameError({});
-}
-
-void ExerciseFormState::setDescription(const QString &description)
-{
-    if (description == m_description)
-        return;
-    m_description = description;
-    Q_EMIT descriptionChanged();
-}
-
-void ExerciseFormState::setNameError(const QString &error)
-{
-    if (error == m_nameError)
-        return;
-    m_nameError = error;
-    Q_EMIT nameErrorChanged();
 }
 
 void ExerciseFormState::setSelectedType(ExerciseType type)
@@ -665,28 +631,16 @@ QCoro::Task<void> ExerciseFormState::saveOnExit()
 
 void ExerciseFormState::close()
 {
-    if (!scope())
-        return;
-    Navigator *navigator = scope()->navigator();
-    const auto &pages = navigator->pushedPages();
-    if (!pages.isEmpty() && pages.last().state == this)
-        navigator->pop();
+    if (scope())
+        scope()->navigator()->popIfTop(this);
 }
 
 bool ExerciseFormState::requestClose()
 {
-    if (!m_saving) {
-        m_saving = true;
-        QPointer<ExerciseFormState> self(this);
-        [](QPointer<ExerciseFormState> form) -> QCoro::Task<void> {
-            if (form->discardable() && !form->isUntouchedDraft())
-                co_await askAndDiscard(form);
-            else
-                co_await closeAfterSave(form);
-            if (form)
-                form->m_saving = false;
-        }(self);
-    }
+    QPointer<ExerciseFormState> self(this);
+    m_draft.leaveOnce([self] {
+        return self->discardable() && !self->isUntouchedDraft() ? askAndDiscard(self) : closeAfterSave(self);
+    });
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/screen_state.h"
 #include "core/navigation/sub_route_page.h"
+#include "core/widgets/form_draft.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -63,11 +64,11 @@ public:
     void setExercise(const QVariant &exercise);
     void setExercise(const db::Exercise &exercise);
 
-    QString name() const { return m_name; }
-    void setName(const QString &name);
-    QString description() const { return m_description; }
-    void setDescription(const QString &description);
-    QString nameError() const { return m_nameError; }
+    QString name() const { return m_draft.name(); }
+    void setName(const QString &name) { m_draft.setName(name); }
+    QString description() const { return m_draft.description(); }
+    void setDescription(const QString &description) { m_draft.setDescription(description); }
+    QString nameError() const { return m_draft.nameError(); }
 
     ExerciseType selectedType() const { return m_selectedType; }
     void setSelectedType(ExerciseType type);
@@ -159,30 +160,24 @@ private:
     friend QCoro::Task<void> loadTags(QPointer<ExerciseFormState>, QString);
     friend QCoro::Task<void> saveExercise(QPointer<ExerciseFormState>);
     friend QCoro::Task<bool> discardNewExercise(QPointer<ExerciseFormState>);
-    void setNameError(const QString &error);
     void maybeSelectDefaultPhase();
     void applyExerciseId(const QString &id);
     void reportRoute();
     void retranslate();
 
     std::optional<db::Exercise> m_exercise;
-    QString m_name;
-    QString m_description;
-    QString m_nameError;
+    // Name and description (a new exercise starts with the default name), the name's message,
+    // and the leave that writes them.
+    FormDraft m_draft{FormDraft::NameEdit::ClearsError};
     ExerciseType m_selectedType = ExerciseType::reps;
     LoadUnit m_selectedLoadUnit = LoadUnit::none;
     QStringList m_selectedTagIds;
     QString m_selectedPhaseId;
     QString m_exerciseId;
-    // The name a new exercise was created with.
-    QString m_defaultName;
-    // A leave already settled the row (saved, removed, or found deleted).
-    bool m_left = false;
     bool m_initialized = false;
     QString m_copiedConfigId;
     QString m_copiedFromPhaseId;
     QString m_imagePath;
-    bool m_saving = false;
     bool m_defaultPhaseQueued = false;
     bool m_createFailed = false;
     bool m_discarding = false;

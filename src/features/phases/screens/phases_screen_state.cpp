@@ -4,8 +4,6 @@
 #include "core/common/log_failure.h"
 #include "core/database/active_phase.h"
 #include "core/database/database.h"
-#include "core/l10n/language_controller.h"
-#include "core/mcp/mcp_app_state.h"
 #include "core/mcp/mcp_param_checks.h"
 #include "core/navigation/dialog_host.h"
 #include "core/navigation/notice_host.h"
@@ -14,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QQmlEngine>
 
 namespace liftora {
 
@@ -25,7 +22,6 @@ namespace {
 constexpr const char *kContext = "PhasesScreen";
 const QString kDialogKind = QStringLiteral("phaseDialog");
 const QString kDeleteKind = QStringLiteral("phaseDelete");
-const QString kDialogView = QStringLiteral("qrc:/qt/qml/Liftora/core/widgets/NameColorDialog.qml");
 const QString kDeleteView = QStringLiteral("qrc:/qt/qml/Liftora/features/phases/screens/PhaseDeleteDialog.qml");
 
 // In the window's language (the installed catalogue).
@@ -33,34 +29,12 @@ QString translated(const char *text) { return QCoreApplication::translate(kConte
 
 QString lastPhaseText() { return translated(QT_TRANSLATE_NOOP("PhasesScreen", "Cannot delete the last phase")); }
 
-std::optional<qint64> storedValue(TagColor color) { return qint64(value(color)); }
+// What the actions share with the tags screen's.
+using Shared = NameColorListState;
 
-// The colour a stored value stands for, cyan when absent or unknown (what the dialog preselects).
-QString colorNameOrUnknown(std::optional<qint64> stored)
-{
-    const auto color = tagColorFromValue(stored);
-    return color ? name(*color) : QStringLiteral("unknown");
-}
-
-// The "name" parameter of an action, checked first: text that is not blank, else the action's refusal.
-std::pair<std::string, McpParamCheck> nameCheck(const char *actionId)
-{
-    return nonBlankParam("name", QStringLiteral("%1 requires a non-empty \"name\".").arg(QLatin1String(actionId)));
-}
-
-QString givenName(const McpJson &params) { return QString::fromStdString(params.at("name").get<std::string>()); }
-
-// The first phase whose stored name, lower-cased, equals the wanted name trimmed and lower-cased.
 const db::Phase &findPhase(const QList<db::Phase> &phases, const QString &wanted)
 {
-    const QString key = wanted.trimmed().toLower();
-    for (const db::Phase &phase : phases)
-        if (phase.name.toLower() == key)
-            return phase;
-    QStringList names;
-    for (const db::Phase &phase : phases)
-        names << phase.name;
-    throw Exception(QStringLiteral("No phase named \"%1\". Available: %2.").arg(wanted, names.join(QStringLiteral(", "))));
+    return Shared::findNamed(phases, wanted, "phase");
 }
 
 // A new phase goes to the end: one above the last live phase, 0 for the first.
@@ -69,19 +43,7 @@ qint64 nextOrderIndex(const QList<db::Phase> &phases)
     return phases.isEmpty() ? 0 : phases.last().orderIndex + 1;
 }
 
-McpJson colorParam(const McpJson &params)
-{
-    const auto it = params.find("color");
-    return it == params.end() ? McpJson() : *it;
-}
-
-McpJson phaseResult(const QString &id, const QString &name)
-{
-    McpJson result = McpJson::object();
-    result["phase_id"] = toMcpJson(id);
-    result["name"] = toMcpJson(name);
-    return result;
-}
+McpJson phaseResult(const QString &id, const QString &name) { return Shared::rowResult("phase_id", id, name); }
 
 // Inserts a phase at the end and gives every exercise a configuration for it. The store outlives
 // any screen, so the second step runs even when the screen closed meanwhile.
@@ -93,18 +55,11 @@ QCoro::Task<QString> insertPhaseAtEnd(QPointer<db::AppDatabase> database, QStrin
     if (!database)
         throw Exception(QStringLiteral("The store is not available."));
     const QString id = co_await database->insertPhase(
-        db::companions::phase(QString(), name, storedValue(color), nextOrderIndex(phases)));
+        db::companions::phase(QString(), name, Shared::storedValue(color), nextOrderIndex(phases)));
     if (!database)
         throw Exception(QStringLiteral("The store is not available."));
     co_await database->createPhaseConfigsForPhase(id);
     co_return id;
-}
-
-QCoro::Task<void> releaseWhenClosed(Pending<QVariant>::Awaiter answer, QPointer<QObject> dialog)
-{
-    co_await answer;
-    if (dialog)
-        dialog->deleteLater();
 }
 
 AppScope *scopeOf(const QPointer<PhasesScreenState> &state)
@@ -118,9 +73,8 @@ AppScope *scopeOf(const QPointer<PhasesScreenState> &state)
 
 QCoro::Task<McpJson> runCreate(QPointer<PhasesScreenState> self, McpJson params)
 {
-    const QString name = givenName(params).trimmed();
-    const TagColor color =
-        PhasesScreenState::parseColor(colorParam(params)).value_or(TagColor::cyan);
+    const QString name = Shared::givenName(params).trimmed();
+    const TagColor color = Shared::parseColor(Shared::colorParam(params)).value_or(TagColor::cyan);
     QPointer<db::AppDatabase> database = scopeOf(self)->databaseProvider();
     const QString id = co_await insertPhaseAtEnd(database, name, color);
     McpJson result = McpJson::object();
@@ -132,23 +86,11 @@ QCoro::Task<McpJson> runCreate(QPointer<PhasesScreenState> self, McpJson params)
 
 QCoro::Task<McpJson> runUpdate(QPointer<PhasesScreenState> self, McpJson params)
 {
-    const QString wanted = givenName(params);
+    const QString wanted = Shared::givenName(params);
     QPointer<db::AppDatabase> database = scopeOf(self)->databaseProvider();
     const QList<db::Phase> phases = co_await database->getAllPhases();
     const db::Phase phase = findPhase(phases, wanted);
-
-    QString newName = phase.name;
-    const auto newNameIt = params.find("new_name");
-    if (newNameIt != params.end() && newNameIt->is_string()) {
-        const QString given = QString::fromStdString(newNameIt->get<std::string>()).trimmed();
-        if (!given.isEmpty())
-            newName = given;
-    }
-    qint64 colorValue = qint64(value(TagColor::cyan));
-    if (const auto parsed = PhasesScreenState::parseColor(colorParam(params)))
-        colorValue = qint64(value(*parsed));
-    else if (phase.color)
-        colorValue = *phase.color;
+    const auto [newName, colorValue] = Shared::updatedNameAndColor(phase, params);
 
     if (!database)
         throw Exception(QStringLiteral("The store is not available."));
@@ -162,7 +104,7 @@ QCoro::Task<McpJson> runUpdate(QPointer<PhasesScreenState> self, McpJson params)
 
 QCoro::Task<McpJson> runDelete(QPointer<PhasesScreenState> self, McpJson params)
 {
-    const QString wanted = givenName(params);
+    const QString wanted = Shared::givenName(params);
     QPointer<db::AppDatabase> database = scopeOf(self)->databaseProvider();
     const QList<db::Phase> phases = co_await database->getAllPhases();
     // Refused before the name is even looked up.
@@ -177,7 +119,7 @@ QCoro::Task<McpJson> runDelete(QPointer<PhasesScreenState> self, McpJson params)
 
 QCoro::Task<McpJson> runSetActive(QPointer<PhasesScreenState> self, McpJson params)
 {
-    const QString wanted = givenName(params);
+    const QString wanted = Shared::givenName(params);
     AppScope *scope = scopeOf(self);
     QPointer<WorkoutSettingsNotifier> settings = scope->workoutSettingsProvider();
     const QList<db::Phase> phases = co_await scope->databaseProvider()->getAllPhases();
@@ -200,7 +142,7 @@ QCoro::Task<McpJson> runList(QPointer<PhasesScreenState> self, McpJson)
         McpJson item = McpJson::object();
         item["id"] = toMcpJson(phase.id);
         item["name"] = toMcpJson(phase.name);
-        item["color"] = toMcpJson(colorNameOrUnknown(phase.color));
+        item["color"] = toMcpJson(Shared::colorNameOrUnknown(phase.color));
         item["is_active"] = phase.id == activeId;
         list.push_back(std::move(item));
     }
@@ -238,7 +180,7 @@ QCoro::Task<bool> PhaseDialogState::store(QString name, TagColor color)
     const std::optional<db::Phase> phase = m_phase;
     if (phase) {
         QCoro::Task<bool> updating =
-            database->updatePhase(db::companions::phase(phase->id, name, storedValue(color), phase->orderIndex));
+            database->updatePhase(db::companions::phase(phase->id, name, Shared::storedValue(color), phase->orderIndex));
         co_return co_await std::move(updating);
     }
     co_await insertPhaseAtEnd(database, name, color);
@@ -252,49 +194,23 @@ QString PhaseDialogState::deletedElsewhereNotice() const
 
 // ---- the screen ----
 
-PhasesScreenState::PhasesScreenState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
+PhasesScreenState::PhasesScreenState(QObject *parent) : NameColorListState(kRoute, QStringLiteral("Phases"), parent) {}
 
-PhasesScreenState::~PhasesScreenState()
-{
-    m_phasesActions.reset();
-}
-
-const QStringList &PhasesScreenState::colorNames()
-{
-    static const QStringList names = [] {
-        QStringList out;
-        for (const auto &entry : kTagColors)
-            out << QString::fromLatin1(entry.name);
-        return out;
-    }();
-    return names;
-}
-
-std::optional<TagColor> PhasesScreenState::parseColor(const McpJson &value)
-{
-    if (!value.is_string())
-        return std::nullopt;
-    return tagColorFromName(QString::fromStdString(value.get<std::string>()));
-}
+PhasesScreenState::~PhasesScreenState() = default;
 
 QColor PhasesScreenState::tileColor(std::optional<qint64> stored)
 {
-    const auto color = tagColorFromValue(stored);
-    return QColor::fromRgba(color ? value(*color) : value(TagColor::cyan));
+    return tileColorOr(stored, value(TagColor::cyan));
 }
 
 void PhasesScreenState::start()
 {
-    m_providerContainer = scope();
+    startReporting();
     m_phases = scope()->databaseProvider()->watchAllPhases();
     connect(m_phases.get(), &db::WatchBase::updated, this, &PhasesScreenState::phasesChanged);
     connect(scope()->workoutSettingsProvider(), &WorkoutSettingsNotifier::valueChanged, this,
             &PhasesScreenState::phasesChanged);
-    connect(scope()->languageController(), &LanguageController::languageChanged, this,
-            &PhasesScreenState::scheduleSubRouteReport);
-    m_phasesActions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
-    m_phasesActions->setActions(buildActions());
-    scheduleSubRouteReport();
+    registerActions(buildActions());
 }
 
 bool PhasesScreenState::loading() const { return !m_phases || !m_phases->hasValue(); }
@@ -324,23 +240,12 @@ QVariantList PhasesScreenState::phasesModel() const
     return out;
 }
 
-const QList<McpAction> &PhasesScreenState::actions() const
-{
-    static const QList<McpAction> none;
-    return m_phasesActions ? m_phasesActions->actions() : none;
-}
-
 void PhasesScreenState::showPhaseDialog(const QString &phaseId)
 {
-    if (phaseId.isEmpty()) {
+    if (phaseId.isEmpty())
         openPhaseDialog(std::nullopt);
-        return;
-    }
-    for (const db::Phase &phase : phaseList())
-        if (phase.id == phaseId) {
-            openPhaseDialog(phase);
-            return;
-        }
+    else if (const db::Phase *phase = rowWithId(phaseList(), phaseId))
+        openPhaseDialog(*phase);
 }
 
 PhaseDialogState *PhasesScreenState::openPhaseDialog(std::optional<db::Phase> phase)
@@ -348,13 +253,7 @@ PhaseDialogState *PhasesScreenState::openPhaseDialog(std::optional<db::Phase> ph
     if (!scope())
         return nullptr;
     auto *dialog = new PhaseDialogState(scope(), std::move(phase), this);
-    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
-    DialogRequest request;
-    request.kind = kDialogKind;
-    request.data = {{QStringLiteral("view"), kDialogView},
-                    {QStringLiteral("state"), QVariant::fromValue<QObject *>(dialog)}};
-    auto task = releaseWhenClosed(scope()->dialogHost()->show(std::move(request)), dialog);
-    Q_UNUSED(task)
+    showDialog(dialog, kDialogKind);
     return dialog;
 }
 
@@ -383,9 +282,9 @@ void PhasesScreenState::confirmDelete(const QString &phaseId)
 
 bool PhasesScreenState::deleteDialogShown(const QString &phaseId) const
 {
-    if (!m_providerContainer || !m_providerContainer->dialogHost()->isOpen())
+    if (!container() || !container()->dialogHost()->isOpen())
         return false;
-    const QVariantMap current = m_providerContainer->dialogHost()->current();
+    const QVariantMap current = container()->dialogHost()->current();
     return current.value(QStringLiteral("kind")) == kDeleteKind &&
            current.value(QStringLiteral("data")).toMap().value(QStringLiteral("phaseId")) == phaseId;
 }
@@ -428,21 +327,6 @@ void PhasesScreenState::setActivePhase(const QString &phaseId)
     Q_UNUSED(task)
 }
 
-void PhasesScreenState::scheduleSubRouteReport()
-{
-    // After the frame that shows the screen, and only while it still exists.
-    if (m_reportQueued)
-        return;
-    m_reportQueued = true;
-    QMetaObject::invokeMethod(this, &PhasesScreenState::reportSubRoute, Qt::QueuedConnection);
-}
-
-void PhasesScreenState::reportSubRoute()
-{
-    m_reportQueued = false;
-    showSubRoute(m_providerContainer, QStringLiteral("Phases"));
-}
-
 QList<McpAction> PhasesScreenState::buildActions()
 {
     QPointer<PhasesScreenState> self(this);
@@ -461,7 +345,7 @@ QList<McpAction> PhasesScreenState::buildActions()
     create.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Create phase"));
     create.handler = withParamChecks(
         create.paramsSchema,
-        {nameCheck("phases.create")},
+        {Shared::nameCheck("phases.create")},
         [self](McpJson params) { return runCreate(self, std::move(params)); });
 
     McpAction update;
@@ -476,7 +360,7 @@ QList<McpAction> PhasesScreenState::buildActions()
     update.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Update phase"));
     update.handler = withParamChecks(
         update.paramsSchema,
-        {nameCheck("phases.update")},
+        {Shared::nameCheck("phases.update")},
         [self](McpJson params) { return runUpdate(self, std::move(params)); });
 
     const McpJson byName = [] {
@@ -493,7 +377,7 @@ QList<McpAction> PhasesScreenState::buildActions()
     remove.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Delete phase"));
     remove.handler = withParamChecks(
         remove.paramsSchema,
-        {nameCheck("phases.delete")},
+        {Shared::nameCheck("phases.delete")},
         [self](McpJson params) { return runDelete(self, std::move(params)); });
 
     McpAction setActive;
@@ -503,7 +387,7 @@ QList<McpAction> PhasesScreenState::buildActions()
     setActive.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Set active phase"));
     setActive.handler = withParamChecks(
         setActive.paramsSchema,
-        {nameCheck("phases.set_active")},
+        {Shared::nameCheck("phases.set_active")},
         [self](McpJson params) { return runSetActive(self, std::move(params)); });
 
     McpAction list;

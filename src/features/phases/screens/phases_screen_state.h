@@ -3,9 +3,8 @@
 #include "core/constants/tag_color.h"
 #include "core/database/records.h"
 #include "core/mcp/mcp_actions.h"
-#include "core/navigation/screen_state.h"
-#include "core/navigation/sub_route_page.h"
 #include "core/widgets/name_color_dialog_state.h"
+#include "core/widgets/name_color_list_state.h"
 
 #include <QColor>
 #include <QPointer>
@@ -44,7 +43,7 @@ private:
 // The phases screen: the live phases in order with the active one marked, the add-or-edit
 // dialog, deletion with a confirmation (never of the last phase), the sub-route "phases" and the
 // five `phases.*` assistant actions.
-class PhasesScreenState : public ScreenState, public SubRoutePage {
+class PhasesScreenState : public NameColorListState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY phasesChanged)
@@ -57,10 +56,6 @@ public:
     ~PhasesScreenState() override;
 
     static constexpr const char *kRoute = "phases";
-    // The names of the ten colours in their order.
-    static const QStringList &colorNames();
-    // An assistant's colour: text, trimmed and lower-cased, matching a colour name; else none.
-    static std::optional<TagColor> parseColor(const McpJson &value);
     // The colour a tile shows: the matching colour, else cyan's value.
     static QColor tileColor(std::optional<qint64> stored);
 
@@ -85,8 +80,6 @@ public:
     // The confirmation's delete, awaitable.
     QCoro::Task<void> deletePhaseFromDialog(QString phaseId);
 
-    const QList<McpAction> &actions() const;
-
 Q_SIGNALS:
     void phasesChanged();
 
@@ -94,15 +87,10 @@ protected:
     void start() override;
 
 private:
-    void scheduleSubRouteReport();
-    void reportSubRoute();
     QList<McpAction> buildActions();
     bool deleteDialogShown(const QString &phaseId) const;
 
-    QPointer<AppScope> m_providerContainer;
     std::unique_ptr<db::Watch<QList<db::Phase>>> m_phases;
-    std::unique_ptr<McpActions> m_phasesActions;
-    bool m_reportQueued = false;
     bool m_deleting = false;
 };
 

@@ -68,25 +68,24 @@ struct RoutineEditorRun {
             // A new routine left as it was created is not kept.
             co_await db->softDeleteRoutine(planId);
             if (editor)
-                editor->m_left = true;
+                editor->m_draft.settle();
             co_return;
         }
-        const QString name = editor->m_name;
-        const std::optional<QString> description =
-            editor->m_description.isEmpty() ? std::nullopt : std::optional<QString>(editor->m_description);
+        const QString name = editor->m_draft.name();
+        const std::optional<QString> description = editor->m_draft.storedDescription();
         bool found = false;
         try {
             found = co_await db->updateRoutine(planId, name, description);
         } catch (const db::InvalidDataException &e) {
             if (editor)
-                editor->setNameError(name.isEmpty() ? localizationsOf(editor).translate(
-                                                          kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Name is required"))
-                                                    : shownMessage(e.reasonFor(QStringLiteral("name"))));
+                editor->m_draft.refuseName(
+                    name, e.reasonFor(QStringLiteral("name")),
+                    localizationsOf(editor).translate(kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Name is required")));
             throw;
         }
         if (!found) {
             if (editor) {
-                editor->m_left = true;
+                editor->m_draft.settle();
                 editor->scope()->noticeHost()->warning(localizationsOf(editor).translate(
                     kContext, QT_TRANSLATE_NOOP("RoutineEditor", "This routine was deleted elsewhere")));
                 editor->close();
@@ -94,25 +93,17 @@ struct RoutineEditorRun {
             throw Exception(QStringLiteral("The routine was deleted elsewhere; nothing was saved."));
         }
         if (editor) {
-            editor->m_left = true;
-            editor->setNameError({});
+            editor->m_draft.settle();
+            editor->m_draft.setNameError({});
         }
     }
 
     static QCoro::Task<void> closeAfterSave(QPointer<RoutineEditorState> editor)
     {
-        try {
-            co_await editor->saveOnExit();
-        } catch (...) {
-            // The editor stays open with its edits; the name field says why.
-            if (editor)
-                editor->m_saving = false;
-            co_return;
-        }
-        if (editor) {
-            editor->m_saving = false;
+        // When the save fails the editor stays open with its edits; the name field says why.
+        QCoro::Task<bool> saving = FormDraft::succeeded(editor->saveOnExit());
+        if (co_await std::move(saving) && editor)
             editor->close();
-        }
     }
 
     static QCoro::Task<void> reorder(QPointer<db::AppDatabase> db, QString planId, QStringList rowIds)
@@ -164,6 +155,9 @@ struct RoutineEditorRun {
 
 RoutineEditorState::RoutineEditorState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute)
 {
+    connect(&m_draft, &FormDraft::nameChanged, this, &RoutineEditorState::nameChanged);
+    connect(&m_draft, &FormDraft::descriptionChanged, this, &RoutineEditorState::descriptionChanged);
+    connect(&m_draft, &FormDraft::nameErrorChanged, this, &RoutineEditorState::nameErrorChanged);
     connect(&m_drag, &RowDrag::dragChanged, this, &RoutineEditorState::dragChanged);
     connect(&m_drag, &RowDrag::deleteZoneHoveredChanged, this, &RoutineEditorState::deleteZoneHoveredChanged);
     connect(&m_picker, &ExercisePickerState::changed, this, &RoutineEditorState::catalogueChanged);
@@ -176,7 +170,7 @@ RoutineEditorState::~RoutineEditorState()
     if (!m_container)
         return;
     // Closed without saving (discard, navigation): a new routine nobody changed goes again.
-    if (!m_left && isUntouchedDraft())
+    if (!m_draft.isSettled() && isUntouchedDraft())
         discardDraft(QPointer<db::AppDatabase>(m_container->databaseProvider()), m_planId);
 }
 
@@ -248,13 +242,8 @@ void RoutineEditorState::onDetail()
         m_missing = true;
         m_shown.clear();
     } else {
-        if (!m_loaded) {
-            m_name = detail->plan.name;
-            m_initialName = m_name;
-            m_description = detail->plan.description.value_or(QString());
-            Q_EMIT nameChanged();
-            Q_EMIT descriptionChanged();
-        }
+        if (!m_loaded)
+            m_draft.load(detail->plan.name, detail->plan.description.value_or(QString()));
         QList<db::RoutineExercise> delivered = detail->exercises;
         if (m_localOrder) {
             QStringList ids;
@@ -327,34 +316,9 @@ void RoutineEditorState::rebuildRows()
     m_rows.apply(rows);
 }
 
-void RoutineEditorState::setName(const QString &name)
-{
-    if (name == m_name)
-        return;
-    m_name = name;
-    Q_EMIT nameChanged();
-}
-
-void RoutineEditorState::setDescription(const QString &description)
-{
-    if (description == m_description)
-        return;
-    m_description = description;
-    Q_EMIT descriptionChanged();
-}
-
-void RoutineEditorState::setNameError(const QString &error)
-{
-    if (error == m_nameError)
-        return;
-    m_nameError = error;
-    Q_EMIT nameErrorChanged();
-}
-
 bool RoutineEditorState::isUntouchedDraft() const
 {
-    return m_isNew && m_loaded && !m_missing && m_name == m_initialName && m_description.isEmpty() &&
-           m_shown.isEmpty();
+    return m_isNew && m_loaded && !m_missing && m_draft.isAsCreated() && m_shown.isEmpty();
 }
 
 // ---- rows ----
@@ -556,20 +520,13 @@ QCoro::Task<void> RoutineEditorState::saveOnExit()
 
 void RoutineEditorState::close()
 {
-    if (!scope())
-        return;
-    Navigator *navigator = scope()->navigator();
-    const auto &pages = navigator->pushedPages();
-    if (!pages.isEmpty() && pages.last().state == this)
-        navigator->pop();
+    if (scope())
+        scope()->navigator()->popIfTop(this);
 }
 
 bool RoutineEditorState::requestClose()
 {
-    if (!m_saving) {
-        m_saving = true;
-        RoutineEditorRun::closeAfterSave(QPointer<RoutineEditorState>(this));
-    }
+    m_draft.leaveOnce([self = QPointer<RoutineEditorState>(this)] { return RoutineEditorRun::closeAfterSave(self); });
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/screen_state.h"
 #include "core/navigation/sub_route_page.h"
+#include "core/widgets/form_draft.h"
 #include "core/widgets/row_drag.h"
 #include "routine_rows_model.h"
 
@@ -77,11 +78,11 @@ public:
     bool isNew() const { return m_isNew; }
     void setIsNew(bool isNew);
     bool loading() const { return !m_loaded; }
-    QString name() const { return m_name; }
-    void setName(const QString &name);
-    QString description() const { return m_description; }
-    void setDescription(const QString &description);
-    QString nameError() const { return m_nameError; }
+    QString name() const { return m_draft.name(); }
+    void setName(const QString &name) { m_draft.setName(name); }
+    QString description() const { return m_draft.description(); }
+    void setDescription(const QString &description) { m_draft.setDescription(description); }
+    QString nameError() const { return m_draft.nameError(); }
     QAbstractItemModel *rows() { return &m_rows; }
     const RoutineRowsModel &rowsModel() const { return m_rows; }
     int rowCount() const { return int(m_shown.size()); }
@@ -165,20 +166,14 @@ private:
     void writeRowTargets(int row, std::optional<qint64> sets, std::optional<qint64> reps,
                          std::optional<qint64> rest);
     bool isUntouchedDraft() const;
-    void setNameError(const QString &error);
     void reportRoute();
 
     QString m_planId;
     bool m_isNew = false;
     bool m_loaded = false;
     bool m_missing = false;
-    QString m_name;
-    QString m_description;
-    QString m_initialName;
-    QString m_nameError;
-    // A leave already settled the routine (saved, removed, or found deleted).
-    bool m_left = false;
-    bool m_saving = false;
+    // Name and description as first read, the name's message, and the leave that writes them.
+    FormDraft m_draft{FormDraft::NameEdit::KeepsError};
     std::unique_ptr<db::Watch<std::optional<db::RoutineDetail>>> m_detail;
     std::unique_ptr<db::Watch<RoutineCatalogue>> m_catalogue;
     QList<db::RoutineExercise> m_shown;

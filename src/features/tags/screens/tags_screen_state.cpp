@@ -4,15 +4,12 @@
 #include "core/common/log_failure.h"
 #include "core/database/database.h"
 #include "core/design/app_theme.h"
-#include "core/l10n/language_controller.h"
-#include "core/mcp/mcp_app_state.h"
 #include "core/mcp/mcp_param_checks.h"
 #include "core/navigation/dialog_host.h"
 #include "core/providers/app_scope.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QQmlEngine>
 
 namespace liftora {
 
@@ -22,60 +19,19 @@ namespace {
 
 constexpr const char *kContext = "TagsScreen";
 const QString kDialogKind = QStringLiteral("tagDialog");
-const QString kDialogView = QStringLiteral("qrc:/qt/qml/Liftora/core/widgets/NameColorDialog.qml");
 
 // In the window's language (the installed catalogue).
 QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
 
-std::optional<qint64> storedValue(TagColor color) { return qint64(value(color)); }
+// What the actions share with the phases screen's.
+using Shared = NameColorListState;
 
-QString colorNameOrUnknown(std::optional<qint64> stored)
-{
-    const auto color = tagColorFromValue(stored);
-    return color ? name(*color) : QStringLiteral("unknown");
-}
-
-// The "name" parameter of an action, checked first: text that is not blank, else the action's refusal.
-std::pair<std::string, McpParamCheck> nameCheck(const char *actionId)
-{
-    return nonBlankParam("name", QStringLiteral("%1 requires a non-empty \"name\".").arg(QLatin1String(actionId)));
-}
-
-QString givenName(const McpJson &params) { return QString::fromStdString(params.at("name").get<std::string>()); }
-
-// The first tag whose stored name, lower-cased, equals the wanted name trimmed and lower-cased.
 const db::ExerciseTag &findTag(const QList<db::ExerciseTag> &tags, const QString &wanted)
 {
-    const QString key = wanted.trimmed().toLower();
-    for (const db::ExerciseTag &tag : tags)
-        if (tag.name.toLower() == key)
-            return tag;
-    QStringList names;
-    for (const db::ExerciseTag &tag : tags)
-        names << tag.name;
-    throw Exception(QStringLiteral("No tag named \"%1\". Available: %2.").arg(wanted, names.join(QStringLiteral(", "))));
+    return Shared::findNamed(tags, wanted, "tag");
 }
 
-McpJson tagResult(const QString &id, const QString &name)
-{
-    McpJson result = McpJson::object();
-    result["tag_id"] = toMcpJson(id);
-    result["name"] = toMcpJson(name);
-    return result;
-}
-
-McpJson colorParam(const McpJson &params)
-{
-    const auto it = params.find("color");
-    return it == params.end() ? McpJson() : *it;
-}
-
-QCoro::Task<void> releaseWhenClosed(Pending<QVariant>::Awaiter answer, QPointer<QObject> dialog)
-{
-    co_await answer;
-    if (dialog)
-        dialog->deleteLater();
-}
+McpJson tagResult(const QString &id, const QString &name) { return Shared::rowResult("tag_id", id, name); }
 
 QPointer<db::AppDatabase> databaseOf(const QPointer<TagsScreenState> &state)
 {
@@ -94,11 +50,11 @@ void requireStore(const QPointer<db::AppDatabase> &database)
 
 QCoro::Task<McpJson> runCreate(QPointer<TagsScreenState> self, McpJson params)
 {
-    const QString name = givenName(params).trimmed();
-    const TagColor color = TagsScreenState::parseColor(colorParam(params)).value_or(TagColor::cyan);
+    const QString name = Shared::givenName(params).trimmed();
+    const TagColor color = Shared::parseColor(Shared::colorParam(params)).value_or(TagColor::cyan);
     QPointer<db::AppDatabase> database = databaseOf(self);
     // No test for an existing tag of the same name.
-    const QString id = co_await database->insertTag(db::companions::tag(QString(), name, storedValue(color)));
+    const QString id = co_await database->insertTag(db::companions::tag(QString(), name, Shared::storedValue(color)));
     McpJson result = McpJson::object();
     result["tag_id"] = toMcpJson(id);
     result["name"] = toMcpJson(name);
@@ -108,23 +64,11 @@ QCoro::Task<McpJson> runCreate(QPointer<TagsScreenState> self, McpJson params)
 
 QCoro::Task<McpJson> runUpdate(QPointer<TagsScreenState> self, McpJson params)
 {
-    const QString wanted = givenName(params);
+    const QString wanted = Shared::givenName(params);
     QPointer<db::AppDatabase> database = databaseOf(self);
     const QList<db::ExerciseTag> tags = co_await database->getAllTags();
     const db::ExerciseTag tag = findTag(tags, wanted);
-
-    QString newName = tag.name;
-    const auto newNameIt = params.find("new_name");
-    if (newNameIt != params.end() && newNameIt->is_string()) {
-        const QString given = QString::fromStdString(newNameIt->get<std::string>()).trimmed();
-        if (!given.isEmpty())
-            newName = given;
-    }
-    qint64 colorValue = qint64(value(TagColor::cyan));
-    if (const auto parsed = TagsScreenState::parseColor(colorParam(params)))
-        colorValue = qint64(value(*parsed));
-    else if (tag.color)
-        colorValue = *tag.color;
+    const auto [newName, colorValue] = Shared::updatedNameAndColor(tag, params);
 
     requireStore(database);
     QCoro::Task<bool> updating = database->updateTag(db::companions::tag(tag.id, newName, colorValue));
@@ -136,7 +80,7 @@ QCoro::Task<McpJson> runUpdate(QPointer<TagsScreenState> self, McpJson params)
 
 QCoro::Task<McpJson> runDelete(QPointer<TagsScreenState> self, McpJson params)
 {
-    const QString wanted = givenName(params);
+    const QString wanted = Shared::givenName(params);
     QPointer<db::AppDatabase> database = databaseOf(self);
     const QList<db::ExerciseTag> tags = co_await database->getAllTags();
     const db::ExerciseTag tag = findTag(tags, wanted);
@@ -154,7 +98,7 @@ QCoro::Task<McpJson> runList(QPointer<TagsScreenState> self, McpJson)
         McpJson item = McpJson::object();
         item["id"] = toMcpJson(tag.id);
         item["name"] = toMcpJson(tag.name);
-        item["color"] = toMcpJson(colorNameOrUnknown(tag.color));
+        item["color"] = toMcpJson(Shared::colorNameOrUnknown(tag.color));
         list.push_back(std::move(item));
     }
     McpJson result = McpJson::object();
@@ -190,10 +134,11 @@ QCoro::Task<bool> TagDialogState::store(QString name, TagColor color)
     QPointer<db::AppDatabase> database = scope()->databaseProvider();
     const std::optional<db::ExerciseTag> tag = m_tag;
     if (tag) {
-        QCoro::Task<bool> updating = database->updateTag(db::companions::tag(tag->id, name, storedValue(color)));
+        QCoro::Task<bool> updating =
+            database->updateTag(db::companions::tag(tag->id, name, Shared::storedValue(color)));
         co_return co_await std::move(updating);
     }
-    co_await database->insertTag(db::companions::tag(QString(), name, storedValue(color)));
+    co_await database->insertTag(db::companions::tag(QString(), name, Shared::storedValue(color)));
     co_return true;
 }
 
@@ -204,36 +149,21 @@ QString TagDialogState::deletedElsewhereNotice() const
 
 // ---- the screen ----
 
-TagsScreenState::TagsScreenState(QObject *parent) : ScreenState(parent), SubRoutePage(kRoute) {}
+TagsScreenState::TagsScreenState(QObject *parent) : NameColorListState(kRoute, QStringLiteral("Tags"), parent) {}
 
-TagsScreenState::~TagsScreenState()
-{
-    m_tagsActions.reset();
-}
-
-std::optional<TagColor> TagsScreenState::parseColor(const McpJson &value)
-{
-    if (!value.is_string())
-        return std::nullopt;
-    return tagColorFromName(QString::fromStdString(value.get<std::string>()));
-}
+TagsScreenState::~TagsScreenState() = default;
 
 QColor TagsScreenState::tileColor(std::optional<qint64> stored)
 {
-    const auto color = tagColorFromValue(stored);
-    return QColor::fromRgba(color ? value(*color) : AppColors::tagFallback);
+    return tileColorOr(stored, AppColors::tagFallback);
 }
 
 void TagsScreenState::start()
 {
-    m_providerContainer = scope();
+    startReporting();
     m_tags = scope()->databaseProvider()->watchAllTags();
     connect(m_tags.get(), &db::WatchBase::updated, this, &TagsScreenState::tagsChanged);
-    connect(scope()->languageController(), &LanguageController::languageChanged, this,
-            &TagsScreenState::scheduleSubRouteReport);
-    m_tagsActions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
-    m_tagsActions->setActions(buildActions());
-    scheduleSubRouteReport();
+    registerActions(buildActions());
 }
 
 bool TagsScreenState::loading() const { return !m_tags || !m_tags->hasValue(); }
@@ -254,23 +184,12 @@ QVariantList TagsScreenState::tagsModel() const
     return out;
 }
 
-const QList<McpAction> &TagsScreenState::actions() const
-{
-    static const QList<McpAction> none;
-    return m_tagsActions ? m_tagsActions->actions() : none;
-}
-
 void TagsScreenState::showTagDialog(const QString &tagId)
 {
-    if (tagId.isEmpty()) {
+    if (tagId.isEmpty())
         openTagDialog(std::nullopt);
-        return;
-    }
-    for (const db::ExerciseTag &tag : tagList())
-        if (tag.id == tagId) {
-            openTagDialog(tag);
-            return;
-        }
+    else if (const db::ExerciseTag *tag = rowWithId(tagList(), tagId))
+        openTagDialog(*tag);
 }
 
 TagDialogState *TagsScreenState::openTagDialog(std::optional<db::ExerciseTag> tag)
@@ -278,13 +197,7 @@ TagDialogState *TagsScreenState::openTagDialog(std::optional<db::ExerciseTag> ta
     if (!scope())
         return nullptr;
     auto *dialog = new TagDialogState(scope(), std::move(tag), this);
-    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
-    DialogRequest request;
-    request.kind = kDialogKind;
-    request.data = {{QStringLiteral("view"), kDialogView},
-                    {QStringLiteral("state"), QVariant::fromValue<QObject *>(dialog)}};
-    auto task = releaseWhenClosed(scope()->dialogHost()->show(std::move(request)), dialog);
-    Q_UNUSED(task)
+    showDialog(dialog, kDialogKind);
     return dialog;
 }
 
@@ -315,27 +228,10 @@ QCoro::Task<bool> TagsScreenState::askAndDelete(QString tagId)
     co_return true;
 }
 
-void TagsScreenState::scheduleSubRouteReport()
-{
-    // After the frame that shows the screen, and only while it still exists.
-    if (m_reportQueued)
-        return;
-    m_reportQueued = true;
-    QMetaObject::invokeMethod(this, &TagsScreenState::reportSubRoute, Qt::QueuedConnection);
-}
-
-void TagsScreenState::reportSubRoute()
-{
-    m_reportQueued = false;
-    showSubRoute(m_providerContainer, QStringLiteral("Tags"));
-}
-
 QList<McpAction> TagsScreenState::buildActions()
 {
     QPointer<TagsScreenState> self(this);
-    QStringList colors;
-    for (const auto &entry : kTagColors)
-        colors << QString::fromLatin1(entry.name);
+    const QStringList colors = colorNames();
 
     McpAction create;
     create.id = QStringLiteral("tags.create");
@@ -350,7 +246,7 @@ QList<McpAction> TagsScreenState::buildActions()
     create.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Create tag"));
     create.handler = withParamChecks(
         create.paramsSchema,
-        {nameCheck("tags.create")},
+        {Shared::nameCheck("tags.create")},
         [self](McpJson params) { return runCreate(self, std::move(params)); });
 
     McpAction update;
@@ -365,7 +261,7 @@ QList<McpAction> TagsScreenState::buildActions()
     update.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Update tag"));
     update.handler = withParamChecks(
         update.paramsSchema,
-        {nameCheck("tags.update")},
+        {Shared::nameCheck("tags.update")},
         [self](McpJson params) { return runUpdate(self, std::move(params)); });
 
     McpAction remove;
@@ -376,7 +272,7 @@ QList<McpAction> TagsScreenState::buildActions()
     remove.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Delete tag"));
     remove.handler = withParamChecks(
         remove.paramsSchema,
-        {nameCheck("tags.delete")},
+        {Shared::nameCheck("tags.delete")},
         [self](McpJson params) { return runDelete(self, std::move(params)); });
 
     McpAction list;

@@ -3,9 +3,8 @@
 #include "core/constants/tag_color.h"
 #include "core/database/records.h"
 #include "core/mcp/mcp_actions.h"
-#include "core/navigation/screen_state.h"
-#include "core/navigation/sub_route_page.h"
 #include "core/widgets/name_color_dialog_state.h"
+#include "core/widgets/name_color_list_state.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -42,7 +41,7 @@ private:
 
 // The tags screen: the live tags by name, the add-or-edit dialog, deletion after a confirmation,
 // the sub-route "tags" and the four `tags.*` assistant actions.
-class TagsScreenState : public ScreenState, public SubRoutePage {
+class TagsScreenState : public NameColorListState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY tagsChanged)
@@ -55,8 +54,6 @@ public:
     ~TagsScreenState() override;
 
     static constexpr const char *kRoute = "tags";
-    // An assistant's colour: text, trimmed and lower-cased, matching a colour name; else none.
-    static std::optional<TagColor> parseColor(const McpJson &value);
     // The colour a tile shows: the matching colour, else slate grey.
     static QColor tileColor(std::optional<qint64> stored);
 
@@ -75,8 +72,6 @@ public:
     // The whole confirmation, awaitable: true when the user chose to delete.
     QCoro::Task<bool> askAndDelete(QString tagId);
 
-    const QList<McpAction> &actions() const;
-
 Q_SIGNALS:
     void tagsChanged();
 
@@ -84,14 +79,9 @@ protected:
     void start() override;
 
 private:
-    void scheduleSubRouteReport();
-    void reportSubRoute();
     QList<McpAction> buildActions();
 
-    QPointer<AppScope> m_providerContainer;
     std::unique_ptr<db::Watch<QList<db::ExerciseTag>>> m_tags;
-    std::unique_ptr<McpActions> m_tagsActions;
-    bool m_reportQueued = false;
 };
 
 } // namespace liftora
