@@ -3,8 +3,10 @@
 #include "core/database/errors.h"
 #include "core/widgets/form_draft.h"
 #include "test_support.h"
+#ifndef Q_MOC_RUN // moc cannot read the standard library's concepts behind <coroutine>
+#include "core/common/pending.h"
+#endif
 
-#include <QCoroSignal>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -21,11 +23,11 @@ Q_DECLARE_METATYPE(DraftSteps)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
-// A leave that counts its start and then waits for `gate` to be renamed; throws when told to.
-QCoro::Task<void> waitForGate(QObject *gate, int *started, bool fails)
+// A leave that counts its start and then waits until `gate` opens; throws when told to.
+QCoro::Task<void> waitForGate(Pending<bool>::Awaiter gate, int *started, bool fails)
 {
     ++*started;
-    co_await qCoro(gate, &QObject::objectNameChanged);
+    co_await gate;
     if (fails)
         throw std::runtime_error("refused");
 }
@@ -168,18 +170,21 @@ void TestFormDraft::leaveRunsOnceAtATime()
 {
     QFETCH(bool, fails);
     FormDraft draft(NameEdit::KeepsError);
-    QObject gate;
+    Pending<bool> first;
+    Pending<bool> second;
+    Pending<bool> *gate = &first;
     int started = 0;
-    auto leave = [&gate, &started, fails] { return waitForGate(&gate, &started, fails); };
+    auto leave = [&gate, &started, fails] { return waitForGate(gate->awaiter(), &started, fails); };
     draft.leaveOnce(leave);
     draft.leaveOnce(leave);
     QCOMPARE(started, 1);
     QVERIFY(draft.isLeaving());
-    gate.setObjectName("open");
+    first.resolve(true);
     QTRY_VERIFY(!draft.isLeaving());
+    gate = &second;
     draft.leaveOnce(leave);
     QCOMPARE(started, 2);
-    gate.setObjectName("open again");
+    second.resolve(true);
     QTRY_VERIFY(!draft.isLeaving());
 }
 
