@@ -98,7 +98,6 @@ private:
     std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalizer>> m_statements;
     std::function<bool()> m_othersWaiting;
     TableMask m_changed = 0;
-    TableMask m_changedInTransaction = 0;
     bool m_inTransaction = false;
 };
 
