@@ -38,19 +38,19 @@ template <typename R> const std::vector<WireColumn> &wireColumns()
 {
     static const std::vector<WireColumn> columns = [] {
         std::vector<WireColumn> out;
-        for (const db::ColumnSpec &spec : R::tableSpec().columns) {
-            const std::string_view name(spec.name);
+        for (const db::ColumnSpec &schemaColumn : R::tableSpec().columns) {
+            const std::string_view name(schemaColumn.name);
             WireColumn c;
-            c.key = spec.field;
+            c.key = schemaColumn.field;
             c.onWire = name != "is_synced" && name != "is_image_synced";
-            c.nullable = spec.nullable;
-            c.hasDefault = spec.hasDefault();
+            c.nullable = schemaColumn.nullable;
+            c.hasDefault = schemaColumn.hasDefault();
             c.photoPath = name == "image_path";
-            if (spec.hasDefault()) {
-                std::string_view value(spec.defaultSql);
+            if (schemaColumn.hasDefault()) {
+                std::string_view value(schemaColumn.defaultSql);
                 if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'')
                     c.textDefault = QString::fromLatin1(value.substr(1, value.size() - 2));
-                c.integerDefault = std::atoll(spec.defaultSql);
+                c.integerDefault = std::atoll(schemaColumn.defaultSql);
             }
             out.push_back(std::move(c));
         }
