@@ -62,7 +62,7 @@ std::span<const char *const> storePragmas()
         // A large write (a first pull) touches pages all over the random-keyed indexes: keep
         // them in memory, and let the log grow to about 40 MB before it is copied back, rather
         // than after nearly every commit of such a write.
-        "PRAGMA cache_size=-32768",
+        kStoreCacheSizePragma,
         "PRAGMA wal_autocheckpoint=10000",
     };
     return pragmas;

@@ -43,6 +43,9 @@ std::span<const TableSpec *const> allTables();
 
 // Secondary, non-unique indexes for the lookups the screens make often. They change no result.
 std::span<const char *const> indexStatements();
+// The page cache's size of the store's connection (one of its pragmas), for code that shrinks it
+// for a while.
+inline constexpr const char *kStoreCacheSizePragma = "PRAGMA cache_size=-32768";
 // The connection settings of the store (after journal_mode=WAL).
 std::span<const char *const> storePragmas();
 

@@ -388,6 +388,13 @@ int countLocalWorkouts(Connection &c)
 
 OutOfLimitRows countOutOfLimitRows(Connection &c)
 {
+    // A scan of every set, once per start: through a small page cache, so the pages no screen
+    // asks for do not stay in memory afterwards (several MB with a long history).
+    struct SmallCache {
+        Connection &c;
+        explicit SmallCache(Connection &connection) : c(connection) { c.db().exec("PRAGMA cache_size=-256"); }
+        ~SmallCache() { c.db().exec(kStoreCacheSizePragma); }
+    } smallCache{c};
     OutOfLimitRows out;
     {
         sqlite3_stmt *stmt = c.statement("SELECT COUNT(*) FROM \"workout_sets\" w WHERE " + liveSessionOf("w") +
