@@ -12,7 +12,7 @@
 
 namespace liftora::db {
 
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 enum class ColumnKind { Text, Integer, Real, Flag, Timestamp };
 
@@ -30,11 +30,16 @@ struct ColumnSpec {
     bool isRequired() const { return !nullable && !hasDefault(); }
 };
 
+// A column this device keeps for itself: it never travels to the backend, and a pulled row
+// leaves the local value as it is.
+bool staysOnDevice(const ColumnSpec &column);
+
 struct TableSpec {
     const char *name;
     std::span<const ColumnSpec> columns;
 
     std::string createSql() const;
+    static std::string columnSql(const ColumnSpec &column); // "name" TYPE [NOT] NULL [DEFAULT ...] ...
     std::string selectColumnsSql() const; // "id", "name", ... in column order
 };
 
