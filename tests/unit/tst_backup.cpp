@@ -114,7 +114,7 @@ Json exerciseRow(const QString &id, const QString &name, std::optional<qint64> u
 
 } // namespace
 
-class BackupTest : public QObject {
+class TestBackup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -144,20 +144,20 @@ private:
     AppDatabase *m_db = nullptr;
 };
 
-void BackupTest::init()
+void TestBackup::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_scope = test::makeScope({m_dir->path()});
     m_db = m_scope->databaseProvider();
 }
 
-void BackupTest::cleanup()
+void TestBackup::cleanup()
 {
     m_scope.reset();
     m_dir.reset();
 }
 
-void BackupTest::fillStore()
+void TestBackup::fillStore()
 {
     put(m_db, Phase{"ph-1", "Standard", 0xFF00D9FF, 0, at(0), at(10), true, false});
     put(m_db, Phase{"ph-2", "Kraft \"schwer\"", std::nullopt, 1, at(1), at(11), false, true});
@@ -185,7 +185,7 @@ void BackupTest::fillStore()
     put(m_db, WorkoutSet{"wset-2", "ws-1", "ex-2", 1, std::nullopt, std::nullopt, 45, std::nullopt, "links"});
 }
 
-void BackupTest::roundTripOfAFullStore()
+void TestBackup::roundTripOfAFullStore()
 {
     fillStore();
     const QStringList before = everything(m_db);
@@ -228,7 +228,7 @@ void BackupTest::roundTripOfAFullStore()
     QCOMPARE(everything(m_db), expected);
 }
 
-void BackupTest::mergeRules_data()
+void TestBackup::mergeRules_data()
 {
     QTest::addColumn<bool>("stored");          // the store holds ex-1 (updated at 100, synchronised)
     QTest::addColumn<bool>("storedDeleted");
@@ -251,7 +251,7 @@ void BackupTest::mergeRules_data()
     QTest::newRow("no updated_at: kept") << true << false << none << false << "kept" << "Stored" << false << true;
 }
 
-void BackupTest::mergeRules()
+void TestBackup::mergeRules()
 {
     QFETCH(bool, stored);
     QFETCH(bool, storedDeleted);
@@ -308,7 +308,7 @@ void BackupTest::mergeRules()
     }
 }
 
-void BackupTest::badFilesLeaveTheStoreUnchanged_data()
+void TestBackup::badFilesLeaveTheStoreUnchanged_data()
 {
     QTest::addColumn<QByteArray>("content"); // "<dir>", "<missing>", "<huge>": no file of that content
     QTest::addColumn<QString>("message");    // a part of the message; %1 is the file's path
@@ -396,7 +396,7 @@ void BackupTest::badFilesLeaveTheStoreUnchanged_data()
                                  << "The file \"%1\" is larger than 200 MB and was not read: a Liftora backup is never that large.";
 }
 
-void BackupTest::badFilesLeaveTheStoreUnchanged()
+void TestBackup::badFilesLeaveTheStoreUnchanged()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
@@ -421,7 +421,7 @@ void BackupTest::badFilesLeaveTheStoreUnchanged()
     QCOMPARE(everything(m_db), before);
 }
 
-void BackupTest::exportOverwritesOnlyEarlierBackups_data()
+void TestBackup::exportOverwritesOnlyEarlierBackups_data()
 {
     QTest::addColumn<QByteArray>("existing"); // empty: no file; "<dir>": a folder
     QTest::addColumn<bool>("asked");          // the user confirmed replacing it
@@ -436,7 +436,7 @@ void BackupTest::exportOverwritesOnlyEarlierBackups_data()
     QTest::newRow("a folder") << QByteArray("<dir>") << true << "\"%1\" exists and is not a regular file; nothing was written.";
 }
 
-void BackupTest::exportOverwritesOnlyEarlierBackups()
+void TestBackup::exportOverwritesOnlyEarlierBackups()
 {
     QFETCH(QByteArray, existing);
     QFETCH(bool, asked);
@@ -469,14 +469,14 @@ void BackupTest::exportOverwritesOnlyEarlierBackups()
              existing == "<dir>" ? 0 : 1);
 }
 
-void BackupTest::backToTheBackup_data()
+void TestBackup::backToTheBackup_data()
 {
     QTest::addColumn<bool>("removeNewer");
     QTest::newRow("what was added since stays") << false;
     QTest::newRow("what was added since goes") << true;
 }
 
-void BackupTest::backToTheBackup()
+void TestBackup::backToTheBackup()
 {
     QFETCH(bool, removeNewer);
     fillStore();
@@ -554,7 +554,7 @@ void BackupTest::backToTheBackup()
 }
 
 // A backup can name anything as a photo: a named pipe there would hang the form that shows it.
-void BackupTest::photoPathsAreCheckedOnRestore()
+void TestBackup::photoPathsAreCheckedOnRestore()
 {
 #if !defined(Q_OS_UNIX)
     QSKIP("Named pipes of this form are POSIX");
@@ -582,7 +582,7 @@ void BackupTest::photoPathsAreCheckedOnRestore()
 #endif
 }
 
-void BackupTest::formatOneDistancesMoveOutOfReps_data()
+void TestBackup::formatOneDistancesMoveOutOfReps_data()
 {
     QTest::addColumn<int>("version");
     QTest::addColumn<std::optional<qint64>>("reps");
@@ -591,7 +591,7 @@ void BackupTest::formatOneDistancesMoveOutOfReps_data()
     QTest::newRow("format 2 means what it says") << 2 << std::optional<qint64>(5000) << std::optional<double>();
 }
 
-void BackupTest::formatOneDistancesMoveOutOfReps()
+void TestBackup::formatOneDistancesMoveOutOfReps()
 {
     QFETCH(int, version);
     QFETCH(std::optional<qint64>, reps);
@@ -617,6 +617,5 @@ void BackupTest::formatOneDistancesMoveOutOfReps()
     QCOMPARE(sets[1].distanceMeters, std::optional<double>());
 }
 
-QTEST_GUILESS_MAIN(BackupTest)
-
+QTEST_GUILESS_MAIN(TestBackup)
 #include "tst_backup.moc"
