@@ -132,6 +132,7 @@ private Q_SLOTS:
     void photoPathsAreCheckedOnRestore();
     void formatOneDistancesMoveOutOfReps_data();
     void formatOneDistancesMoveOutOfReps();
+    void aLargeBackupRestores();
 
 private:
     // Rows in all ten tables: live and soft-deleted, synchronised and not, empty optionals,
@@ -392,8 +393,23 @@ void TestBackup::badFilesLeaveTheStoreUnchanged_data()
         << QStringLiteral("exercise_phase_config_id \"%2\" names no row").arg(shown);
     QTest::newRow("not a regular file") << QByteArray("<dir>") << "\"%1\" is not a regular file.";
     QTest::newRow("file gone") << QByteArray("<missing>") << "The file \"%1\" does not exist.";
-    QTest::newRow("over 200 MB") << QByteArray("<huge>")
-                                 << "The file \"%1\" is larger than 200 MB and was not read: a Liftora backup is never that large.";
+    QTest::newRow("over 16 GB") << QByteArray("<huge>")
+                                << "The file \"%1\" is larger than 16 GB and was not read: a Liftora backup is never that large.";
+    // The parser holds one row at a time: one beyond any a backup holds is not read to its end.
+    QTest::newRow("row over 32 MB")
+        << doc({{"phases", Json::array({with(phase, "name", std::string(33 << 20, 'x'))})}})
+        << "is not a Liftora backup: it holds a row or value of more than 32 MB, larger than any a backup holds";
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << "The file \"%1\" is not a Liftora backup: it is not a JSON object.";
+    QTest::newRow("table not a list") << doc({{"phases", Json::object()}})
+                                      << "Table \"phases\" of the backup \"%1\" is not a list of rows.";
+    QTest::newRow("row not an object") << doc({{"phases", Json::array({phase, 7})}})
+                                       << "Row 2 of table \"phases\" is not an object.";
+    // A file's last row breaks a check after the others were written: all of them go again.
+    QTest::newRow("bad row after written rows")
+        << doc({{"phases", Json::array({phase, with(phase, "id", "ph-2"), with(with(phase, "id", "ph-3"), "name", "")})}})
+        << "Row 3 of table \"phases\" (id \"ph-3\"): name: Must be at least 1 character long.";
+    QTest::newRow("cut short") << doc({{"phases", Json::array({phase})}}).chopped(3)
+                               << "The file \"%1\" is not a Liftora backup: it is not JSON (error at byte ";
 }
 
 void TestBackup::badFilesLeaveTheStoreUnchanged()
@@ -615,6 +631,33 @@ void TestBackup::formatOneDistancesMoveOutOfReps()
     // A reps exercise keeps its reps in either format.
     QCOMPARE(sets[1].reps, std::optional<qint64>(5));
     QCOMPARE(sets[1].distanceMeters, std::optional<double>());
+}
+
+// What the app writes it reads back, at any size: a file far above the few MB of a typical store
+// (and above the 200 MB an earlier version refused) restores whole.
+void TestBackup::aLargeBackupRestores()
+{
+    const int exercises = 210;
+    const QString description(1 << 20, u'd');
+    await(finished(m_db->call<bool>([&](Connection &c) {
+        c.atomicTransaction([&] {
+            for (int i = 0; i < exercises; ++i)
+                c.insert(Exercise{QStringLiteral("ex-%1").arg(i), QStringLiteral("Übung %1").arg(i), description, "reps",
+                                  "weight", std::nullopt, false, at(i), at(i), false, false}
+                             .toCompanion());
+        });
+        return true;
+    })));
+    const QString file = path(QStringLiteral("large.liftora.json"));
+    const int slow = 120000;
+    QCOMPARE(await(transfer::exportBackup(m_db, file, transfer::Overwrite::backupsOnly), slow).rows, qint64(exercises));
+    QVERIFY(QFileInfo(file).size() > 200LL * 1024 * 1024);
+    await(m_db->wipeAllUserData());
+
+    QCOMPARE(await(transfer::restoreBackup(m_db, file), slow).added, qint64(exercises));
+    const QList<Exercise> rows = allRows<Exercise>(m_db);
+    QCOMPARE(rows.size(), exercises);
+    QVERIFY(std::all_of(rows.begin(), rows.end(), [&](const Exercise &e) { return e.description == description; }));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
