@@ -953,7 +953,7 @@ private:
     // A format 1 file kept the whole metres of a distance set in `reps`: they move to where the
     // store keeps them now, as the store's own migration moved them. The set's exercise is in the
     // store by now (parents come first in a file the app wrote), or was there before.
-    void moveDistanceOutOfReps(WorkoutSet &set)
+    void moveDistanceOutOfReps(CompanionOf<WorkoutSet> &set)
     {
         if (!set.reps.hasValue() || set.distanceMeters.isPresent() || !set.exerciseId.hasValue())
             return;
