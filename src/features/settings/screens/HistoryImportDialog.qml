@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
+import Liftora.features.settings
 // The import of a history CSV: the preview (counts, new exercises, lines that cannot be read)
 // with Cancel / Import, then the progress with Cancel. Enter imports, Escape cancels; the state
 // (request.data.state) does the work and closes the dialog.

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.settings
 // The settings route: preferences as cards, each changed at once, and the way to the tags and
 // phases screens.
 Item {

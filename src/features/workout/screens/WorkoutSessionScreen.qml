@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
+import Liftora.features.workout
 // The running workout: name, elapsed time, a card per exercise with its sets, notes, finish and
 // discard; after finishing, the summary.
 PageFrame {

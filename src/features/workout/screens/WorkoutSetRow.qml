@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.workout
 // One set of the running workout: its number, the target greyed, what was done (the sets
 // editor's inline value and time wheel inputs) and the check button. The page's state keeps the
 // texts and writes them.
