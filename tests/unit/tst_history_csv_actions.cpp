@@ -24,6 +24,11 @@ using liftora::test::await;
 
 namespace {
 
+// What a file of no known layout is refused with.
+const QString kNoLayout = QStringLiteral(
+    "The file's header matches no layout Liftora reads. It reads the exports of Strong, Hevy and FitNotes and its own history CSV (Date, Workout Name, Duration, Exercise Name, Set Order, Weight, Weight Unit, Reps, Distance, Distance Unit, Seconds, Notes, Workout Notes, Set Type, RPE).");
+
+
 QString fixture(const char *name) { return QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/") + QLatin1String(name); }
 
 McpJson json(const QString &text) { return McpJson::parse(text.toStdString()); }
@@ -203,8 +208,7 @@ void HistoryCsvActionsTest::failures_data()
     QTest::newRow("import missing file") << importId << QStringLiteral(R"({"path": "%dir%/none.csv"})")
                                          << QStringLiteral("The file \"%dir%/none.csv\" does not exist.");
     QTest::newRow("import not a history")
-        << importId << QStringLiteral(R"({"path": "%dir%/notes.csv"})")
-        << QStringLiteral("The file is not a history CSV: the column \"Date\" is missing.");
+        << importId << QStringLiteral(R"({"path": "%dir%/notes.csv"})") << QStringLiteral("%1").arg(kNoLayout);
     QTest::newRow("import unreadable lines")
         << importId << QStringLiteral(R"({"path": "%1"})").arg(fixture("bad_lines.csv"))
         << QStringLiteral("The file has lines that cannot be read, so nothing was imported. Line 3: The date "
@@ -307,8 +311,7 @@ void HistoryCsvActionsTest::unreadableFileAndExportAreNotices()
     QVERIFY(test::waitUntil([&] { return m_scope->noticeHost()->isVisible(); }));
     QVERIFY(!m_scope->dialogHost()->isOpen());
     QCOMPARE(m_scope->noticeHost()->message(),
-             QStringLiteral("The file cannot be imported: The file is not a history CSV: the column \"Date\" is "
-                            "missing."));
+             QStringLiteral("The file cannot be imported: %1").arg(kNoLayout));
     m_scope->noticeHost()->dismiss();
 
     await(action(QStringLiteral("settings.import_history_csv")).handler(params(
