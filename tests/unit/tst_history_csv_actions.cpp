@@ -111,7 +111,13 @@ void HistoryCsvActionsTest::descriptorsAndLabels()
     QCOMPARE(QString::fromStdString(importing.paramsSchema.dump()),
              QStringLiteral(R"({"path":{"type":"string","required":true,"description":"Full path of the CSV file to )"
                             R"(read."},"dry_run":{"type":"bool","required":false,"description":"true: only report )"
-                            R"(what the import would do, without writing anything."}})"));
+                            R"(what the import would do, without writing anything."},"weight_unit":{"type":"string",)"
+                            R"("required":false,"enum":["kg","lbs"],"description":"The unit of the weights when the )"
+                            R"j(file names none (Strong's current export)."},"distance_unit":{"type":"string",)j"
+                            R"("required":false,"enum":["km","mi","m"],"description":"The unit of the distances when )"
+                            R"j(the file names none (Strong's current export)."},"skip_unreadable":{"type":"bool",)j"
+                            R"("required":false,"description":"true: import the readable workouts and leave out the )"
+                            R"(lines that cannot be read."}})"));
 
     const QList<QStringList> expected{
         {"Verlauf als CSV exportieren", "Export history as CSV", "Exporter l'historique en CSV"},
@@ -138,11 +144,24 @@ void HistoryCsvActionsTest::results_data()
                        QStringLiteral(R"({"path": "%1", "dry_run": true})").arg(common)}
         << QStringLiteral(R"j({"dry_run":true,"workouts":3,"sets":8,"exercises":5,"new_exercises":["Bench Press )j"
                           R"j((Barbell)","Push Up","squat (barbell)","Plank","Running"],"workouts_already_present":0,)j"
-                          R"j("sets_already_present":0,"unreadable_lines":[]})j");
+                          R"j("sets_already_present":0,"unreadable_lines":[],"format":"liftora",)j"
+                          R"j("first_workout":"2024-03-05T18:30:00Z","last_workout":"2024-03-09T10:00:00Z",)j"
+                          R"j("weight_unit_needed":false,"distance_unit_needed":false,"exercises_matched":0,)j"
+                          R"j("exercises_to_create":[{"name":"Bench Press (Barbell)","type":"reps","intensity_unit":)j"
+                          R"j("weight"},{"name":"Push Up","type":"reps","intensity_unit":"none"},{"name":"squat )j"
+                          R"j((barbell)","type":"reps","intensity_unit":"weight"},{"name":"Plank","type":"timer",)j"
+                          R"j("intensity_unit":"none"},{"name":"Running","type":"distance","intensity_unit":"none"}],)j"
+                          R"j("not_kept":{"rest_rows":0,"superset_groups":0,"sets_in_supersets":0,"categories":0}})j");
     QTest::newRow("import") << QStringList{QStringLiteral("settings.import_history_csv"),
                                            QStringLiteral(R"({"path": "%1"})").arg(common)}
                             << QStringLiteral(R"({"dry_run":false,"workouts_added":3,"sets_added":8,)"
                                               R"("exercises_created":5,"workouts_skipped":0})");
+    QTest::newRow("import with the units the file leaves open")
+        << QStringList{QStringLiteral("settings.import_history_csv"),
+                       QStringLiteral(R"({"path": "%1", "weight_unit": "lbs", "distance_unit": "km"})")
+                           .arg(fixture("strong.csv"))}
+        << QStringLiteral(R"({"dry_run":false,"workouts_added":2,"sets_added":7,"exercises_created":4,)"
+                          R"("workouts_skipped":0})");
     QTest::newRow("second import adds nothing")
         << QStringList{QStringLiteral("settings.import_history_csv"), QStringLiteral(R"({"path": "%1"})").arg(common),
                        QStringLiteral("settings.import_history_csv"),
@@ -158,7 +177,12 @@ void HistoryCsvActionsTest::results_data()
                           R"({"line":4,"reason":"The weight \"sixty\" is not a number."},)"
                           R"j({"line":5,"reason":"The weight unit \"stone\" is unknown (kg or lbs)."},)j"
                           R"({"line":6,"reason":"The exercise name is missing."},)"
-                          R"({"line":7,"reason":"The reps \"-3\" is not a whole number of zero or more."}]})");
+                          R"({"line":7,"reason":"The reps \"-3\" is not a whole number of zero or more."}],)"
+                          R"j("format":"liftora","first_workout":"2024-03-05T18:30:00Z",)j"
+                          R"j("last_workout":"2024-03-05T18:30:00Z","weight_unit_needed":false,)j"
+                          R"j("distance_unit_needed":false,"exercises_matched":0,"exercises_to_create":[{"name":)j"
+                          R"j("Bench Press","type":"reps","intensity_unit":"weight"}],)j"
+                          R"j("not_kept":{"rest_rows":0,"superset_groups":0,"sets_in_supersets":0,"categories":0}})j");
     QTest::newRow("export")
         << QStringList{QStringLiteral("settings.import_history_csv"), QStringLiteral(R"({"path": "%1"})").arg(common),
                        QStringLiteral("settings.export_history_csv"), QStringLiteral(R"({"path": "%dir%/h.csv"})")}
@@ -207,6 +231,13 @@ void HistoryCsvActionsTest::failures_data()
         << QStringLiteral("settings.import_history_csv: \"dry_run\" must be true or false.");
     QTest::newRow("import missing file") << importId << QStringLiteral(R"({"path": "%dir%/none.csv"})")
                                          << QStringLiteral("The file \"%dir%/none.csv\" does not exist.");
+    QTest::newRow("import without the weight unit")
+        << importId << QStringLiteral(R"({"path": "%1"})").arg(fixture("strong.csv"))
+        << QStringLiteral("The file does not say in which unit its weights are: \"weight_unit\" (kg or lbs) is "
+                          "required.");
+    QTest::newRow("import weight unit unknown")
+        << importId << QStringLiteral(R"({"path": "%1", "weight_unit": "stone"})").arg(fixture("strong.csv"))
+        << QStringLiteral("Invalid weight_unit \"stone\". Must be \"kg\" or \"lbs\".");
     QTest::newRow("import not a history")
         << importId << QStringLiteral(R"({"path": "%dir%/notes.csv"})") << QStringLiteral("%1").arg(kNoLayout);
     QTest::newRow("import unreadable lines")
