@@ -966,6 +966,62 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Reading the file…</source>
             <translation>Lecture du fichier…</translation>
         </message>
+        <message>
+            <source>Strong export</source>
+            <translation>Export Strong</translation>
+        </message>
+        <message>
+            <source>Strong export (older layout)</source>
+            <translation>Export Strong (ancienne présentation)</translation>
+        </message>
+        <message>
+            <source>Hevy export</source>
+            <translation>Export Hevy</translation>
+        </message>
+        <message>
+            <source>FitNotes export</source>
+            <translation>Export FitNotes</translation>
+        </message>
+        <message>
+            <source>Liftora history CSV</source>
+            <translation>Historique Liftora en CSV</translation>
+        </message>
+        <message>
+            <source>From %1 to %2</source>
+            <translation>Du %1 au %2</translation>
+        </message>
+        <message>
+            <source>Rest timer rows passed over (they are pauses, not sets): %1</source>
+            <translation>Lignes de minuteur de repos ignorées (ce sont des pauses, pas des séries) : %1</translation>
+        </message>
+        <message>
+            <source>Superset groups, not kept (their %1 sets are imported one by one): %2</source>
+            <translation>Groupes de supersets, non conservés (leurs %1 séries sont importées une à une) : %2</translation>
+        </message>
+        <message>
+            <source>Exercise categories, not kept: %1</source>
+            <translation>Catégories d'exercices, non conservées : %1</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Importer</translation>
+        </message>
+        <message>
+            <source>Import the %1 readable workouts</source>
+            <translation>Importer les %1 séances lisibles</translation>
+        </message>
+        <message>
+            <source>Exercises already in your catalogue</source>
+            <translation>Exercices déjà dans votre catalogue</translation>
+        </message>
+        <message>
+            <source>%1 (%2, %3)</source>
+            <translation>%1 (%2, %3)</translation>
+        </message>
+        <message>
+            <source>These lines are left out; the rest can be imported.</source>
+            <translation>Ces lignes sont laissées de côté ; le reste peut être importé.</translation>
+        </message>
     </context>
     <context>
         <name>HistoryImportDialog</name>
@@ -996,6 +1052,18 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Import</source>
             <translation>Importer</translation>
+        </message>
+        <message>
+            <source>Weights in this file are in:</source>
+            <translation>Les poids de ce fichier sont en :</translation>
+        </message>
+        <message>
+            <source>Distances:</source>
+            <translation>Distances :</translation>
+        </message>
+        <message>
+            <source>Not kept from this file:</source>
+            <translation>Non conservé de ce fichier :</translation>
         </message>
     </context>
     <context>

@@ -15,6 +15,10 @@
 #include "test_support.h"
 
 #include <QFile>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <cmath>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,7 +51,8 @@ private slots:
     void failures_data();
     void failures();
     void importDialogPreviewsThenImports();
-    void importDialogRefusesUnreadableLines();
+    void importDialogOffersTheReadableWorkouts();
+    void importDialogAsksTheUnitsAFileLeavesOpen();
     void closingTheDialogDuringTheImportCancelsIt();
     void unreadableFileAndExportAreNotices();
     void dataCardButtonsGoThroughTheFileDialogs();
@@ -270,7 +275,11 @@ void HistoryCsvActionsTest::importDialogPreviewsThenImports()
     HistoryImportDialogState *dialog = openImport(fixture("common_layout.csv"));
     QVERIFY(dialog);
     QCOMPARE(dialog->fileName(), QStringLiteral("common_layout.csv"));
-    QCOMPARE(dialog->counts().size(), 3);
+    QCOMPARE(dialog->counts().size(), 4);
+    QCOMPARE(dialog->formatText(), QStringLiteral("Liftora history CSV"));
+    QVERIFY(!dialog->asksWeightUnit());
+    QCOMPARE(dialog->confirmLabel(), QStringLiteral("Import"));
+    QCOMPARE(dialog->newExercises().at(3), QStringLiteral("Plank (Timer, Bodyweight)"));
     QCOMPARE(dialog->counts().first().toMap().value(QStringLiteral("label")).toString(), QStringLiteral("Workouts"));
     QCOMPARE(dialog->counts().first().toMap().value(QStringLiteral("value")).toString(), QStringLiteral("3"));
     QCOMPARE(dialog->newExerciseCount(), 5);
@@ -299,20 +308,42 @@ void HistoryCsvActionsTest::importDialogPreviewsThenImports()
     QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
 }
 
-void HistoryCsvActionsTest::importDialogRefusesUnreadableLines()
+void HistoryCsvActionsTest::importDialogOffersTheReadableWorkouts()
 {
     HistoryImportDialogState *dialog = openImport(fixture("bad_lines.csv"));
     QVERIFY(dialog);
     QCOMPARE(dialog->problemCount(), 5);
     QCOMPARE(dialog->problems().first(), QStringLiteral("Line 3: The date \"2024-13-45 18:30\" cannot be read."));
-    QVERIFY(!dialog->canImport());
-    QCOMPARE(dialog->hint(), QStringLiteral("Nothing can be imported until these lines are fixed in the file."));
-    dialog->startImport(); // Enter does nothing either
-    QVERIFY(!dialog->importing());
-    dialog->cancel();
+    QCOMPARE(dialog->hint(), QStringLiteral("These lines are left out; the rest can be imported."));
+    QCOMPARE(dialog->confirmLabel(), QStringLiteral("Import the 1 readable workouts"));
+    QVERIFY(dialog->canImport());
+    dialog->startImport();
     QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
-    QCOMPARE(workouts(), 0);
-    QCOMPARE(await(m_scope->databaseProvider()->getAllExercises()).size(), 0);
+    QCOMPARE(m_scope->noticeHost()->message(),
+             QStringLiteral("History imported: 1 workouts, 1 sets, 1 new exercises; 0 workouts were already there."));
+    QCOMPARE(workouts(), 1);
+}
+
+void HistoryCsvActionsTest::importDialogAsksTheUnitsAFileLeavesOpen()
+{
+    HistoryImportDialogState *dialog = openImport(fixture("strong.csv"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->formatText(), QStringLiteral("Strong export"));
+    QVERIFY(dialog->asksWeightUnit() && dialog->asksDistanceUnit());
+    // Preselected from the preferences (kilograms and kilometres by default).
+    QCOMPARE(dialog->weightUnit(), QStringLiteral("kg"));
+    QCOMPARE(dialog->distanceUnit(), QStringLiteral("km"));
+    QCOMPARE(dialog->notKept(), QStringList{QStringLiteral("Rest timer rows passed over (they are pauses, not sets): 1")});
+    dialog->setWeightUnit(QStringLiteral("lbs"));
+    dialog->setWeightUnit(QStringLiteral("stone")); // not offered: ignored
+    QCOMPARE(dialog->weightUnit(), QStringLiteral("lbs"));
+    dialog->startImport();
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    const double heaviest = await([](db::StoreCall<double> call) -> QCoro::Task<double> { co_return co_await call; }(
+        m_scope->databaseProvider()->call<double>([](db::Connection &c) {
+            return c.db().execAndGet("SELECT MAX(weight) FROM workout_sets").getDouble();
+        })));
+    QVERIFY2(std::fabs(heaviest - 185 * transfer::kKilogramsPerPound) < 1e-9, qPrintable(QString::number(heaviest)));
 }
 
 void HistoryCsvActionsTest::closingTheDialogDuringTheImportCancelsIt()
