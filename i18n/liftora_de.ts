@@ -1836,6 +1836,18 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Restore backup</source>
             <translation>Sicherung wiederherstellen</translation>
         </message>
+        <message>
+            <source>Track effort (RPE)</source>
+            <translation>Anstrengung erfassen (RPE)</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Aus</translation>
+        </message>
+        <message>
+            <source>On</source>
+            <translation>An</translation>
+        </message>
     </context>
     <context>
         <name>ShownMessages</name>
@@ -2407,6 +2419,26 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Discard workout</source>
             <translation>Training verwerfen</translation>
         </message>
+        <message>
+            <source>Warm-up set</source>
+            <translation>Aufwärmsatz</translation>
+        </message>
+        <message>
+            <source>Drop set</source>
+            <translation>Dropsatz</translation>
+        </message>
+        <message>
+            <source>Set to failure</source>
+            <translation>Satz bis zum Muskelversagen</translation>
+        </message>
+        <message>
+            <source>Working set</source>
+            <translation>Arbeitssatz</translation>
+        </message>
+        <message>
+            <source>An RPE from 1 to 10, in halves.</source>
+            <translation>Ein RPE von 1 bis 10, in halben Schritten.</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutSessionScreen</name>
@@ -2528,6 +2560,14 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Target %1</source>
             <translation>Ziel %1</translation>
+        </message>
+        <message>
+            <source>Set %1, %2. Change the kind of set</source>
+            <translation>Satz %1, %2. Art des Satzes ändern</translation>
+        </message>
+        <message>
+            <source>RPE</source>
+            <translation>RPE</translation>
         </message>
     </context>
 </TS>

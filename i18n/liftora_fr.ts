@@ -1836,6 +1836,18 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Restore backup</source>
             <translation>Restaurer une sauvegarde</translation>
         </message>
+        <message>
+            <source>Track effort (RPE)</source>
+            <translation>Noter l'effort (RPE)</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Désactivé</translation>
+        </message>
+        <message>
+            <source>On</source>
+            <translation>Activé</translation>
+        </message>
     </context>
     <context>
         <name>ShownMessages</name>
@@ -2407,6 +2419,26 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Discard workout</source>
             <translation>Abandonner l'entraînement</translation>
         </message>
+        <message>
+            <source>Warm-up set</source>
+            <translation>Série d'échauffement</translation>
+        </message>
+        <message>
+            <source>Drop set</source>
+            <translation>Série dégressive</translation>
+        </message>
+        <message>
+            <source>Set to failure</source>
+            <translation>Série jusqu'à l'échec</translation>
+        </message>
+        <message>
+            <source>Working set</source>
+            <translation>Série de travail</translation>
+        </message>
+        <message>
+            <source>An RPE from 1 to 10, in halves.</source>
+            <translation>Un RPE de 1 à 10, par demi-points.</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutSessionScreen</name>
@@ -2528,6 +2560,14 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Target %1</source>
             <translation>Objectif %1</translation>
+        </message>
+        <message>
+            <source>Set %1, %2. Change the kind of set</source>
+            <translation>Série %1, %2. Changer le type de série</translation>
+        </message>
+        <message>
+            <source>RPE</source>
+            <translation>RPE</translation>
         </message>
     </context>
 </TS>
