@@ -2173,6 +2173,10 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Delete</source>
             <translation>Löschen</translation>
         </message>
+        <message>
+            <source>%1 at RPE %2</source>
+            <translation>%1 bei RPE %2</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutDetailScreen</name>

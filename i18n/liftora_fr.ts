@@ -2173,6 +2173,10 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Delete</source>
             <translation>Supprimer</translation>
         </message>
+        <message>
+            <source>%1 at RPE %2</source>
+            <translation>%1 à RPE %2</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutDetailScreen</name>
