@@ -77,6 +77,8 @@ FocusScope {
                 }
                 SegmentedSelector {
                     objectName: "historyImportWeightUnit"
+                    // Its segments' natural width would widen the whole dialog past its card.
+                    implicitWidth: 0
                     Layout.fillWidth: true
                     Layout.bottomMargin: 8
                     visible: dialog.dialogState ? dialog.dialogState.asksWeightUnit : false
@@ -93,6 +95,8 @@ FocusScope {
                 }
                 SegmentedSelector {
                     objectName: "historyImportDistanceUnit"
+                    // Its segments' natural width would widen the whole dialog past its card.
+                    implicitWidth: 0
                     Layout.fillWidth: true
                     Layout.bottomMargin: 12
                     visible: dialog.dialogState ? dialog.dialogState.asksDistanceUnit : false
