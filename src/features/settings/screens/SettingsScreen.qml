@@ -98,6 +98,20 @@ Item {
                 }
             }
             SettingsCard {
+                objectName: "trackEffortCard"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                icon: "speed"
+                title: qsTr("Track effort (RPE)")
+                SegmentedSelector {
+                    objectName: "trackEffortSelector"
+                    width: parent.width
+                    labels: [qsTr("Off"), qsTr("On")]
+                    currentIndex: settingsState.trackEffortIndex
+                    onChosen: index => settingsState.chooseTrackEffort(index)
+                }
+            }
+            SettingsCard {
                 objectName: "activePhaseCard"
                 Layout.fillWidth: true
                 Layout.topMargin: 16
