@@ -547,6 +547,14 @@ void TestWorkoutScreens::setKindAndEffortAreMarkedAndWarmUpsCountForNothing()
     QVERIFY(m_session->rowsModel().rows().at(1).rpeMessage.isEmpty());
     QVERIFY(test::waitUntil([&] { return benchSets().at(1).rpe == std::optional<double>(8.5); }));
 
+    // The assistant marks a set as it logs it; a kind it does not know is refused.
+    run(QStringLiteral("workout_session.log_set"),
+        McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 2, "set_type": "drop", "rpe": 9})"));
+    QCOMPARE(benchSets().at(1).setType, QStringLiteral("drop"));
+    QCOMPARE(benchSets().at(1).rpe, std::optional<double>(9));
+    QCOMPARE(runError(action(QStringLiteral("workout_session.log_set")),
+                      McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 2, "set_type": "superset"})")),
+             QStringLiteral("Invalid set_type \"superset\". Must be \"warmup\", \"working\", \"drop\" or \"failure\"."));
     // A heavy warm-up counts for neither volume nor records; the two working sets do.
     run(QStringLiteral("workout_session.log_set"),
         McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 1, "reps": 10, "weight": 100})"));
