@@ -1867,6 +1867,10 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Must be at least 1 character long.</source>
             <translation>Mindestens 1 Zeichen.</translation>
         </message>
+        <message>
+            <source>Must not contain control characters such as tabs.</source>
+            <translation>Darf keine Steuerzeichen wie Tabulatoren enthalten.</translation>
+        </message>
     </context>
     <context>
         <name>SignOut</name>

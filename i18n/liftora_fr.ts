@@ -1867,6 +1867,10 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Must be at least 1 character long.</source>
             <translation>Au moins 1 caractère.</translation>
         </message>
+        <message>
+            <source>Must not contain control characters such as tabs.</source>
+            <translation>Ne doit pas contenir de caractères de contrôle comme des tabulations.</translation>
+        </message>
     </context>
     <context>
         <name>SignOut</name>

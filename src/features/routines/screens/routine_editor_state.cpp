@@ -71,7 +71,7 @@ struct RoutineEditorRun {
                 editor->m_draft.settle();
             co_return;
         }
-        const QString name = editor->m_draft.name();
+        const QString name = editor->m_draft.storedName();
         const std::optional<QString> description = editor->m_draft.storedDescription();
         bool found = false;
         try {
