@@ -23,6 +23,7 @@ Item {
         anchors.fill: parent
 
         Repeater {
+            id: segments
             model: selector.labels
 
             Item {
@@ -42,6 +43,31 @@ Item {
                 Accessible.checkable: true
                 Accessible.checked: selected
                 Accessible.onPressAction: selector.chosen(segment.index)
+                Accessible.focusable: true
+                Accessible.focused: activeFocus
+                Accessible.description: qsTr("%1 of %2").arg(index + 1).arg(selector.labels.length)
+                // Each segment is reached with Tab and chosen with Enter or Space; Left and Right
+                // step to the neighbours.
+                activeFocusOnTab: true
+                Keys.onPressed: event => {
+                    if (Keyboard.activates(event.key, event.modifiers)) {
+                        event.accepted = true
+                        selector.chosen(segment.index)
+                        return
+                    }
+                    const to = Keyboard.listTarget(event.key, event.modifiers, segment.index,
+                                                   selector.labels.length, 1, true)
+                    if (to >= 0) {
+                        event.accepted = true
+                        segments.itemAt(to).forceActiveFocus(Qt.TabFocusReason)
+                    }
+                }
+
+                FocusRing {
+                    gap: -2
+                    targetRadius: segment.first || segment.last ? height / 2 : 4
+                    shown: segment.activeFocus
+                }
 
                 // Rounded on the outer ends only: the rounding of the inner ends lies outside
                 // the clipped segment.

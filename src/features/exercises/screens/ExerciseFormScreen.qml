@@ -130,6 +130,19 @@ Item {
                             Accessible.role: Accessible.Button
                             Accessible.name: qsTr("Photo")
                             Accessible.onPressAction: formState.selectPhoto()
+                            Accessible.focusable: true
+                            Accessible.focused: activeFocus
+                            // Reached with Tab and pressed with Enter or Space, as a tap does.
+                            activeFocusOnTab: visible && enabled
+                            Keys.onPressed: event => {
+                                if (Keyboard.activates(event.key, event.modifiers)) {
+                                    event.accepted = true
+                                    formState.selectPhoto()
+                                }
+                            }
+                            FocusRing {
+                                targetRadius: 8
+                            }
 
                             Image {
                                 id: photo

@@ -136,6 +136,19 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Add Exercise")
         Accessible.onPressAction: exercisesState.openExerciseForm(-1)
+        Accessible.focusable: true
+        Accessible.focused: activeFocus
+        // Reached with Tab and pressed with Enter or Space, as a tap does.
+        activeFocusOnTab: visible && enabled
+        Keys.onPressed: event => {
+            if (Keyboard.activates(event.key, event.modifiers)) {
+                event.accepted = true
+                exercisesState.openExerciseForm(-1)
+            }
+        }
+        FocusRing {
+            targetRadius: 28
+        }
 
         BoxShadow {
             anchors.fill: parent

@@ -1,0 +1,24 @@
+import QtQuick
+import Liftora
+
+// Where the keyboard is: a ring just outside the item it fills (its parent unless anchored
+// otherwise), in the theme's focus colour, which keeps 3:1 against the pages, cards and fields
+// of both themes. Every focusable control draws this one, so focus looks the same everywhere.
+Rectangle {
+    objectName: "focusRing"
+    // Usually the control's activeFocus.
+    property bool shown: parent ? parent.activeFocus : false
+    // The radius of what it surrounds; the ring's own follows it at the gap.
+    property real targetRadius: 8
+    property real gap: 3
+
+    anchors.fill: parent
+    anchors.margins: -gap
+    radius: targetRadius + gap
+    color: "transparent"
+    border.width: 2
+    border.color: Theme.focusRing
+    visible: shown
+    z: 100
+    Accessible.ignored: true
+}
