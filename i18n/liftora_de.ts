@@ -1197,6 +1197,13 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         </message>
     </context>
     <context>
+        <name>PageScrollBar</name>
+        <message>
+            <source>Scroll position</source>
+            <translation>Scrollposition</translation>
+        </message>
+    </context>
+    <context>
         <name>PhaseSelectorSheet</name>
         <message>
             <source>Active Phase</source>

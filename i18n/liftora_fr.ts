@@ -1197,6 +1197,13 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         </message>
     </context>
     <context>
+        <name>PageScrollBar</name>
+        <message>
+            <source>Scroll position</source>
+            <translation>Position de défilement</translation>
+        </message>
+    </context>
+    <context>
         <name>PhaseSelectorSheet</name>
         <message>
             <source>Active Phase</source>

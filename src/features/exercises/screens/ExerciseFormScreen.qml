@@ -93,7 +93,7 @@ Item {
         contentHeight: content.height + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         NumberAnimation {
             id: scrollAnimation

@@ -78,7 +78,7 @@ Item {
         interactive: !editState.saving
         enabled: !editState.saving
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: PageScrollBar {}
 
         Column {
             id: form

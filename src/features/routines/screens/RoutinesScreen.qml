@@ -64,7 +64,7 @@ Item {
         spacing: 12
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         delegate: AppCard {
             id: card

@@ -70,7 +70,7 @@ Item {
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
         onContentHeightChanged: sheet.scrollToActive()
         onHeightChanged: sheet.scrollToActive()
 

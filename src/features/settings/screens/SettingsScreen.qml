@@ -25,7 +25,7 @@ Item {
         contentHeight: cards.implicitHeight + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { objectName: "settingsScrollBar" }
+        ScrollBar.vertical: PageScrollBar { objectName: "settingsScrollBar" }
 
         ColumnLayout {
             id: cards
