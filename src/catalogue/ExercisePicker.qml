@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
 // Choosing exercises from the catalogue: the search field and tag chips, then the exercises they
 // leave. The catalogue may hold thousands, so only the rows inside the page's viewport are made:
 // the list takes the space of all its rows on the page but is itself at most one viewport high

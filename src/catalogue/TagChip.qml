@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
 // A selectable chip in a colour: tinted fill and a check mark when selected.
 Rectangle {
     id: chip

@@ -16,4 +16,3 @@ list(APPEND LIFTORA_UI_QML
   catalogue/ExerciseFilterBar.qml
   catalogue/ExercisePicker.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS catalogue)

@@ -34,14 +34,14 @@ QString listed(const QJsonArray &items)
 }
 } // namespace
 
-class TstE2eAccessibility : public E2eTestCase {
+class TestE2eAccessibility : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void everyRouteReadsWell_data();
     void everyRouteReadsWell();
 };
 
-void TstE2eAccessibility::everyRouteReadsWell_data()
+void TestE2eAccessibility::everyRouteReadsWell_data()
 {
     QTest::addColumn<QString>("route"); // "" is the sign-in screen
     QTest::addColumn<QString>("language");
@@ -56,7 +56,7 @@ void TstE2eAccessibility::everyRouteReadsWell_data()
     QTest::newRow("exercises in French") << "exercises" << "fr";
 }
 
-void TstE2eAccessibility::everyRouteReadsWell()
+void TestE2eAccessibility::everyRouteReadsWell()
 {
     QFETCH(QString, route);
     QFETCH(QString, language);
@@ -96,5 +96,5 @@ void TstE2eAccessibility::everyRouteReadsWell()
     QVERIFY2(report.value("miscast").toArray().isEmpty(), qPrintable(listed(report.value("miscast").toArray())));
 }
 
-QTEST_GUILESS_MAIN(TstE2eAccessibility)
+QTEST_GUILESS_MAIN(TestE2eAccessibility)
 #include "tst_e2e_accessibility.moc"

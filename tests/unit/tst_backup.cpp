@@ -114,7 +114,7 @@ Json exerciseRow(const QString &id, const QString &name, std::optional<qint64> u
 
 } // namespace
 
-class BackupTest : public QObject {
+class TestBackup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -130,6 +130,9 @@ private Q_SLOTS:
     void backToTheBackup_data();
     void backToTheBackup();
     void photoPathsAreCheckedOnRestore();
+    void formatOneDistancesMoveOutOfReps_data();
+    void formatOneDistancesMoveOutOfReps();
+    void aLargeBackupRestores();
 
 private:
     // Rows in all ten tables: live and soft-deleted, synchronised and not, empty optionals,
@@ -142,27 +145,27 @@ private:
     AppDatabase *m_db = nullptr;
 };
 
-void BackupTest::init()
+void TestBackup::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_scope = test::makeScope({m_dir->path()});
     m_db = m_scope->databaseProvider();
 }
 
-void BackupTest::cleanup()
+void TestBackup::cleanup()
 {
     m_scope.reset();
     m_dir.reset();
 }
 
-void BackupTest::fillStore()
+void TestBackup::fillStore()
 {
     put(m_db, Phase{"ph-1", "Standard", 0xFF00D9FF, 0, at(0), at(10), true, false});
     put(m_db, Phase{"ph-2", "Kraft \"schwer\"", std::nullopt, 1, at(1), at(11), false, true});
     put(m_db, ExerciseTag{"tag-1", "Oberkörper", 0xFFEF4444, at(2), at(12), false, false});
     // Control characters the file must escape: a description holds line breaks only, a note anything.
     put(m_db, Exercise{"ex-1", "Bankdrücken", "Flach\nmit Pause, \"eng\" \\", "reps", "weight", "/home/u/p.jpg", false,
-                       at(3), at(13), false, false});
+                       at(3), at(13), false, false, "lib-bench-press"});
     put(m_db, Exercise{"ex-2", QString(100, u'ж'), std::nullopt, "timer", "none", std::nullopt, true, at(4), at(14),
                        true, true});
     put(m_db, ExerciseTagAssignment{"as-1", "ex-1", "tag-1", at(5), true});
@@ -177,11 +180,14 @@ void BackupTest::fillStore()
     // Before 1970 and on a leap day: the hand-written date text must get both right.
     put(m_db, WorkoutSession{"ws-2", std::nullopt, std::nullopt, fromUnixSeconds(-1), fromUnixSeconds(951782400),
                              std::nullopt, false, true});
-    put(m_db, WorkoutSet{"wset-1", "ws-1", "ex-1", 1, 8, 80.0, std::nullopt, at(400), std::nullopt});
+    put(m_db, WorkoutSet{"wset-1", "ws-1", "ex-1", 1, 8, 80.0, std::nullopt, at(400), std::nullopt, "drop", 8.5,
+                         std::nullopt, 10, std::nullopt, 82.5, std::nullopt});
+    put(m_db, WorkoutSet{"wset-3", "ws-1", "ex-2", 2, std::nullopt, std::nullopt, 600, at(500), std::nullopt,
+                         "warmup", std::nullopt, 1609.344, std::nullopt, 540, std::nullopt, 1500.0});
     put(m_db, WorkoutSet{"wset-2", "ws-1", "ex-2", 1, std::nullopt, std::nullopt, 45, std::nullopt, "links"});
 }
 
-void BackupTest::roundTripOfAFullStore()
+void TestBackup::roundTripOfAFullStore()
 {
     fillStore();
     const QStringList before = everything(m_db);
@@ -224,7 +230,7 @@ void BackupTest::roundTripOfAFullStore()
     QCOMPARE(everything(m_db), expected);
 }
 
-void BackupTest::mergeRules_data()
+void TestBackup::mergeRules_data()
 {
     QTest::addColumn<bool>("stored");          // the store holds ex-1 (updated at 100, synchronised)
     QTest::addColumn<bool>("storedDeleted");
@@ -247,7 +253,7 @@ void BackupTest::mergeRules_data()
     QTest::newRow("no updated_at: kept") << true << false << none << false << "kept" << "Stored" << false << true;
 }
 
-void BackupTest::mergeRules()
+void TestBackup::mergeRules()
 {
     QFETCH(bool, stored);
     QFETCH(bool, storedDeleted);
@@ -304,7 +310,7 @@ void BackupTest::mergeRules()
     }
 }
 
-void BackupTest::badFilesLeaveTheStoreUnchanged_data()
+void TestBackup::badFilesLeaveTheStoreUnchanged_data()
 {
     QTest::addColumn<QByteArray>("content"); // "<dir>", "<missing>", "<huge>": no file of that content
     QTest::addColumn<QString>("message");    // a part of the message; %1 is the file's path
@@ -326,9 +332,9 @@ void BackupTest::badFilesLeaveTheStoreUnchanged_data()
         << QByteArray("{\"format\": \"other-app\", \"format_version\": 1, \"tables\": {}}")
         << "The file \"%1\" is not a Liftora backup: its format is \"other-app\", not \"liftora-backup\".";
     QTest::newRow("newer format version")
-        << doc(Json::object(), 2)
-        << "The file \"%1\" was written by a newer Liftora (backup format version 2); this version reads versions up "
-           "to 1. Update Liftora to restore it.";
+        << doc(Json::object(), 3)
+        << "The file \"%1\" was written by a newer Liftora (backup format version 3); this version reads versions up "
+           "to 2. Update Liftora to restore it.";
     QTest::newRow("unknown table") << doc({{"photos", Json::array()}})
                                    << "The backup \"%1\" holds a table this version does not know: \"photos\".";
     QTest::newRow("too deep") << QByteArray(200, '[') << "it nests deeper than a backup does";
@@ -388,11 +394,26 @@ void BackupTest::badFilesLeaveTheStoreUnchanged_data()
         << QStringLiteral("exercise_phase_config_id \"%2\" names no row").arg(shown);
     QTest::newRow("not a regular file") << QByteArray("<dir>") << "\"%1\" is not a regular file.";
     QTest::newRow("file gone") << QByteArray("<missing>") << "The file \"%1\" does not exist.";
-    QTest::newRow("over 200 MB") << QByteArray("<huge>")
-                                 << "The file \"%1\" is larger than 200 MB and was not read: a Liftora backup is never that large.";
+    QTest::newRow("over 16 GB") << QByteArray("<huge>")
+                                << "The file \"%1\" is larger than 16 GB and was not read: a Liftora backup is never that large.";
+    // The parser holds one row at a time: one beyond any a backup holds is not read to its end.
+    QTest::newRow("row over 32 MB")
+        << doc({{"phases", Json::array({with(phase, "name", std::string(33 << 20, 'x'))})}})
+        << "is not a Liftora backup: it holds a row or value of more than 32 MB, larger than any a backup holds";
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << "The file \"%1\" is not a Liftora backup: it is not a JSON object.";
+    QTest::newRow("table not a list") << doc({{"phases", Json::object()}})
+                                      << "Table \"phases\" of the backup \"%1\" is not a list of rows.";
+    QTest::newRow("row not an object") << doc({{"phases", Json::array({phase, 7})}})
+                                       << "Row 2 of table \"phases\" is not an object.";
+    // A file's last row breaks a check after the others were written: all of them go again.
+    QTest::newRow("bad row after written rows")
+        << doc({{"phases", Json::array({phase, with(phase, "id", "ph-2"), with(with(phase, "id", "ph-3"), "name", "")})}})
+        << "Row 3 of table \"phases\" (id \"ph-3\"): name: Must be at least 1 character long.";
+    QTest::newRow("cut short") << doc({{"phases", Json::array({phase})}}).chopped(3)
+                               << "The file \"%1\" is not a Liftora backup: it is not JSON (error at byte ";
 }
 
-void BackupTest::badFilesLeaveTheStoreUnchanged()
+void TestBackup::badFilesLeaveTheStoreUnchanged()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
@@ -417,7 +438,7 @@ void BackupTest::badFilesLeaveTheStoreUnchanged()
     QCOMPARE(everything(m_db), before);
 }
 
-void BackupTest::exportOverwritesOnlyEarlierBackups_data()
+void TestBackup::exportOverwritesOnlyEarlierBackups_data()
 {
     QTest::addColumn<QByteArray>("existing"); // empty: no file; "<dir>": a folder
     QTest::addColumn<bool>("asked");          // the user confirmed replacing it
@@ -432,7 +453,7 @@ void BackupTest::exportOverwritesOnlyEarlierBackups_data()
     QTest::newRow("a folder") << QByteArray("<dir>") << true << "\"%1\" exists and is not a regular file; nothing was written.";
 }
 
-void BackupTest::exportOverwritesOnlyEarlierBackups()
+void TestBackup::exportOverwritesOnlyEarlierBackups()
 {
     QFETCH(QByteArray, existing);
     QFETCH(bool, asked);
@@ -465,14 +486,14 @@ void BackupTest::exportOverwritesOnlyEarlierBackups()
              existing == "<dir>" ? 0 : 1);
 }
 
-void BackupTest::backToTheBackup_data()
+void TestBackup::backToTheBackup_data()
 {
     QTest::addColumn<bool>("removeNewer");
     QTest::newRow("what was added since stays") << false;
     QTest::newRow("what was added since goes") << true;
 }
 
-void BackupTest::backToTheBackup()
+void TestBackup::backToTheBackup()
 {
     QFETCH(bool, removeNewer);
     fillStore();
@@ -550,7 +571,7 @@ void BackupTest::backToTheBackup()
 }
 
 // A backup can name anything as a photo: a named pipe there would hang the form that shows it.
-void BackupTest::photoPathsAreCheckedOnRestore()
+void TestBackup::photoPathsAreCheckedOnRestore()
 {
 #if !defined(Q_OS_UNIX)
     QSKIP("Named pipes of this form are POSIX");
@@ -578,5 +599,67 @@ void BackupTest::photoPathsAreCheckedOnRestore()
 #endif
 }
 
-QTEST_GUILESS_MAIN(BackupTest)
+void TestBackup::formatOneDistancesMoveOutOfReps_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<std::optional<qint64>>("reps");
+    QTest::addColumn<std::optional<double>>("distance");
+    QTest::newRow("format 1 kept metres in reps") << 1 << std::optional<qint64>() << std::optional<double>(5000);
+    QTest::newRow("format 2 means what it says") << 2 << std::optional<qint64>(5000) << std::optional<double>();
+}
+
+void TestBackup::formatOneDistancesMoveOutOfReps()
+{
+    QFETCH(int, version);
+    QFETCH(std::optional<qint64>, reps);
+    QFETCH(std::optional<double>, distance);
+    Json run = exerciseRow("ex-run", "Run", 10);
+    run["type"] = "distance";
+    run["intensity_unit"] = "none";
+    const Json tables{{"exercises", Json::array({run, exerciseRow("ex-squat", "Squat", 10)})},
+                      {"workout_sessions", Json::array({Json{{"id", "ws-1"}, {"started_at", iso(100).toStdString()}}})},
+                      {"workout_sets", Json::array({Json{{"id", "w-run"}, {"workout_session_id", "ws-1"},
+                                                         {"exercise_id", "ex-run"}, {"set_number", 1}, {"reps", 5000}},
+                                                    Json{{"id", "w-squat"}, {"workout_session_id", "ws-1"},
+                                                         {"exercise_id", "ex-squat"}, {"set_number", 1}, {"reps", 5}}})}};
+    const QString file = path("old.liftora.json");
+    writeFile(file, QByteArray::fromStdString(backupWith(tables, version).dump()));
+    await(transfer::restoreBackup(m_db, file));
+    const QList<WorkoutSet> sets = allRows<WorkoutSet>(m_db);
+    QCOMPARE(sets.size(), 2);
+    QCOMPARE(sets[0].reps, reps);
+    QCOMPARE(sets[0].distanceMeters, distance);
+    // A reps exercise keeps its reps in either format.
+    QCOMPARE(sets[1].reps, std::optional<qint64>(5));
+    QCOMPARE(sets[1].distanceMeters, std::optional<double>());
+}
+
+// What the app writes it reads back, at any size: a file far above the few MB of a typical store
+// (and above the 200 MB an earlier version refused) restores whole.
+void TestBackup::aLargeBackupRestores()
+{
+    const int exercises = 210;
+    const QString description(1 << 20, u'd');
+    await(finished(m_db->call<bool>([&](Connection &c) {
+        c.atomicTransaction([&] {
+            for (int i = 0; i < exercises; ++i)
+                c.insert(Exercise{QStringLiteral("ex-%1").arg(i), QStringLiteral("Übung %1").arg(i), description, "reps",
+                                  "weight", std::nullopt, false, at(i), at(i), false, false}
+                             .toCompanion());
+        });
+        return true;
+    })));
+    const QString file = path(QStringLiteral("large.liftora.json"));
+    const int slow = 120000;
+    QCOMPARE(await(transfer::exportBackup(m_db, file, transfer::Overwrite::backupsOnly), slow).rows, qint64(exercises));
+    QVERIFY(QFileInfo(file).size() > 200LL * 1024 * 1024);
+    await(m_db->wipeAllUserData());
+
+    QCOMPARE(await(transfer::restoreBackup(m_db, file), slow).added, qint64(exercises));
+    const QList<Exercise> rows = allRows<Exercise>(m_db);
+    QCOMPARE(rows.size(), exercises);
+    QVERIFY(std::all_of(rows.begin(), rows.end(), [&](const Exercise &e) { return e.description == description; }));
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
 #include "tst_backup.moc"

@@ -30,7 +30,7 @@ McpJson json(const QString &text) { return McpJson::parse(text.toStdString()); }
 
 } // namespace
 
-class HistoryCsvActionsTest : public QObject {
+class TestHistoryCsvActions : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<SettingsScreenState> m_screen;
 };
 
-void HistoryCsvActionsTest::init()
+void TestHistoryCsvActions::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_scope = test::makeScope({m_dir->path()});
@@ -88,14 +88,14 @@ void HistoryCsvActionsTest::init()
     notes.write("my own notes\n");
 }
 
-void HistoryCsvActionsTest::cleanup()
+void TestHistoryCsvActions::cleanup()
 {
     m_screen.reset();
     m_scope.reset();
     m_dir.reset();
 }
 
-void HistoryCsvActionsTest::descriptorsAndLabels()
+void TestHistoryCsvActions::descriptorsAndLabels()
 {
     const McpActionDescriptor exporting = action(QStringLiteral("settings.export_history_csv")).descriptor();
     QCOMPARE(QString::fromStdString(exporting.paramsSchema.dump()),
@@ -121,7 +121,7 @@ void HistoryCsvActionsTest::descriptorsAndLabels()
             QCOMPARE(action(ids[i]).label(catalogues[l], McpJson::object()), expected[i][l]);
 }
 
-void HistoryCsvActionsTest::results_data()
+void TestHistoryCsvActions::results_data()
 {
     QTest::addColumn<QStringList>("steps"); // "id params" pairs run in order; the last one's result is checked
     QTest::addColumn<QString>("result");
@@ -164,7 +164,7 @@ void HistoryCsvActionsTest::results_data()
         << QStringLiteral(R"({"path":"%dir%/h.csv","workouts":0,"sets":0})");
 }
 
-void HistoryCsvActionsTest::results()
+void TestHistoryCsvActions::results()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, result);
@@ -174,7 +174,7 @@ void HistoryCsvActionsTest::results()
     QCOMPARE(QString::fromStdString(last.dump()), QString(result).replace(QStringLiteral("%dir%"), m_dir->path()));
 }
 
-void HistoryCsvActionsTest::failures_data()
+void TestHistoryCsvActions::failures_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("params");
@@ -213,7 +213,7 @@ void HistoryCsvActionsTest::failures_data()
                           "Line 7: The reps \"-3\" is not a whole number of zero or more.");
 }
 
-void HistoryCsvActionsTest::failures()
+void TestHistoryCsvActions::failures()
 {
     QFETCH(QString, id);
     QFETCH(QString, params);
@@ -230,7 +230,7 @@ void HistoryCsvActionsTest::failures()
     QCOMPARE(await(m_scope->databaseProvider()->getAllExercises()).size(), 0);
 }
 
-void HistoryCsvActionsTest::importDialogPreviewsThenImports()
+void TestHistoryCsvActions::importDialogPreviewsThenImports()
 {
     HistoryImportDialogState *dialog = openImport(fixture("common_layout.csv"));
     QVERIFY(dialog);
@@ -264,7 +264,7 @@ void HistoryCsvActionsTest::importDialogPreviewsThenImports()
     QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
 }
 
-void HistoryCsvActionsTest::importDialogRefusesUnreadableLines()
+void TestHistoryCsvActions::importDialogRefusesUnreadableLines()
 {
     HistoryImportDialogState *dialog = openImport(fixture("bad_lines.csv"));
     QVERIFY(dialog);
@@ -280,7 +280,7 @@ void HistoryCsvActionsTest::importDialogRefusesUnreadableLines()
     QCOMPARE(await(m_scope->databaseProvider()->getAllExercises()).size(), 0);
 }
 
-void HistoryCsvActionsTest::closingTheDialogDuringTheImportCancelsIt()
+void TestHistoryCsvActions::closingTheDialogDuringTheImportCancelsIt()
 {
     HistoryImportDialogState *dialog = openImport(fixture("common_layout.csv"));
     QVERIFY(dialog);
@@ -301,7 +301,7 @@ void HistoryCsvActionsTest::closingTheDialogDuringTheImportCancelsIt()
     Q_UNUSED(holding)
 }
 
-void HistoryCsvActionsTest::unreadableFileAndExportAreNotices()
+void TestHistoryCsvActions::unreadableFileAndExportAreNotices()
 {
     auto importing = historycsv::importFromFile(m_scope.get(), m_screen.get(), m_dir->filePath(QStringLiteral("notes.csv")));
     QVERIFY(test::waitUntil([&] { return m_scope->noticeHost()->isVisible(); }));
@@ -323,7 +323,7 @@ void HistoryCsvActionsTest::unreadableFileAndExportAreNotices()
     QVERIFY(written.readAll().startsWith("\xEF\xBB\xBF" "Date,Workout Name,"));
 }
 
-void HistoryCsvActionsTest::dataCardButtonsGoThroughTheFileDialogs()
+void TestHistoryCsvActions::dataCardButtonsGoThroughTheFileDialogs()
 {
     DataCardState card;
     card.attach(m_scope.get());
@@ -376,5 +376,5 @@ void HistoryCsvActionsTest::dataCardButtonsGoThroughTheFileDialogs()
     QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("History exported: 3 workouts, 8 sets."));
 }
 
-QTEST_MAIN(HistoryCsvActionsTest)
+QTEST_MAIN(TestHistoryCsvActions)
 #include "tst_history_csv_actions.moc"

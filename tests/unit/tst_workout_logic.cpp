@@ -33,6 +33,13 @@ db::WorkoutSet set(std::optional<qint64> reps, std::optional<double> weight, boo
     return s;
 }
 
+db::WorkoutSet distanceSet(double metres)
+{
+    db::WorkoutSet s = set(std::nullopt, std::nullopt);
+    s.distanceMeters = metres;
+    return s;
+}
+
 NumberFormat format(WeightUnit unit, QChar point = QLatin1Char('.'))
 {
     NumberFormat f;
@@ -44,7 +51,7 @@ NumberFormat format(WeightUnit unit, QChar point = QLatin1Char('.'))
 
 } // namespace
 
-class WorkoutLogicTest : public QObject {
+class TestWorkoutLogic : public QObject {
     Q_OBJECT
 
 private slots:
@@ -59,7 +66,7 @@ private slots:
     void restSoundUsesWhatTheDesktopHas();
 };
 
-void WorkoutLogicTest::epleyAndVolume_data()
+void TestWorkoutLogic::epleyAndVolume_data()
 {
     QTest::addColumn<QVariant>("reps");
     QTest::addColumn<QVariant>("kg");
@@ -71,7 +78,7 @@ void WorkoutLogicTest::epleyAndVolume_data()
     QTest::newRow("no load") << QVariant(8) << QVariant() << QVariant();
 }
 
-void WorkoutLogicTest::epleyAndVolume()
+void TestWorkoutLogic::epleyAndVolume()
 {
     QFETCH(QVariant, reps);
     QFETCH(QVariant, kg);
@@ -89,7 +96,7 @@ void WorkoutLogicTest::epleyAndVolume()
     QCOMPARE(volume(exercise(QStringLiteral("reps"), QStringLiteral("percent")), {set(r, w)}), 0.0);
 }
 
-void WorkoutLogicTest::textsInThePreferredUnit_data()
+void TestWorkoutLogic::textsInThePreferredUnit_data()
 {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<int>("weightUnit");
@@ -105,7 +112,7 @@ void WorkoutLogicTest::textsInThePreferredUnit_data()
     QTest::newRow("bodyweight") << "none" << int(WeightUnit::kg) << "." << "3 × 10" << "";
 }
 
-void WorkoutLogicTest::textsInThePreferredUnit()
+void TestWorkoutLogic::textsInThePreferredUnit()
 {
     QFETCH(QString, unit);
     QFETCH(int, weightUnit);
@@ -122,7 +129,7 @@ void WorkoutLogicTest::textsInThePreferredUnit()
         QCOMPARE(lastTimeText(e, {set(10, 60), set(8, 70), set(6, 80)}, f), QStringLiteral("10, 8, 6 · 80 kg"));
 }
 
-void WorkoutLogicTest::recordsByExerciseType()
+void TestWorkoutLogic::recordsByExerciseType()
 {
     const ExerciseRecords timed = records(exercise(QStringLiteral("timer"), QStringLiteral("none")),
                                           QList<db::WorkoutSet>{set(std::nullopt, std::nullopt, true, 45),
@@ -132,12 +139,12 @@ void WorkoutLogicTest::recordsByExerciseType()
     QVERIFY(!timed.mostReps && !timed.heaviest && !timed.bestOneRepMax);
     // Distances are kept in whole metres.
     const ExerciseRecords run = records(exercise(QStringLiteral("distance"), QStringLiteral("none")),
-                                        QList<db::WorkoutSet>{set(5000, std::nullopt), set(3000, std::nullopt)});
-    QCOMPARE(run.longestDistance, std::optional<qint64>(5000));
+                                        QList<db::WorkoutSet>{distanceSet(5000), distanceSet(3000)});
+    QCOMPARE(run.longestDistance, std::optional<double>(5000));
     QCOMPARE(distanceText(5000, format(WeightUnit::kg)), QStringLiteral("5000 m"));
 }
 
-void WorkoutLogicTest::improvedNamesOnlyBeatenFigures()
+void TestWorkoutLogic::improvedNamesOnlyBeatenFigures()
 {
     ExerciseRecords before;
     before.heaviest = 100;
@@ -152,7 +159,7 @@ void WorkoutLogicTest::improvedNamesOnlyBeatenFigures()
     QVERIFY(!better.bestOneRepMax);
 }
 
-void WorkoutLogicTest::restTimerCountsDownAdjustsAndSkips()
+void TestWorkoutLogic::restTimerCountsDownAdjustsAndSkips()
 {
     qint64 now = 0;
     RestTimer timer(nullptr, [&] { return now; }, 1000000);
@@ -180,7 +187,7 @@ void WorkoutLogicTest::restTimerCountsDownAdjustsAndSkips()
     QCOMPARE(elapsed.size(), 2);
 }
 
-void WorkoutLogicTest::restSoundUsesWhatTheDesktopHas_data()
+void TestWorkoutLogic::restSoundUsesWhatTheDesktopHas_data()
 {
     QTest::addColumn<QStringList>("programs");
     QTest::addColumn<bool>("themeFile");
@@ -194,7 +201,7 @@ void WorkoutLogicTest::restSoundUsesWhatTheDesktopHas_data()
     QTest::newRow("nothing to play with") << QStringList{} << true << "";
 }
 
-void WorkoutLogicTest::restSoundUsesWhatTheDesktopHas()
+void TestWorkoutLogic::restSoundUsesWhatTheDesktopHas()
 {
     QFETCH(QStringList, programs);
     QFETCH(bool, themeFile);
@@ -207,5 +214,5 @@ void WorkoutLogicTest::restSoundUsesWhatTheDesktopHas()
     QCOMPARE(shown, expected);
 }
 
-QTEST_GUILESS_MAIN(WorkoutLogicTest)
+QTEST_GUILESS_MAIN(TestWorkoutLogic)
 #include "tst_workout_logic.moc"

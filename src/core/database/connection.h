@@ -167,8 +167,8 @@ template <typename C> void cleanLabels(C &record)
         using Slot = std::decay_t<decltype(slot)>;
         if constexpr (std::is_same_v<Slot, Value<QString>>) {
             if (const auto lines = labelLines(columns[i]); lines && slot.hasValue()
-                                                            && hasControlCharacter(slot.value(), *lines))
-                slot = Value<QString>(withoutControlCharacters(slot.value(), *lines));
+                                                            && liftora::hasControlCharacter(slot.value(), *lines))
+                slot = Value<QString>(liftora::withoutControlCharacters(slot.value(), *lines));
         }
     });
 }
@@ -204,7 +204,7 @@ template <typename T> bool checkSlot(const ColumnSpec &col, const Value<T> &slot
                 return false;
             }
         }
-        if (const auto lines = labelLines(col); lines && hasControlCharacter(slot.value(), *lines)) {
+        if (const auto lines = labelLines(col); lines && liftora::hasControlCharacter(slot.value(), *lines)) {
             failures.append({field(), reasons::controlCharacters});
             return false;
         }

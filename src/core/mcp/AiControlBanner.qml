@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
 // The strip above the content telling the user that an assistant is connected and, while it
 // runs an action, which one. It takes no space while no assistant is connected.
 Item {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
 // The labelled button of every screen.
 //
 // A button without an action is dimmed and shows the forbidden cursor; set `actionEnabled` for

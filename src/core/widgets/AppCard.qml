@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A card that lifts while the pointer is over it. Children go into the padded content area; a
 // single child sets the card's implicit size, so a layout child normally anchors to fill it or
 // binds its width to its parent.

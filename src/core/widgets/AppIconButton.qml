@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
 // A square symbol-only button with a tooltip. Unlike AppButton it never dims: without an action
 // it merely ignores taps.
 Item {

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
 // The shell's frame: sidebar (collapsed or expanded) or drawer plus bottom bar by width, an app
 // bar with the current entry's symbol and title, and the body.
 Item {

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
 // The ten tag and phase colours as round swatches, wrapping onto further rows when the picker is
 // narrower than one row. Colours are TagColor indices (see TagColors). The picker keeps no
 // selection of its own: a tap emits colorChosen, the owner sets `selected`.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
 // An outlined text field with a floating label and an error line below it.
 Column {
     id: field

@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A filled, single-line text field whose label sits inside it and floats to the top while the
 // field has the focus or holds text.
 FocusScope {

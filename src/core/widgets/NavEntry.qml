@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // One navigation entry of the sidebar or drawer: symbol, and the label unless collapsed.
 Rectangle {
     id: entry

@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A page pushed above the shell: an app bar with a back button and the title, the body below,
 // and optionally a round add button floating at the lower right.
 Item {

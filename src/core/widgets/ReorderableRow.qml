@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A delegate of ReorderableRows: it names its list and the height of its content, puts `shift`
 // on the content that moves and `lifted`/`overDeleteZone` into its looks, and hands its
 // handle's pointer (window coordinates) to press/move/release/cancel. The row draws the

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A card of rows reordered by dragging their handles, and the delete zone that opens below the
 // card while a row is dragged. The maths of the drag (the lifted row's offset, the slot under
 // it, how far the others move aside, the delete zone's hit test, auto-scroll) are the owner

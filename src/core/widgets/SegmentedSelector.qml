@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A row of equal segments of which exactly one is chosen (none for an index of -1). The chosen
 // segment is tinted in the accent colour, without a check mark; labels shrink to fit their
 // segment.

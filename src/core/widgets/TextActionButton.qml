@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A flat button of accent-coloured text, tinted while hovered.
 Item {
     id: button

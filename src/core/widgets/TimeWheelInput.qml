@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A time shown as m:ss under its label in capital letters; a tap opens the minute and second
 // wheels in a sheet at the bottom of the window, and "OK" there reports the picked time.
 Item {

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
 // The time picker's sheet at the bottom of the window: the label and "OK" on top, then a wheel of
 // minutes and one of seconds. Turning a wheel only records its value; "OK" answers with
 // minutes * 60 + seconds. The window's dialog host shows it and counts any other way of closing

@@ -12,4 +12,3 @@ list(APPEND LIFTORA_UI_QML
   features/exercises/screens/ExerciseFormScreen.qml
   features/exercises/widgets/AddSetButton.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/exercises/screens)

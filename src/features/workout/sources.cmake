@@ -29,4 +29,3 @@ list(APPEND LIFTORA_UI_QML
   features/workout/screens/ExerciseProgressScreen.qml
   features/workout/screens/ProgressChart.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/workout/screens)

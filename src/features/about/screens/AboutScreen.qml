@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.about
 // About Liftora: the version, the build environment, the project's links and the licences of
 // the libraries it is built with.
 PageFrame {
