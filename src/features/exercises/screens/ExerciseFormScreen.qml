@@ -271,14 +271,29 @@ Item {
                             width: parent.width
                             spacing: 8
                             Repeater {
+                                id: tagRepeater
+                                // The chips are made again when the tags change: the one toggled
+                                // by the keyboard gets it back, instead of the focus going nowhere.
+                                property int refocus: -1
                                 model: formState.tags
+                                onItemAdded: (index, item) => {
+                                    if (index === refocus) {
+                                        refocus = -1
+                                        item.forceActiveFocus(Qt.TabFocusReason)
+                                    }
+                                }
                                 TagChip {
                                     required property var modelData
+                                    required property int index
                                     objectName: "tagChip"
                                     label: modelData.name
                                     tint: modelData.color
                                     selected: modelData.selected
-                                    onTapped: formState.toggleTag(modelData.id)
+                                    onTapped: {
+                                        if (activeFocus)
+                                            tagRepeater.refocus = index
+                                        formState.toggleTag(modelData.id)
+                                    }
                                 }
                             }
                         }
