@@ -1,7 +1,7 @@
 // The keyboard tour of every route: Tab from the top of the window until the focus comes back
-// visits each control once, in the order of the route's table, each shown with its focus ring
-// (the pixels around it differ from the same place unfocused), and Shift+Tab goes the same way
-// back.
+// visits each control once, in the order of the route's table, each scrolled into view and shown
+// with its focus ring (the pixels around it differ from the same place unfocused), and Shift+Tab
+// goes the same way back.
 #include "core/design/theme_qml.h"
 #include "core/theme/theme_notifier.h"
 #include "core/providers/app_scope.h"
@@ -160,7 +160,11 @@ void TestKeyboardTour::everyRouteByTab()
                                                          .arg(spoken(focused), visited.join(QStringLiteral(" | ")))));
         items << focused;
         visited << spoken(focused);
-        QVERIFY(waitForFrames(window, 1));
+        QVERIFY(waitForFrames(window, 2));
+        // Scrolled into view: the keyboard is never on something off the screen.
+        const QRectF box = focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
+        QVERIFY2(QRectF(0, 0, window->width(), window->height()).contains(box),
+                 qPrintable(QStringLiteral("%1 is off the screen").arg(visited.last())));
         QVERIFY2(around(window->grabWindow(), focused, dpr) != around(unfocused, focused, dpr),
                  qPrintable(QStringLiteral("no focus ring on %1").arg(visited.last())));
         QTest::keyClick(window, Qt::Key_Tab);

@@ -21,4 +21,27 @@ Rectangle {
     visible: shown
     z: 100
     Accessible.ignored: true
+
+    // The page scrolls the focused control into view: Tab must never leave the keyboard on
+    // something the user cannot see.
+    onShownChanged: if (shown) Qt.callLater(reveal)
+    function reveal() {
+        const target = parent
+        if (!shown || !target)
+            return
+        for (let f = target.parent; f; f = f.parent) {
+            if (f.contentItem === undefined || f.contentY === undefined || f.originY === undefined)
+                continue
+            if (f.contentHeight <= f.height)
+                return
+            const top = target.mapToItem(f.contentItem, 0, 0).y - 16
+            const bottom = top + target.height + 32
+            const lowest = f.originY + f.contentHeight - f.height
+            if (top < f.contentY)
+                f.contentY = Math.max(f.originY, top)
+            else if (bottom > f.contentY + f.height)
+                f.contentY = Math.min(lowest, bottom - f.height)
+            return
+        }
+    }
 }
