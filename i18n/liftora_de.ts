@@ -966,6 +966,62 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Reading the file…</source>
             <translation>Datei wird gelesen…</translation>
         </message>
+        <message>
+            <source>Strong export</source>
+            <translation>Strong-Export</translation>
+        </message>
+        <message>
+            <source>Strong export (older layout)</source>
+            <translation>Strong-Export (älteres Format)</translation>
+        </message>
+        <message>
+            <source>Hevy export</source>
+            <translation>Hevy-Export</translation>
+        </message>
+        <message>
+            <source>FitNotes export</source>
+            <translation>FitNotes-Export</translation>
+        </message>
+        <message>
+            <source>Liftora history CSV</source>
+            <translation>Liftora-Verlauf als CSV</translation>
+        </message>
+        <message>
+            <source>From %1 to %2</source>
+            <translation>Vom %1 bis %2</translation>
+        </message>
+        <message>
+            <source>Rest timer rows passed over (they are pauses, not sets): %1</source>
+            <translation>Übergangene Pausen-Timer-Zeilen (sie sind Pausen, keine Sätze): %1</translation>
+        </message>
+        <message>
+            <source>Superset groups, not kept (their %1 sets are imported one by one): %2</source>
+            <translation>Supersatz-Gruppen, nicht übernommen (ihre %1 Sätze werden einzeln importiert): %2</translation>
+        </message>
+        <message>
+            <source>Exercise categories, not kept: %1</source>
+            <translation>Übungskategorien, nicht übernommen: %1</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Importieren</translation>
+        </message>
+        <message>
+            <source>Import the %1 readable workouts</source>
+            <translation>Die %1 lesbaren Trainings importieren</translation>
+        </message>
+        <message>
+            <source>Exercises already in your catalogue</source>
+            <translation>Übungen, die schon in deinem Katalog sind</translation>
+        </message>
+        <message>
+            <source>%1 (%2, %3)</source>
+            <translation>%1 (%2, %3)</translation>
+        </message>
+        <message>
+            <source>These lines are left out; the rest can be imported.</source>
+            <translation>Diese Zeilen werden ausgelassen; der Rest kann importiert werden.</translation>
+        </message>
     </context>
     <context>
         <name>HistoryImportDialog</name>
@@ -996,6 +1052,18 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Import</source>
             <translation>Importieren</translation>
+        </message>
+        <message>
+            <source>Weights in this file are in:</source>
+            <translation>Gewichte in dieser Datei sind in:</translation>
+        </message>
+        <message>
+            <source>Distances:</source>
+            <translation>Distanzen:</translation>
+        </message>
+        <message>
+            <source>Not kept from this file:</source>
+            <translation>Aus dieser Datei nicht übernommen:</translation>
         </message>
     </context>
     <context>
@@ -1826,6 +1894,18 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Restore backup</source>
             <translation>Sicherung wiederherstellen</translation>
         </message>
+        <message>
+            <source>Track effort (RPE)</source>
+            <translation>Anstrengung erfassen (RPE)</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Aus</translation>
+        </message>
+        <message>
+            <source>On</source>
+            <translation>An</translation>
+        </message>
     </context>
     <context>
         <name>ShownMessages</name>
@@ -2155,6 +2235,10 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Delete</source>
             <translation>Löschen</translation>
         </message>
+        <message>
+            <source>%1 at RPE %2</source>
+            <translation>%1 bei RPE %2</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutDetailScreen</name>
@@ -2401,6 +2485,26 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Discard workout</source>
             <translation>Training verwerfen</translation>
         </message>
+        <message>
+            <source>Warm-up set</source>
+            <translation>Aufwärmsatz</translation>
+        </message>
+        <message>
+            <source>Drop set</source>
+            <translation>Dropsatz</translation>
+        </message>
+        <message>
+            <source>Set to failure</source>
+            <translation>Satz bis zum Muskelversagen</translation>
+        </message>
+        <message>
+            <source>Working set</source>
+            <translation>Arbeitssatz</translation>
+        </message>
+        <message>
+            <source>An RPE from 1 to 10, in halves.</source>
+            <translation>Ein RPE von 1 bis 10, in halben Schritten.</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutSessionScreen</name>
@@ -2522,6 +2626,14 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Target %1</source>
             <translation>Ziel %1</translation>
+        </message>
+        <message>
+            <source>Set %1, %2. Change the kind of set</source>
+            <translation>Satz %1, %2. Art des Satzes ändern</translation>
+        </message>
+        <message>
+            <source>RPE</source>
+            <translation>RPE</translation>
         </message>
     </context>
 </TS>

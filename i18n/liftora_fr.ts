@@ -966,6 +966,62 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Reading the file…</source>
             <translation>Lecture du fichier…</translation>
         </message>
+        <message>
+            <source>Strong export</source>
+            <translation>Export Strong</translation>
+        </message>
+        <message>
+            <source>Strong export (older layout)</source>
+            <translation>Export Strong (ancienne présentation)</translation>
+        </message>
+        <message>
+            <source>Hevy export</source>
+            <translation>Export Hevy</translation>
+        </message>
+        <message>
+            <source>FitNotes export</source>
+            <translation>Export FitNotes</translation>
+        </message>
+        <message>
+            <source>Liftora history CSV</source>
+            <translation>Historique Liftora en CSV</translation>
+        </message>
+        <message>
+            <source>From %1 to %2</source>
+            <translation>Du %1 au %2</translation>
+        </message>
+        <message>
+            <source>Rest timer rows passed over (they are pauses, not sets): %1</source>
+            <translation>Lignes de minuteur de repos ignorées (ce sont des pauses, pas des séries) : %1</translation>
+        </message>
+        <message>
+            <source>Superset groups, not kept (their %1 sets are imported one by one): %2</source>
+            <translation>Groupes de supersets, non conservés (leurs %1 séries sont importées une à une) : %2</translation>
+        </message>
+        <message>
+            <source>Exercise categories, not kept: %1</source>
+            <translation>Catégories d'exercices, non conservées : %1</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Importer</translation>
+        </message>
+        <message>
+            <source>Import the %1 readable workouts</source>
+            <translation>Importer les %1 séances lisibles</translation>
+        </message>
+        <message>
+            <source>Exercises already in your catalogue</source>
+            <translation>Exercices déjà dans votre catalogue</translation>
+        </message>
+        <message>
+            <source>%1 (%2, %3)</source>
+            <translation>%1 (%2, %3)</translation>
+        </message>
+        <message>
+            <source>These lines are left out; the rest can be imported.</source>
+            <translation>Ces lignes sont laissées de côté ; le reste peut être importé.</translation>
+        </message>
     </context>
     <context>
         <name>HistoryImportDialog</name>
@@ -996,6 +1052,18 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Import</source>
             <translation>Importer</translation>
+        </message>
+        <message>
+            <source>Weights in this file are in:</source>
+            <translation>Les poids de ce fichier sont en :</translation>
+        </message>
+        <message>
+            <source>Distances:</source>
+            <translation>Distances :</translation>
+        </message>
+        <message>
+            <source>Not kept from this file:</source>
+            <translation>Non conservé de ce fichier :</translation>
         </message>
     </context>
     <context>
@@ -1826,6 +1894,18 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Restore backup</source>
             <translation>Restaurer une sauvegarde</translation>
         </message>
+        <message>
+            <source>Track effort (RPE)</source>
+            <translation>Noter l'effort (RPE)</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Désactivé</translation>
+        </message>
+        <message>
+            <source>On</source>
+            <translation>Activé</translation>
+        </message>
     </context>
     <context>
         <name>ShownMessages</name>
@@ -2155,6 +2235,10 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Delete</source>
             <translation>Supprimer</translation>
         </message>
+        <message>
+            <source>%1 at RPE %2</source>
+            <translation>%1 à RPE %2</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutDetailScreen</name>
@@ -2401,6 +2485,26 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Discard workout</source>
             <translation>Abandonner l'entraînement</translation>
         </message>
+        <message>
+            <source>Warm-up set</source>
+            <translation>Série d'échauffement</translation>
+        </message>
+        <message>
+            <source>Drop set</source>
+            <translation>Série dégressive</translation>
+        </message>
+        <message>
+            <source>Set to failure</source>
+            <translation>Série jusqu'à l'échec</translation>
+        </message>
+        <message>
+            <source>Working set</source>
+            <translation>Série de travail</translation>
+        </message>
+        <message>
+            <source>An RPE from 1 to 10, in halves.</source>
+            <translation>Un RPE de 1 à 10, par demi-points.</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutSessionScreen</name>
@@ -2522,6 +2626,14 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Target %1</source>
             <translation>Objectif %1</translation>
+        </message>
+        <message>
+            <source>Set %1, %2. Change the kind of set</source>
+            <translation>Série %1, %2. Changer le type de série</translation>
+        </message>
+        <message>
+            <source>RPE</source>
+            <translation>RPE</translation>
         </message>
     </context>
 </TS>

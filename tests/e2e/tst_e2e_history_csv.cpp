@@ -98,7 +98,7 @@ void TestE2eHistoryCsv::exportIsSafeToOpenAndRefusalsStayShort()
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QVERIFY2(bytes.contains("'=cmd|' /C calc'!A0,0s,'@SUM(A1),1,-2.5,kg,8,,,,'+1 rep,\r\n"), bytes.constData());
+    QVERIFY2(bytes.contains("'=cmd|' /C calc'!A0,0s,'@SUM(A1),1,-2.5,kg,8,,,,'+1 rep,,working,\r\n"), bytes.constData());
 
     // Read back, the same workout: the apostrophes are ours and go again.
     const QJsonObject again =

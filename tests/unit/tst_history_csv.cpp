@@ -410,9 +410,9 @@ void TestHistoryCsv::exportWritesTheCommonLayoutAndReadsBackTheSame()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Date,Workout Name,Duration,Exercise Name,Set Order,Weight,Weight Unit,"
-                             "Reps,Distance,Distance Unit,Seconds,Notes,Workout Notes\r\n"));
+                             "Reps,Distance,Distance Unit,Seconds,Notes,Workout Notes,Set Type,RPE\r\n"));
     QVERIFY2(bytes.contains("2024-03-05 18:30:00,Push Day,1h 5m,Bench Press (Barbell),2,62.5,kg,8,,,,"
-                            "\"Paused reps\r\nlast one \"\"grindy\"\"\",\"Felt strong, slept 8h\"\r\n"),
+                            "\"Paused reps\r\nlast one \"\"grindy\"\"\",\"Felt strong, slept 8h\",working,\r\n"),
              bytes.constData());
     QVERIFY(bytes.contains(",Push Up,1,,,15,"));
 
@@ -473,14 +473,18 @@ void TestHistoryCsv::badInputLeavesTheStoreUnchanged_data()
     QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("Exception: \"%1\" is not a regular file.");
     QTest::newRow("pipe") << QStringLiteral("pipe") << QStringLiteral("Exception: \"%1\" is not a regular file.");
     QTest::newRow("over 200 MB") << QStringLiteral("huge")
-                                 << QStringLiteral("Exception: The file \"%1\" is larger than 200 MB; nothing was read.");
+                                 << QStringLiteral("Exception: The file \"%1\" is 200 MB, larger than the 200 MB an import reads; "
+                                                   "nothing was read.");
     QTest::newRow("empty") << QStringLiteral("empty") << QStringLiteral("Exception: The file is empty.");
     QTest::newRow("binary") << QStringLiteral("binary")
                             << QStringLiteral("Exception: The file is not a text file: it holds binary data (line 2).");
     QTest::newRow("not UTF-8") << QStringLiteral("latin1")
                                << QStringLiteral("Exception: The file is not UTF-8 text (line 2).");
     QTest::newRow("JSON") << QStringLiteral("json")
-                          << QStringLiteral("Exception: The file is not a history CSV: the column \"Date\" is missing.");
+                          << QStringLiteral("Exception: The file's header matches no layout Liftora reads. It reads the "
+                                            "exports of Strong, Hevy and FitNotes and its own history CSV (Date, Workout "
+                                            "Name, Duration, Exercise Name, Set Order, Weight, Weight Unit, Reps, "
+                                            "Distance, Distance Unit, Seconds, Notes, Workout Notes, Set Type, RPE).");
     QTest::newRow("open quote") << QStringLiteral("quote")
                                 << QStringLiteral("Exception: Line 3: a quoted field is not closed.");
     QTest::newRow("unreadable date") << QStringLiteral("date")

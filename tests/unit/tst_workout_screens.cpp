@@ -11,6 +11,7 @@
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
+#include "features/workout/exercise_figures.h"
 #include "features/workout/rest_timer.h"
 #include "features/workout/screens/exercise_progress_state.h"
 #include "features/workout/screens/workout_detail_state.h"
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void valuesOutsideTheLimitsAreRefusedInTheField_data();
     void valuesOutsideTheLimitsAreRefusedInTheField();
     void finishShowsSummaryAndNewRecords();
+    void setKindAndEffortAreMarkedAndWarmUpsCountForNothing();
     void discardAsksFirst();
     void unfinishedWorkoutIsOfferedAfterARestart();
     void subRouteIsReported();
@@ -514,6 +516,49 @@ void TestWorkoutScreens::finishShowsSummaryAndNewRecords()
     QCOMPARE(m_session->summaryRecords(),
              (QStringList{QStringLiteral("Bench press: heaviest load 70 kg"),
                           QStringLiteral("Bench press: best estimated one-rep max 93.33 kg")}));
+}
+
+void TestWorkoutScreens::setKindAndEffortAreMarkedAndWarmUpsCountForNothing()
+{
+    startSession();
+    // What was planned is kept with the set.
+    QCOMPARE(benchSets().at(0).targetReps, std::optional<qint64>(10));
+    QCOMPARE(benchSets().at(0).targetWeight, std::optional<double>(60));
+    // A tap on the number changes the kind in turn: warm-up, drop, failure, working.
+    QCOMPARE(m_session->rowsModel().rows().at(0).setKindMark, QStringLiteral("1"));
+    const QStringList marks{QStringLiteral("W"), QStringLiteral("D"), QStringLiteral("F"), QStringLiteral("1")};
+    const QStringList kinds{QStringLiteral("warmup"), QStringLiteral("drop"), QStringLiteral("failure"),
+                            QStringLiteral("working")};
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        m_session->cycleSetKind(0);
+        QCOMPARE(m_session->rowsModel().rows().at(0).setKindMark, marks[i]);
+        QVERIFY(test::waitUntil([&] { return benchSets().at(0).setType == kinds[i]; }));
+    }
+    m_session->cycleSetKind(0);
+    QCOMPARE(m_session->rowsModel().rows().at(0).setKindName, QStringLiteral("Warm-up set"));
+
+    // The effort field shows only when it is tracked; it takes 1 to 10 in halves.
+    QVERIFY(!m_session->rowsModel().rows().at(1).showsRpe);
+    await(m_scope->workoutSettingsProvider()->setTrackEffort(true));
+    QVERIFY(m_session->rowsModel().rows().at(1).showsRpe);
+    m_session->setRpeText(1, QStringLiteral("11"));
+    QVERIFY(!m_session->rowsModel().rows().at(1).rpeMessage.isEmpty());
+    m_session->setRpeText(1, QStringLiteral("8") + m_session->decimalPoint() + QStringLiteral("4"));
+    QVERIFY(m_session->rowsModel().rows().at(1).rpeMessage.isEmpty());
+    QVERIFY(test::waitUntil([&] { return benchSets().at(1).rpe == std::optional<double>(8.5); }));
+
+    // A heavy warm-up counts for neither volume nor records; the two working sets do.
+    run(QStringLiteral("workout_session.log_set"),
+        McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 1, "reps": 10, "weight": 100})"));
+    for (int n = 2; n <= 3; ++n)
+        run(QStringLiteral("workout_session.log_set"),
+            McpJson::parse(QStringLiteral(R"({"exercise_name": "Bench press", "set_number": %1})").arg(n).toStdString()));
+    await(m_session->finishWorkout());
+    QCOMPARE(m_session->summaryVolume(), QStringLiteral("1200 kg"));
+    const auto figures = await(workout::loadExerciseFigures(store(), m_bench));
+    QCOMPARE(figures.size(), 1);
+    QCOMPARE(figures.first().heaviest, std::optional<double>(60));
+    QCOMPARE(await(store()->getWorkoutHistory(10, 0)).first().volume, 1200.0);
 }
 
 void TestWorkoutScreens::discardAsksFirst()

@@ -135,6 +135,7 @@ public:
                                              std::optional<qint64> durationSeconds,
                                              std::optional<double> distanceMeters = std::nullopt);
     QCoro::Task<bool> setWorkoutSetCompleted(QString setId, bool completed);
+    QCoro::Task<bool> updateWorkoutSetKind(QString setId, QString setType, std::optional<double> rpe);
     QCoro::Task<bool> renameWorkout(QString sessionId, QString name);
     QCoro::Task<bool> setWorkoutNotes(QString sessionId, QString notes);
     QCoro::Task<bool> finishWorkout(QString sessionId);

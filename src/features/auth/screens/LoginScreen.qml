@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.auth
 // Sign-in and registration, and the verification view while a new account waits for its
 // e-mail confirmation. The fields keep their place: field messages have their line reserved,
 // and the form is centred as if it had the registration fields and no message box.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.auth
 // An outlined field of the sign-in screens: a symbol in front, a floating label, an optional
 // button at the end, and the validation message below (its line reserved).
 Column {

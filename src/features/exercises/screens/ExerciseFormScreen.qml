@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
+import Liftora.features.exercises
 // The exercise form, pushed above the list: fields, tags, phases, set buttons and the sets.
 Item {
     id: page

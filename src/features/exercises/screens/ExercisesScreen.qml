@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
+import Liftora.features.exercises
 // The exercises route: a live, virtualised list of cards with a floating add button.
 Item {
     id: screen

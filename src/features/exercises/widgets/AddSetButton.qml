@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.exercises
 // A small coloured symbol button of the form's set row; its label is the tooltip. Without an
 // action (`enabled` false) it is dimmed and ignores taps.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.exercises
 // One configured set: a bar and a tile in the set type's colour, the primary input (a time, the
 // repetitions or the distance), the load input for working sets of exercises with a load unit,
 // and the drag handle. Pressing the handle and moving drags the row; the editor around it

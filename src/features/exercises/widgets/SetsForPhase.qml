@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.exercises
 // The sets editor of one exercise in one phase, inside the exercise form's scrolling page. It
 // looks up the exercise's configuration in the phase, shows its sets in one card (rows edit in
 // place and are written at once), reorders them by dragging their handles, and deletes a set

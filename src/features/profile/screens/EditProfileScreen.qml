@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.profile
 // The profile editor, pushed above the profile: four fields, the error box and "Save".
 Item {
     id: page

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.profile
 // An outlined field of the profile editor: a symbol in front, a floating label, an optional hint,
 // suffix and character counter, and the validation message below.
 Column {

@@ -1,8 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
+import Liftora.features.routines
 // The routine editor, pushed above the Routines route: name and description (saved when leaving
 // by the back button), the routine's exercises in order with their targets and notes (written at
 // once; dragged by their handles to reorder, dropped on the zone below to remove), and the

@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.routines
 // The Routines route: a card per routine (name, description, exercise count, estimated length)
 // with start, edit and delete; the add button opens the editor on a new routine. Without any
 // routine it explains what a routine is.

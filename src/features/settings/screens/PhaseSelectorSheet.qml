@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
+import Liftora.features.settings
 // The sheet that picks the active phase: one row per phase, the active one's radio button
 // filled. A tap answers with that phase's id. It is never taller than the window leaves room
 // for: the rows scroll under the title, and open scrolled to the active one.

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.settings
 // The settings route: preferences as cards, each changed at once, and the way to the tags and
 // phases screens.
 Item {
@@ -99,6 +99,20 @@ Item {
                     labels: ["km", "m", "mi", "ft"]
                     currentIndex: settingsState.distanceUnitIndex
                     onChosen: index => settingsState.chooseDistanceUnit(index)
+                }
+            }
+            SettingsCard {
+                objectName: "trackEffortCard"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                icon: "speed"
+                title: qsTr("Track effort (RPE)")
+                SegmentedSelector {
+                    objectName: "trackEffortSelector"
+                    width: parent.width
+                    labels: [qsTr("Off"), qsTr("On")]
+                    currentIndex: settingsState.trackEffortIndex
+                    onChosen: index => settingsState.chooseTrackEffort(index)
                 }
             }
             SettingsCard {

@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.workout
 // An exercise's personal records and two charts over its finished workouts: the best estimated
 // one-rep max and the volume per workout.
 PageFrame {

@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.workout
 // One figure over time as a line with dots: `points` [{at, <key>}], scaled to `maxValue`; a
 // point whose value is null is left out. Drawn on a canvas (no chart module needed).
 Item {

@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.workout
 // One workout as it was done: date, duration, sets done and volume, notes, then per exercise its
 // sets; deleting asks first.
 PageFrame {

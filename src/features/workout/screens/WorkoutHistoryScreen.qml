@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.workout
 // Every finished workout, newest first; more are read as the list nears its end.
 PageFrame {
     id: page

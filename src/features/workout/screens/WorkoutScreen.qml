@@ -1,8 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
+import Liftora.features.workout
 // The Workout route: continue the unfinished workout, start one from chosen exercises, and the
 // recent workouts with the way to the whole history.
 Item {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
+import Liftora.features.workout
 // The running workout: name, elapsed time, a card per exercise with its sets, notes, finish and
 // discard; after finishing, the summary.
 PageFrame {
@@ -225,6 +226,11 @@ PageFrame {
             required property var seconds
             required property bool completed
             required property bool lastOfExercise
+            required property string setKindMark
+            required property string setKindName
+            required property bool showsRpe
+            required property string rpeText
+            required property string rpeMessage
             x: list.columnX
             width: list.columnWidth
             height: 56 + (lastOfExercise ? 12 : 0)
@@ -257,6 +263,11 @@ PageFrame {
                 loadMessage: delegateRoot.loadMessage
                 seconds: delegateRoot.seconds
                 completed: delegateRoot.completed
+                setKindMark: delegateRoot.setKindMark
+                setKindName: delegateRoot.setKindName
+                showsRpe: delegateRoot.showsRpe
+                rpeText: delegateRoot.rpeText
+                rpeMessage: delegateRoot.rpeMessage
             }
         }
 
