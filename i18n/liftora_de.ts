@@ -1265,6 +1265,13 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         </message>
     </context>
     <context>
+        <name>PageScrollBar</name>
+        <message>
+            <source>Scroll position</source>
+            <translation>Scrollposition</translation>
+        </message>
+    </context>
+    <context>
         <name>PhaseSelectorSheet</name>
         <message>
             <source>Active Phase</source>
@@ -1433,6 +1440,18 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>%2  ·  best %1</source>
             <translation>%2  ·  bestes %1</translation>
         </message>
+        <message>
+            <source>No values yet.</source>
+            <translation>Noch keine Werte.</translation>
+        </message>
+        <message>
+            <source>Workouts: %1. Best: %2.</source>
+            <translation>Trainings: %1. Bestwert: %2.</translation>
+        </message>
+        <message>
+            <source>Workouts: %1.</source>
+            <translation>Trainings: %1.</translation>
+        </message>
     </context>
     <context>
         <name>RestTimer</name>
@@ -1514,6 +1533,18 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Discard changes</source>
             <translation>Änderungen verwerfen</translation>
         </message>
+        <message>
+            <source>Remove "%1" from this routine?</source>
+            <translation>„%1“ aus dieser Routine entfernen?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Entfernen</translation>
+        </message>
     </context>
     <context>
         <name>RoutineEditorScreen</name>
@@ -1588,6 +1619,10 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Add %1</source>
             <translation>%1 hinzufügen</translation>
+        </message>
+        <message>
+            <source>%1, exercise %2 of %3</source>
+            <translation>%1, Übung %2 von %3</translation>
         </message>
     </context>
     <context>
@@ -1673,6 +1708,13 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         </message>
     </context>
     <context>
+        <name>SegmentedSelector</name>
+        <message>
+            <source>%1 of %2</source>
+            <translation>%1 von %2</translation>
+        </message>
+    </context>
+    <context>
         <name>SetRow</name>
         <message>
             <source>Reps</source>
@@ -1736,6 +1778,22 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Delete</source>
             <translation>Löschen</translation>
+        </message>
+        <message>
+            <source>Delete set</source>
+            <translation>Satz löschen</translation>
+        </message>
+        <message>
+            <source>Delete set %1?</source>
+            <translation>Satz %1 löschen?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Set %1 of %2</source>
+            <translation>Satz %1 von %2</translation>
         </message>
     </context>
     <context>
@@ -1946,6 +2004,10 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Must be at least 1 character long.</source>
             <translation>Mindestens 1 Zeichen.</translation>
+        </message>
+        <message>
+            <source>Must not contain control characters such as tabs.</source>
+            <translation>Darf keine Steuerzeichen wie Tabulatoren enthalten.</translation>
         </message>
     </context>
     <context>

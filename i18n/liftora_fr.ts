@@ -1265,6 +1265,13 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         </message>
     </context>
     <context>
+        <name>PageScrollBar</name>
+        <message>
+            <source>Scroll position</source>
+            <translation>Position de défilement</translation>
+        </message>
+    </context>
+    <context>
         <name>PhaseSelectorSheet</name>
         <message>
             <source>Active Phase</source>
@@ -1433,6 +1440,18 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>%2  ·  best %1</source>
             <translation>%2  ·  meilleur %1</translation>
         </message>
+        <message>
+            <source>No values yet.</source>
+            <translation>Pas encore de valeurs.</translation>
+        </message>
+        <message>
+            <source>Workouts: %1. Best: %2.</source>
+            <translation>Séances : %1. Meilleur : %2.</translation>
+        </message>
+        <message>
+            <source>Workouts: %1.</source>
+            <translation>Séances : %1.</translation>
+        </message>
     </context>
     <context>
         <name>RestTimer</name>
@@ -1514,6 +1533,18 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Discard changes</source>
             <translation>Annuler les modifications</translation>
         </message>
+        <message>
+            <source>Remove "%1" from this routine?</source>
+            <translation>Retirer « %1 » de cette routine ?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Retirer</translation>
+        </message>
     </context>
     <context>
         <name>RoutineEditorScreen</name>
@@ -1588,6 +1619,10 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Add %1</source>
             <translation>Ajouter %1</translation>
+        </message>
+        <message>
+            <source>%1, exercise %2 of %3</source>
+            <translation>%1, exercice %2 sur %3</translation>
         </message>
     </context>
     <context>
@@ -1673,6 +1708,13 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         </message>
     </context>
     <context>
+        <name>SegmentedSelector</name>
+        <message>
+            <source>%1 of %2</source>
+            <translation>%1 sur %2</translation>
+        </message>
+    </context>
+    <context>
         <name>SetRow</name>
         <message>
             <source>Reps</source>
@@ -1736,6 +1778,22 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Delete</source>
             <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>Delete set</source>
+            <translation>Supprimer la série</translation>
+        </message>
+        <message>
+            <source>Delete set %1?</source>
+            <translation>Supprimer la série %1 ?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Set %1 of %2</source>
+            <translation>Série %1 sur %2</translation>
         </message>
     </context>
     <context>
@@ -1946,6 +2004,10 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Must be at least 1 character long.</source>
             <translation>Au moins 1 caractère.</translation>
+        </message>
+        <message>
+            <source>Must not contain control characters such as tabs.</source>
+            <translation>Ne doit pas contenir de caractères de contrôle comme des tabulations.</translation>
         </message>
     </context>
     <context>

@@ -76,6 +76,19 @@ Column {
                 Accessible.checkable: root.checkable
                 Accessible.checked: chosen
                 Accessible.onPressAction: root.picked(entry.exerciseId)
+                Accessible.focusable: true
+                Accessible.focused: activeFocus
+                // Reached with Tab and pressed with Enter or Space, as a tap does.
+                activeFocusOnTab: visible && enabled
+                Keys.onPressed: event => {
+                    if (Keyboard.activates(event.key, event.modifiers)) {
+                        event.accepted = true
+                        root.picked(entry.exerciseId)
+                    }
+                }
+                FocusRing {
+                    targetRadius: 8
+                }
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     x: 12

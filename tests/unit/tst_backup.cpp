@@ -163,7 +163,8 @@ void TestBackup::fillStore()
     put(m_db, Phase{"ph-1", "Standard", 0xFF00D9FF, 0, at(0), at(10), true, false});
     put(m_db, Phase{"ph-2", "Kraft \"schwer\"", std::nullopt, 1, at(1), at(11), false, true});
     put(m_db, ExerciseTag{"tag-1", "Oberkörper", 0xFFEF4444, at(2), at(12), false, false});
-    put(m_db, Exercise{"ex-1", "Bankdrücken", "Flach\nmit Pause, \"eng\"\t\\ \x01", "reps", "weight", "/home/u/p.jpg", false,
+    // Control characters the file must escape: a description holds line breaks only, a note anything.
+    put(m_db, Exercise{"ex-1", "Bankdrücken", "Flach\nmit Pause, \"eng\" \\", "reps", "weight", "/home/u/p.jpg", false,
                        at(3), at(13), false, false, "lib-bench-press"});
     put(m_db, Exercise{"ex-2", QString(100, u'ж'), std::nullopt, "timer", "none", std::nullopt, true, at(4), at(14),
                        true, true});
@@ -174,7 +175,7 @@ void TestBackup::fillStore()
     put(m_db, ExercisePhaseSet{"set-2", "cf-1", 2, "rest", std::nullopt, 90, 0.25, std::nullopt, std::nullopt, at(7),
                                at(18), true, true});
     put(m_db, WorkoutPlan{"pl-1", "Push", "Montag", at(8), at(19), false, false});
-    put(m_db, WorkoutPlanExercise{"pe-1", "pl-1", "ex-1", 0, 3, 8, 120, "langsam"});
+    put(m_db, WorkoutPlanExercise{"pe-1", "pl-1", "ex-1", 0, 3, 8, 120, "langsam\t\\ \x01"});
     put(m_db, WorkoutSession{"ws-1", "pl-1", "Push", at(100), at(3700), "gut 💪", false, false});
     // Before 1970 and on a leap day: the hand-written date text must get both right.
     put(m_db, WorkoutSession{"ws-2", std::nullopt, std::nullopt, fromUnixSeconds(-1), fromUnixSeconds(951782400),

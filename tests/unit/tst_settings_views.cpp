@@ -49,6 +49,7 @@ private Q_SLOTS:
     void cleanup();
     void settingsCards_data();
     void settingsCards();
+    void pushedPageTakesAndGivesBackTheKeyboard();
     void phasesPageAndDialog_data();
     void phasesPageAndDialog();
     void tagsPageAndDialog_data();
@@ -181,6 +182,31 @@ void TestSettingsViews::openSettings()
     QVERIFY(shellState);
     QMetaObject::invokeMethod(shellState, "navigate", Q_ARG(int, 5));
     QVERIFY(waitForItem("settingsScreen"));
+}
+
+void TestSettingsViews::pushedPageTakesAndGivesBackTheKeyboard()
+{
+    openWindow(QStringLiteral("light"));
+    openSettings();
+    // The tags card opened by Enter: the keyboard is on the new page, and Tab goes on inside it.
+    QQuickItem *card = waitForItem("tagsCard");
+    QVERIFY(card);
+    card->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QQuickItem *page = waitForItem("tagsScreen");
+    QVERIFY(page);
+    const auto onPage = [&] {
+        QQuickItem *focused = m_window->activeFocusItem();
+        return focused && (focused == page || page->isAncestorOf(focused)) && focused->isVisible();
+    };
+    QQuickItem *stack = item("pageStack");
+    QVERIFY(test::waitUntil([&] { return !stack->property("busy").toBool() && onPage(); }));
+    QTest::keyClick(m_window, Qt::Key_Tab);
+    QVERIFY(onPage());
+    QVERIFY(m_window->activeFocusItem() != page);
+    // Escape closes it, and the keyboard is back on the card that opened it.
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QVERIFY(test::waitUntil([&] { return card->hasActiveFocus(); }));
 }
 
 void TestSettingsViews::settingsCards_data()

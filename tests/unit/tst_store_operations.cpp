@@ -388,6 +388,25 @@ void TestStoreOperations::writeChecksRefuseWithReasonAndWriteNothing_data()
     QTest::newRow("edit to an empty exercise name")
         << "updateExercise" << QString() << "name" << tooShort
         << QStringLiteral("SELECT COUNT(*) FROM exercises WHERE name = 'Kniebeuge'") << qint64(1);
+
+    // Names and descriptions hold no control characters; a description keeps its line breaks,
+    // and a no-break space is text, not a control character.
+    const QString control = QStringLiteral("Must not contain control characters such as tabs.");
+    QTest::newRow("exercise name with tabs") << "insertExercise" << QStringLiteral("Kreuzheben\t\t\t") << "name"
+                                             << control << exercises << qint64(0);
+    QTest::newRow("tag name with an escape") << "insertTag" << QStringLiteral("Core\x1b") << "name" << control
+                                             << QStringLiteral("SELECT COUNT(*) FROM exercise_tags") << qint64(0);
+    QTest::newRow("phase name with a line break") << "insertPhase" << QStringLiteral("Auf\nbau") << "name"
+                                                  << control << phases << qint64(0);
+    QTest::newRow("edit to a name with a tab")
+        << "updateExercise" << QStringLiteral("Knie\tbeuge") << "name" << control
+        << QStringLiteral("SELECT COUNT(*) FROM exercises WHERE name = 'Kniebeuge'") << qint64(1);
+    QTest::newRow("exercise name with a no-break space")
+        << "insertExercise" << QStringLiteral("Bank\u00A0dr\u00FCcken") << "name" << QString() << exercises << qint64(1);
+    QTest::newRow("description with a tab") << "insertDescription" << QStringLiteral("Langsam\tab") << "description"
+                                            << control << exercises << qint64(0);
+    QTest::newRow("description over two lines") << "insertDescription" << QStringLiteral("Langsam\nab")
+                                                 << "description" << QString() << exercises << qint64(1);
 }
 
 void TestStoreOperations::writeChecksRefuseWithReasonAndWriteNothing()
@@ -420,6 +439,10 @@ void TestStoreOperations::writeChecksRefuseWithReasonAndWriteNothing()
             await(m_db->insertPhaseSet(set));
         } else if (operation == QLatin1String("updateExercise")) {
             await(m_db->updateExercise(companions::exercise(existing, text)));
+        } else if (operation == QLatin1String("insertDescription")) {
+            ExercisesCompanion exercise = companions::exercise({}, QStringLiteral("Rudern"));
+            exercise.description = text;
+            await(m_db->insertExercise(exercise));
         } else {
             QFAIL("unknown operation");
         }

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void scopeEntriesShareTheStoreAndTheApiClient();
     void pulledBatchGivesWayToAWaitingRequest();
     void pulledRowsOfAnEndedSessionAreRefused();
+    void pulledNamesLoseTheirControlCharacters();
     void mergingSeededDefaultsMovesTheirUsesToTheAccountsRows();
 
 private:
@@ -109,6 +110,32 @@ void TestSyncStore::pulledBatchGivesWayToAWaitingRequest()
         cursor = await(m_db->applyPulledRows(pieces, cursor, 20000, 60000));
     QCOMPARE(cursor.written, 20000);
     QCOMPARE(rowCount(m_db, "exercise_phase_sets"), 20000);
+}
+
+void TestSyncStore::pulledNamesLoseTheirControlCharacters()
+{
+    // Another device's older version may have stored a tab in a name: the pull takes it out
+    // instead of refusing the row, which would stop every later pull.
+    auto rows = std::make_shared<PulledRows>();
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1740834309, Qt::UTC);
+    ExerciseTagsCompanion tag = companions::tag(QStringLiteral("t1"), QStringLiteral("Core\t\t"), 1);
+    ExercisesCompanion exercise = companions::exercise(QStringLiteral("e1"), QStringLiteral("Kreuz\theben"));
+    exercise.description = QStringLiteral("Langsam\x1b\nab");
+    tag.createdAt = exercise.createdAt = at;
+    tag.updatedAt = exercise.updatedAt = at;
+    tag.isSynced = exercise.isSynced = exercise.isImageSynced = true;
+    tag.isDeleted = exercise.isDeleted = false;
+    rows->tags.append(tag);
+    rows->exercises.append(exercise);
+    const PulledPieces pieces{rows};
+    const PullCursor cursor = await(m_db->applyPulledRows(pieces, {}, 100, 60000));
+    QCOMPARE(cursor.written, 2);
+    QCOMPARE(await(m_db->getExerciseById(QStringLiteral("e1")))->name, QStringLiteral("Kreuz heben"));
+    QCOMPARE(await(m_db->getExerciseById(QStringLiteral("e1")))->description,
+             std::optional<QString>(QStringLiteral("Langsam\nab")));
+    const QList<ExerciseTag> tags = await(m_db->getAllTags());
+    QCOMPARE(tags.size(), 1);
+    QCOMPARE(tags.first().name, QStringLiteral("Core"));
 }
 
 void TestSyncStore::pulledRowsOfAnEndedSessionAreRefused()

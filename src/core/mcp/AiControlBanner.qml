@@ -31,7 +31,8 @@ Item {
         NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
     }
 
-    Accessible.role: Accessible.StatusBar
+    // Announced when it appears or its text changes, as the notices are.
+    Accessible.role: Accessible.AlertMessage
     Accessible.name: text
 
     Rectangle {

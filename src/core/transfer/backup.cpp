@@ -432,6 +432,9 @@ QString parseRow(const Json &object, std::size_t table, qsizetype number, Parsed
                 out.updatedAt = toUnixSeconds(slot.value());
         }
     });
+    // A file written before names and descriptions were checked may hold control characters in
+    // them: they go, as from a pulled row, rather than the whole restore being refused.
+    detail::cleanLabels(out.row);
     try {
         Connection::validate(out.row, Connection::Mode::Insert);
     } catch (const InvalidDataException &error) {

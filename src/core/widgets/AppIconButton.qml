@@ -38,6 +38,23 @@ Item {
             clicked()
     }
 
+    // Reached with Tab and pressed with Enter or Space; the tooltip shows under the keyboard too,
+    // as it is the button's only label.
+    activeFocusOnTab: actionEnabled && enabled && visible
+    Accessible.focused: activeFocus
+    Keys.onPressed: event => {
+        if (Keyboard.activates(event.key, event.modifiers)) {
+            event.accepted = true
+            button.tap()
+        }
+    }
+
+    FocusRing {
+        objectName: "appIconButtonFocusRing"
+        targetRadius: box.radius
+        shown: button.activeFocus
+    }
+
     Rectangle {
         id: box
         objectName: "appIconButtonBox"
@@ -85,7 +102,7 @@ Item {
     AppToolTip {
         id: tip
         objectName: "appIconButtonTooltip"
-        shown: button.hovered
+        shown: button.hovered || button.activeFocus
         text: button.tooltip
     }
 }

@@ -27,6 +27,11 @@ FocusScope {
         border.color: input.activeFocus ? Theme.inputFocusedBorder : Theme.inputBorder
     }
 
+    FocusRing {
+        targetRadius: 12
+        shown: input.activeFocus
+    }
+
     Text {
         objectName: "textFieldLabel"
         x: 16

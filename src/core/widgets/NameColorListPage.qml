@@ -45,7 +45,7 @@ PageFrame {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         // Wheel, touchpad and a scroll bar, like every scrolling page.
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
         model: page.rows
         delegate: page.rowCard
     }

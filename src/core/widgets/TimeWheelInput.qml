@@ -21,6 +21,11 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.onPressAction: root.open()
+    Accessible.focusable: true
+    Accessible.focused: activeFocus
+    FocusRing {
+        targetRadius: 8
+    }
 
     // In the Tab order with the number fields; Space or Enter opens the picker.
     activeFocusOnTab: true

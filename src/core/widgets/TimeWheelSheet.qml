@@ -131,6 +131,19 @@ FocusScope {
                 Accessible.role: Accessible.Button
                 Accessible.name: okText.text
                 Accessible.onPressAction: sheet.confirm()
+                Accessible.focusable: true
+                Accessible.focused: activeFocus
+                // Reached with Tab and pressed with Enter or Space, as a tap does.
+                activeFocusOnTab: visible && enabled
+                Keys.onPressed: event => {
+                    if (Keyboard.activates(event.key, event.modifiers)) {
+                        event.accepted = true
+                        sheet.confirm()
+                    }
+                }
+                FocusRing {
+                    targetRadius: 20
+                }
 
                 Text {
                     id: okText

@@ -26,7 +26,7 @@ PageFrame {
         contentHeight: column.implicitHeight + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { objectName: "aboutScrollBar" }
+        ScrollBar.vertical: PageScrollBar { objectName: "aboutScrollBar" }
 
         ColumnLayout {
             id: column

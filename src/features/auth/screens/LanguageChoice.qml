@@ -52,6 +52,8 @@ Item {
             width: 150
             height: 32
             labels: choice.labels
+            // The choice around it takes the keyboard and draws the ring.
+            takesFocus: false
             currentIndex: choice.currentIndex
             onChosen: index => choice.chosen(index)
         }

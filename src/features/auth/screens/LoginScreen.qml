@@ -30,7 +30,7 @@ Item {
                                                                       : form.y + form.height) + 24)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         // At the top right, out of the form's column: choosing a language does not move the
         // fields. In a short window the form and the verification view begin below it.

@@ -78,12 +78,19 @@ Item {
         onPointerMoved: (x, y, windowHeight) => editorState.pointerMoved(x, y, windowHeight)
         onDropped: (x, y, dropIndex) => editorState.finishDrag(x, y, dropIndex)
         onDragCanceled: editorState.endDrag()
+        onMoveRequested: (index, step) => {
+            if (editorState.moveBy(index, step))
+                focusRow(index + step)
+        }
+        onRemoveRequested: index => editorState.askDelete(index)
 
         delegate: ReorderableRow {
             id: slot
             required property string setId
             list: setList
             rowHeight: setRow.height
+            handle: setRow.handle
+            Accessible.name: qsTr("Set %1 of %2").arg(slot.index + 1).arg(setList.count)
 
             SetRow {
                 id: setRow
@@ -92,6 +99,7 @@ Item {
                 editor: editorState
                 setId: slot.setId
                 index: slot.index
+                position: slot.Accessible.name
                 exerciseType: root.exerciseType
                 loadUnit: root.loadUnit
                 roundTop: slot.index === 0

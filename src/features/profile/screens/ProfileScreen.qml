@@ -111,7 +111,7 @@ Item {
         contentHeight: content.height + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: PageScrollBar {}
 
         Column {
             id: content

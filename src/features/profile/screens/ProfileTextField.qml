@@ -36,6 +36,10 @@ Column {
         Accessible.name: field.label
         background: Rectangle {
             radius: 12
+            FocusRing {
+                targetRadius: 12
+                shown: input.activeFocus
+            }
             color: Theme.inputFill
             border.width: input.activeFocus ? 2 : 1
             border.color: field.errorText !== "" ? Theme.inputErrorBorder

@@ -182,7 +182,7 @@ FocusScope {
                     contentHeight: problemColumn.implicitHeight
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: PageScrollBar {}
                     Column {
                         id: problemColumn
                         width: parent.width

@@ -25,7 +25,7 @@ PageFrame {
         contentHeight: column.height + 32
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         Column {
             id: column

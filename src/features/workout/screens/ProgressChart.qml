@@ -17,6 +17,18 @@ Item {
     implicitHeight: 200
     Accessible.role: Accessible.Chart
     Accessible.name: title
+    // What the line shows, as a screen reader reads it: the canvas itself has no text.
+    readonly property int shownPoints: {
+        let n = 0
+        for (let i = 0; points && i < points.length; ++i)
+            if (points[i][key] !== null && points[i][key] !== undefined)
+                ++n
+        return n
+    }
+    readonly property string readout: shownPoints === 0 ? qsTr("No values yet.")
+                                      : bestText !== "" ? qsTr("Workouts: %1. Best: %2.").arg(shownPoints).arg(bestText)
+                                                        : qsTr("Workouts: %1.").arg(shownPoints)
+    Accessible.description: readout
 
     AppText {
         id: heading

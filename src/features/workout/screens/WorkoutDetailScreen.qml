@@ -45,7 +45,7 @@ PageFrame {
         contentHeight: content.height + 32
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         Column {
             id: content

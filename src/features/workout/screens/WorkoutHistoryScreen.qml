@@ -42,7 +42,7 @@ PageFrame {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             model: history.rows
-            ScrollBar.vertical: ScrollBar { }
+            ScrollBar.vertical: PageScrollBar { }
             // Not while the first cards are being laid out (the view starts at its end while empty).
             onAtYEndChanged: if (atYEnd && contentHeight > height) history.loadMore()
 

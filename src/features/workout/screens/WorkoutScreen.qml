@@ -24,7 +24,7 @@ Item {
         contentHeight: content.height + 32
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         Column {
             id: content

@@ -35,7 +35,7 @@ PageFrame {
         contentHeight: summary.height + 32
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         AppCard {
             id: summary
@@ -110,7 +110,7 @@ PageFrame {
         clip: true
         topMargin: 8
         bottomMargin: 16
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
         readonly property real columnX: Theme.contentMargin(width)
         readonly property real columnWidth: Theme.contentWidth(width)
 
