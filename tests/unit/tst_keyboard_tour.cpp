@@ -96,6 +96,7 @@ void TestKeyboardTour::everyRouteByTab_data()
         {"plans", {}},
         {"profile", {"Button: Try again", "Button: Sign out", "Button: Delete account"}},
         {"settings", {"PageTabList: Theme", "PageTabList: Language", "PageTabList: Weight Unit", "PageTabList: Distance Unit",
+                      "PageTabList: Track effort (RPE)",
                       "Button: Tags", "Button: Phases", "Button: Sync now", "Button: Export backup",
                       "Button: Restore backup", "Button: Export history (CSV)", "Button: Import history (CSV)",
                       "Button: About Liftora"}},
