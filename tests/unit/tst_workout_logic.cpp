@@ -1,6 +1,7 @@
 // The workout log's figures and texts: Epley, volume, records and the units they are shown in.
 #include "features/workout/rest_sound.h"
 #include "features/workout/rest_timer.h"
+#include "catalogue/name_lookup.h"
 #include "features/workout/progress_series.h"
 #include "features/workout/workout_logic.h"
 
@@ -59,6 +60,8 @@ private slots:
     void decimatedSeriesKeepsRecordsAndEnds_data();
     void decimatedSeriesKeepsRecordsAndEnds();
     void chartsOfARange();
+    void aMissListsTheClosestNames_data();
+    void aMissListsTheClosestNames();
     void restSoundUsesWhatTheDesktopHas_data();
     void restSoundUsesWhatTheDesktopHas();
 };
@@ -290,6 +293,34 @@ void WorkoutLogicTest::chartsOfARange()
     QCOMPARE(recent.oneRepMax.timeMarks.size(), 4);
     QCOMPARE(recent.oneRepMax.timeMarks.last().label, QStringLiteral("31 Dec"));
     QCOMPARE(all.oneRepMax.timeMarks.first().label, QStringLiteral("Jan 2025"));
+}
+
+void WorkoutLogicTest::aMissListsTheClosestNames_data()
+{
+    QTest::addColumn<int>("filler"); // "Exercise 0000" ... beside three bench exercises
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("a short list: every name") << 2 << "Squat"
+                                              << "Bench press, Bench dip, Incline bench press, Exercise 0000, Exercise 0001";
+    QTest::newRow("containing it first")
+        << 5000 << " BENCH "
+        << "Bench press, Bench dip, Incline bench press, Exercise 0000, Exercise 0001, Exercise 0002, Exercise 0003, "
+           "Exercise 0004, Exercise 0005, Exercise 0006 (the 10 closest of 5003)";
+    QTest::newRow("misspelt") << 5000 << "bnech pres"
+                              << "Bench press, Bench dip, Incline bench press, Exercise 0000, Exercise 0001, Exercise 0002, "
+                                 "Exercise 0003, Exercise 0004, Exercise 0005, Exercise 0006 (the 10 closest of 5003)";
+}
+
+// A miss answers with a sentence, however large the catalogue: the closest names and how many.
+void WorkoutLogicTest::aMissListsTheClosestNames()
+{
+    QFETCH(int, filler);
+    QFETCH(QString, given);
+    QFETCH(QString, answer);
+    QStringList names{QStringLiteral("Bench press"), QStringLiteral("Bench dip"), QStringLiteral("Incline bench press")};
+    for (int i = 0; i < filler; ++i)
+        names << QStringLiteral("Exercise %1").arg(i, 4, 10, QLatin1Char('0'));
+    QCOMPARE(nearestNames(names, given), answer);
 }
 
 QTEST_GUILESS_MAIN(WorkoutLogicTest)
