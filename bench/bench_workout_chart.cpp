@@ -235,6 +235,21 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
         window->grabWindow().save(QDir(captures).filePath(QStringLiteral("progress-%1.png").arg(kWorkouts)));
+        // And the last three months of it.
+        QObject *state = window->findChild<QQuickItem *>(QStringLiteral("progressScreen"))->property("screenState").value<QObject *>();
+        QMetaObject::invokeMethod(state, "chooseRange", Q_ARG(int, 0));
+        settle.restart();
+        while (settle.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (const char *name : {"oneRepMaxChart", "volumeChart"})
+            if (QQuickItem *chart = window->findChild<QQuickItem *>(QLatin1String(name)))
+                chart->setProperty("hovered", chart->property("xs").toList().size() / 3);
+        settle.restart();
+        while (settle.elapsed() < 200) {
+            window->update();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        window->grabWindow().save(QDir(captures).filePath(QStringLiteral("progress-%1-3months.png").arg(kWorkouts)));
     }
     return 0;
 }
