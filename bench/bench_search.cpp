@@ -3,11 +3,14 @@
 // applies the result to the list's model and lays out and renders one frame. The yardstick, in
 // the same run, is the same keystrokes in the Workout route's picker (its own model over the same
 // filter). Reported per size: the mean and largest keystroke of each, their ratio, and the
-// largest against one frame (16 ms). Nothing here asserts on time.
+// largest against one frame (16 ms). Then the answer to a misspelt name in an assistant action:
+// its length and time against the whole catalogue's names joined (what it once was). Nothing here
+// asserts on time.
 //
 //   bench_search            every size
 //   bench_search 30000      one size
 #include "catalogue/exercise_filter.h"
+#include "catalogue/name_lookup.h"
 #include "catalogue/exercise_picker.h"
 #include "features/exercises/screens/exercise_list_model.h"
 
@@ -154,6 +157,21 @@ int main(int argc, char **argv)
                     listed.largestMs, picked.meanMs, picked.largestMs, listed.meanMs / picked.meanMs,
                     listed.largestMs / picked.largestMs, listed.largestMs / kFrameMs);
         std::fflush(stdout);
+    }
+    std::printf("\n%9s  %28s  %24s\n", "exercises", "a miss: closest names", "every name joined");
+    for (const int size : sizes) {
+        QStringList names;
+        for (const db::Exercise &e : makeRows(size))
+            names << e.name;
+        QElapsedTimer timer;
+        timer.start();
+        const QString near = nearestNames(names, QStringLiteral("Cabel 1042 Crul"));
+        const double nearMs = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        const QString all = names.join(QStringLiteral(", "));
+        const double allMs = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("%9d  %9lld chars %8.2f ms  %9lld chars %6.2f ms\n", size, static_cast<long long>(near.toUtf8().size()),
+                    nearMs, static_cast<long long>(all.toUtf8().size()), allMs);
     }
     return 0;
 }

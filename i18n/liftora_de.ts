@@ -719,6 +719,10 @@
             <source>Read records</source>
             <translation>Rekorde lesen</translation>
         </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseProgressScreen</name>
@@ -749,6 +753,22 @@
         <message>
             <source>%1: %2</source>
             <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>3 months</source>
+            <translation>3 Monate</translation>
+        </message>
+        <message>
+            <source>1 year</source>
+            <translation>1 Jahr</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>Alle</translation>
+        </message>
+        <message>
+            <source>No finished workout in this period</source>
+            <translation>Kein beendetes Training in diesem Zeitraum</translation>
         </message>
     </context>
     <context>

@@ -719,6 +719,10 @@
             <source>Read records</source>
             <translation>Lire les records</translation>
         </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1 : %2</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseProgressScreen</name>
@@ -749,6 +753,22 @@
         <message>
             <source>%1: %2</source>
             <translation>%1 : %2</translation>
+        </message>
+        <message>
+            <source>3 months</source>
+            <translation>3 mois</translation>
+        </message>
+        <message>
+            <source>1 year</source>
+            <translation>1 an</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>Tout</translation>
+        </message>
+        <message>
+            <source>No finished workout in this period</source>
+            <translation>Aucune séance terminée sur cette période</translation>
         </message>
     </context>
     <context>

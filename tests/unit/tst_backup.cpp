@@ -8,11 +8,16 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
@@ -117,6 +122,7 @@ Json exerciseRow(const QString &id, const QString &name, std::optional<qint64> u
 class TestBackup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -133,6 +139,7 @@ private Q_SLOTS:
     void formatOneDistancesMoveOutOfReps_data();
     void formatOneDistancesMoveOutOfReps();
     void aLargeBackupRestores();
+    void aRestoreCutShortLeavesTheOldStore();
 
 private:
     // Rows in all ten tables: live and soft-deleted, synchronised and not, empty optionals,
@@ -144,6 +151,33 @@ private:
     std::unique_ptr<AppScope> m_scope;
     AppDatabase *m_db = nullptr;
 };
+
+// The suite started again as the process that a restore runs in, for the test that ends it
+// part-way (LIFTORA_RESTORE_CHILD: the store's path and the file's, one per line).
+void TestBackup::initTestCase()
+{
+    const QString child = qEnvironmentVariable("LIFTORA_RESTORE_CHILD");
+    if (child.isEmpty())
+        return;
+    const QStringList paths = child.split(u'\n');
+    AppDatabase db(paths.at(0));
+    auto progress = std::make_shared<std::atomic<int>>(0);
+    QTimer watch;
+    bool told = false;
+    connect(&watch, &QTimer::timeout, &watch, [&] {
+        // Rows are being written inside the transaction.
+        if (!told && progress->load() > 300) {
+            told = true;
+            std::fputs("writing\n", stdout);
+            std::fflush(stdout);
+        }
+    });
+    watch.start(1);
+    await(transfer::restoreBackup(&db, paths.at(1), progress), 120000);
+    std::fputs("done\n", stdout);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
 
 void TestBackup::init()
 {
@@ -659,6 +693,54 @@ void TestBackup::aLargeBackupRestores()
     const QList<Exercise> rows = allRows<Exercise>(m_db);
     QCOMPARE(rows.size(), exercises);
     QVERIFY(std::all_of(rows.begin(), rows.end(), [&](const Exercise &e) { return e.description == description; }));
+}
+
+// A restore ended part-way (the process killed while it writes) leaves the store as it was:
+// the old rows, never some of the file's among them.
+void TestBackup::aRestoreCutShortLeavesTheOldStore()
+{
+    const QString store = path(QStringLiteral("cut.sqlite"));
+    {
+        AppDatabase db(store);
+        put(&db, Exercise{"ex-old", "Alt", std::nullopt, "reps", "weight", std::nullopt, false, at(1), at(1), false, false});
+    }
+    const int rows = 60000;
+    const QString file = path(QStringLiteral("many.liftora.json"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(R"({"format": "liftora-backup", "format_version": 1, "tables": {"exercises": [)");
+        for (int i = 0; i < rows; ++i)
+            out.write(QByteArray::fromStdString((i ? "," : "") + exerciseRow(QStringLiteral("ex-%1").arg(i),
+                                                                                QStringLiteral("Neu %1").arg(i), 5)
+                                                                         .dump()));
+        out.write("]}}");
+    }
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LIFTORA_RESTORE_CHILD"), store + u'\n' + file);
+    child.setProcessEnvironment(environment);
+    // The first thing it runs is initTestCase(), which restores and ends there.
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("roundTripOfAFullStore")});
+    QByteArray said;
+    QVERIFY(test::waitUntil(
+        [&] {
+            said += child.readAllStandardOutput();
+            return said.contains("writing") || said.contains("done") || child.state() == QProcess::NotRunning;
+        },
+        60000));
+    QVERIFY2(said.contains("writing"), said.constData());
+    child.kill();
+    QVERIFY(child.waitForFinished(10000));
+
+    AppDatabase db(store);
+    const QList<Exercise> after = allRows<Exercise>(&db);
+    // Finished before the kill: all of the file's rows; otherwise none of them.
+    if (!said.contains("done"))
+        QVERIFY2(after.size() == 1 || after.size() == rows + 1, qPrintable(QString::number(after.size())));
+    if (after.size() == 1)
+        QCOMPARE(after.first().id, QStringLiteral("ex-old"));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

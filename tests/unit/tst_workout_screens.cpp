@@ -643,7 +643,17 @@ void TestWorkoutScreens::progressShowsRecordsAndOnePointPerWorkout()
     QCOMPARE(records, (QStringList{QStringLiteral("Heaviest load: 154.3 lbs"),
                                    QStringLiteral("Best estimated one-rep max: 205.8 lbs"),
                                    QStringLiteral("Most reps: 10")}));
-    QCOMPARE(progress.points().size(), 2);
+    QCOMPARE(progress.workoutCount(), 2);
+    // The charts come from a pool thread, for the width they are drawn in and the chosen range.
+    const auto drawn = [&] { return progress.volumeChart().value(QStringLiteral("ys")).value<QList<double>>(); };
+    QVERIFY(test::waitUntil([&] { return drawn().size() == 2; }));
+    QVERIFY(qAbs(drawn().last() - 700 / 0.45359237) < 1e-6);
+    progress.chooseRange(0);
+    QCOMPARE(progress.range(), 0);
+    QVERIFY(test::waitUntil([&] {
+        return progress.volumeChart().value(QStringLiteral("valueMarks")).toList().last().toMap().value("label") ==
+               QStringLiteral("2000 lbs"); // 1543.2 lbs, in steps of 500
+    }));
     QCOMPARE(progress.unitSuffix(), QStringLiteral("lbs"));
     // The assistant reads the same, also right after the page opened (before its first load).
     const McpJson read = run(QStringLiteral("exercise_progress.read"), McpJson::object());

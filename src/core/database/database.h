@@ -67,6 +67,8 @@ public:
     QCoro::Task<QList<Exercise>> getAllExercises();
     std::unique_ptr<Watch<QList<Exercise>>> watchAllExercises();
     QCoro::Task<std::optional<Exercise>> getExerciseById(QString id);
+    // One query, not the whole catalogue: see ops::exerciseByName.
+    QCoro::Task<std::optional<Exercise>> findExerciseByName(QString name);
     QCoro::Task<QString> insertExercise(ExercisesCompanion record);
     QCoro::Task<bool> updateExercise(ExercisesCompanion record);
     QCoro::Task<int> softDeleteExercise(QString id);

@@ -113,7 +113,7 @@ struct WorkoutSessionActions {
         const auto found = findByName(inWorkout, given);
         if (!found)
             throw Exception(QStringLiteral("No exercise named \"%1\" in this workout. Available: %2.")
-                                .arg(given, availableNames(inWorkout)));
+                                .arg(given, availableNames(inWorkout, given)));
         for (const db::WorkoutExercise &entry : state.m_detail->exercises)
             if (entry.exercise.id == found->id)
                 return entry;
@@ -243,7 +243,7 @@ struct WorkoutSessionActions {
         const auto found = findByName(catalogue, given);
         if (!found)
             throw Exception(
-                QStringLiteral("No exercise named \"%1\". Available: %2.").arg(given, availableNames(catalogue)));
+                QStringLiteral("No exercise named \"%1\". Available: %2.").arg(given, availableNames(catalogue, given)));
         if (!self || !scope)
             throw Exception(QStringLiteral("The running workout is no longer shown."));
         const QString active = scope->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
