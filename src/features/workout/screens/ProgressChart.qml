@@ -32,10 +32,10 @@ Item {
     Accessible.name: title
     // What the line shows, as a screen reader reads it: the canvas itself has no text.
     readonly property int shownPoints: series.workouts || 0
-    readonly property string readout: shownPoints === 0 ? qsTr("No values yet.")
+    readonly property string spokenReadout: shownPoints === 0 ? qsTr("No values yet.")
                                       : bestText !== "" ? qsTr("Workouts: %1. Best: %2.").arg(shownPoints).arg(bestText)
                                                         : qsTr("Workouts: %1.").arg(shownPoints)
-    Accessible.description: readout
+    Accessible.description: spokenReadout
 
     function xOf(at) { return xs.length === 1 ? plot.width / 2 : plot.width * (at - from) / Math.max(1, to - from) }
     function yOf(value) { return ceiling > 0 ? plot.height - plot.height * value / ceiling : plot.height }
