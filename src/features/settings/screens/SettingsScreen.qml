@@ -109,6 +109,7 @@ Item {
                 title: qsTr("Track effort (RPE)")
                 SegmentedSelector {
                     objectName: "trackEffortSelector"
+                    name: qsTr("Track effort (RPE)")
                     width: parent.width
                     labels: [qsTr("Off"), qsTr("On")]
                     currentIndex: settingsState.trackEffortIndex
