@@ -96,8 +96,7 @@ void TestKeyboardTour::everyRouteByTab_data()
         {"plans", {}},
         {"profile", {"Button: Try again", "Button: Sign out", "Button: Delete account"}},
         {"settings", {"PageTabList: Theme", "PageTabList: Language", "PageTabList: Weight Unit", "PageTabList: Distance Unit",
-                      "PageTabList: Track effort (RPE)",
-                      "Button: Tags", "Button: Phases", "Button: Sync now", "Button: Export backup",
+                      "PageTabList: Track effort (RPE)", "Button: Tags", "Button: Phases", "Button: Sync now", "Button: Export backup",
                       "Button: Restore backup", "Button: Export history (CSV)", "Button: Import history (CSV)",
                       "Button: About Liftora"}},
     };
@@ -170,7 +169,7 @@ void TestKeyboardTour::everyRouteByTab()
                  qPrintable(QStringLiteral("no focus ring on %1").arg(visited.last())));
         QTest::keyClick(window, Qt::Key_Tab);
     }
-    QCOMPARE(visited, order);
+    QVERIFY2(visited == order, qPrintable(visited.join(QStringLiteral(" | "))));
 
     // Shift+Tab goes back the same way.
     for (qsizetype i = items.size() - 1; i >= 0; --i) {

@@ -77,6 +77,7 @@ FocusScope {
                 }
                 SegmentedSelector {
                     objectName: "historyImportWeightUnit"
+                    name: qsTr("Weights in this file are in:")
                     // Its segments' natural width would widen the whole dialog past its card.
                     implicitWidth: 0
                     Layout.fillWidth: true
@@ -95,6 +96,7 @@ FocusScope {
                 }
                 SegmentedSelector {
                     objectName: "historyImportDistanceUnit"
+                    name: qsTr("Distances:")
                     // Its segments' natural width would widen the whole dialog past its card.
                     implicitWidth: 0
                     Layout.fillWidth: true
