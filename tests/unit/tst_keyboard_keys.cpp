@@ -134,6 +134,11 @@ void TestKeyboardKeys::controlCharacters_data()
     QTest::newRow("a no-break space is text") << QStringLiteral("Bank\u00A0drücken") << false << false
                                               << QStringLiteral("Bank\u00A0drücken");
     QTest::newRow("only control characters") << QStringLiteral("\t\t") << false << true << QString();
+    // Only a tab or a line break (also the C1 next-line) stands between words; a bell just goes.
+    QTest::newRow("a bell inside a word goes") << QStringLiteral("Pu\x07ll") << false << true << QStringLiteral("Pull");
+    QTest::newRow("a C1 next-line is a space") << QStringLiteral("Dip\u0085s") << false << true << QStringLiteral("Dip s");
+    QTest::newRow("a lone return is a line break") << QStringLiteral("Eins\rZwei") << true << true
+                                                   << QStringLiteral("Eins\nZwei");
 }
 
 void TestKeyboardKeys::controlCharacters()

@@ -28,8 +28,9 @@ inline bool hasControlCharacter(QStringView text, TextLines lines)
     return false;
 }
 
-// `text` without those characters. A run of them between two words becomes one space, so the
-// words stay apart; at either end it just goes, and the typed spaces are kept as they are.
+// `text` without those characters. A tab or line break between two words becomes one space, so
+// the words stay apart; any other control character just goes, and the typed spaces are kept as
+// they are. Text of many lines keeps its line breaks, CR LF and a lone CR as one LF.
 inline QString withoutControlCharacters(const QString &text, TextLines lines)
 {
     if (!hasControlCharacter(text, lines))
@@ -37,9 +38,18 @@ inline QString withoutControlCharacters(const QString &text, TextLines lines)
     QString out;
     out.reserve(text.size());
     bool separate = false;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (lines == TextLines::many && (c == QLatin1Char('\r') || c == QLatin1Char('\n'))) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            out.append(QLatin1Char('\n'));
+            separate = false;
+            continue;
+        }
         if (isStrayControl(c, lines)) {
-            separate = !out.isEmpty() && !out.back().isSpace();
+            if (c.isSpace())
+                separate = separate || (!out.isEmpty() && !out.back().isSpace());
             continue;
         }
         if (separate && !c.isSpace())
