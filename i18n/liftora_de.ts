@@ -687,6 +687,17 @@
         </message>
     </context>
     <context>
+        <name>ExerciseLibrary</name>
+        <message>
+            <source>The exercise library could not be read.</source>
+            <translation>Die Übungsbibliothek konnte nicht gelesen werden.</translation>
+        </message>
+        <message>
+            <source>The exercise library could not be read. Your own exercises work as before.</source>
+            <translation>Die Übungsbibliothek konnte nicht gelesen werden. Deine eigenen Übungen funktionieren wie bisher.</translation>
+        </message>
+    </context>
+    <context>
         <name>ExercisePicker</name>
         <message>
             <source>Add %1</source>

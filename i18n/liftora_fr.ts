@@ -687,6 +687,17 @@
         </message>
     </context>
     <context>
+        <name>ExerciseLibrary</name>
+        <message>
+            <source>The exercise library could not be read.</source>
+            <translation>La bibliothèque d'exercices n'a pas pu être lue.</translation>
+        </message>
+        <message>
+            <source>The exercise library could not be read. Your own exercises work as before.</source>
+            <translation>La bibliothèque d'exercices n'a pas pu être lue. Vos propres exercices fonctionnent comme avant.</translation>
+        </message>
+    </context>
+    <context>
         <name>ExercisePicker</name>
         <message>
             <source>Add %1</source>
