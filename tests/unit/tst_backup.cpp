@@ -130,6 +130,8 @@ private Q_SLOTS:
     void backToTheBackup_data();
     void backToTheBackup();
     void photoPathsAreCheckedOnRestore();
+    void formatOneDistancesMoveOutOfReps_data();
+    void formatOneDistancesMoveOutOfReps();
 
 private:
     // Rows in all ten tables: live and soft-deleted, synchronised and not, empty optionals,
@@ -161,7 +163,7 @@ void BackupTest::fillStore()
     put(m_db, Phase{"ph-2", "Kraft \"schwer\"", std::nullopt, 1, at(1), at(11), false, true});
     put(m_db, ExerciseTag{"tag-1", "Oberkörper", 0xFFEF4444, at(2), at(12), false, false});
     put(m_db, Exercise{"ex-1", "Bankdrücken", "Flach\nmit Pause, \"eng\"\t\\ \x01", "reps", "weight", "/home/u/p.jpg", false,
-                       at(3), at(13), false, false});
+                       at(3), at(13), false, false, "lib-bench-press"});
     put(m_db, Exercise{"ex-2", QString(100, u'ж'), std::nullopt, "timer", "none", std::nullopt, true, at(4), at(14),
                        true, true});
     put(m_db, ExerciseTagAssignment{"as-1", "ex-1", "tag-1", at(5), true});
@@ -176,7 +178,10 @@ void BackupTest::fillStore()
     // Before 1970 and on a leap day: the hand-written date text must get both right.
     put(m_db, WorkoutSession{"ws-2", std::nullopt, std::nullopt, fromUnixSeconds(-1), fromUnixSeconds(951782400),
                              std::nullopt, false, true});
-    put(m_db, WorkoutSet{"wset-1", "ws-1", "ex-1", 1, 8, 80.0, std::nullopt, at(400), std::nullopt});
+    put(m_db, WorkoutSet{"wset-1", "ws-1", "ex-1", 1, 8, 80.0, std::nullopt, at(400), std::nullopt, "drop", 8.5,
+                         std::nullopt, 10, std::nullopt, 82.5, std::nullopt});
+    put(m_db, WorkoutSet{"wset-3", "ws-1", "ex-2", 2, std::nullopt, std::nullopt, 600, at(500), std::nullopt,
+                         "warmup", std::nullopt, 1609.344, std::nullopt, 540, std::nullopt, 1500.0});
     put(m_db, WorkoutSet{"wset-2", "ws-1", "ex-2", 1, std::nullopt, std::nullopt, 45, std::nullopt, "links"});
 }
 
@@ -325,9 +330,9 @@ void BackupTest::badFilesLeaveTheStoreUnchanged_data()
         << QByteArray("{\"format\": \"other-app\", \"format_version\": 1, \"tables\": {}}")
         << "The file \"%1\" is not a Liftora backup: its format is \"other-app\", not \"liftora-backup\".";
     QTest::newRow("newer format version")
-        << doc(Json::object(), 2)
-        << "The file \"%1\" was written by a newer Liftora (backup format version 2); this version reads versions up "
-           "to 1. Update Liftora to restore it.";
+        << doc(Json::object(), 3)
+        << "The file \"%1\" was written by a newer Liftora (backup format version 3); this version reads versions up "
+           "to 2. Update Liftora to restore it.";
     QTest::newRow("unknown table") << doc({{"photos", Json::array()}})
                                    << "The backup \"%1\" holds a table this version does not know: \"photos\".";
     QTest::newRow("too deep") << QByteArray(200, '[') << "it nests deeper than a backup does";
@@ -577,5 +582,41 @@ void BackupTest::photoPathsAreCheckedOnRestore()
 #endif
 }
 
+void BackupTest::formatOneDistancesMoveOutOfReps_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<std::optional<qint64>>("reps");
+    QTest::addColumn<std::optional<double>>("distance");
+    QTest::newRow("format 1 kept metres in reps") << 1 << std::optional<qint64>() << std::optional<double>(5000);
+    QTest::newRow("format 2 means what it says") << 2 << std::optional<qint64>(5000) << std::optional<double>();
+}
+
+void BackupTest::formatOneDistancesMoveOutOfReps()
+{
+    QFETCH(int, version);
+    QFETCH(std::optional<qint64>, reps);
+    QFETCH(std::optional<double>, distance);
+    Json run = exerciseRow("ex-run", "Run", 10);
+    run["type"] = "distance";
+    run["intensity_unit"] = "none";
+    const Json tables{{"exercises", Json::array({run, exerciseRow("ex-squat", "Squat", 10)})},
+                      {"workout_sessions", Json::array({Json{{"id", "ws-1"}, {"started_at", iso(100).toStdString()}}})},
+                      {"workout_sets", Json::array({Json{{"id", "w-run"}, {"workout_session_id", "ws-1"},
+                                                         {"exercise_id", "ex-run"}, {"set_number", 1}, {"reps", 5000}},
+                                                    Json{{"id", "w-squat"}, {"workout_session_id", "ws-1"},
+                                                         {"exercise_id", "ex-squat"}, {"set_number", 1}, {"reps", 5}}})}};
+    const QString file = path("old.liftora.json");
+    writeFile(file, QByteArray::fromStdString(backupWith(tables, version).dump()));
+    await(transfer::restoreBackup(m_db, file));
+    const QList<WorkoutSet> sets = allRows<WorkoutSet>(m_db);
+    QCOMPARE(sets.size(), 2);
+    QCOMPARE(sets[0].reps, reps);
+    QCOMPARE(sets[0].distanceMeters, distance);
+    // A reps exercise keeps its reps in either format.
+    QCOMPARE(sets[1].reps, std::optional<qint64>(5));
+    QCOMPARE(sets[1].distanceMeters, std::optional<double>());
+}
+
 QTEST_GUILESS_MAIN(BackupTest)
+
 #include "tst_backup.moc"

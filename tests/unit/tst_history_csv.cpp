@@ -364,7 +364,8 @@ void HistoryCsvTest::importStoresTheValuesAsTheWorkoutLogDoes()
 
     const auto run = await(m_db->getWorkoutDetail(history[0].id, QString()));
     QCOMPARE(run->exercises[0].exercise.type, QStringLiteral("distance"));
-    QCOMPARE(run->exercises[0].sets[0].reps, std::optional<qint64>(5200)); // whole metres
+    QCOMPARE(run->exercises[0].sets[0].distanceMeters, std::optional<double>(5200));
+    QCOMPARE(run->exercises[0].sets[0].reps, std::optional<qint64>());
     QCOMPARE(run->exercises[0].sets[0].durationSeconds, std::optional<qint64>(1930));
     // New exercises get their configurations like those made in the form.
     QVERIFY(await(m_db->getPhaseConfig(run->exercises[0].exercise.id, await(m_db->getAllPhases()).first().id)));

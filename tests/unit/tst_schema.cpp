@@ -2,6 +2,7 @@
 // timestamps, replace semantics and observed-query delivery.
 #include "core/database/database.h"
 #include "core/database/operations.h"
+#include "core/database/workout_operations.h"
 #include "test_support.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -27,6 +28,7 @@ struct ExpectedColumn {
     const char *def;
     bool flag;
     const char *references;
+    int since = 4; // the schema version that added it
 };
 
 struct ExpectedTable {
@@ -66,7 +68,8 @@ std::vector<ExpectedTable> expectedTables()
           {"created_at", "INTEGER", true, kNow, false, nullptr},
           {"updated_at", "INTEGER", true, kNow, false, nullptr},
           {"is_synced", "INTEGER", true, "0", true, nullptr},
-          {"is_deleted", "INTEGER", true, "0", true, nullptr}}},
+          {"is_deleted", "INTEGER", true, "0", true, nullptr},
+          {"library_id", "TEXT", false, nullptr, false, nullptr, 5}}},
         {"exercise_tag_assignments",
          {{"id", "TEXT", true, nullptr, false, nullptr},
           {"exercise_id", "TEXT", true, nullptr, false, "exercises"},
@@ -130,8 +133,38 @@ std::vector<ExpectedTable> expectedTables()
           {"weight", "REAL", false, nullptr, false, nullptr},
           {"duration_seconds", "INTEGER", false, nullptr, false, nullptr},
           {"completed_at", "INTEGER", false, nullptr, false, nullptr},
-          {"notes", "TEXT", false, nullptr, false, nullptr}}},
+          {"notes", "TEXT", false, nullptr, false, nullptr},
+          {"set_type", "TEXT", true, "'working'", false, nullptr, 5},
+          {"rpe", "REAL", false, nullptr, false, nullptr, 5},
+          {"distance_meters", "REAL", false, nullptr, false, nullptr, 5},
+          {"target_reps", "INTEGER", false, nullptr, false, nullptr, 5},
+          {"target_seconds", "INTEGER", false, nullptr, false, nullptr, 5},
+          {"target_weight", "REAL", false, nullptr, false, nullptr, 5},
+          {"target_distance_meters", "REAL", false, nullptr, false, nullptr, 5}}},
     };
+}
+
+// A version 4 file's tables, written from the hand-made list above without what came later.
+void createVersion4Tables(SQLite::Database &db)
+{
+    for (const ExpectedTable &table : expectedTables()) {
+        std::string sql = std::string("CREATE TABLE \"") + table.name + "\" (";
+        for (const ExpectedColumn &c : table.columns) {
+            if (c.since > 4)
+                continue;
+            sql += std::string("\"") + c.name + "\" " + c.type + (c.notNull ? " NOT NULL" : " NULL");
+            if (c.def)
+                sql += std::string(" DEFAULT ") + (std::string(c.def).find('(') != std::string::npos
+                                                        ? "(" + std::string(c.def) + ")" : std::string(c.def));
+            if (c.flag)
+                sql += std::string(" CHECK (\"") + c.name + "\" IN (0, 1))";
+            if (c.references)
+                sql += std::string(" REFERENCES ") + c.references + " (id)";
+            sql += ", ";
+        }
+        db.exec(sql + "PRIMARY KEY (\"id\"))");
+    }
+    db.exec("PRAGMA user_version = 4");
 }
 
 // Everything a reopen could change: the schema text, the version and every row.
@@ -183,10 +216,13 @@ class TestSchema : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void newFileHasTheTenTablesAtVersion4();
-    void reopeningVersion4ChangesNothing();
+    void newFileHasTheTenTablesAtVersion5();
+    void reopeningVersion5ChangesNothing();
     void newerFileIsRefusedAndLeftUntouched();
     void olderFileIsCopiedAsideThenRecreated();
+    void version4FileGainsTheNewColumnsKeepingEveryRow();
+    void migrationCleansControlCharactersOutOfNames_data();
+    void migrationCleansControlCharactersOutOfNames();
     void timestampsKeepWholeSeconds();
     void writeChecks_data();
     void writeChecks();
@@ -199,7 +235,7 @@ private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
 };
 
-void TestSchema::newFileHasTheTenTablesAtVersion4()
+void TestSchema::newFileHasTheTenTablesAtVersion5()
 {
     const QString file = path("new.sqlite");
     {
@@ -207,7 +243,7 @@ void TestSchema::newFileHasTheTenTablesAtVersion4()
         QCOMPARE(test::await(db.getAllPhases()).size(), 0);
     }
     SQLite::Database raw(file.toStdString(), SQLite::OPEN_READONLY);
-    QCOMPARE(raw.execAndGet("PRAGMA user_version").getInt(), 4);
+    QCOMPARE(raw.execAndGet("PRAGMA user_version").getInt(), 5);
     QCOMPARE(QString::fromStdString(raw.execAndGet("PRAGMA journal_mode").getString()), "wal");
 
     const auto tables = expectedTables();
@@ -256,7 +292,7 @@ void TestSchema::newFileHasTheTenTablesAtVersion4()
     QCOMPARE(raw.execAndGet("PRAGMA foreign_keys").getInt(), 0);
 }
 
-void TestSchema::reopeningVersion4ChangesNothing()
+void TestSchema::reopeningVersion5ChangesNothing()
 {
     const QString file = path("reopen.sqlite");
     {
@@ -280,14 +316,14 @@ void TestSchema::newerFileIsRefusedAndLeftUntouched()
         SQLite::Database raw(file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         raw.exec("CREATE TABLE phases (id TEXT PRIMARY KEY, future_column TEXT)");
         raw.exec("INSERT INTO phases VALUES ('p1', 'kept')");
-        raw.exec("PRAGMA user_version = 5");
+        raw.exec("PRAGMA user_version = 6");
     }
     const QByteArray hash = fileHash(file);
     AppDatabase db(file);
     const QString first = test::awaitError([](AppDatabase *d) -> QCoro::Task<void> {
         co_await d->getAllPhases();
     }(&db));
-    QVERIFY2(first.contains("schema version 5"), qPrintable(first));
+    QVERIFY2(first.contains("schema version 6"), qPrintable(first));
     QVERIFY(first.contains("newer version of Liftora"));
     // Every later statement fails the same way, and the file is byte for byte as it was.
     const QString second = test::awaitError([](AppDatabase *d) -> QCoro::Task<void> {
@@ -313,7 +349,7 @@ void TestSchema::olderFileIsCopiedAsideThenRecreated()
         QCOMPARE(rowCount(db, "exercise_phase_sets"), 0);
     }
     SQLite::Database raw(file.toStdString(), SQLite::OPEN_READONLY);
-    QCOMPARE(raw.execAndGet("PRAGMA user_version").getInt(), 4);
+    QCOMPARE(raw.execAndGet("PRAGMA user_version").getInt(), 5);
 
     const QString backup = file + ".v2.bak";
     QVERIFY(QFile::exists(backup));
@@ -321,6 +357,170 @@ void TestSchema::olderFileIsCopiedAsideThenRecreated()
     QCOMPARE(copy.execAndGet("SELECT name FROM phases WHERE id = 'p1'").getString(),
              std::string("Old phase"));
     QCOMPARE(copy.execAndGet("PRAGMA user_version").getInt(), 2);
+}
+
+void TestSchema::version4FileGainsTheNewColumnsKeepingEveryRow()
+{
+    const QString file = path("v4.sqlite");
+    {
+        SQLite::Database raw(file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        createVersion4Tables(raw);
+        raw.exec("INSERT INTO phases (id, name) VALUES ('p1', 'Base')");
+        raw.exec("INSERT INTO exercise_tags (id, name) VALUES ('t1', 'Legs')");
+        raw.exec("INSERT INTO exercises (id, name, type, intensity_unit, is_synced) VALUES "
+                 "('e-reps', 'Squat', 'reps', 'weight', 1), ('e-timer', 'Plank', 'timer', 'none', 1), "
+                 "('e-watch', 'Hang', 'stopwatch', 'none', 0), ('e-dist', 'Run', 'distance', 'none', 1)");
+        raw.exec("INSERT INTO exercises (id, name, type, is_deleted) VALUES ('e-gone', 'Row', 'distance', 1)");
+        raw.exec("INSERT INTO exercise_tag_assignments (id, exercise_id, tag_id) VALUES ('a1', 'e-reps', 't1')");
+        raw.exec("INSERT INTO exercise_phase_configs (id, exercise_id, phase_id) VALUES ('c1', 'e-dist', 'p1')");
+        raw.exec("INSERT INTO exercise_phase_sets (id, exercise_phase_config_id, set_number, target_distance) "
+                 "VALUES ('ps1', 'c1', 1, 5000.0)");
+        raw.exec("INSERT INTO workout_plans (id, name) VALUES ('r1', 'Monday')");
+        raw.exec("INSERT INTO workout_plan_exercises (id, workout_plan_id, exercise_id, order_index) "
+                 "VALUES ('re1', 'r1', 'e-reps', 0)");
+        raw.exec("INSERT INTO workout_sessions (id, name, started_at, finished_at) VALUES "
+                 "('s1', 'Morning', 1700000000, 1700003600)");
+        raw.exec("INSERT INTO workout_sets (id, workout_session_id, exercise_id, set_number, reps, weight, "
+                 "duration_seconds, completed_at, notes) VALUES "
+                 "('w1', 's1', 'e-reps', 1, 10, 60.5, NULL, 1700000100, 'easy'), "
+                 "('w2', 's1', 'e-timer', 1, NULL, NULL, 45, 1700000200, NULL), "
+                 "('w3', 's1', 'e-watch', 1, NULL, NULL, 90, 1700000300, NULL), "
+                 "('w4', 's1', 'e-dist', 1, 5000, NULL, 1500, 1700000400, NULL), "
+                 "('w5', 's1', 'e-dist', 2, NULL, NULL, NULL, NULL, NULL), "
+                 "('w6', 's1', 'e-gone', 1, 400, NULL, NULL, 1700000500, NULL)");
+    }
+    // Every table but the sets' as it was, to compare after.
+    const auto rowsOf = [](SQLite::Database &db, const char *table, const std::string &columns) {
+        QStringList out;
+        SQLite::Statement rows(db, "SELECT " + columns + " FROM \"" + table + "\" ORDER BY rowid");
+        while (rows.executeStep()) {
+            QString line;
+            for (int i = 0; i < rows.getColumnCount(); ++i)
+                line += (rows.getColumn(i).isNull() ? QStringLiteral("NULL")
+                                                     : QString::fromStdString(rows.getColumn(i).getString())) + "|";
+            out << line;
+        }
+        return out;
+    };
+    const auto oldColumns = [](const ExpectedTable &table) {
+        std::string out;
+        for (const ExpectedColumn &c : table.columns)
+            if (c.since <= 4)
+                out += (out.empty() ? "\"" : ", \"") + std::string(c.name) + "\"";
+        return out;
+    };
+    QHash<QString, QStringList> before;
+    {
+        SQLite::Database raw(file.toStdString(), SQLite::OPEN_READONLY);
+        for (const ExpectedTable &table : expectedTables())
+            before.insert(table.name, rowsOf(raw, table.name, oldColumns(table)));
+    }
+
+    {
+        AppDatabase db(file);
+        // The app reads the moved distance: the run's longest distance is the 5000 m kept in reps.
+        const auto figures = run<QList<ExerciseSessionFigures>>(
+            db, [](Connection &c) { return ops::exerciseFigures(c, "e-dist", {}); });
+        QCOMPARE(figures.size(), 1);
+        QCOMPARE(figures.first().longestDistance, std::optional<double>(5000.0));
+    }
+    SQLite::Database raw(file.toStdString(), SQLite::OPEN_READONLY);
+    QCOMPARE(raw.execAndGet("PRAGMA user_version").getInt(), 5);
+    // Additive: nothing is copied aside, nothing recreated.
+    QVERIFY(!QFile::exists(file + ".v4.bak"));
+    for (const ExpectedTable &table : expectedTables()) {
+        if (std::string_view(table.name) == "workout_sets")
+            continue;
+        QCOMPARE(rowsOf(raw, table.name, oldColumns(table)), before.value(table.name));
+    }
+    QCOMPARE(rowsOf(raw, "exercises", "\"library_id\""), QStringList(5, "NULL|"));
+    // The sets: the same rows and values, a distance's metres moved out of reps (a deleted
+    // exercise's too), every set a working set with nothing planned or rated.
+    QCOMPARE(rowsOf(raw, "workout_sets", "id, reps, weight, duration_seconds, completed_at, notes, distance_meters"),
+             QStringList({"w1|10|60.5|NULL|1700000100|easy|NULL|", "w2|NULL|NULL|45|1700000200|NULL|NULL|",
+                          "w3|NULL|NULL|90|1700000300|NULL|NULL|", "w4|NULL|NULL|1500|1700000400|NULL|5000.0|",
+                          "w5|NULL|NULL|NULL|NULL|NULL|NULL|", "w6|NULL|NULL|NULL|1700000500|NULL|400.0|"}));
+    QCOMPARE(rowsOf(raw, "workout_sets", "set_type, rpe, target_reps, target_seconds, target_weight, "
+                                         "target_distance_meters"),
+             QStringList(6, "working|NULL|NULL|NULL|NULL|NULL|"));
+}
+
+void TestSchema::migrationCleansControlCharactersOutOfNames_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored"); // an SQL expression
+    QTest::addColumn<QStringList>("others"); // live rows of the same table, their names
+    QTest::addColumn<QString>("deletedOther"); // a deleted row's name, or empty
+    QTest::addColumn<QVariant>("cleaned");   // null: the column is NULL
+
+    QTest::newRow("tab between words") << "exercises" << "name" << "'Bench' || char(9) || 'Press'" << QStringList()
+                                       << QString() << QVariant("Bench Press");
+    QTest::newRow("bell, DEL and NUL go") << "exercise_tags" << "name" << "char(7) || 'Pu' || char(127) || 'll' || char(0)"
+                                          << QStringList() << QString() << QVariant("Pull");
+    QTest::newRow("nothing left: the fallback name") << "phases" << "name" << "char(1) || char(2)" << QStringList()
+                                                     << QString() << QVariant("Phase");
+    QTest::newRow("routine left empty") << "workout_plans" << "name" << "' ' || char(10) || ' '" << QStringList()
+                                        << QString() << QVariant("Routine");
+    QTest::newRow("takes another's name") << "exercise_tags" << "name" << "'Push' || char(27)" << QStringList{"push"}
+                                          << QString() << QVariant("Push (2)");
+    QTest::newRow("the next free number") << "exercises" << "name" << "'Squat' || char(31)"
+                                          << QStringList{"Squat", "Squat (2)"} << QString() << QVariant("Squat (3)");
+    QTest::newRow("a deleted row's name is free") << "exercises" << "name" << "'Row' || char(31)" << QStringList()
+                                                  << "Row" << QVariant("Row");
+    QTest::newRow("suffix fits the length rule")
+        << "phases" << "name" << "'" + QString(50, 'a') + "' || char(1)" << QStringList{QString(50, 'a')} << QString()
+        << QVariant(QString(46, 'a') + " (2)");
+    QTest::newRow("description keeps its lines") << "exercises" << "description"
+                                                 << "'One' || char(13) || char(10) || 'Two' || char(13) || 'Three' || char(0)"
+                                                 << QStringList() << QString() << QVariant("One\nTwo\nThree");
+    QTest::newRow("empty description is none") << "workout_plans" << "description" << "char(2)" << QStringList()
+                                               << QString() << QVariant();
+    QTest::newRow("workout names may repeat") << "workout_sessions" << "name" << "'Legs' || char(9)"
+                                              << QStringList{"Legs"} << QString() << QVariant("Legs");
+    QTest::newRow("empty workout name is none") << "workout_sessions" << "name" << "char(3)" << QStringList()
+                                                << QString() << QVariant();
+}
+
+void TestSchema::migrationCleansControlCharactersOutOfNames()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, others);
+    QFETCH(QString, deletedOther);
+    QFETCH(QVariant, cleaned);
+    const QString file = path(QStringLiteral("clean-%1.sqlite").arg(QTest::currentDataTag()).replace(' ', '-'));
+    const std::string t = table.toStdString();
+    const bool named = column == "name";
+    {
+        SQLite::Database raw(file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        createVersion4Tables(raw);
+        const std::string nameOf = table == "workout_sessions" || named ? "" : ", name";
+        raw.exec("INSERT INTO \"" + t + "\" (id, " + column.toStdString() + nameOf + ") VALUES ('x', " +
+                 stored.toStdString() + (nameOf.empty() ? "" : ", 'Plain'") + ")");
+        int n = 0;
+        for (const QString &other : others)
+            raw.exec("INSERT INTO \"" + t + "\" (id, name) VALUES ('o" + std::to_string(n++) + "', '" +
+                     other.toStdString() + "')");
+        if (!deletedOther.isEmpty())
+            raw.exec("INSERT INTO \"" + t + "\" (id, name, is_deleted) VALUES ('d', '" + deletedOther.toStdString() +
+                     "', 1)");
+    }
+    { AppDatabase db(file); QCOMPARE(rowCount(db, t.c_str()), 1 + int(others.size()) + (deletedOther.isEmpty() ? 0 : 1)); }
+    SQLite::Database raw(file.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement row(raw, "SELECT \"" + column.toStdString() + "\" FROM \"" + t + "\" WHERE id = 'x'");
+    QVERIFY(row.executeStep());
+    if (cleaned.isNull())
+        QVERIFY(row.getColumn(0).isNull());
+    else
+        QCOMPARE(QString::fromStdString(row.getColumn(0).getString()), cleaned.toString());
+    // The other rows keep their names as they were.
+    int n = 0;
+    for (const QString &other : others)
+        QCOMPARE(QString::fromStdString(
+                     raw.execAndGet("SELECT name FROM \"" + t + "\" WHERE id = 'o" + std::to_string(n++) + "'").getString()),
+                 other);
 }
 
 void TestSchema::timestampsKeepWholeSeconds()

@@ -159,6 +159,7 @@ private Q_SLOTS:
     void pullAnswers();
     void pulledExerciseReplacesALocalUnsynchronisedEdit();
     void pulledPhotoPathsAreChecked();
+    void libraryIdStaysOnThisDevice();
     void deepAnswersAreBrokenText_data();
     void deepAnswersAreBrokenText();
     void pullAnswerValues_data();
@@ -862,6 +863,31 @@ void SyncServiceTest::pulledExerciseReplacesALocalUnsynchronisedEdit()
     expected.isSynced = true;
     expected.isDeleted = false;
     QCOMPARE(*await(device.db()->getExerciseById(id)), expected);
+}
+
+// The built-in library's id of an exercise belongs to this device: never pushed, never taken
+// from a pull, and kept when a pull replaces the rest of the row.
+void SyncServiceTest::libraryIdStaysOnThisDevice()
+{
+    Device device(m_fake->url(), QStringLiteral("token"));
+    ExercisesCompanion local = companions::exercise({}, QStringLiteral("Squat"));
+    local.libraryId = QStringLiteral("lib-squat");
+    const QString id = await(device.db()->insertExercise(local));
+    m_fake->enqueue("/api/sync/push", 200, "{}");
+    await(device.sync->push());
+    const auto pushes = m_fake->requestsTo("/api/sync/push");
+    QCOMPARE(pushes.size(), 1);
+    QVERIFY2(!pushes[0].body.contains("lib-squat") && !pushes[0].body.contains("library"), pushes[0].body.constData());
+
+    const QByteArray row = R"(","name":"Back squat","description":null,"type":"reps","intensityUnit":"none","imagePath":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-02T08:00:00.000Z","isDeleted":false,"libraryId":"lib-other"})";
+    m_fake->enqueue("/api/sync/pull", 200,
+                    R"({"serverTimestamp":"T","exercises":[{"id":")" + id.toUtf8() + row + R"(,{"id":"ex-new)" + row +
+                        "]}");
+    await(device.sync->pull());
+    const auto pulled = await(device.db()->getExerciseById(id));
+    QCOMPARE(pulled->name, QStringLiteral("Back squat"));
+    QCOMPARE(pulled->libraryId, std::optional<QString>(QStringLiteral("lib-squat")));
+    QCOMPARE(await(device.db()->getExerciseById(QStringLiteral("ex-new")))->libraryId, std::optional<QString>());
 }
 
 // A pulled row can name anything as a photo: a named pipe there would hang the form that shows it.

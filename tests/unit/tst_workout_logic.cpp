@@ -33,6 +33,13 @@ db::WorkoutSet set(std::optional<qint64> reps, std::optional<double> weight, boo
     return s;
 }
 
+db::WorkoutSet distanceSet(double metres)
+{
+    db::WorkoutSet s = set(std::nullopt, std::nullopt);
+    s.distanceMeters = metres;
+    return s;
+}
+
 NumberFormat format(WeightUnit unit, QChar point = QLatin1Char('.'))
 {
     NumberFormat f;
@@ -132,8 +139,8 @@ void WorkoutLogicTest::recordsByExerciseType()
     QVERIFY(!timed.mostReps && !timed.heaviest && !timed.bestOneRepMax);
     // Distances are kept in whole metres.
     const ExerciseRecords run = records(exercise(QStringLiteral("distance"), QStringLiteral("none")),
-                                        QList<db::WorkoutSet>{set(5000, std::nullopt), set(3000, std::nullopt)});
-    QCOMPARE(run.longestDistance, std::optional<qint64>(5000));
+                                        QList<db::WorkoutSet>{distanceSet(5000), distanceSet(3000)});
+    QCOMPARE(run.longestDistance, std::optional<double>(5000));
     QCOMPARE(distanceText(5000, format(WeightUnit::kg)), QStringLiteral("5000 m"));
 }
 

@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include "schema_migration.h"
+
 #include "core/diagnostics/startup_trace.h"
 #include "core/security/owner_only.h"
 
@@ -97,6 +99,15 @@ void Connection::open()
 
 void Connection::migrate(int fromVersion)
 {
+    if (fromVersion == 4) {
+        // The first additive step: every row is kept, in one transaction.
+        qCInfo(lcStore) << "Migrating a schema version 4 file to version" << kSchemaVersion;
+        SQLite::Transaction tx(*m_db);
+        migrateFourToFive(*m_db);
+        m_db->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+        tx.commit();
+        return;
+    }
     if (fromVersion != 0)
         backupBeforeMigration(fromVersion);
     SQLite::Transaction tx(*m_db);
@@ -118,7 +129,7 @@ void Connection::createTables()
 
 void Connection::backupBeforeMigration(int fromVersion)
 {
-    // The older layouts are not migrated row by row, so keep a full copy before dropping.
+    // The layouts before version 4 are not migrated row by row, so keep a full copy before dropping.
     QString target = m_path + QStringLiteral(".v%1.bak").arg(fromVersion);
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = m_path + QStringLiteral(".v%1.%2.bak").arg(fromVersion).arg(n);

@@ -132,7 +132,8 @@ public:
     QCoro::Task<WorkoutSet> addWorkoutSet(QString sessionId, QString exerciseId);
     QCoro::Task<bool> removeWorkoutSet(QString setId);
     QCoro::Task<bool> updateWorkoutSetValues(QString setId, std::optional<qint64> reps, std::optional<double> weight,
-                                             std::optional<qint64> durationSeconds);
+                                             std::optional<qint64> durationSeconds,
+                                             std::optional<double> distanceMeters = std::nullopt);
     QCoro::Task<bool> setWorkoutSetCompleted(QString setId, bool completed);
     QCoro::Task<bool> renameWorkout(QString sessionId, QString name);
     QCoro::Task<bool> setWorkoutNotes(QString sessionId, QString notes);

@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace liftora::db {
 
@@ -23,23 +24,29 @@ const char *sqlType(ColumnKind kind)
 std::string quoted(const char *name) { return std::string("\"") + name + "\""; }
 } // namespace
 
+bool staysOnDevice(const ColumnSpec &column) { return std::string_view(column.name) == "library_id"; }
+
+std::string TableSpec::columnSql(const ColumnSpec &c)
+{
+    std::string sql = quoted(c.name) + " " + sqlType(c.kind) + (c.nullable ? " NULL" : " NOT NULL");
+    if (c.defaultSql) {
+        const std::string def = c.defaultSql;
+        // Expressions must be parenthesised in a DEFAULT clause; literals need not be.
+        const bool isExpression = def.find('(') != std::string::npos;
+        sql += " DEFAULT " + (isExpression ? "(" + def + ")" : def);
+    }
+    if (c.kind == ColumnKind::Flag)
+        sql += std::string(" CHECK (") + quoted(c.name) + " IN (0, 1))";
+    if (c.references)
+        sql += std::string(" REFERENCES ") + c.references;
+    return sql;
+}
+
 std::string TableSpec::createSql() const
 {
     std::string sql = "CREATE TABLE IF NOT EXISTS " + quoted(name) + " (";
-    for (const ColumnSpec &c : columns) {
-        sql += quoted(c.name) + " " + sqlType(c.kind) + (c.nullable ? " NULL" : " NOT NULL");
-        if (c.defaultSql) {
-            const std::string def = c.defaultSql;
-            // Expressions must be parenthesised in a DEFAULT clause; literals need not be.
-            const bool isExpression = def.find('(') != std::string::npos;
-            sql += " DEFAULT " + (isExpression ? "(" + def + ")" : def);
-        }
-        if (c.kind == ColumnKind::Flag)
-            sql += std::string(" CHECK (") + quoted(c.name) + " IN (0, 1))";
-        if (c.references)
-            sql += std::string(" REFERENCES ") + c.references;
-        sql += ", ";
-    }
+    for (const ColumnSpec &c : columns)
+        sql += columnSql(c) + ", ";
     sql += "PRIMARY KEY (\"id\"));";
     return sql;
 }
@@ -62,7 +69,7 @@ std::span<const char *const> storePragmas()
         // A large write (a first pull) touches pages all over the random-keyed indexes: keep
         // them in memory, and let the log grow to about 40 MB before it is copied back, rather
         // than after nearly every commit of such a write.
-        "PRAGMA cache_size=-32768",
+        kStoreCacheSizePragma,
         "PRAGMA wal_autocheckpoint=10000",
     };
     return pragmas;

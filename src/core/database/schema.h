@@ -12,7 +12,7 @@
 
 namespace liftora::db {
 
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 enum class ColumnKind { Text, Integer, Real, Flag, Timestamp };
 
@@ -30,11 +30,16 @@ struct ColumnSpec {
     bool isRequired() const { return !nullable && !hasDefault(); }
 };
 
+// A column this device keeps for itself: it never travels to the backend, and a pulled row
+// leaves the local value as it is.
+bool staysOnDevice(const ColumnSpec &column);
+
 struct TableSpec {
     const char *name;
     std::span<const ColumnSpec> columns;
 
     std::string createSql() const;
+    static std::string columnSql(const ColumnSpec &column); // "name" TYPE [NOT] NULL [DEFAULT ...] ...
     std::string selectColumnsSql() const; // "id", "name", ... in column order
 };
 
@@ -43,6 +48,9 @@ std::span<const TableSpec *const> allTables();
 
 // Secondary, non-unique indexes for the lookups the screens make often. They change no result.
 std::span<const char *const> indexStatements();
+// The page cache's size of the store's connection (one of its pragmas), for code that shrinks it
+// for a while.
+inline constexpr const char *kStoreCacheSizePragma = "PRAGMA cache_size=-32768";
 // The connection settings of the store (after journal_mode=WAL).
 std::span<const char *const> storePragmas();
 

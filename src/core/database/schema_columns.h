@@ -37,7 +37,8 @@
     X(createdAt, "created_at", Timestamp, false, LIFTORA_NOW_SQL, 0, nullptr)                \
     X(updatedAt, "updated_at", Timestamp, false, LIFTORA_NOW_SQL, 0, nullptr)                \
     X(isSynced, "is_synced", Flag, false, "0", 0, nullptr)                                   \
-    X(isDeleted, "is_deleted", Flag, false, "0", 0, nullptr)
+    X(isDeleted, "is_deleted", Flag, false, "0", 0, nullptr)                                 \
+    X(libraryId, "library_id", Text, true, nullptr, 0, nullptr)
 
 #define LIFTORA_EXERCISE_TAG_ASSIGNMENTS_COLUMNS(X)                                          \
     X(id, "id", Text, false, nullptr, 0, nullptr)                                            \
@@ -110,4 +111,11 @@
     X(weight, "weight", Real, true, nullptr, 0, nullptr)                                     \
     X(durationSeconds, "duration_seconds", Integer, true, nullptr, 0, nullptr)               \
     X(completedAt, "completed_at", Timestamp, true, nullptr, 0, nullptr)                     \
-    X(notes, "notes", Text, true, nullptr, 0, nullptr)
+    X(notes, "notes", Text, true, nullptr, 0, nullptr)                                       \
+    X(setType, "set_type", Text, false, "'working'", 0, nullptr)                             \
+    X(rpe, "rpe", Real, true, nullptr, 0, nullptr)                                           \
+    X(distanceMeters, "distance_meters", Real, true, nullptr, 0, nullptr)                    \
+    X(targetReps, "target_reps", Integer, true, nullptr, 0, nullptr)                         \
+    X(targetSeconds, "target_seconds", Integer, true, nullptr, 0, nullptr)                   \
+    X(targetWeight, "target_weight", Real, true, nullptr, 0, nullptr)                        \
+    X(targetDistanceMeters, "target_distance_meters", Real, true, nullptr, 0, nullptr)

@@ -60,7 +60,8 @@ std::string upsertSql(const TableSpec &tableSpec, bool replaceExisting)
         }
         columns += name;
         placeholders += "?";
-        if (std::string_view(column.name) != "id") {
+        // A column of this device alone keeps its local value.
+        if (std::string_view(column.name) != "id" && !staysOnDevice(column)) {
             if (!updates.empty())
                 updates += ", ";
             updates += name + " = excluded." + name;
@@ -95,7 +96,7 @@ bool isOwnEcho(Connection &c, const C &pulled, const QList<R> &sentList, qsizety
     bool same = true;
     pulled.forEachSlot([&](std::size_t i, const auto &slot) {
         const ColumnSpec &column = tableSpec.columns[i];
-        if (same && !isSyncFlag(column) && !isImageFlag(column))
+        if (same && !isSyncFlag(column) && !isImageFlag(column) && !staysOnDevice(column))
             same = detail::slotToSql(slot) == sent[i];
     });
     if (!same)

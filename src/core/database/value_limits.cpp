@@ -63,7 +63,7 @@ bool withinLimits(const db::WorkoutSet &set, ExerciseType type)
 {
     // Loads other than kilograms have the same bound, so the load unit does not matter here.
     return fits(set.reps, repsQuantity(type)) && fits(set.durationSeconds, Quantity::seconds) &&
-           fits(set.weight, Quantity::weight);
+           fits(set.weight, Quantity::weight) && fits(set.distanceMeters, Quantity::distance);
 }
 
 std::string withinLimitsSql(const std::string &alias)
@@ -75,7 +75,9 @@ std::string withinLimitsSql(const std::string &alias)
            std::to_string(qint64(kMaxDistanceMetres)) + " ELSE " + std::to_string(kMaxReps) + " END)) AND (" + a +
            "\"duration_seconds\" IS NULL OR (" + a + "\"duration_seconds\" >= 0 AND " + a +
            "\"duration_seconds\" <= " + std::to_string(kMaxSeconds) + ")) AND (" + a + "\"weight\" IS NULL OR (" + a +
-           "\"weight\" >= 0 AND " + a + "\"weight\" <= " + std::to_string(qint64(kMaxLoadKg)) + ")))";
+           "\"weight\" >= 0 AND " + a + "\"weight\" <= " + std::to_string(qint64(kMaxLoadKg)) + ")) AND (" + a +
+           "\"distance_meters\" IS NULL OR (" + a + "\"distance_meters\" >= 0 AND " + a + "\"distance_meters\" <= " +
+           std::to_string(qint64(kMaxDistanceMetres)) + ")))";
 }
 
 } // namespace liftora::limits

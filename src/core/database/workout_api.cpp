@@ -48,10 +48,11 @@ QCoro::Task<bool> AppDatabase::removeWorkoutSet(QString setId)
 
 QCoro::Task<bool> AppDatabase::updateWorkoutSetValues(QString setId, std::optional<qint64> reps,
                                                       std::optional<double> weight,
-                                                      std::optional<qint64> durationSeconds)
+                                                      std::optional<qint64> durationSeconds,
+                                                      std::optional<double> distanceMeters)
 {
-    return awaited(call<bool>([setId, reps, weight, durationSeconds](Connection &c) {
-        return ops::updateWorkoutSetValues(c, setId, reps, weight, durationSeconds);
+    return awaited(call<bool>([setId, reps, weight, durationSeconds, distanceMeters](Connection &c) {
+        return ops::updateWorkoutSetValues(c, setId, reps, weight, durationSeconds, distanceMeters);
     }));
 }
 

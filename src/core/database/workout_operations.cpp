@@ -52,8 +52,9 @@ QList<WorkoutSet> setsOf(Connection &c, const QString &sessionId, const QString 
         {sessionId, exerciseId});
 }
 
-// What a planned set prefills: the repetitions, the distance in whole metres (kept in `reps`,
-// the one column a distance fits), the seconds of timed exercises and the load as stored.
+// What a planned set prefills: the repetitions, the distance in metres, the seconds of timed
+// exercises and the load as stored. The same values are kept as the set's targets, so that
+// what was planned stays known after the set is edited.
 WorkoutSetsCompanion plannedRow(const QString &sessionId, const Exercise &exercise, qint64 number,
                                 const PlannedSet *planned)
 {
@@ -66,17 +67,20 @@ WorkoutSetsCompanion plannedRow(const QString &sessionId, const Exercise &exerci
         switch (exerciseTypeFromCode(exercise.type)) {
         case ExerciseType::reps:
             row.reps = planned->reps;
+            row.targetReps = planned->reps;
             break;
         case ExerciseType::distance:
-            if (planned->distance)
-                row.reps = qint64(std::llround(*planned->distance));
+            row.distanceMeters = planned->distance;
+            row.targetDistanceMeters = planned->distance;
             break;
         case ExerciseType::timer:
         case ExerciseType::stopwatch:
             row.durationSeconds = planned->seconds;
+            row.targetSeconds = planned->seconds;
             break;
         }
         row.weight = planned->intensity;
+        row.targetWeight = planned->intensity;
     }
     return row;
 }
@@ -235,6 +239,7 @@ WorkoutSet addWorkoutSet(Connection &c, const QString &sessionId, const QString 
         row.setNumber = sets.last().setNumber + 1;
         // As logging apps do: the new set repeats the last one.
         row.reps = sets.last().reps;
+        row.distanceMeters = sets.last().distanceMeters;
         row.weight = sets.last().weight;
         row.durationSeconds = sets.last().durationSeconds;
         c.insert(row);
@@ -261,10 +266,12 @@ bool removeWorkoutSet(Connection &c, const QString &setId)
 }
 
 bool updateWorkoutSetValues(Connection &c, const QString &setId, std::optional<qint64> reps,
-                            std::optional<double> weight, std::optional<qint64> durationSeconds)
+                            std::optional<double> weight, std::optional<qint64> durationSeconds,
+                            std::optional<double> distanceMeters)
 {
     WorkoutSetsCompanion values;
     values.reps = reps;
+    values.distanceMeters = distanceMeters;
     values.weight = weight;
     values.durationSeconds = durationSeconds;
     return c.partialWrite(values, "\"id\" = ? AND " + kLiveSession, {setId}) > 0;
@@ -388,6 +395,13 @@ int countLocalWorkouts(Connection &c)
 
 OutOfLimitRows countOutOfLimitRows(Connection &c)
 {
+    // A scan of every set, once per start: through a small page cache, so the pages no screen
+    // asks for do not stay in memory afterwards (several MB with a long history).
+    struct SmallCache {
+        Connection &c;
+        explicit SmallCache(Connection &connection) : c(connection) { c.db().exec("PRAGMA cache_size=-256"); }
+        ~SmallCache() { c.db().exec(kStoreCacheSizePragma); }
+    } smallCache{c};
     OutOfLimitRows out;
     {
         sqlite3_stmt *stmt = c.statement("SELECT COUNT(*) FROM \"workout_sets\" w WHERE " + liveSessionOf("w") +
@@ -466,7 +480,7 @@ QList<ExerciseSessionFigures> exerciseFigures(Connection &c, const QString &exer
         "SELECT s.\"id\", s.\"started_at\", MAX(w.\"weight\"), "
         "MAX(CASE WHEN w.\"weight\" > 0 AND w.\"reps\" > 0 THEN CASE WHEN w.\"reps\" = 1 THEN w.\"weight\" "
         "ELSE w.\"weight\" * (1.0 + w.\"reps\" / 30.0) END END), "
-        "MAX(w.\"reps\"), MAX(w.\"duration_seconds\"), TOTAL(w.\"weight\" * w.\"reps\") "
+        "MAX(w.\"reps\"), MAX(w.\"duration_seconds\"), TOTAL(w.\"weight\" * w.\"reps\"), MAX(w.\"distance_meters\") "
         "FROM \"workout_sets\" w JOIN \"workout_sessions\" s ON s.\"id\" = w.\"workout_session_id\" "
         "WHERE w.\"exercise_id\" = ? AND w.\"completed_at\" IS NOT NULL AND s.\"is_deleted\" = 0 "
         "AND s.\"finished_at\" IS NOT NULL AND " + limits::withinLimitsSql("w") + " ";
@@ -491,6 +505,7 @@ QList<ExerciseSessionFigures> exerciseFigures(Connection &c, const QString &exer
         readColumn(stmt, 4, f.mostReps);
         readColumn(stmt, 5, f.longestSeconds);
         readColumn(stmt, 6, f.volume);
+        readColumn(stmt, 7, f.longestDistance);
         out.append(std::move(f));
     }
     return out;

@@ -17,7 +17,8 @@ struct ExerciseSessionFigures {
     QDateTime startedAt;
     std::optional<double> heaviest;      // the largest load
     std::optional<double> bestOneRepMax; // the best Epley estimate of a set with load and reps
-    std::optional<qint64> mostReps;      // also the longest distance (metres) of distance exercises
+    std::optional<qint64> mostReps;
+    std::optional<double> longestDistance; // metres
     std::optional<qint64> longestSeconds;
     double volume = 0; // load × reps summed
     bool operator==(const ExerciseSessionFigures &) const = default;
@@ -49,9 +50,10 @@ void addExerciseToWorkout(Connection &c, const QString &sessionId, const QString
 WorkoutSet addWorkoutSet(Connection &c, const QString &sessionId, const QString &exerciseId);
 // Removes a set of this workout; the exercise's other sets are numbered 1..n again.
 bool removeWorkoutSet(Connection &c, const QString &setId);
-// Writes what was done (reps or metres, the load as stored, seconds).
+// Writes what was done (reps, the load as stored, seconds, metres).
 bool updateWorkoutSetValues(Connection &c, const QString &setId, std::optional<qint64> reps,
-                            std::optional<double> weight, std::optional<qint64> durationSeconds);
+                            std::optional<double> weight, std::optional<qint64> durationSeconds,
+                            std::optional<double> distanceMeters);
 // Marks a set done at `now` (or clears the mark).
 bool setWorkoutSetCompleted(Connection &c, const QString &setId, bool completed, qint64 now);
 bool renameWorkout(Connection &c, const QString &sessionId, const QString &name);

@@ -42,7 +42,7 @@ template <typename R> const std::vector<WireColumn> &wireColumns()
             const std::string_view name(schemaColumn.name);
             WireColumn c;
             c.key = schemaColumn.field;
-            c.onWire = name != "is_synced" && name != "is_image_synced";
+            c.onWire = name != "is_synced" && name != "is_image_synced" && !db::staysOnDevice(schemaColumn);
             c.nullable = schemaColumn.nullable;
             c.hasDefault = schemaColumn.hasDefault();
             c.photoPath = name == "image_path";
@@ -291,6 +291,11 @@ template <typename C> C readRow(const RowReader &r)
     c.forEachSlot([&](std::size_t i, auto &slot) {
         const WireColumn &col = columns[i];
         using T = typename SlotType<std::decay_t<decltype(slot)>>::type;
+        if constexpr (!std::is_same_v<T, bool>) {
+            // A column of this device alone is not read from the wire (the write keeps it).
+            if (!col.onWire)
+                return;
+        }
         if constexpr (std::is_same_v<T, bool>) {
             // The sync flags are set on this side: the row is synchronised, and its photo
             // itself never travels (the column's default).

@@ -403,6 +403,23 @@ QString parseRow(const Json &object, std::size_t table, qsizetype number, Parsed
     return {};
 }
 
+// A format 1 file kept the whole metres of a distance set in `reps`: they move to where the
+// store keeps them now, as the store's own migration moved them.
+void moveDistancesOutOfReps(ParsedBackup &parsed)
+{
+    QSet<QString> distanceExercises;
+    for (const auto &exercise : std::get<std::vector<ParsedRow<Exercise>>>(parsed.tables))
+        if (exercise.row.type.hasValue() && exercise.row.type.value() == QLatin1String("distance"))
+            distanceExercises.insert(exercise.id);
+    for (auto &set : std::get<std::vector<ParsedRow<WorkoutSet>>>(parsed.tables)) {
+        if (!set.row.reps.hasValue() || set.row.distanceMeters.isPresent() || !set.row.exerciseId.hasValue() ||
+            !distanceExercises.contains(set.row.exerciseId.value()))
+            continue;
+        set.row.distanceMeters = double(set.row.reps.value());
+        set.row.reps = Value<qint64>::null();
+    }
+}
+
 // Runs on a pool thread: reads, parses and checks the whole file; the store is not touched.
 std::shared_ptr<ParsedBackup> readBackup(QString path, Progress progress)
 {
@@ -524,6 +541,8 @@ std::shared_ptr<ParsedBackup> readBackup(QString path, Progress progress)
     });
     if (!problem.isEmpty())
         return fail(QStringLiteral("The backup \"%1\" was not restored. ").arg(shownValue(path)) + problem);
+    if (version->get<std::int64_t>() < 2)
+        moveDistancesOutOfReps(*parsed);
     setProgress(progress, 400);
     return parsed;
 }

@@ -17,7 +17,9 @@ class AppDatabase;
 namespace liftora::transfer {
 
 inline constexpr const char *kBackupFormatName = "liftora-backup";
-inline constexpr int kBackupFormatVersion = 1;
+// 2: sets keep a distance in distance_meters (1 kept its whole metres in reps), and the set kind,
+// effort and targets columns.
+inline constexpr int kBackupFormatVersion = 2;
 inline constexpr const char *kBackupSuffix = ".liftora.json";
 // Files above this are refused before a byte is read: the largest real store is a few MB.
 inline constexpr qint64 kMaxBackupBytes = 200LL * 1024 * 1024;

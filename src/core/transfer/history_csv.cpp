@@ -236,8 +236,9 @@ QByteArray writeHistoryCsv(const QList<HistoryExportSet> &sets)
                            protectedCell(set.workoutName), duration, protectedCell(set.exerciseName),
                            QString::number(set.setNumber), weight,
                            weightUnit, distance ? QString() : optionalNumber(set.reps),
-                           distance ? optionalNumber(set.reps) : QString(),
-                           distance && set.reps ? QStringLiteral("m") : QString(), optionalNumber(set.durationSeconds),
+                           distance && set.distanceMeters ? formatNumber(*set.distanceMeters) : QString(),
+                           distance && set.distanceMeters ? QStringLiteral("m") : QString(),
+                           optionalNumber(set.durationSeconds),
                            protectedCell(set.notes), protectedCell(set.workoutNotes)});
     }
     return text.toUtf8();

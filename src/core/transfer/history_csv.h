@@ -51,6 +51,7 @@ struct HistoryExportSet {
     std::optional<double> weight;
     std::optional<qint64> durationSeconds;
     QString notes;
+    std::optional<double> distanceMeters;
 };
 
 // A text cell (a name, a note) as the export writes it: one that a spreadsheet would take for a

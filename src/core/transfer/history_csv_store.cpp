@@ -25,10 +25,11 @@ struct NewExercise {
     QString intensityUnit = QStringLiteral("none");
 };
 
-// The values a line is stored as, for an exercise of `type`: a distance in whole metres in `reps`
-// (the store's one place for it), otherwise the reps; the load and the seconds as they are.
+// The values a line is stored as, for an exercise of `type`: its distance or its reps; the load
+// and the seconds as they are.
 struct StoredValues {
     std::optional<qint64> reps;
+    std::optional<double> distance;
     std::optional<double> weight;
     std::optional<qint64> seconds;
 };
@@ -37,7 +38,7 @@ StoredValues storedValues(const ImportedSet &set, const QString &type)
 {
     StoredValues v;
     if (type == QLatin1String("distance"))
-        v.reps = set.distanceMetres ? std::optional<qint64>(std::llround(*set.distanceMetres)) : std::nullopt;
+        v.distance = set.distanceMetres;
     else
         v.reps = set.reps;
     v.weight = set.load;
@@ -48,12 +49,13 @@ StoredValues storedValues(const ImportedSet &set, const QString &type)
 // Stored values as compared between a file and the store: loads to the gram, so a load read
 // from pounds matches the kilograms the last import stored.
 QString signature(const std::optional<qint64> &reps, const std::optional<double> &weight,
-                  const std::optional<qint64> &seconds)
+                  const std::optional<qint64> &seconds, const std::optional<double> &distance)
 {
-    return QStringLiteral("%1|%2|%3")
+    return QStringLiteral("%1|%2|%3|%4")
         .arg(reps ? QString::number(*reps) : QString(),
              weight ? QString::number(std::llround(*weight * 1000)) : QString(),
-             seconds ? QString::number(*seconds) : QString());
+             seconds ? QString::number(*seconds) : QString(),
+             distance ? QString::number(std::llround(*distance * 1000)) : QString());
 }
 
 // A workout's contents: per exercise id, its sets' signatures in set order. Numbers themselves
@@ -112,7 +114,7 @@ Contents storedContents(Connection &c, const QString &sessionId)
     for (const db::WorkoutSet &set : c.select<db::WorkoutSet>(
              "WHERE \"workout_session_id\" = ? AND \"completed_at\" IS NOT NULL ORDER BY \"set_number\" ASC, rowid ASC",
              {sessionId}))
-        out[set.exerciseId].append(signature(set.reps, set.weight, set.durationSeconds));
+        out[set.exerciseId].append(signature(set.reps, set.weight, set.durationSeconds, set.distanceMeters));
     return out;
 }
 
@@ -205,7 +207,7 @@ Plan makePlan(Connection &c, const ParsedHistory &parsed)
                     break;
                 }
                 const StoredValues v = storedValues(*set, known->type);
-                contents[known->id].append(signature(v.reps, v.weight, v.seconds));
+                contents[known->id].append(signature(v.reps, v.weight, v.seconds, v.distance));
             }
             if (allKnown)
                 for (const QString &sessionId : *candidates)
@@ -241,7 +243,8 @@ QList<HistoryExportSet> historyExportSets(Connection &c)
         "WITH firsts AS (SELECT \"workout_session_id\" AS sid, \"exercise_id\" AS eid, MIN(rowid) AS first "
         "FROM \"workout_sets\" GROUP BY \"workout_session_id\", \"exercise_id\") "
         "SELECT s.\"id\", s.\"started_at\", s.\"finished_at\", s.\"name\", s.\"notes\", e.\"name\", e.\"type\", "
-        "e.\"intensity_unit\", w.\"set_number\", w.\"reps\", w.\"weight\", w.\"duration_seconds\", w.\"notes\" "
+        "e.\"intensity_unit\", w.\"set_number\", w.\"reps\", w.\"weight\", w.\"duration_seconds\", w.\"notes\", "
+        "w.\"distance_meters\" "
         "FROM \"workout_sets\" w JOIN \"workout_sessions\" s ON s.\"id\" = w.\"workout_session_id\" "
         "JOIN firsts f ON f.sid = w.\"workout_session_id\" AND f.eid = w.\"exercise_id\" "
         "LEFT JOIN \"exercises\" e ON e.\"id\" = w.\"exercise_id\" "
@@ -271,6 +274,7 @@ QList<HistoryExportSet> historyExportSets(Connection &c)
         db::readColumn(stmt, 11, set.durationSeconds);
         db::readColumn(stmt, 12, text);
         set.notes = text.value_or(QString());
+        db::readColumn(stmt, 13, set.distanceMeters);
         out.append(std::move(set));
     }
     return out;
@@ -352,6 +356,7 @@ HistoryImportResult applyHistoryImport(Connection &c, const ParsedHistory &parse
                 row.exerciseId = exerciseId;
                 row.setNumber = number;
                 row.reps = v.reps;
+                row.distanceMeters = v.distance;
                 row.weight = v.weight;
                 row.durationSeconds = v.seconds;
                 row.completedAt = finishedAt;

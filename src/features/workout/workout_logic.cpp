@@ -72,7 +72,7 @@ ExerciseRecords records(const db::Exercise &exercise, const QList<db::WorkoutSet
             keepMax(out.longestSeconds, set.durationSeconds);
             break;
         case ExerciseType::distance:
-            keepMax(out.longestDistance, set.reps);
+            keepMax(out.longestDistance, set.distanceMeters);
             break;
         }
     }
@@ -106,7 +106,7 @@ ExerciseRecords records(const db::Exercise &exercise, const QList<db::ExerciseSe
             keepMax(out.longestSeconds, f.longestSeconds);
             break;
         case ExerciseType::distance:
-            keepMax(out.longestDistance, f.mostReps);
+            keepMax(out.longestDistance, f.longestDistance);
             break;
         }
     }
@@ -156,7 +156,7 @@ QString distanceText(double metres, const NumberFormat &format)
 namespace {
 // The figure a set is counted in: repetitions, a time or a distance.
 QString figureText(ExerciseType type, std::optional<qint64> reps, std::optional<qint64> seconds,
-                   const NumberFormat &format)
+                   std::optional<double> distance, const NumberFormat &format)
 {
     switch (type) {
     case ExerciseType::reps:
@@ -165,7 +165,7 @@ QString figureText(ExerciseType type, std::optional<qint64> reps, std::optional<
     case ExerciseType::stopwatch:
         return seconds ? formatTime(seconds) : QString();
     case ExerciseType::distance:
-        return reps ? distanceText(double(*reps), format) : QString();
+        return distance ? distanceText(*distance, format) : QString();
     }
     return {};
 }
@@ -174,11 +174,11 @@ const QString kDot = QStringLiteral(" · ");
 } // namespace
 
 QString setText(const db::Exercise &exercise, std::optional<qint64> reps, std::optional<double> weight,
-                std::optional<qint64> seconds, const NumberFormat &format)
+                std::optional<qint64> seconds, std::optional<double> distance, const NumberFormat &format)
 {
     const ExerciseType type = exerciseTypeFromCode(exercise.type);
     const LoadUnit unit = loadUnitFromCode(exercise.intensityUnit);
-    QString figure = figureText(type, reps, seconds, format);
+    QString figure = figureText(type, reps, seconds, distance, format);
     if (unit != LoadUnit::none && weight) {
         const QString load = loadText(*weight, unit, format);
         return figure.isEmpty() ? load : figure + kTimes + load;
@@ -195,7 +195,7 @@ QString lastTimeText(const db::Exercise &exercise, const QList<db::WorkoutSet> &
     for (const db::WorkoutSet &set : sets) {
         if (!set.completedAt)
             continue;
-        figures << figureText(type, set.reps, set.durationSeconds, format);
+        figures << figureText(type, set.reps, set.durationSeconds, set.distanceMeters, format);
         keepMax(heaviest, set.weight);
     }
     if (figures.isEmpty())
@@ -217,11 +217,7 @@ QString targetText(const db::Exercise &exercise, const db::PlannedSet *planned, 
 {
     if (!planned)
         return QStringLiteral("—");
-    const ExerciseType type = exerciseTypeFromCode(exercise.type);
-    std::optional<qint64> reps = planned->reps;
-    if (type == ExerciseType::distance)
-        reps = planned->distance ? std::optional<qint64>(qint64(std::llround(*planned->distance))) : std::nullopt;
-    const QString text = setText(exercise, reps, planned->intensity, planned->seconds, format);
+    const QString text = setText(exercise, planned->reps, planned->intensity, planned->seconds, planned->distance, format);
     return text.isEmpty() ? QStringLiteral("—") : text;
 }
 

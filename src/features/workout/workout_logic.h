@@ -38,7 +38,7 @@ struct ExerciseRecords {
     std::optional<double> bestOneRepMax;  // kg, weight exercises only
     std::optional<qint64> mostReps;       // reps exercises
     std::optional<qint64> longestSeconds; // timer and stopwatch exercises
-    std::optional<qint64> longestDistance; // metres, distance exercises
+    std::optional<double> longestDistance; // metres, distance exercises
     bool operator==(const ExerciseRecords &) const = default;
     bool isEmpty() const { return *this == ExerciseRecords{}; }
 };
@@ -69,7 +69,7 @@ QString loadText(double stored, LoadUnit unit, const NumberFormat &format);
 QString distanceText(double metres, const NumberFormat &format);
 // What one set holds, by exercise type: "10 × 60 kg", "10", "0:45", "400 m".
 QString setText(const db::Exercise &exercise, std::optional<qint64> reps, std::optional<double> weight,
-                std::optional<qint64> seconds, const NumberFormat &format);
+                std::optional<qint64> seconds, std::optional<double> distance, const NumberFormat &format);
 // The "last time" line of an exercise: "3 × 10 · 60 kg" when every set had the same figure,
 // "10, 8, 6 · 60 kg" otherwise (the heaviest load); empty without sets.
 QString lastTimeText(const db::Exercise &exercise, const QList<db::WorkoutSet> &sets, const NumberFormat &format);

@@ -149,7 +149,8 @@ QVariantList WorkoutDetailState::exercises() const
     for (const db::WorkoutExercise &entry : m_detail->exercises) {
         QVariantList sets;
         for (const db::WorkoutSet &set : entry.sets) {
-            const QString text = workout::setText(entry.exercise, set.reps, set.weight, set.durationSeconds, f);
+            const QString text = workout::setText(entry.exercise, set.reps, set.weight, set.durationSeconds,
+                                                         set.distanceMeters, f);
             sets << QVariantMap{{QStringLiteral("number"), set.setNumber},
                                 {QStringLiteral("text"), text.isEmpty() ? QStringLiteral("—") : text},
                                 {QStringLiteral("done"), set.completedAt.has_value()}};

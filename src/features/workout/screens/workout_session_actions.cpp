@@ -171,7 +171,7 @@ struct WorkoutSessionActions {
         if (reps && type == ExerciseType::reps)
             set->reps = qint64(std::trunc(*reps));
         if (distance && type == ExerciseType::distance)
-            set->reps = qint64(std::llround(*distance));
+            set->distanceMeters = *distance;
         if (seconds)
             set->durationSeconds = qint64(std::trunc(*seconds));
         if (weight) {

@@ -219,8 +219,9 @@ WorkoutRow WorkoutSessionState::makeRow(const db::WorkoutExercise &entry, qsizet
     if (kind == sets_editor::RowKind::workingReps)
         row.primaryText = set.reps ? QString::number(*set.reps) : QString();
     else if (kind == sets_editor::RowKind::workingDistance)
-        row.primaryText = set.reps ? formatShown(double(*set.reps), sets_editor::primaryUnit(kind, f), f.decimalPoint)
-                                   : QString();
+        row.primaryText = set.distanceMeters
+                              ? formatShown(*set.distanceMeters, sets_editor::primaryUnit(kind, f), f.decimalPoint)
+                              : QString();
     row.primarySuffix = sets_editor::primarySuffix(kind, f);
     row.primaryIsDecimal = sets_editor::primaryIsDecimal(kind);
     row.showsLoad = sets_editor::showsLoad(SetType::working, unit);
@@ -312,7 +313,9 @@ void WorkoutSessionState::setPrimaryText(int row, const QString &text)
     const sets_editor::FieldCheck check = sets_editor::checkPrimary(kind, text, format(), localizations());
     shown.primaryMessage = check.message;
     shown.primaryInvalid = !check.accepted();
-    if (check.accepted())
+    if (check.accepted() && kind == sets_editor::RowKind::workingDistance)
+        set->distanceMeters = check.value;
+    else if (check.accepted())
         set->reps = check.value ? std::optional<qint64>(qint64(std::llround(*check.value))) : std::nullopt;
     m_rows.setRow(row, shown);
     if (check.accepted()) {
@@ -360,7 +363,8 @@ QCoro::Task<void> WorkoutSessionState::writeValues(int row)
     db::WorkoutSet *set = setAt(row);
     if (!set || !scope())
         co_return;
-    co_await scope()->databaseProvider()->updateWorkoutSetValues(set->id, set->reps, set->weight, set->durationSeconds);
+    co_await scope()->databaseProvider()->updateWorkoutSetValues(set->id, set->reps, set->weight, set->durationSeconds,
+                                                                 set->distanceMeters);
 }
 
 void WorkoutSessionState::toggleCompleted(int row)

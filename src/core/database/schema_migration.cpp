@@ -1,0 +1,162 @@
+#include "schema_migration.h"
+
+#include "schema.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <set>
+#include <string>
+
+namespace liftora::db {
+
+namespace {
+std::string quoted(const std::string &name) { return "\"" + name + "\""; }
+
+std::set<std::string> existingColumns(SQLite::Database &db, const char *table)
+{
+    std::set<std::string> out;
+    SQLite::Statement info(db, "PRAGMA table_info(" + quoted(table) + ")");
+    while (info.executeStep())
+        out.insert(info.getColumn(1).getString());
+    return out;
+}
+
+void addMissingColumns(SQLite::Database &db)
+{
+    for (const TableSpec *table : allTables()) {
+        const std::set<std::string> have = existingColumns(db, table->name);
+        for (const ColumnSpec &column : table->columns)
+            if (!have.count(column.name))
+                db.exec("ALTER TABLE " + quoted(table->name) + " ADD COLUMN " + TableSpec::columnSql(column));
+    }
+}
+
+// A name or description that held control characters, in one table.
+struct TextColumn {
+    const char *table;
+    const char *column;
+    const char *fallback; // a name left empty; nullptr: the column becomes NULL
+    bool unique;          // picked by name: a cleaned name may not take another row's
+    int maxLength;        // 0: none
+    bool lineBreaks;
+};
+
+constexpr TextColumn kTextColumns[] = {
+    {"phases", "name", "Phase", true, 50, false},
+    {"exercise_tags", "name", "Tag", true, 50, false},
+    {"exercises", "name", "Exercise", true, 100, false},
+    {"exercises", "description", nullptr, false, 0, true},
+    {"workout_plans", "name", "Routine", true, 100, false},
+    {"workout_plans", "description", nullptr, false, 0, true},
+    {"workout_sessions", "name", nullptr, false, 0, false},
+};
+
+bool hasControl(const QString &text)
+{
+    for (const QChar ch : text)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
+// "Squat" taken: "Squat (2)", "Squat (3)", ..., cut so that the suffix fits the length rule.
+QString freeName(const QString &base, const QSet<QString> &taken, int maxLength)
+{
+    for (int n = 2;; ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        QString stem = base;
+        if (maxLength > 0 && stem.size() + suffix.size() > maxLength)
+            stem = stem.left(maxLength - suffix.size()).trimmed();
+        const QString candidate = stem + suffix;
+        if (!taken.contains(candidate.toCaseFolded()))
+            return candidate;
+    }
+}
+
+void cleanColumn(SQLite::Database &db, const TextColumn &c)
+{
+    const std::string table = quoted(c.table);
+    const std::string column = quoted(c.column);
+    const bool hasDeleted = existingColumns(db, c.table).count("is_deleted") > 0;
+    struct Row {
+        std::string id;
+        QString text;
+        bool live;
+    };
+    QList<Row> dirty;
+    QSet<QString> taken; // case-folded names of the live rows that stay as they are
+    {
+        SQLite::Statement rows(db, "SELECT \"id\", " + column + (hasDeleted ? ", \"is_deleted\"" : ", 0") +
+                                       " FROM " + table + " WHERE " + column + " IS NOT NULL ORDER BY rowid");
+        while (rows.executeStep()) {
+            const QString text = QString::fromStdString(rows.getColumn(1).getString());
+            const bool live = rows.getColumn(2).getInt() == 0;
+            if (hasControl(text))
+                dirty.append({rows.getColumn(0).getString(), text, live});
+            else if (c.unique && live)
+                taken.insert(text.toCaseFolded());
+        }
+    }
+    SQLite::Statement update(db, "UPDATE " + table + " SET " + column + " = ? WHERE \"id\" = ?");
+    for (const Row &row : dirty) {
+        QString cleaned = withoutControlCharacters(row.text, c.lineBreaks);
+        if (c.maxLength > 0 && cleaned.size() > c.maxLength)
+            cleaned = cleaned.left(c.maxLength).trimmed();
+        if (cleaned.isEmpty() && c.fallback)
+            cleaned = QString::fromLatin1(c.fallback);
+        if (c.unique && row.live && taken.contains(cleaned.toCaseFolded()))
+            cleaned = freeName(cleaned, taken, c.maxLength);
+        if (c.unique && row.live)
+            taken.insert(cleaned.toCaseFolded());
+        update.reset();
+        if (cleaned.isEmpty())
+            update.bind(1);
+        else
+            update.bind(1, cleaned.toStdString());
+        update.bind(2, row.id);
+        update.exec();
+    }
+}
+} // namespace
+
+QString withoutControlCharacters(const QString &text, bool keepLineBreaks)
+{
+    QString out;
+    out.reserve(text.size());
+    bool gap = false; // a run of tabs or line breaks: one blank, so that words stay apart
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (keepLineBreaks && (ch == u'\n' || ch == u'\r')) {
+            // CR LF and a lone CR both become one LF.
+            if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += u'\n';
+            gap = false;
+        } else if (ch >= u'\t' && ch <= u'\r') {
+            gap = true;
+        } else if (ch >= 0x20 && ch != 0x7f) {
+            if (gap && !out.isEmpty() && !out.back().isSpace() && ch != u' ')
+                out += u' ';
+            gap = false;
+            out += QChar(ch);
+        }
+    }
+    return out.trimmed();
+}
+
+void migrateFourToFive(SQLite::Database &db)
+{
+    addMissingColumns(db);
+    // Version 4 kept a distance set's whole metres in `reps`, the one column it fitted.
+    db.exec("UPDATE \"workout_sets\" SET \"distance_meters\" = \"reps\", \"reps\" = NULL WHERE \"reps\" IS NOT NULL "
+            "AND \"exercise_id\" IN (SELECT \"id\" FROM \"exercises\" WHERE \"type\" = 'distance')");
+    for (const TextColumn &c : kTextColumns)
+        cleanColumn(db, c);
+}
+
+} // namespace liftora::db
