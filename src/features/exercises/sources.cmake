@@ -22,5 +22,6 @@ list(APPEND LIFTORA_UI_SOURCES
 list(APPEND LIFTORA_UI_QML
   features/exercises/library/LibraryScreen.qml
   features/exercises/library/LibraryFacts.qml
+  features/exercises/library/LibraryRowCard.qml
 )
 list(APPEND LIFTORA_UI_INCLUDE_DIRS features/exercises/library)

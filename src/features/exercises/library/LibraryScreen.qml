@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Liftora
@@ -62,7 +61,14 @@ PageFrame {
                 currentIndex: -1
                 ScrollBar.vertical: ScrollBar { }
 
+                // Until the user scrolls, the list stays at its top while the header grows and
+                // while a search changes the rows, so the search field stays in sight.
+                property bool userScrolled: false
+                onMovementStarted: userScrolled = true
+                onCountChanged: if (!userScrolled) positionViewAtBeginning()
+
                 header: Column {
+                    onHeightChanged: if (!list.userScrolled) list.positionViewAtBeginning()
                     x: Theme.contentMargin(list.width)
                     width: Theme.contentWidth(list.width)
                     bottomPadding: 12
@@ -81,21 +87,17 @@ PageFrame {
                             objectName: "muscleFilter"
                             width: (parent.width - 12) / 2
                             label: qsTr("Muscle")
-                            model: libraryState.muscleOptions
-                            textRole: "name"
-                            valueRole: "id"
-                            currentIndex: Math.max(0, indexOfValue(libraryState.muscle))
-                            onActivated: libraryState.muscle = currentValue
+                            model: libraryState.muscleOptions.map(option => option.name)
+                            currentIndex: Math.max(0, libraryState.muscleOptions.findIndex(option => option.id === libraryState.muscle))
+                            onActivated: index => libraryState.muscle = libraryState.muscleOptions[index].id
                         }
                         FormDropDown {
                             objectName: "equipmentFilter"
                             width: (parent.width - 12) / 2
                             label: qsTr("Equipment")
-                            model: libraryState.equipmentOptions
-                            textRole: "name"
-                            valueRole: "id"
-                            currentIndex: Math.max(0, indexOfValue(libraryState.equipment))
-                            onActivated: libraryState.equipment = currentValue
+                            model: libraryState.equipmentOptions.map(option => option.name)
+                            currentIndex: Math.max(0, libraryState.equipmentOptions.findIndex(option => option.id === libraryState.equipment))
+                            onActivated: index => libraryState.equipment = libraryState.equipmentOptions[index].id
                         }
                     }
                     AppText {
@@ -107,70 +109,11 @@ PageFrame {
                     }
                 }
 
-                delegate: AppCard {
-                    id: card
-                    required property string libraryId
-                    required property string name
-                    required property string muscles
-                    required property string equipment
-                    required property string typeSymbol
-                    required property bool added
-                    required property string addedAs
-                    required property bool selected
-                    objectName: "libraryRow_" + libraryId
+                delegate: LibraryRowCard {
                     x: Theme.contentMargin(ListView.view.width)
                     width: Theme.contentWidth(ListView.view.width)
-                    bottomMargin: 8
-                    tappable: true
-                    onTapped: libraryState.showDetail(libraryId)
-                    Accessible.name: name
-
-                    Row {
-                        width: parent.width
-                        spacing: 12
-                        AppIconButton {
-                            objectName: "librarySelect_" + card.libraryId
-                            anchors.verticalCenter: parent.verticalCenter
-                            icon: card.selected ? "check_box" : "check_box_outline_blank"
-                            tooltip: card.selected ? qsTr("Deselect") : qsTr("Select")
-                            onClicked: libraryState.toggleSelected(card.libraryId)
-                        }
-                        Column {
-                            width: parent.width - 48 - 12 - (addedMark.visible ? addedMark.width + 12 : 0)
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 4
-                            AppText {
-                                width: parent.width
-                                text: card.name
-                                role: "titleMedium"
-                                elide: Text.ElideRight
-                            }
-                            AppText {
-                                width: parent.width
-                                text: qsTr("%1 · %2").arg(card.muscles).arg(card.equipment)
-                                role: "bodySmall"
-                                color: Theme.textMuted
-                                elide: Text.ElideRight
-                            }
-                        }
-                        Row {
-                            id: addedMark
-                            objectName: "libraryAdded_" + card.libraryId
-                            visible: card.added
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 4
-                            Icon {
-                                symbol: "check_circle"
-                                size: 18
-                                color: Theme.positive
-                            }
-                            AppText {
-                                text: qsTr("Added")
-                                role: "bodySmall"
-                                color: Theme.positive
-                            }
-                        }
-                    }
+                    onOpen: libraryState.showDetail(libraryId)
+                    onToggle: libraryState.toggleSelected(libraryId)
                 }
             }
         }
