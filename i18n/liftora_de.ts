@@ -687,6 +687,25 @@
         </message>
     </context>
     <context>
+        <name>ExerciseLibrary</name>
+        <message>
+            <source>The exercise library could not be read.</source>
+            <translation>Die Übungsbibliothek konnte nicht gelesen werden.</translation>
+        </message>
+        <message>
+            <source>The exercise library could not be read. Your own exercises work as before.</source>
+            <translation>Die Übungsbibliothek konnte nicht gelesen werden. Deine eigenen Übungen funktionieren wie bisher.</translation>
+        </message>
+        <message>
+            <source>Search the exercise library</source>
+            <translation>Übungsbibliothek durchsuchen</translation>
+        </message>
+        <message>
+            <source>Add exercises from the library</source>
+            <translation>Übungen aus der Bibliothek hinzufügen</translation>
+        </message>
+    </context>
+    <context>
         <name>ExercisePicker</name>
         <message>
             <source>Add %1</source>
@@ -835,6 +854,10 @@
         <message>
             <source>Error: %1</source>
             <translation>Fehler: %1</translation>
+        </message>
+        <message>
+            <source>Browse the library</source>
+            <translation>Bibliothek ansehen</translation>
         </message>
     </context>
     <context>
@@ -1098,6 +1121,128 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Language</source>
             <translation>Sprache</translation>
+        </message>
+    </context>
+    <context>
+        <name>LibraryFacts</name>
+        <message>
+            <source>Primary muscles</source>
+            <translation>Hauptmuskeln</translation>
+        </message>
+        <message>
+            <source>Secondary muscles</source>
+            <translation>Hilfsmuskeln</translation>
+        </message>
+        <message>
+            <source>Equipment</source>
+            <translation>Ausrüstung</translation>
+        </message>
+        <message>
+            <source>How to</source>
+            <translation>So geht's</translation>
+        </message>
+    </context>
+    <context>
+        <name>LibraryScreen</name>
+        <message>
+            <source>Exercise library</source>
+            <translation>Übungsbibliothek</translation>
+        </message>
+        <message>
+            <source>The exercise library could not be read. Your own exercises work as before.</source>
+            <translation>Die Übungsbibliothek konnte nicht gelesen werden. Deine eigenen Übungen funktionieren wie bisher.</translation>
+        </message>
+        <message>
+            <source>Search the library</source>
+            <translation>Bibliothek durchsuchen</translation>
+        </message>
+        <message>
+            <source>Muscle</source>
+            <translation>Muskel</translation>
+        </message>
+        <message>
+            <source>Equipment</source>
+            <translation>Ausrüstung</translation>
+        </message>
+        <message>
+            <source>No library exercise matches</source>
+            <translation>Keine Übung der Bibliothek passt</translation>
+        </message>
+        <message>
+            <source>Deselect</source>
+            <translation>Auswahl aufheben</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Auswählen</translation>
+        </message>
+        <message>
+            <source>%1 · %2</source>
+            <translation>%1 · %2</translation>
+        </message>
+        <message>
+            <source>Added</source>
+            <translation>Hinzugefügt</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Schließen</translation>
+        </message>
+        <message>
+            <source>In your exercises as "%1".</source>
+            <translation>In deinen Übungen als „%1“.</translation>
+        </message>
+        <message>
+            <source>Add to my exercises</source>
+            <translation>Zu meinen Übungen hinzufügen</translation>
+        </message>
+        <message>
+            <source>Clear selection</source>
+            <translation>Auswahl leeren</translation>
+        </message>
+        <message>
+            <source>Add %1 to my exercises</source>
+            <translation>%1 zu meinen Übungen hinzufügen</translation>
+        </message>
+        <message>
+            <source>All muscles</source>
+            <translation>Alle Muskeln</translation>
+        </message>
+        <message>
+            <source>All equipment</source>
+            <translation>Alle Ausrüstung</translation>
+        </message>
+        <message>
+            <source>Already in your exercises</source>
+            <translation>Schon in deinen Übungen</translation>
+        </message>
+        <message>
+            <source>"%1" is in your exercises already. Add it again?</source>
+            <translation>„%1“ ist schon in deinen Übungen. Noch einmal hinzufügen?</translation>
+        </message>
+        <message>
+            <source>These are in your exercises already: %1. Add them again?</source>
+            <translation>Diese sind schon in deinen Übungen: %1. Noch einmal hinzufügen?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Add again</source>
+            <translation>Noch einmal hinzufügen</translation>
+        </message>
+        <message>
+            <source>"%1" was added to your exercises.</source>
+            <translation>„%1“ wurde zu deinen Übungen hinzugefügt.</translation>
+        </message>
+        <message>
+            <source>Exercises added: %1</source>
+            <translation>Übungen hinzugefügt: %1</translation>
+        </message>
+        <message>
+            <source>The exercises could not be added.</source>
+            <translation>Die Übungen konnten nicht hinzugefügt werden.</translation>
         </message>
     </context>
     <context>
@@ -2433,6 +2578,10 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Start workout (%1)</source>
             <translation>Training starten (%1)</translation>
+        </message>
+        <message>
+            <source>Browse the library</source>
+            <translation>Bibliothek ansehen</translation>
         </message>
     </context>
     <context>

@@ -687,6 +687,25 @@
         </message>
     </context>
     <context>
+        <name>ExerciseLibrary</name>
+        <message>
+            <source>The exercise library could not be read.</source>
+            <translation>La bibliothèque d'exercices n'a pas pu être lue.</translation>
+        </message>
+        <message>
+            <source>The exercise library could not be read. Your own exercises work as before.</source>
+            <translation>La bibliothèque d'exercices n'a pas pu être lue. Vos propres exercices fonctionnent comme avant.</translation>
+        </message>
+        <message>
+            <source>Search the exercise library</source>
+            <translation>Rechercher dans la bibliothèque d'exercices</translation>
+        </message>
+        <message>
+            <source>Add exercises from the library</source>
+            <translation>Ajouter des exercices de la bibliothèque</translation>
+        </message>
+    </context>
+    <context>
         <name>ExercisePicker</name>
         <message>
             <source>Add %1</source>
@@ -835,6 +854,10 @@
         <message>
             <source>Error: %1</source>
             <translation>Erreur : %1</translation>
+        </message>
+        <message>
+            <source>Browse the library</source>
+            <translation>Parcourir la bibliothèque</translation>
         </message>
     </context>
     <context>
@@ -1098,6 +1121,128 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Language</source>
             <translation>Langue</translation>
+        </message>
+    </context>
+    <context>
+        <name>LibraryFacts</name>
+        <message>
+            <source>Primary muscles</source>
+            <translation>Muscles principaux</translation>
+        </message>
+        <message>
+            <source>Secondary muscles</source>
+            <translation>Muscles secondaires</translation>
+        </message>
+        <message>
+            <source>Equipment</source>
+            <translation>Équipement</translation>
+        </message>
+        <message>
+            <source>How to</source>
+            <translation>Exécution</translation>
+        </message>
+    </context>
+    <context>
+        <name>LibraryScreen</name>
+        <message>
+            <source>Exercise library</source>
+            <translation>Bibliothèque d'exercices</translation>
+        </message>
+        <message>
+            <source>The exercise library could not be read. Your own exercises work as before.</source>
+            <translation>La bibliothèque d'exercices n'a pas pu être lue. Vos propres exercices fonctionnent comme avant.</translation>
+        </message>
+        <message>
+            <source>Search the library</source>
+            <translation>Rechercher dans la bibliothèque</translation>
+        </message>
+        <message>
+            <source>Muscle</source>
+            <translation>Muscle</translation>
+        </message>
+        <message>
+            <source>Equipment</source>
+            <translation>Équipement</translation>
+        </message>
+        <message>
+            <source>No library exercise matches</source>
+            <translation>Aucun exercice de la bibliothèque ne correspond</translation>
+        </message>
+        <message>
+            <source>Deselect</source>
+            <translation>Désélectionner</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Sélectionner</translation>
+        </message>
+        <message>
+            <source>%1 · %2</source>
+            <translation>%1 · %2</translation>
+        </message>
+        <message>
+            <source>Added</source>
+            <translation>Ajouté</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Fermer</translation>
+        </message>
+        <message>
+            <source>In your exercises as "%1".</source>
+            <translation>Dans vos exercices sous le nom « %1 ».</translation>
+        </message>
+        <message>
+            <source>Add to my exercises</source>
+            <translation>Ajouter à mes exercices</translation>
+        </message>
+        <message>
+            <source>Clear selection</source>
+            <translation>Effacer la sélection</translation>
+        </message>
+        <message>
+            <source>Add %1 to my exercises</source>
+            <translation>Ajouter %1 à mes exercices</translation>
+        </message>
+        <message>
+            <source>All muscles</source>
+            <translation>Tous les muscles</translation>
+        </message>
+        <message>
+            <source>All equipment</source>
+            <translation>Tout l'équipement</translation>
+        </message>
+        <message>
+            <source>Already in your exercises</source>
+            <translation>Déjà dans vos exercices</translation>
+        </message>
+        <message>
+            <source>"%1" is in your exercises already. Add it again?</source>
+            <translation>« %1 » est déjà dans vos exercices. L'ajouter à nouveau ?</translation>
+        </message>
+        <message>
+            <source>These are in your exercises already: %1. Add them again?</source>
+            <translation>Ceux-ci sont déjà dans vos exercices : %1. Les ajouter à nouveau ?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Add again</source>
+            <translation>Ajouter à nouveau</translation>
+        </message>
+        <message>
+            <source>"%1" was added to your exercises.</source>
+            <translation>« %1 » a été ajouté à vos exercices.</translation>
+        </message>
+        <message>
+            <source>Exercises added: %1</source>
+            <translation>Exercices ajoutés : %1</translation>
+        </message>
+        <message>
+            <source>The exercises could not be added.</source>
+            <translation>Les exercices n'ont pas pu être ajoutés.</translation>
         </message>
     </context>
     <context>
@@ -2433,6 +2578,10 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Start workout (%1)</source>
             <translation>Démarrer l'entraînement (%1)</translation>
+        </message>
+        <message>
+            <source>Browse the library</source>
+            <translation>Parcourir la bibliothèque</translation>
         </message>
     </context>
     <context>

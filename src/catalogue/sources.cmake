@@ -16,3 +16,10 @@ list(APPEND LIFTORA_UI_QML
   catalogue/ExerciseFilterBar.qml
   catalogue/ExercisePicker.qml
 )
+# The built-in exercise library: its JSON (a resource of liftora_catalogue), reading, search and
+# the name matcher for imports.
+list(APPEND LIFTORA_CATALOGUE_SOURCES
+  catalogue/library/exercise_library.h catalogue/library/exercise_library.cpp
+  catalogue/library/library_name_matcher.h catalogue/library/library_name_matcher.cpp
+  catalogue/library/exercise_library_provider.h catalogue/library/exercise_library_provider.cpp
+)

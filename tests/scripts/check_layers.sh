@@ -118,6 +118,10 @@ for f in "${qml_files[@]}"; do
     esac
     allowed "$from" "$to" || report "$f" "$line" "$from" "$to" "import $module"
   done < <(grep -noE '^[[:space:]]*import[[:space:]]+Liftora\.[A-Za-z.]+' "$f" | sed -E 's/:[[:space:]]*import[[:space:]]+/:/')
+  # The bare "import Liftora" is the app's module, which imports every layer.
+  while IFS=: read -r line _; do
+    allowed "$from" app || report "$f" "$line" "$from" app "import Liftora"
+  done < <(grep -nE '^[[:space:]]*import[[:space:]]+Liftora[[:space:]]*(//.*)?$' "$f")
   check_addresses "$f" "$from"
 done
 

@@ -77,6 +77,9 @@ public:
     // sync already pushed is soft-deleted with its configurations and sets, so the removal syncs.
     // True when it was removed.
     QCoro::Task<bool> discardDraftExercise(QString id, bool evenWithSets);
+    // New exercises (from the built-in library), each with one empty configuration per phase as
+    // a new exercise gets, in one transaction: all or none. Their ids in the given order.
+    QCoro::Task<QStringList> insertExercisesWithConfigs(QList<ExercisesCompanion> records);
     // The photo path of every exercise row that has one, deleted rows included: the files that
     // go when the store is emptied at sign-out.
     QCoro::Task<QStringList> getAllImagePaths();

@@ -12,3 +12,5 @@ list(APPEND LIFTORA_CORE_SOURCES
 )
 # The limits of the numbers a set holds (fields, actions, records).
 list(APPEND LIFTORA_CORE_SOURCES core/database/value_limits.h core/database/value_limits.cpp)
+# Adding exercises from the built-in library.
+list(APPEND LIFTORA_CORE_SOURCES core/database/library_api.cpp)

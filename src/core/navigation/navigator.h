@@ -47,7 +47,7 @@ public:
     void push(const QString &name, const QUrl &view, const QVariantMap &properties = {});
     // Pushes a route of the route table (core/navigation/routes.h) by its id; an unknown id is
     // a programming error and pushes nothing.
-    void pushRoute(const QString &routeId, const QVariantMap &properties = {});
+    Q_INVOKABLE void pushRoute(const QString &routeId, const QVariantMap &properties = {});
     // The view of the top page reports its state here, so close requests can reach it.
     Q_INVOKABLE void attachState(int depth, QObject *state);
     // Closes the top page if its state allows (back button, Escape).

@@ -39,6 +39,7 @@ const QList<Route> &otherTable()
         {"login", qml("features/auth/screens/LoginScreen.qml"), "Sign in", {}, {}},
         // Pages pushed above the shell.
         {"exercise_form", qml("features/exercises/screens/ExerciseFormScreen.qml"), "Exercise Form", {}, {}},
+        {"exercise_library", qml("features/exercises/library/LibraryScreen.qml"), "Exercise library", {}, {}},
         {"exercise_progress", qml("features/workout/screens/ExerciseProgressScreen.qml"), "Exercise progress", {}, {}},
         {"workout_session", qml("features/workout/screens/WorkoutSessionScreen.qml"), "Running workout", {}, {}},
         {"workout_history", qml("features/workout/screens/WorkoutHistoryScreen.qml"), "Workout history", {}, {}},

@@ -1,5 +1,5 @@
 import QtQuick
-import Liftora
+import Liftora.core
 
 // Where the keyboard is: a ring just outside the item it fills (its parent unless anchored
 // otherwise), in the theme's focus colour, which keeps 3:1 against the pages, cards and fields

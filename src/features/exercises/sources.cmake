@@ -12,3 +12,14 @@ list(APPEND LIFTORA_UI_QML
   features/exercises/screens/ExerciseFormScreen.qml
   features/exercises/widgets/AddSetButton.qml
 )
+# The built-in library's page (pushed from the exercises route), its adding and its actions.
+list(APPEND LIFTORA_UI_SOURCES
+  features/exercises/library/library_adding.h features/exercises/library/library_adding.cpp
+  features/exercises/library/library_screen_state.h features/exercises/library/library_screen_state.cpp
+  features/exercises/library/library_facts_state.h features/exercises/library/library_facts_state.cpp
+)
+list(APPEND LIFTORA_UI_QML
+  features/exercises/library/LibraryScreen.qml
+  features/exercises/library/LibraryFacts.qml
+  features/exercises/library/LibraryRowCard.qml
+)

@@ -254,6 +254,22 @@ Item {
                         }
                     }
 
+                    // An exercise from the library keeps its muscles, equipment and how-to beside
+                    // whatever the user writes.
+                    LibraryFactsState {
+                        id: libraryFacts
+                        libraryId: formState.libraryId
+                    }
+                    LibraryFacts {
+                        objectName: "formLibraryFacts"
+                        width: parent.width
+                        visible: libraryFacts.shown
+                        primary: libraryFacts.primary
+                        secondary: libraryFacts.secondary
+                        equipment: libraryFacts.equipment
+                        howTo: libraryFacts.howTo
+                    }
+
                     Column {
                         width: parent.width
                         spacing: 8

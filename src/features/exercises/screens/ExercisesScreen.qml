@@ -47,14 +47,27 @@ Item {
             text: qsTr("No exercises yet")
             role: "bodyLarge"
         }
-        AppButton {
-            objectName: "emptyAddButton"
+        // Nothing is added without the user's choice: the library is offered beside an own one.
+        Row {
             anchors.horizontalCenter: parent.horizontalCenter
-            label: qsTr("Add Exercise")
-            icon: "add"
-            variant: "primary"
-            size: "medium"
-            onClicked: exercisesState.openExerciseForm(-1)
+            spacing: 12
+            AppButton {
+                objectName: "emptyAddButton"
+                label: qsTr("Add Exercise")
+                icon: "add"
+                variant: "primary"
+                size: "medium"
+                onClicked: exercisesState.openExerciseForm(-1)
+            }
+            AppButton {
+                objectName: "emptyLibraryButton"
+                label: qsTr("Browse the library")
+                icon: "menu_book"
+                variant: "outline"
+                size: "medium"
+                Accessible.name: label
+                onClicked: exercisesState.openLibrary()
+            }
         }
     }
 
@@ -87,6 +100,15 @@ Item {
             onHeightChanged: if (!list.userScrolled) list.positionViewAtBeginning()
             bottomPadding: 12
             spacing: 12
+            AppButton {
+                objectName: "libraryButton"
+                label: qsTr("Browse the library")
+                icon: "menu_book"
+                variant: "outline"
+                size: "small"
+                Accessible.name: label
+                onClicked: exercisesState.openLibrary()
+            }
             ExerciseFilterBar {
                 width: parent.width
                 searchText: exercisesState.searchText

@@ -43,6 +43,8 @@ class ExerciseFormState : public ScreenState, public SubRoutePage, public Closab
     Q_PROPERTY(QStringList typeNames READ typeNames NOTIFY languageChanged)
     Q_PROPERTY(QStringList loadUnitNames READ loadUnitNames NOTIFY languageChanged)
     Q_PROPERTY(QString exerciseId READ exerciseId NOTIFY exerciseIdChanged)
+    // The built-in library's entry the exercise came from; empty for the user's own.
+    Q_PROPERTY(QString libraryId READ libraryId NOTIFY exerciseChanged)
     Q_PROPERTY(bool isEditing READ isEditing NOTIFY exerciseIdChanged)
     // Opened for a new exercise (the title says so even once its row exists).
     Q_PROPERTY(bool isNew READ isNew NOTIFY exerciseChanged)
@@ -84,6 +86,7 @@ public:
     QStringList loadUnitNames() const;
 
     QString exerciseId() const { return m_exerciseId; }
+    QString libraryId() const { return m_exercise ? m_exercise->libraryId.value_or(QString()) : QString(); }
     bool isEditing() const { return m_exercise.has_value() || !m_exerciseId.isEmpty(); }
     bool isNew() const { return !m_exercise.has_value(); }
     // A new exercise whose fields and tags are as created; its sets are checked by the store.

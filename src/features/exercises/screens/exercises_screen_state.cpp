@@ -14,6 +14,7 @@
 #include "core/providers/app_scope.h"
 #include "core/navigation/routes.h"
 #include "catalogue/exercise_filter.h"
+#include "library_adding.h"
 
 #include <QColor>
 #include <QPointer>
@@ -133,7 +134,9 @@ void ExercisesScreenState::start()
     connect(m_watch.get(), &db::WatchBase::failed, this, &ExercisesScreenState::statusChanged);
 
     m_actions = std::make_unique<McpActions>(scope()->mcpActionRegistryProvider());
-    m_actions->setActions(buildActions());
+    QList<McpAction> actions = buildActions();
+    actions << library::libraryActions(scope());
+    m_actions->setActions(actions);
 }
 
 void ExercisesScreenState::applyFilter()
@@ -222,6 +225,12 @@ void ExercisesScreenState::openExerciseFormFor(const std::optional<db::Exercise>
     if (exercise)
         properties.insert(QStringLiteral("exercise"), QVariant::fromValue(*exercise));
     scope()->navigator()->push(QStringLiteral("exercise_form"), formView(), properties);
+}
+
+void ExercisesScreenState::openLibrary()
+{
+    if (scope())
+        scope()->navigator()->pushRoute(QStringLiteral("exercise_library"));
 }
 
 void ExercisesScreenState::confirmDelete(int row)

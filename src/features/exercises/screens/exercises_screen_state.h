@@ -45,6 +45,8 @@ public:
 
     // Pushes the form: for the exercise in that row, or for a new exercise with row -1.
     Q_INVOKABLE void openExerciseForm(int row = -1);
+    // Pushes the built-in library's page.
+    Q_INVOKABLE void openLibrary();
     // Asks before soft-deleting the exercise in that row.
     Q_INVOKABLE void confirmDelete(int row);
 

@@ -111,13 +111,25 @@ Item {
                             text: qsTr("Your catalogue has no exercises yet. Create them under Exercises, then choose them here.")
                             role: "bodyMedium"
                         }
-                        AppButton {
-                            objectName: "goToExercisesButton"
-                            label: qsTr("Go to Exercises")
-                            icon: "fitness_center"
-                            variant: "outline"
-                            Accessible.name: label
-                            onClicked: home.openExercises()
+                        Flow {
+                            width: parent.width
+                            spacing: 12
+                            AppButton {
+                                objectName: "goToExercisesButton"
+                                label: qsTr("Go to Exercises")
+                                icon: "fitness_center"
+                                variant: "outline"
+                                Accessible.name: label
+                                onClicked: home.openExercises()
+                            }
+                            AppButton {
+                                objectName: "browseLibraryButton"
+                                label: qsTr("Browse the library")
+                                icon: "menu_book"
+                                variant: "outline"
+                                Accessible.name: label
+                                onClicked: WindowHosts.navigator.pushRoute("exercise_library")
+                            }
                         }
                     }
                     ExercisePicker {
