@@ -1143,6 +1143,25 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         </message>
     </context>
     <context>
+        <name>LibraryRowCard</name>
+        <message>
+            <source>Deselect</source>
+            <translation>Auswahl aufheben</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Auswählen</translation>
+        </message>
+        <message>
+            <source>Added</source>
+            <translation>Hinzugefügt</translation>
+        </message>
+        <message>
+            <source>%1 · %2</source>
+            <translation>%1 · %2</translation>
+        </message>
+    </context>
+    <context>
         <name>LibraryScreen</name>
         <message>
             <source>Exercise library</source>

@@ -1143,6 +1143,25 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         </message>
     </context>
     <context>
+        <name>LibraryRowCard</name>
+        <message>
+            <source>Deselect</source>
+            <translation>Désélectionner</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Sélectionner</translation>
+        </message>
+        <message>
+            <source>Added</source>
+            <translation>Ajouté</translation>
+        </message>
+        <message>
+            <source>%1 · %2</source>
+            <translation>%1 · %2</translation>
+        </message>
+    </context>
+    <context>
         <name>LibraryScreen</name>
         <message>
             <source>Exercise library</source>

@@ -90,8 +90,8 @@ void TestKeyboardTour::everyRouteByTab_data()
     // After the sidebar, each route's own controls in reading order (a fresh store, signed out of
     // the backend: the profile offers to try again).
     const QList<QPair<const char *, QStringList>> routes{
-        {"workout", {"Button: Go to Exercises", "Button: Start empty workout", "Button: History"}},
-        {"exercises", {"Button: Add Exercise"}},
+        {"workout", {"Button: Go to Exercises", "Button: Browse the library", "Button: Start empty workout", "Button: History"}},
+        {"exercises", {"Button: Add Exercise", "Button: Browse the library"}},
         {"routines", {"Button: Create routine"}},
         {"plans", {}},
         {"profile", {"Button: Try again", "Button: Sign out", "Button: Delete account"}},
