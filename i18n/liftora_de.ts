@@ -1065,6 +1065,10 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>These lines are left out; the rest can be imported.</source>
             <translation>Diese Zeilen werden ausgelassen; der Rest kann importiert werden.</translation>
         </message>
+        <message>
+            <source>%1 (from the library for “%2”: %3, %4)</source>
+            <translation>%1 (aus der Bibliothek für „%2“: %3, %4)</translation>
+        </message>
     </context>
     <context>
         <name>HistoryImportDialog</name>

@@ -1065,6 +1065,10 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>These lines are left out; the rest can be imported.</source>
             <translation>Ces lignes sont laissées de côté ; le reste peut être importé.</translation>
         </message>
+        <message>
+            <source>%1 (from the library for “%2”: %3, %4)</source>
+            <translation>%1 (de la bibliothèque pour « %2 » : %3, %4)</translation>
+        </message>
     </context>
     <context>
         <name>HistoryImportDialog</name>

@@ -147,16 +147,17 @@ void TestHistoryCsvActions::results_data()
                        QStringLiteral(R"({"path": "%1", "dry_run": true})").arg(common),
                        QStringLiteral("settings.import_history_csv"),
                        QStringLiteral(R"({"path": "%1", "dry_run": true})").arg(common)}
-        << QStringLiteral(R"j({"dry_run":true,"workouts":3,"sets":8,"exercises":5,"new_exercises":["Bench Press )j"
-                          R"j((Barbell)","Push Up","squat (barbell)","Plank","Running"],"workouts_already_present":0,)j"
-                          R"j("sets_already_present":0,"unreadable_lines":[],"format":"liftora",)j"
-                          R"j("first_workout":"2024-03-05T18:30:00Z","last_workout":"2024-03-09T10:00:00Z",)j"
-                          R"j("weight_unit_needed":false,"distance_unit_needed":false,"exercises_matched":0,)j"
-                          R"j("exercises_to_create":[{"name":"Bench Press (Barbell)","type":"reps","intensity_unit":)j"
-                          R"j("weight"},{"name":"Push Up","type":"reps","intensity_unit":"none"},{"name":"squat )j"
-                          R"j((barbell)","type":"reps","intensity_unit":"weight"},{"name":"Plank","type":"timer",)j"
-                          R"j("intensity_unit":"none"},{"name":"Running","type":"distance","intensity_unit":"none"}],)j"
-                          R"j("not_kept":{"rest_rows":0,"superset_groups":0,"sets_in_supersets":0,"categories":0}})j");
+        << QStringLiteral(R"j({"dry_run":true,"workouts":3,"sets":8,"exercises":5,"new_exercises":["Bench Press","Push-Up","Sq)j"
+                          R"j(uat","Plank","Running"],"workouts_already_present":0,"sets_already_present":0,"unreadable_lines")j"
+                          R"j(:[],"format":"liftora","first_workout":"2024-03-05T18:30:00Z","last_workout":"2024-03-09T10:00:0)j"
+                          R"j(0Z","weight_unit_needed":false,"distance_unit_needed":false,"exercises_matched":0,"exercises_to_)j"
+                          R"j(create":[{"name":"Bench Press","type":"reps","intensity_unit":"weight","library_id":"barbell_ben)j"
+                          R"j(ch_press","file_name":"Bench Press (Barbell)"},{"name":"Push-Up","type":"reps","intensity_unit":)j"
+                          R"j("none","library_id":"push_up","file_name":"Push Up"},{"name":"Squat","type":"reps","intensity_un)j"
+                          R"j(it":"weight","library_id":"barbell_back_squat","file_name":"squat (barbell)"},{"name":"Plank","t)j"
+                          R"j(ype":"timer","intensity_unit":"none","library_id":"plank","file_name":"Plank"},{"name":"Running")j"
+                          R"j(,"type":"distance","intensity_unit":"none","library_id":"running","file_name":"Running"}],"not_k)j"
+                          R"j(ept":{"rest_rows":0,"superset_groups":0,"sets_in_supersets":0,"categories":0}})j");
     QTest::newRow("import") << QStringList{QStringLiteral("settings.import_history_csv"),
                                            QStringLiteral(R"({"path": "%1"})").arg(common)}
                             << QStringLiteral(R"({"dry_run":false,"workouts_added":3,"sets_added":8,)"
@@ -176,18 +177,16 @@ void TestHistoryCsvActions::results_data()
     QTest::newRow("dry run lists unreadable lines")
         << QStringList{QStringLiteral("settings.import_history_csv"),
                        QStringLiteral(R"({"path": "%1", "dry_run": true})").arg(fixture("bad_lines.csv"))}
-        << QStringLiteral(R"({"dry_run":true,"workouts":1,"sets":1,"exercises":1,"new_exercises":["Bench Press"],)"
-                          R"("workouts_already_present":0,"sets_already_present":0,"unreadable_lines":[)"
-                          R"({"line":3,"reason":"The date \"2024-13-45 18:30\" cannot be read."},)"
-                          R"({"line":4,"reason":"The weight \"sixty\" is not a number."},)"
-                          R"j({"line":5,"reason":"The weight unit \"stone\" is unknown (kg or lbs)."},)j"
-                          R"({"line":6,"reason":"The exercise name is missing."},)"
-                          R"({"line":7,"reason":"The reps \"-3\" is not a whole number of zero or more."}],)"
-                          R"j("format":"liftora","first_workout":"2024-03-05T18:30:00Z",)j"
-                          R"j("last_workout":"2024-03-05T18:30:00Z","weight_unit_needed":false,)j"
-                          R"j("distance_unit_needed":false,"exercises_matched":0,"exercises_to_create":[{"name":)j"
-                          R"j("Bench Press","type":"reps","intensity_unit":"weight"}],)j"
-                          R"j("not_kept":{"rest_rows":0,"superset_groups":0,"sets_in_supersets":0,"categories":0}})j");
+        << QStringLiteral(R"j({"dry_run":true,"workouts":1,"sets":1,"exercises":1,"new_exercises":["Bench Press"],"workouts_al)j"
+                          R"j(ready_present":0,"sets_already_present":0,"unreadable_lines":[{"line":3,"reason":"The date \"202)j"
+                          R"j(4-13-45 18:30\" cannot be read."},{"line":4,"reason":"The weight \"sixty\" is not a number."},{")j"
+                          R"j(line":5,"reason":"The weight unit \"stone\" is unknown (kg or lbs)."},{"line":6,"reason":"The ex)j"
+                          R"j(ercise name is missing."},{"line":7,"reason":"The reps \"-3\" is not a whole number of zero or m)j"
+                          R"j(ore."}],"format":"liftora","first_workout":"2024-03-05T18:30:00Z","last_workout":"2024-03-05T18:)j"
+                          R"j(30:00Z","weight_unit_needed":false,"distance_unit_needed":false,"exercises_matched":0,"exercises)j"
+                          R"j(_to_create":[{"name":"Bench Press","type":"reps","intensity_unit":"weight","library_id":"barbell)j"
+                          R"j(_bench_press","file_name":"Bench Press"}],"not_kept":{"rest_rows":0,"superset_groups":0,"sets_in)j"
+                          R"j(_supersets":0,"categories":0}})j");
     QTest::newRow("export")
         << QStringList{QStringLiteral("settings.import_history_csv"), QStringLiteral(R"({"path": "%1"})").arg(common),
                        QStringLiteral("settings.export_history_csv"), QStringLiteral(R"({"path": "%dir%/h.csv"})")}

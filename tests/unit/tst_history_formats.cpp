@@ -67,6 +67,7 @@ private slots:
     void typeAndLoadComeFromAllLines_data();
     void typeAndLoadComeFromAllLines();
     void sameWorkoutsFromAnotherTrackerAddNothing();
+    void libraryNamesTheExercisesItKnows();
     void everyColumnSurvivesTheRoundTrip();
     void previewReportsWhatIsNotKept();
     void unreadableLinesCanBeLeftOut();
@@ -280,6 +281,45 @@ void TestHistoryFormats::sameWorkoutsFromAnotherTrackerAddNothing()
     QCOMPARE(importFile(writeTemp(QStringLiteral("other.csv"), other), units("kg", "km")).workoutsAdded, 1);
 }
 
+// Names a library knows become its entries: two spellings of one entry are one exercise under the
+// entry's name, a name the user's own exercise already carries is that exercise, the rest keep
+// the file's names.
+void TestHistoryFormats::libraryNamesTheExercisesItKnows()
+{
+    await(m_db->insertExercise(companions::exercise({}, QStringLiteral("Kniebeuge"))));
+    ImportOptions options = units("kg", "km");
+    options.library = [](const QString &name) -> std::optional<LibraryEntryForImport> {
+        const QString folded = name.toLower();
+        if (folded == u"bench press (barbell)" || folded == u"barbell bench press")
+            return LibraryEntryForImport{QStringLiteral("barbell_bench_press"), QStringLiteral("Bankdrücken")};
+        if (folded == u"squat (barbell)")
+            return LibraryEntryForImport{QStringLiteral("barbell_back_squat"), QStringLiteral("Kniebeuge")};
+        return std::nullopt;
+    };
+    const QString file = writeTemp(
+        QStringLiteral("strong.csv"),
+        "Date,Workout Name,Duration,Exercise Name,Set Order,Weight,Reps,Distance,Seconds,Notes,Workout Notes,RPE\n"
+        "2025-12-22 08:00:00,A,1h,Bench Press (Barbell),1,80,5,0,0,,,\n"
+        "2025-12-22 08:00:00,A,1h,Squat (Barbell),1,100,5,0,0,,,\n"
+        "2025-12-23 08:00:00,B,1h,Barbell Bench Press,1,82.5,5,0,0,,,\n"
+        "2025-12-23 08:00:00,B,1h,Cable Crunch,1,30,12,0,0,,,\n");
+    const auto parsed = await(readHistoryCsv(file));
+    const HistoryImportPreview preview = await(previewHistoryCsv(m_db.get(), parsed, options));
+    QCOMPARE(preview.exercisesMatched, 1);
+    QCOMPARE(preview.created.size(), 2);
+    QCOMPARE(preview.created[0].name, QStringLiteral("Bankdrücken"));
+    QCOMPARE(preview.created[0].libraryId, std::optional<QString>(QStringLiteral("barbell_bench_press")));
+    QCOMPARE(preview.created[0].importedName, QStringLiteral("Bench Press (Barbell)"));
+    QCOMPARE(preview.created[1].name, QStringLiteral("Cable Crunch"));
+    QCOMPARE(preview.created[1].libraryId, std::optional<QString>());
+    QCOMPARE(importFile(file, options).workoutsAdded, 2);
+    QCOMPARE(exercises(), (QStringList{QStringLiteral("Bankdrücken: reps/weight"), QStringLiteral("Cable Crunch: reps/weight"),
+                                       QStringLiteral("Kniebeuge: reps/none")}));
+    QCOMPARE(history().filter(QStringLiteral("Bankdrücken|")).size(), 2);
+    // Imported again, the entry's exercise is found by its library id: nothing is added.
+    QCOMPARE(importFile(file, options).workoutsAdded, 0);
+}
+
 void TestHistoryFormats::everyColumnSurvivesTheRoundTrip()
 {
     importFile(fixture(QStringLiteral("hevy.csv")));
@@ -310,8 +350,8 @@ void TestHistoryFormats::previewReportsWhatIsNotKept()
     QCOMPARE(s.firstWorkout->toLocalTime(), QDateTime(QDate(2025, 12, 22), QTime(8, 0)));
     QCOMPARE(s.lastWorkout->toLocalTime(), QDateTime(QDate(2025, 12, 23), QTime(7, 15)));
     QCOMPARE(s.created,
-             (QList<NewExercise>{{"Bench Press (Barbell)", "reps", "weight", {}}, {"Pull Up", "reps", "none", {}},
-                                 {"Plank", "timer", "none", {}}, {"Running", "distance", "none", {}}}));
+             (QList<NewExercise>{{"Bench Press (Barbell)", "reps", "weight", {}, {}}, {"Pull Up", "reps", "none", {}, {}},
+                                 {"Plank", "timer", "none", {}, {}}, {"Running", "distance", "none", {}, {}}}));
     const auto hevy = await(readHistoryCsv(fixture(QStringLiteral("hevy.csv"))));
     const HistoryImportPreview h = await(previewHistoryCsv(m_db.get(), hevy));
     QCOMPARE(h.supersetGroups, 1);

@@ -682,8 +682,16 @@ void TestSettingsViews::strongImportAndSetKinds()
     const int workoutRoute = int(shellState->property("routeIds").toStringList().indexOf(QStringLiteral("workout")));
     QMetaObject::invokeMethod(shellState, "navigate", Q_ARG(int, workoutRoute));
     QVERIFY(test::waitUntil([&] { return m_scope->mcpActionRegistryProvider()->find(QStringLiteral("workout.start")).has_value(); }));
-    test::await(m_scope->mcpActionRegistryProvider()->find(QStringLiteral("workout.start"))->handler(
-        McpJson::parse(R"({"exercise_names": "Bench Press (Barbell), Plank"})")));
+    // The file's names became the library's entries, named in the window's language.
+    QStringList names;
+    for (const char *libraryId : {"barbell_bench_press", "plank"})
+        for (const db::Exercise &e : test::await(m_scope->databaseProvider()->getAllExercises()))
+            if (e.libraryId == QString::fromLatin1(libraryId))
+                names << e.name;
+    QCOMPARE(names.size(), 2);
+    McpJson start = McpJson::object();
+    start["exercise_names"] = names.join(QStringLiteral(", ")).toStdString();
+    test::await(m_scope->mcpActionRegistryProvider()->find(QStringLiteral("workout.start"))->handler(start));
     QVERIFY(waitForItem("workoutRpeInput"));
     QQuickItem *firstKind = waitForItem("setKindButton");
     QVERIFY(firstKind);

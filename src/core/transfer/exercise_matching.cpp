@@ -2,7 +2,8 @@
 
 namespace liftora::transfer {
 
-ImportedExerciseMatcher::ImportedExerciseMatcher(const QList<db::Exercise> &catalogue)
+ImportedExerciseMatcher::ImportedExerciseMatcher(const QList<db::Exercise> &catalogue, LibraryLookup library)
+    : m_library(std::move(library))
 {
     for (const db::Exercise &exercise : catalogue) {
         const QString key = nameKey(exercise.name);
@@ -22,9 +23,23 @@ ExerciseMatch ImportedExerciseMatcher::match(const QString &importedName) const
         out.existing = *it;
         return out;
     }
-    // A library matcher plugs in here: it maps the name to a library id, which finds the
-    // catalogue's exercise made from that library entry (m_byLibraryId) or gives a new exercise
-    // its library id.
+    if (!m_library)
+        return out;
+    const std::optional<LibraryEntryForImport> entry = m_library(importedName);
+    if (!entry)
+        return out;
+    // The exercise made from that entry before, or one of the user's that already carries the
+    // entry's name in the window's language: a second exercise of that name would not be stored.
+    if (const auto it = m_byLibraryId.constFind(entry->libraryId); it != m_byLibraryId.cend()) {
+        out.existing = *it;
+        return out;
+    }
+    if (const auto it = m_byName.constFind(nameKey(entry->name)); it != m_byName.cend()) {
+        out.existing = *it;
+        return out;
+    }
+    out.libraryId = entry->libraryId;
+    out.libraryName = entry->name;
     return out;
 }
 

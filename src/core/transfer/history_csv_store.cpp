@@ -67,6 +67,9 @@ struct Plan {
     QList<QString> newKeys;                // in the file's order
     QHash<QString, NewExercise> created;   // by name key
     QList<PlannedWorkout> workouts;
+    // Names of one file that a library reads as one entry ("Bench Press (Barbell)" and "Barbell
+    // Bench Press"): the later name key -> the first one's, whose exercise they all go to.
+    QHash<QString, QString> aliases;
 };
 
 QList<const ImportedSet *> orderedSets(const ImportedWorkout &workout)
@@ -138,7 +141,8 @@ qint64 startMinute(const QDateTime &at) { return at.toSecsSinceEpoch() / 60 - (a
 Plan makePlan(Connection &c, const ParsedHistory &parsed, const ImportOptions &options)
 {
     Plan plan;
-    const ImportedExerciseMatcher matcher(db::ops::allExercises(c));
+    const ImportedExerciseMatcher matcher(db::ops::allExercises(c), options.library);
+    QHash<QString, QString> keyOfLibraryId;
     struct Seen {
         bool reps = false, distance = false, seconds = false;
     };
@@ -148,20 +152,32 @@ Plan makePlan(Connection &c, const ParsedHistory &parsed, const ImportOptions &o
             const QString key = nameKey(set.exerciseName);
             if (plan.existing.contains(key))
                 continue;
-            auto it = plan.created.find(key);
+            auto it = plan.created.find(plan.aliases.value(key, key));
             if (it == plan.created.end()) {
                 const ExerciseMatch match = matcher.match(set.exerciseName);
                 if (match.existing) {
                     plan.existing.insert(key, *match.existing);
                     continue;
                 }
-                NewExercise made;
-                made.name = set.exerciseName;
-                made.libraryId = match.libraryId;
-                it = plan.created.insert(key, made);
-                plan.newKeys.append(key);
+                if (match.libraryId) {
+                    if (const auto first = keyOfLibraryId.constFind(*match.libraryId); first != keyOfLibraryId.cend()) {
+                        plan.aliases.insert(key, *first);
+                        it = plan.created.find(*first);
+                    }
+                }
+                if (it == plan.created.end()) {
+                    NewExercise made;
+                    made.name = match.libraryId ? match.libraryName : set.exerciseName;
+                    made.libraryId = match.libraryId;
+                    if (match.libraryId)
+                        made.importedName = set.exerciseName;
+                    it = plan.created.insert(key, made);
+                    plan.newKeys.append(key);
+                    if (match.libraryId)
+                        keyOfLibraryId.insert(*match.libraryId, key);
+                }
             }
-            Seen &s = seen[key];
+            Seen &s = seen[plan.aliases.value(key, key)];
             inferType(*it, set, s.reps, s.distance, s.seconds);
         }
     }
@@ -369,7 +385,8 @@ HistoryImportResult applyHistoryImport(Connection &c, const ParsedHistory &parse
                 number = key == lastKey ? number + 1 : 1;
                 lastKey = key;
                 const auto known = plan.existing.constFind(key);
-                const QString exerciseId = known != plan.existing.cend() ? known->id : newIds.value(key);
+                const QString exerciseId =
+                    known != plan.existing.cend() ? known->id : newIds.value(plan.aliases.value(key, key));
                 const StoredValues v = storedValues(*set, parsed, options);
                 db::WorkoutSetsCompanion row;
                 row.id = db::newId();

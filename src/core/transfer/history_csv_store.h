@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exercise_matching.h"
+
 // The history CSV's store side, as it runs on the store worker: the rows an export writes, the
 // preview of an import and the import itself (one all-or-nothing transaction).
 
@@ -26,6 +28,9 @@ struct ImportOptions {
     std::optional<double> kilogramsPerWeightUnit;
     std::optional<double> metresPerDistanceUnit;
     bool skipUnreadable = false;
+    // A built-in library's names for the exercises the catalogue does not hold; none: every such
+    // exercise is made under the file's name.
+    LibraryLookup library;
 };
 
 // An exercise the import creates, with the type and load unit its lines give it.
@@ -34,6 +39,7 @@ struct NewExercise {
     QString type = QStringLiteral("reps");
     QString intensityUnit = QStringLiteral("none");
     std::optional<QString> libraryId;
+    QString importedName; // the file's name, when a library entry's name replaced it
     bool operator==(const NewExercise &) const = default;
 };
 

@@ -18,6 +18,7 @@ list(APPEND LIFTORA_UI_SOURCES
   features/settings/screens/history_csv_actions.h features/settings/screens/history_csv_actions.cpp
   features/settings/screens/history_csv_flow.h features/settings/screens/history_csv_flow.cpp
   features/settings/screens/history_import_dialog_state.h features/settings/screens/history_import_dialog_state.cpp
+  features/settings/screens/import_library_lookup.h features/settings/screens/import_library_lookup.cpp
 )
 list(APPEND LIFTORA_UI_QML
   features/settings/screens/HistoryImportDialog.qml

@@ -1,4 +1,5 @@
 #include "history_csv_actions.h"
+#include "import_library_lookup.h"
 
 #include "core/common/exception.h"
 #include "core/mcp/mcp_param_checks.h"
@@ -76,6 +77,9 @@ QCoro::Task<McpJson> runImport(QPointer<ScreenState> screen, McpJson params)
     storeOf(screen);
     auto reading = transfer::readHistoryCsv(path);
     std::shared_ptr<const transfer::ParsedHistory> parsed = co_await std::move(reading);
+    storeOf(screen);
+    auto lookingUp = importLibraryLookup(screen->scope());
+    options.library = co_await std::move(lookingUp);
     db::AppDatabase *store = storeOf(screen);
     McpJson result = McpJson::object();
     result["dry_run"] = dryRun;
@@ -111,6 +115,10 @@ QCoro::Task<McpJson> runImport(QPointer<ScreenState> screen, McpJson params)
             one["name"] = toMcpJson(made.name);
             one["type"] = toMcpJson(made.type);
             one["intensity_unit"] = toMcpJson(made.intensityUnit);
+            if (made.libraryId) {
+                one["library_id"] = toMcpJson(*made.libraryId);
+                one["file_name"] = toMcpJson(made.importedName);
+            }
             created.push_back(one);
         }
         result["exercises_to_create"] = created;

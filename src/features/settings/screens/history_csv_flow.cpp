@@ -2,6 +2,7 @@
 
 #include "data_card_state.h"
 #include "history_import_dialog_state.h"
+#include "import_library_lookup.h"
 
 #include "core/common/exception.h"
 #include "core/navigation/dialog_host.h"
@@ -78,13 +79,18 @@ QCoro::Task<void> importFromFile(QPointer<AppScope> scope, QPointer<QObject> own
         co_return;
     std::shared_ptr<const transfer::ParsedHistory> parsed;
     std::optional<transfer::HistoryImportPreview> preview;
+    transfer::ImportOptions options;
     QString failure;
     try {
         auto reading = transfer::readHistoryCsv(path);
         parsed = co_await std::move(reading);
         if (!scope)
             co_return;
-        auto previewing = transfer::previewHistoryCsv(scope->databaseProvider(), parsed);
+        auto lookingUp = importLibraryLookup(scope);
+        options.library = co_await std::move(lookingUp);
+        if (!scope)
+            co_return;
+        auto previewing = transfer::previewHistoryCsv(scope->databaseProvider(), parsed, options);
         preview = co_await std::move(previewing);
     } catch (...) {
         failure = failureText(std::current_exception());
@@ -101,6 +107,7 @@ QCoro::Task<void> importFromFile(QPointer<AppScope> scope, QPointer<QObject> own
     }
     QPointer<HistoryImportDialogState> state =
         new HistoryImportDialogState(scope, path, parsed, std::move(*preview), owner);
+    state->setLibrary(std::move(options.library));
     transfer::releaseOnPool(parsed);
     QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     DialogRequest request;

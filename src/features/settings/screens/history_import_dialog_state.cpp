@@ -140,8 +140,9 @@ QCoro::Task<void> HistoryImportDialogState::previewAgain(QPointer<HistoryImportD
         co_return;
     const int run = ++self->m_previewRun;
     try {
-        auto previewing = transfer::previewHistoryCsv(self->m_scope->databaseProvider(), self->m_parsed,
-                                                      optionsFor(self->m_weightUnit, self->m_distanceUnit));
+        transfer::ImportOptions options = optionsFor(self->m_weightUnit, self->m_distanceUnit);
+        options.library = self->m_library;
+        auto previewing = transfer::previewHistoryCsv(self->m_scope->databaseProvider(), self->m_parsed, options);
         transfer::HistoryImportPreview preview = co_await std::move(previewing);
         if (!self || run != self->m_previewRun)
             co_return;
@@ -195,11 +196,16 @@ QStringList HistoryImportDialogState::newExercises() const
     // Each with the type and load it gets: "Plank (Timer, Bodyweight)".
     const AppLocalizations l10n = m_scope ? m_scope->languageController()->localizations() : AppLocalizations();
     const QString form = translated(QT_TRANSLATE_NOOP("HistoryCsv", "%1 (%2, %3)"));
+    // A name the library knows becomes its entry: the list says which file name it stands for.
+    const QString fromLibrary =
+        translated(QT_TRANSLATE_NOOP("HistoryCsv", "%1 (from the library for “%2”: %3, %4)"));
     QStringList names;
     for (qsizetype i = 0; i < m_preview.created.size() && i < kShownNewExercises; ++i) {
         const transfer::NewExercise &made = m_preview.created[i];
-        names << form.arg(made.name, localizedName(exerciseTypeFromCode(made.type), l10n),
-                          localizedName(loadUnitFromCode(made.intensityUnit), l10n));
+        const QString type = localizedName(exerciseTypeFromCode(made.type), l10n);
+        const QString unit = localizedName(loadUnitFromCode(made.intensityUnit), l10n);
+        const bool renamed = made.libraryId && made.name.compare(made.importedName, Qt::CaseInsensitive) != 0;
+        names << (renamed ? fromLibrary.arg(made.name, made.importedName, type, unit) : form.arg(made.name, type, unit));
     }
     if (m_preview.newExercises.size() > kShownNewExercises)
         names << translated(QT_TRANSLATE_NOOP("HistoryCsv", "and %1 more"))
@@ -312,8 +318,9 @@ QCoro::Task<void> HistoryImportDialogState::runImport(QPointer<HistoryImportDial
     QString notice;
     bool success = false;
     try {
-        auto importing = transfer::importHistoryCsv(scope->databaseProvider(), self->m_parsed, self->m_control,
-                                                    optionsFor(self->m_weightUnit, self->m_distanceUnit));
+        transfer::ImportOptions options = optionsFor(self->m_weightUnit, self->m_distanceUnit);
+        options.library = self->m_library;
+        auto importing = transfer::importHistoryCsv(scope->databaseProvider(), self->m_parsed, self->m_control, options);
         const transfer::HistoryImportResult result = co_await std::move(importing);
         notice = importedNotice(result);
         success = true;

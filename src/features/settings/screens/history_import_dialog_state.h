@@ -86,6 +86,9 @@ public:
     double progress() const;
     QString progressText() const;
     const transfer::HistoryImportPreview &preview() const { return m_preview; }
+    // The library's names for exercises the catalogue does not hold, for the later previews and
+    // the import (the first preview, made before the dialog, had it too).
+    void setLibrary(transfer::LibraryLookup library) { m_library = std::move(library); }
 
     // Import (the button, Enter): runs the import; the dialog shows its progress.
     Q_INVOKABLE void startImport();
@@ -118,6 +121,7 @@ private:
     QString m_path;
     std::shared_ptr<const transfer::ParsedHistory> m_parsed;
     transfer::HistoryImportPreview m_preview;
+    transfer::LibraryLookup m_library;
     std::shared_ptr<transfer::ImportControl> m_control;
     QTimer m_progressTimer;
     QString m_weightUnit = QStringLiteral("kg");
