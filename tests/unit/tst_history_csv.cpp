@@ -251,6 +251,10 @@ void TestHistoryCsv::columnsAreFoundByName_data()
                                                 << QStringLiteral("Row|8|40||");
     QTest::newRow("semicolons") << QByteArray("Date;Exercise Name;Weight;Weight Unit;Reps\n2024-03-05;Row;100;lbs;5\n")
                                 << QStringLiteral("Row|5|45.359||");
+    // The separator is decided on the first line, also where lines end in CR alone.
+    QTest::newRow("semicolons, CR-only lines, a comma in a note")
+        << QByteArray("Date;Exercise Name;Weight;Weight Unit;Reps;Notes\r2024-03-05;Row;100;kg;5;slow, then fast\r")
+        << QStringLiteral("Row|5|100||");
     QTest::newRow("bodyweight: no weight") << QByteArray("Date,Exercise Name,Weight,Weight Unit,Reps\n2024-03-05,Dip,,,12\n")
                                            << QStringLiteral("Dip|12|||");
     QTest::newRow("distance in feet") << QByteArray("Date,Exercise Name,Distance,Distance Unit,Seconds\n2024-03-05,Sled,100,ft,40\n")

@@ -637,7 +637,11 @@ void HistoryParser::feedText(QStringView text, bool last)
     };
     if (!m_reader) {
         m_pending += text;
-        const qsizetype firstBreak = m_pending.indexOf(QLatin1Char('\n'));
+        // A lone CR ends a line too: waiting for an LF would hold a CR-only file whole.
+        const auto breakAt = std::find_if(m_pending.cbegin(), m_pending.cend(), [](QChar ch) {
+            return ch == QLatin1Char('\n') || ch == QLatin1Char('\r');
+        });
+        const qsizetype firstBreak = breakAt == m_pending.cend() ? -1 : breakAt - m_pending.cbegin();
         if (firstBreak < 0 && !last)
             return;
         // Comma as RFC 4180 has it; a header with semicolons and no comma is read with semicolons.
