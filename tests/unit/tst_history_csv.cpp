@@ -70,6 +70,7 @@ private slots:
     void refusalsQuoteAShortValue_data();
     void refusalsQuoteAShortValue();
     void longTextsRefuseTheirLine();
+    void endlessLinesAreKeptOnlyInPart();
 
 private:
     QString addExercise(const QString &name, const QString &type = QStringLiteral("reps"),
@@ -684,6 +685,27 @@ void TestHistoryCsv::longTextsRefuseTheirLine()
              (QList<LineProblem>{{2, QStringLiteral("The workout notes are longer than 10000 characters.")}}));
     QCOMPARE(problemsOf(over, QString(), QString()),
              (QList<LineProblem>{{2, QStringLiteral("The workout name is longer than 10000 characters.")}}));
+}
+
+void TestHistoryCsv::endlessLinesAreKeptOnlyInPart()
+{
+    // A field of millions of characters, then a line of separators alone: each is kept only up
+    // to what a line can hold (four megabytes of text, 1024 fields), its line refused, the rest read.
+    constexpr qsizetype longest = 1 << 22;
+    constexpr qsizetype most = 1024;
+    const QString text = QStringLiteral("Date,Exercise Name,Notes\n2024-03-05,Row,") + QString(3 * longest, u'x') +
+                         QStringLiteral("\n") + QString(3 * most, u',') + QStringLiteral("\n2024-03-06,Row,ok\n");
+    const QList<csv::Record> records = csv::read(text);
+    QCOMPARE(records.size(), 4);
+    QVERIFY(records[1].fields.last().size() <= longest);
+    QCOMPARE(records[2].fields.size(), most);
+    QCOMPARE(records[3].fields.last(), QStringLiteral("ok"));
+
+    const QString reason =
+        QStringLiteral("The line holds more than 4194304 characters or 1024 fields, more than any history's line.");
+    const ParsedHistory parsed = parseHistoryCsv(text.toUtf8());
+    QCOMPARE(parsed.problems, (QList<LineProblem>{{2, reason}, {3, reason}}));
+    QCOMPARE(parsed.setCount, 1);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryCsv)

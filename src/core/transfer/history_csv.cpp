@@ -59,8 +59,21 @@ RecordReader::RecordReader(QChar separator) : m_separator(separator) {}
 
 void RecordReader::endField()
 {
-    m_current.fields.append(m_value);
+    if (m_current.fields.size() < kMaxRecordFields)
+        m_current.fields.append(m_value);
+    else
+        m_current.cut = true;
     m_value.clear();
+}
+
+void RecordReader::keep(QChar ch)
+{
+    if (m_chars < kMaxRecordChars) {
+        m_value += ch;
+        ++m_chars;
+    } else {
+        m_current.cut = true;
+    }
 }
 
 void RecordReader::endRecord(const std::function<void(Record &&)> &deliver)
@@ -70,6 +83,7 @@ void RecordReader::endRecord(const std::function<void(Record &&)> &deliver)
     if (!(m_current.fields.size() == 1 && m_current.fields.first().isEmpty() && !m_quotedField))
         deliver(std::move(m_current));
     m_current = Record();
+    m_chars = 0;
     m_started = false;
     m_quotedField = false;
     m_state = State::fieldStart;
@@ -91,7 +105,7 @@ void RecordReader::feed(QStringView text, bool last, const std::function<void(Re
             m_afterCR = false;
             if (ch == QLatin1Char('\n')) {
                 if (m_state == State::quoted)
-                    m_value += ch;
+                    keep(ch);
                 continue;
             }
         }
@@ -105,7 +119,7 @@ void RecordReader::feed(QStringView text, bool last, const std::function<void(Re
             if (ch == QLatin1Char('"')) {
                 m_state = State::quoteInQuoted;
             } else {
-                m_value += ch;
+                keep(ch);
                 if (lineBreak) {
                     ++m_line;
                     m_afterCR = ch == QLatin1Char('\r');
@@ -115,7 +129,7 @@ void RecordReader::feed(QStringView text, bool last, const std::function<void(Re
         case State::quoteInQuoted:
             if (ch == QLatin1Char('"')) {
                 // A doubled quote is one quote of the value.
-                m_value += ch;
+                keep(ch);
                 m_state = State::quoted;
                 continue;
             }
@@ -143,7 +157,7 @@ void RecordReader::feed(QStringView text, bool last, const std::function<void(Re
             endRecord(deliver);
             ++m_line;
         } else {
-            m_value += ch;
+            keep(ch);
         }
     }
     if (!last)
@@ -661,6 +675,11 @@ void HistoryParser::feedText(QStringView text, bool last)
 
 void HistoryParser::header(const csv::Record &record)
 {
+    if (record.cut)
+        throw Exception(QStringLiteral("The file's first line holds more than %1 characters or %2 fields: it is "
+                                       "no history's header.")
+                            .arg(csv::kMaxRecordChars)
+                            .arg(csv::kMaxRecordFields));
     QHash<QString, int> columnOf;
     const QStringList &fields = record.fields;
     m_headerSize = fields.size();
@@ -780,6 +799,11 @@ void HistoryParser::row(const csv::Record &record)
         return **it;
     };
     try {
+        if (record.cut)
+            throw LineFault{QStringLiteral("The line holds more than %1 characters or %2 fields, more than any "
+                                           "history's line.")
+                                .arg(csv::kMaxRecordChars)
+                                .arg(csv::kMaxRecordFields)};
         if (record.fields.size() > m_headerSize)
             throw LineFault{
                 QStringLiteral("The line has %1 fields; the header has %2.").arg(record.fields.size()).arg(m_headerSize)};
