@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 using namespace liftora;
@@ -53,6 +55,8 @@ private slots:
     void recordsStartOnTheirLines();
     void fieldForms_data();
     void fieldForms();
+    void timesTheClocksSkipAreRead_data();
+    void timesTheClocksSkipAreRead();
     void columnsAreFoundByName_data();
     void columnsAreFoundByName();
     void previewCountsTheFileAndNamesNewExercises();
@@ -241,6 +245,39 @@ void TestHistoryCsv::fieldForms()
         got = QString::number(*m, 'g', 10);
     }
     QCOMPARE(got, expected);
+}
+
+void TestHistoryCsv::timesTheClocksSkipAreRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("utc");
+    // Berlin's clocks went from 02:00 to 03:00 that night: a 02:30 a tracker wrote in another
+    // zone is read as two and a half hours after midnight, not refused.
+    QTest::newRow("before the jump") << "2025-03-30 01:30:00" << "2025-03-30T00:30:00Z";
+    QTest::newRow("in the jump, with seconds") << "2025-03-30 02:30:00" << "2025-03-30T01:30:00Z";
+    QTest::newRow("in the jump, German") << "30.03.2025, 02:30" << "2025-03-30T01:30:00Z";
+    QTest::newRow("in the jump, AM/PM") << "3/30/2025 2:30 AM" << "2025-03-30T01:30:00Z";
+    QTest::newRow("after the jump") << "2025-03-30 03:30" << "2025-03-30T01:30:00Z";
+}
+
+void TestHistoryCsv::timesTheClocksSkipAreRead()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, utc);
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto parsed = parseDate(text);
+    QVERIFY2(parsed, "not read");
+    QCOMPARE(parsed->toUTC().toString(Qt::ISODate), utc);
 }
 
 void TestHistoryCsv::columnsAreFoundByName_data()

@@ -344,6 +344,13 @@ std::optional<QDateTime> parseDate(const QString &given)
                 return parsed;
         }
     }
+    // A time the local clocks skip (the hour they jump in spring) is no fault of the file: its
+    // tracker may have kept another zone. It is read as that long after the day's start.
+    for (const QString &format : formats) {
+        const QDateTime wall = QDateTime::fromString(text + QStringLiteral(" Z"), format + QStringLiteral(" t"));
+        if (wall.isValid())
+            return wall.date().startOfDay().addMSecs(wall.time().msecsSinceStartOfDay());
+    }
     // ISO 8601 with fractions or a zone ("Z", "+01:00"): that instant, in local time.
     const QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (iso.isValid())
