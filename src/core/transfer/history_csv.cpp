@@ -638,6 +638,7 @@ private:
     QHash<QString, std::optional<QDateTime>> m_dates; // a workout's lines repeat its date
     QHash<QPair<qint64, QString>, qsizetype> m_workoutIndex;
     QSet<QString> m_exerciseKeys;
+    QSet<QPair<qsizetype, QString>> m_exercisesInWorkout; // workout index, lower-cased name
     QSet<QString> m_supersets;
     QSet<QString> m_categories;
     // Loads written without a unit in a layout with a unit column, and the units the others name.
@@ -974,15 +975,11 @@ void HistoryParser::row(const csv::Record &record)
             workout.durationSeconds = duration;
         if (workout.notes.isEmpty())
             workout.notes = workoutNotes;
-        // An exercise's notes of one workout go with its first set there.
-        if (!exerciseNotes.isEmpty()) {
-            const QString nameKey = set.exerciseName.toLower();
-            const bool first = std::none_of(workout.sets.cbegin(), workout.sets.cend(), [&](const ImportedSet &s) {
-                return s.exerciseName.toLower() == nameKey;
-            });
-            if (first)
-                set.notes = set.notes.isEmpty() ? exerciseNotes : exerciseNotes + QLatin1Char('\n') + set.notes;
-        }
+        // An exercise's notes of one workout go with its first set there (looked up, not searched
+        // for among the workout's sets: a workout of many exercises would cost the square).
+        const bool firstInWorkout = !m_exercisesInWorkout.contains({*wIt, set.exerciseName.toLower()});
+        if (!exerciseNotes.isEmpty() && firstInWorkout)
+            set.notes = set.notes.isEmpty() ? exerciseNotes : exerciseNotes + QLatin1Char('\n') + set.notes;
         if (const QString group = at(m_c.superset).trimmed(); !group.isEmpty()) {
             m_supersets.insert(QString::number(*wIt) + QLatin1Char('|') + group);
             ++m_out.setsInSupersets;
@@ -994,6 +991,8 @@ void HistoryParser::row(const csv::Record &record)
             m_exerciseKeys.insert(exerciseKey);
             m_out.exerciseNames.append(set.exerciseName);
         }
+        if (firstInWorkout)
+            m_exercisesInWorkout.insert({*wIt, set.exerciseName.toLower()});
         if (set.unitlessLoad)
             m_unitless.append({*wIt, workout.sets.size()});
         workout.sets.append(std::move(set));
