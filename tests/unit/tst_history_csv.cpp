@@ -522,6 +522,12 @@ void TestHistoryCsv::badInputLeavesTheStoreUnchanged_data()
                             << QStringLiteral("Exception: The file is not a text file: it holds binary data (line 2).");
     QTest::newRow("not UTF-8") << QStringLiteral("latin1")
                                << QStringLiteral("Exception: The file is not UTF-8 text (line 2).");
+    // Lines ended by CR alone are counted as the reader counts them.
+    QTest::newRow("binary, CR-only lines") << QStringLiteral("binary cr")
+                                           << QStringLiteral("Exception: The file is not a text file: it holds binary "
+                                                             "data (line 3).");
+    QTest::newRow("not UTF-8, CR-only lines") << QStringLiteral("latin1 cr")
+                                              << QStringLiteral("Exception: The file is not UTF-8 text (line 3).");
     QTest::newRow("JSON") << QStringLiteral("json")
                           << QStringLiteral("Exception: The file's header matches no layout Liftora reads. It reads the "
                                             "exports of Strong, Hevy and FitNotes and its own history CSV (Date, Workout "
@@ -564,6 +570,10 @@ void TestHistoryCsv::badInputLeavesTheStoreUnchanged()
         writeTemp(QStringLiteral("input.csv"), header + QByteArray("\x89PNG\0\0\x1a", 7));
     } else if (setup == QLatin1String("latin1")) {
         writeTemp(QStringLiteral("input.csv"), header + "2024-03-05,Gym,Kniebeuge \xfc\x62\x65r,5,\n");
+    } else if (setup == QLatin1String("binary cr")) {
+        writeTemp(QStringLiteral("input.csv"), "Date,Exercise Name,Reps\r2024-03-05,Row,5\r" + QByteArray("\x89PNG\0\0", 6));
+    } else if (setup == QLatin1String("latin1 cr")) {
+        writeTemp(QStringLiteral("input.csv"), "Date,Exercise Name,Reps\r2024-03-05,Row,5\r2024-03-05,K\xfc\x62\x65r,5\r");
     } else if (setup == QLatin1String("json")) {
         writeTemp(QStringLiteral("input.csv"), "{\"format\": \"liftora-backup\", \"rows\": []}\n");
     } else if (setup == QLatin1String("quote")) {

@@ -573,6 +573,23 @@ qsizetype firstInvalidUtf8(const QByteArray &bytes, qsizetype &complete)
     return -1;
 }
 
+// Line breaks as the record reader counts them (LF, CR and CR LF one each), for the messages
+// about a whole file; `afterCR`: the piece before ended in a CR.
+char16_t codeUnit(char ch) { return char16_t(static_cast<unsigned char>(ch)); }
+char16_t codeUnit(QChar ch) { return ch.unicode(); }
+
+template <typename Char> int lineBreaks(const Char *begin, const Char *end, bool &afterCR)
+{
+    int breaks = 0;
+    for (const Char *p = begin; p != end; ++p) {
+        const char16_t ch = codeUnit(*p);
+        if ((ch == u'\n' && !afterCR) || ch == u'\r')
+            ++breaks;
+        afterCR = ch == u'\r';
+    }
+    return breaks;
+}
+
 // The columns a layout names, by what they hold (-1: not in the file).
 struct Columns {
     int date = -1, end = -1, workout = -1, duration = -1, exercise = -1, order = -1, setType = -1, weight = -1,
@@ -1054,6 +1071,7 @@ ParsedHistory readHistoryStream(QIODevice &device, qint64 limit)
     QByteArray carry = head; // UTF-8: the start of a sequence the last block cut
     qint64 read = 4;
     int lines = 1;   // of the bytes already handed on, for the messages
+    bool afterCR = false;
     bool any = false; // anything but blanks and line breaks
     constexpr qint64 kBlock = 256 * 1024;
     while (true) {
@@ -1074,20 +1092,23 @@ ParsedHistory readHistoryStream(QIODevice &device, qint64 limit)
                 throw Exception(QStringLiteral("The file is not UTF-16 text (line %1).").arg(lines));
         } else {
             QByteArray bytes = carry + block;
+            const auto lineAt = [&](qsizetype at) {
+                bool cr = afterCR;
+                return lines + lineBreaks(bytes.constBegin(), bytes.constBegin() + at, cr);
+            };
             if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-                throw Exception(QStringLiteral("The file is not a text file: it holds binary data (line %1).")
-                                    .arg(lines + int(std::count(bytes.constBegin(), bytes.constBegin() + nul, '\n'))));
+                throw Exception(
+                    QStringLiteral("The file is not a text file: it holds binary data (line %1).").arg(lineAt(nul)));
             qsizetype complete = 0;
             const qsizetype bad = firstInvalidUtf8(bytes, complete);
             if (bad >= 0 || (last && complete < bytes.size()))
-                throw Exception(QStringLiteral("The file is not UTF-8 text (line %1).")
-                                    .arg(lines + int(std::count(bytes.constBegin(),
-                                                                bytes.constBegin() + (bad >= 0 ? bad : complete), '\n'))));
+                throw Exception(
+                    QStringLiteral("The file is not UTF-8 text (line %1).").arg(lineAt(bad >= 0 ? bad : complete)));
             carry = bytes.mid(complete);
             bytes.truncate(complete);
             text = QString::fromUtf8(bytes);
         }
-        lines += int(text.count(QLatin1Char('\n')));
+        lines += lineBreaks(text.constBegin(), text.constEnd(), afterCR);
         if (!any)
             for (const QChar ch : std::as_const(text))
                 if (!ch.isSpace() && ch.unicode() != 0xFEFF) {
