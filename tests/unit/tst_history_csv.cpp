@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 using namespace liftora;
@@ -53,6 +55,8 @@ private slots:
     void recordsStartOnTheirLines();
     void fieldForms_data();
     void fieldForms();
+    void timesTheClocksSkipAreRead_data();
+    void timesTheClocksSkipAreRead();
     void columnsAreFoundByName_data();
     void columnsAreFoundByName();
     void previewCountsTheFileAndNamesNewExercises();
@@ -70,6 +74,7 @@ private slots:
     void refusalsQuoteAShortValue_data();
     void refusalsQuoteAShortValue();
     void longTextsRefuseTheirLine();
+    void endlessLinesAreKeptOnlyInPart();
 
 private:
     QString addExercise(const QString &name, const QString &type = QStringLiteral("reps"),
@@ -242,6 +247,39 @@ void TestHistoryCsv::fieldForms()
     QCOMPARE(got, expected);
 }
 
+void TestHistoryCsv::timesTheClocksSkipAreRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("utc");
+    // Berlin's clocks went from 02:00 to 03:00 that night: a 02:30 a tracker wrote in another
+    // zone is read as two and a half hours after midnight, not refused.
+    QTest::newRow("before the jump") << "2025-03-30 01:30:00" << "2025-03-30T00:30:00Z";
+    QTest::newRow("in the jump, with seconds") << "2025-03-30 02:30:00" << "2025-03-30T01:30:00Z";
+    QTest::newRow("in the jump, German") << "30.03.2025, 02:30" << "2025-03-30T01:30:00Z";
+    QTest::newRow("in the jump, AM/PM") << "3/30/2025 2:30 AM" << "2025-03-30T01:30:00Z";
+    QTest::newRow("after the jump") << "2025-03-30 03:30" << "2025-03-30T01:30:00Z";
+}
+
+void TestHistoryCsv::timesTheClocksSkipAreRead()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, utc);
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto parsed = parseDate(text);
+    QVERIFY2(parsed, "not read");
+    QCOMPARE(parsed->toUTC().toString(Qt::ISODate), utc);
+}
+
 void TestHistoryCsv::columnsAreFoundByName_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -251,6 +289,10 @@ void TestHistoryCsv::columnsAreFoundByName_data()
                                                 << QStringLiteral("Row|8|40||");
     QTest::newRow("semicolons") << QByteArray("Date;Exercise Name;Weight;Weight Unit;Reps\n2024-03-05;Row;100;lbs;5\n")
                                 << QStringLiteral("Row|5|45.359||");
+    // The separator is decided on the first line, also where lines end in CR alone.
+    QTest::newRow("semicolons, CR-only lines, a comma in a note")
+        << QByteArray("Date;Exercise Name;Weight;Weight Unit;Reps;Notes\r2024-03-05;Row;100;kg;5;slow, then fast\r")
+        << QStringLiteral("Row|5|100||");
     QTest::newRow("bodyweight: no weight") << QByteArray("Date,Exercise Name,Weight,Weight Unit,Reps\n2024-03-05,Dip,,,12\n")
                                            << QStringLiteral("Dip|12|||");
     QTest::newRow("distance in feet") << QByteArray("Date,Exercise Name,Distance,Distance Unit,Seconds\n2024-03-05,Sled,100,ft,40\n")
@@ -480,6 +522,12 @@ void TestHistoryCsv::badInputLeavesTheStoreUnchanged_data()
                             << QStringLiteral("Exception: The file is not a text file: it holds binary data (line 2).");
     QTest::newRow("not UTF-8") << QStringLiteral("latin1")
                                << QStringLiteral("Exception: The file is not UTF-8 text (line 2).");
+    // Lines ended by CR alone are counted as the reader counts them.
+    QTest::newRow("binary, CR-only lines") << QStringLiteral("binary cr")
+                                           << QStringLiteral("Exception: The file is not a text file: it holds binary "
+                                                             "data (line 3).");
+    QTest::newRow("not UTF-8, CR-only lines") << QStringLiteral("latin1 cr")
+                                              << QStringLiteral("Exception: The file is not UTF-8 text (line 3).");
     QTest::newRow("JSON") << QStringLiteral("json")
                           << QStringLiteral("Exception: The file's header matches no layout Liftora reads. It reads the "
                                             "exports of Strong, Hevy and FitNotes and its own history CSV (Date, Workout "
@@ -522,6 +570,10 @@ void TestHistoryCsv::badInputLeavesTheStoreUnchanged()
         writeTemp(QStringLiteral("input.csv"), header + QByteArray("\x89PNG\0\0\x1a", 7));
     } else if (setup == QLatin1String("latin1")) {
         writeTemp(QStringLiteral("input.csv"), header + "2024-03-05,Gym,Kniebeuge \xfc\x62\x65r,5,\n");
+    } else if (setup == QLatin1String("binary cr")) {
+        writeTemp(QStringLiteral("input.csv"), "Date,Exercise Name,Reps\r2024-03-05,Row,5\r" + QByteArray("\x89PNG\0\0", 6));
+    } else if (setup == QLatin1String("latin1 cr")) {
+        writeTemp(QStringLiteral("input.csv"), "Date,Exercise Name,Reps\r2024-03-05,Row,5\r2024-03-05,K\xfc\x62\x65r,5\r");
     } else if (setup == QLatin1String("json")) {
         writeTemp(QStringLiteral("input.csv"), "{\"format\": \"liftora-backup\", \"rows\": []}\n");
     } else if (setup == QLatin1String("quote")) {
@@ -680,6 +732,27 @@ void TestHistoryCsv::longTextsRefuseTheirLine()
              (QList<LineProblem>{{2, QStringLiteral("The workout notes are longer than 10000 characters.")}}));
     QCOMPARE(problemsOf(over, QString(), QString()),
              (QList<LineProblem>{{2, QStringLiteral("The workout name is longer than 10000 characters.")}}));
+}
+
+void TestHistoryCsv::endlessLinesAreKeptOnlyInPart()
+{
+    // A field of millions of characters, then a line of separators alone: each is kept only up
+    // to what a line can hold (four megabytes of text, 1024 fields), its line refused, the rest read.
+    constexpr qsizetype longest = 1 << 22;
+    constexpr qsizetype most = 1024;
+    const QString text = QStringLiteral("Date,Exercise Name,Notes\n2024-03-05,Row,") + QString(3 * longest, u'x') +
+                         QStringLiteral("\n") + QString(3 * most, u',') + QStringLiteral("\n2024-03-06,Row,ok\n");
+    const QList<csv::Record> records = csv::read(text);
+    QCOMPARE(records.size(), 4);
+    QVERIFY(records[1].fields.last().size() <= longest);
+    QCOMPARE(records[2].fields.size(), most);
+    QCOMPARE(records[3].fields.last(), QStringLiteral("ok"));
+
+    const QString reason =
+        QStringLiteral("The line holds more than 4194304 characters or 1024 fields, more than any history's line.");
+    const ParsedHistory parsed = parseHistoryCsv(text.toUtf8());
+    QCOMPARE(parsed.problems, (QList<LineProblem>{{2, reason}, {3, reason}}));
+    QCOMPARE(parsed.setCount, 1);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryCsv)

@@ -59,8 +59,21 @@ RecordReader::RecordReader(QChar separator) : m_separator(separator) {}
 
 void RecordReader::endField()
 {
-    m_current.fields.append(m_value);
+    if (m_current.fields.size() < kMaxRecordFields)
+        m_current.fields.append(m_value);
+    else
+        m_current.cut = true;
     m_value.clear();
+}
+
+void RecordReader::keep(QChar ch)
+{
+    if (m_chars < kMaxRecordChars) {
+        m_value += ch;
+        ++m_chars;
+    } else {
+        m_current.cut = true;
+    }
 }
 
 void RecordReader::endRecord(const std::function<void(Record &&)> &deliver)
@@ -70,6 +83,7 @@ void RecordReader::endRecord(const std::function<void(Record &&)> &deliver)
     if (!(m_current.fields.size() == 1 && m_current.fields.first().isEmpty() && !m_quotedField))
         deliver(std::move(m_current));
     m_current = Record();
+    m_chars = 0;
     m_started = false;
     m_quotedField = false;
     m_state = State::fieldStart;
@@ -91,7 +105,7 @@ void RecordReader::feed(QStringView text, bool last, const std::function<void(Re
             m_afterCR = false;
             if (ch == QLatin1Char('\n')) {
                 if (m_state == State::quoted)
-                    m_value += ch;
+                    keep(ch);
                 continue;
             }
         }
@@ -105,7 +119,7 @@ void RecordReader::feed(QStringView text, bool last, const std::function<void(Re
             if (ch == QLatin1Char('"')) {
                 m_state = State::quoteInQuoted;
             } else {
-                m_value += ch;
+                keep(ch);
                 if (lineBreak) {
                     ++m_line;
                     m_afterCR = ch == QLatin1Char('\r');
@@ -115,7 +129,7 @@ void RecordReader::feed(QStringView text, bool last, const std::function<void(Re
         case State::quoteInQuoted:
             if (ch == QLatin1Char('"')) {
                 // A doubled quote is one quote of the value.
-                m_value += ch;
+                keep(ch);
                 m_state = State::quoted;
                 continue;
             }
@@ -143,7 +157,7 @@ void RecordReader::feed(QStringView text, bool last, const std::function<void(Re
             endRecord(deliver);
             ++m_line;
         } else {
-            m_value += ch;
+            keep(ch);
         }
     }
     if (!last)
@@ -329,6 +343,13 @@ std::optional<QDateTime> parseDate(const QString &given)
             if (parsed.isValid())
                 return parsed;
         }
+    }
+    // A time the local clocks skip (the hour they jump in spring) is no fault of the file: its
+    // tracker may have kept another zone. It is read as that long after the day's start.
+    for (const QString &format : formats) {
+        const QDateTime wall = QDateTime::fromString(text + QStringLiteral(" Z"), format + QStringLiteral(" t"));
+        if (wall.isValid())
+            return wall.date().startOfDay().addMSecs(wall.time().msecsSinceStartOfDay());
     }
     // ISO 8601 with fractions or a zone ("Z", "+01:00"): that instant, in local time.
     const QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -552,6 +573,23 @@ qsizetype firstInvalidUtf8(const QByteArray &bytes, qsizetype &complete)
     return -1;
 }
 
+// Line breaks as the record reader counts them (LF, CR and CR LF one each), for the messages
+// about a whole file; `afterCR`: the piece before ended in a CR.
+char16_t codeUnit(char ch) { return char16_t(static_cast<unsigned char>(ch)); }
+char16_t codeUnit(QChar ch) { return ch.unicode(); }
+
+template <typename Char> int lineBreaks(const Char *begin, const Char *end, bool &afterCR)
+{
+    int breaks = 0;
+    for (const Char *p = begin; p != end; ++p) {
+        const char16_t ch = codeUnit(*p);
+        if ((ch == u'\n' && !afterCR) || ch == u'\r')
+            ++breaks;
+        afterCR = ch == u'\r';
+    }
+    return breaks;
+}
+
 // The columns a layout names, by what they hold (-1: not in the file).
 struct Columns {
     int date = -1, end = -1, workout = -1, duration = -1, exercise = -1, order = -1, setType = -1, weight = -1,
@@ -617,6 +655,7 @@ private:
     QHash<QString, std::optional<QDateTime>> m_dates; // a workout's lines repeat its date
     QHash<QPair<qint64, QString>, qsizetype> m_workoutIndex;
     QSet<QString> m_exerciseKeys;
+    QSet<QPair<qsizetype, QString>> m_exercisesInWorkout; // workout index, lower-cased name
     QSet<QString> m_supersets;
     QSet<QString> m_categories;
     // Loads written without a unit in a layout with a unit column, and the units the others name.
@@ -637,7 +676,11 @@ void HistoryParser::feedText(QStringView text, bool last)
     };
     if (!m_reader) {
         m_pending += text;
-        const qsizetype firstBreak = m_pending.indexOf(QLatin1Char('\n'));
+        // A lone CR ends a line too: waiting for an LF would hold a CR-only file whole.
+        const auto breakAt = std::find_if(m_pending.cbegin(), m_pending.cend(), [](QChar ch) {
+            return ch == QLatin1Char('\n') || ch == QLatin1Char('\r');
+        });
+        const qsizetype firstBreak = breakAt == m_pending.cend() ? -1 : breakAt - m_pending.cbegin();
         if (firstBreak < 0 && !last)
             return;
         // Comma as RFC 4180 has it; a header with semicolons and no comma is read with semicolons.
@@ -657,6 +700,11 @@ void HistoryParser::feedText(QStringView text, bool last)
 
 void HistoryParser::header(const csv::Record &record)
 {
+    if (record.cut)
+        throw Exception(QStringLiteral("The file's first line holds more than %1 characters or %2 fields: it is "
+                                       "no history's header.")
+                            .arg(csv::kMaxRecordChars)
+                            .arg(csv::kMaxRecordFields));
     QHash<QString, int> columnOf;
     const QStringList &fields = record.fields;
     m_headerSize = fields.size();
@@ -776,6 +824,11 @@ void HistoryParser::row(const csv::Record &record)
         return **it;
     };
     try {
+        if (record.cut)
+            throw LineFault{QStringLiteral("The line holds more than %1 characters or %2 fields, more than any "
+                                           "history's line.")
+                                .arg(csv::kMaxRecordChars)
+                                .arg(csv::kMaxRecordFields)};
         if (record.fields.size() > m_headerSize)
             throw LineFault{
                 QStringLiteral("The line has %1 fields; the header has %2.").arg(record.fields.size()).arg(m_headerSize)};
@@ -939,15 +992,11 @@ void HistoryParser::row(const csv::Record &record)
             workout.durationSeconds = duration;
         if (workout.notes.isEmpty())
             workout.notes = workoutNotes;
-        // An exercise's notes of one workout go with its first set there.
-        if (!exerciseNotes.isEmpty()) {
-            const QString nameKey = set.exerciseName.toLower();
-            const bool first = std::none_of(workout.sets.cbegin(), workout.sets.cend(), [&](const ImportedSet &s) {
-                return s.exerciseName.toLower() == nameKey;
-            });
-            if (first)
-                set.notes = set.notes.isEmpty() ? exerciseNotes : exerciseNotes + QLatin1Char('\n') + set.notes;
-        }
+        // An exercise's notes of one workout go with its first set there (looked up, not searched
+        // for among the workout's sets: a workout of many exercises would cost the square).
+        const bool firstInWorkout = !m_exercisesInWorkout.contains({*wIt, set.exerciseName.toLower()});
+        if (!exerciseNotes.isEmpty() && firstInWorkout)
+            set.notes = set.notes.isEmpty() ? exerciseNotes : exerciseNotes + QLatin1Char('\n') + set.notes;
         if (const QString group = at(m_c.superset).trimmed(); !group.isEmpty()) {
             m_supersets.insert(QString::number(*wIt) + QLatin1Char('|') + group);
             ++m_out.setsInSupersets;
@@ -959,6 +1008,8 @@ void HistoryParser::row(const csv::Record &record)
             m_exerciseKeys.insert(exerciseKey);
             m_out.exerciseNames.append(set.exerciseName);
         }
+        if (firstInWorkout)
+            m_exercisesInWorkout.insert({*wIt, set.exerciseName.toLower()});
         if (set.unitlessLoad)
             m_unitless.append({*wIt, workout.sets.size()});
         workout.sets.append(std::move(set));
@@ -1020,6 +1071,7 @@ ParsedHistory readHistoryStream(QIODevice &device, qint64 limit)
     QByteArray carry = head; // UTF-8: the start of a sequence the last block cut
     qint64 read = 4;
     int lines = 1;   // of the bytes already handed on, for the messages
+    bool afterCR = false;
     bool any = false; // anything but blanks and line breaks
     constexpr qint64 kBlock = 256 * 1024;
     while (true) {
@@ -1040,20 +1092,23 @@ ParsedHistory readHistoryStream(QIODevice &device, qint64 limit)
                 throw Exception(QStringLiteral("The file is not UTF-16 text (line %1).").arg(lines));
         } else {
             QByteArray bytes = carry + block;
+            const auto lineAt = [&](qsizetype at) {
+                bool cr = afterCR;
+                return lines + lineBreaks(bytes.constBegin(), bytes.constBegin() + at, cr);
+            };
             if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-                throw Exception(QStringLiteral("The file is not a text file: it holds binary data (line %1).")
-                                    .arg(lines + int(std::count(bytes.constBegin(), bytes.constBegin() + nul, '\n'))));
+                throw Exception(
+                    QStringLiteral("The file is not a text file: it holds binary data (line %1).").arg(lineAt(nul)));
             qsizetype complete = 0;
             const qsizetype bad = firstInvalidUtf8(bytes, complete);
             if (bad >= 0 || (last && complete < bytes.size()))
-                throw Exception(QStringLiteral("The file is not UTF-8 text (line %1).")
-                                    .arg(lines + int(std::count(bytes.constBegin(),
-                                                                bytes.constBegin() + (bad >= 0 ? bad : complete), '\n'))));
+                throw Exception(
+                    QStringLiteral("The file is not UTF-8 text (line %1).").arg(lineAt(bad >= 0 ? bad : complete)));
             carry = bytes.mid(complete);
             bytes.truncate(complete);
             text = QString::fromUtf8(bytes);
         }
-        lines += int(text.count(QLatin1Char('\n')));
+        lines += lineBreaks(text.constBegin(), text.constEnd(), afterCR);
         if (!any)
             for (const QChar ch : std::as_const(text))
                 if (!ch.isSpace() && ch.unicode() != 0xFEFF) {

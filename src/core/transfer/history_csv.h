@@ -21,7 +21,14 @@ namespace csv {
 struct Record {
     int line = 0;
     QStringList fields;
+    // Longer than kMaxRecordChars or kMaxRecordFields: only its start was kept.
+    bool cut = false;
 };
+
+// No line of a history comes near these; a longer one is kept only in part, so that a file of
+// one endless line (or of separators alone) is not held in memory whole.
+inline constexpr qsizetype kMaxRecordChars = 1 << 22;
+inline constexpr qsizetype kMaxRecordFields = 1024;
 
 // A field as written: quoted when it holds the separator, a quote, CR or LF (or starts or ends
 // with a blank, which some readers would drop, or starts with a byte-order mark); quotes doubled.
@@ -45,12 +52,14 @@ public:
 private:
     enum class State { fieldStart, unquoted, quoted, quoteInQuoted, afterQuoted };
     void endField();
+    void keep(QChar ch);
     void endRecord(const std::function<void(Record &&)> &deliver);
 
     QChar m_separator;
     State m_state = State::fieldStart;
     Record m_current;
     QString m_value;
+    qsizetype m_chars = 0; // of the record so far
     int m_line = 1;
     int m_quoteLine = 0;
     bool m_started = false;
