@@ -1055,6 +1055,21 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         </message>
     </context>
     <context>
+        <name>LibraryRowCard</name>
+        <message>
+            <source>Deselect</source>
+            <translation>Auswahl aufheben</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Auswählen</translation>
+        </message>
+        <message>
+            <source>Added</source>
+            <translation>Hinzugefügt</translation>
+        </message>
+    </context>
+    <context>
         <name>LibraryScreen</name>
         <message>
             <source>Exercise library</source>
@@ -1079,22 +1094,6 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>No library exercise matches</source>
             <translation>Keine Übung der Bibliothek passt</translation>
-        </message>
-        <message>
-            <source>Deselect</source>
-            <translation>Auswahl aufheben</translation>
-        </message>
-        <message>
-            <source>Select</source>
-            <translation>Auswählen</translation>
-        </message>
-        <message>
-            <source>%1 · %2</source>
-            <translation>%1 · %2</translation>
-        </message>
-        <message>
-            <source>Added</source>
-            <translation>Hinzugefügt</translation>
         </message>
         <message>
             <source>Close</source>

@@ -108,7 +108,8 @@ void TstE2eExercises::listActionsUnderTheRoute()
     app().runAction(QStringLiteral("app.navigate"), {{"route", "exercises"}});
     E2E_VERIFY(app().waitForRoute(QStringLiteral("exercises")));
     QCOMPARE(app().listedActionIds(),
-             (QStringList{"app.navigate", "exercises.create", "exercises.edit_by_name", "exercises.delete_by_name"}));
+             (QStringList{"app.navigate", "exercises.create", "exercises.edit_by_name", "exercises.delete_by_name",
+                          "exercises.library_search", "exercises.add_from_library"}));
     const QJsonObject missing = app().runAction(QStringLiteral("exercises.edit_by_name"), {{"name", "Nothing"}});
     QVERIFY(errorOf(missing).startsWith(QStringLiteral("Exception: No exercise named \"Nothing\". Available: ")));
     const QJsonObject removed = app().runAction(QStringLiteral("exercises.delete_by_name"), {{"name", "nothing"}});
