@@ -1,3 +1,3 @@
-# The backup of 10,000 exercises with their sets and 2,000 workouts: the export against its
-# 2 s budget, and the restore of that file into an empty store and over a full one.
+# The backup at growing sizes (1k to 100k exercises, 200 to 20,000 workouts): export, restore
+# into an empty store and over a full one, against SQLite's own copy of the store.
 liftora_add_benchmark(bench_backup)

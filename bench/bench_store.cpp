@@ -5,6 +5,7 @@
 // Store calls are timed as the UI thread sees them: from issuing the request until the answer
 // has reached the (idle) event loop again.
 #include "core/database/database.h"
+#include "core/database/schema.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -237,8 +238,11 @@ sqlite3 *openDirect(const std::string &path)
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         die("cannot open " + path);
     sqlite3_busy_timeout(db, 5000);
-    // The store's connection runs with these; the baseline must not pay for a stricter mode.
-    exec(db, "PRAGMA synchronous=NORMAL");
+    // The store's connection runs with these (its log, page cache and checkpoints): the baseline
+    // must neither pay for a stricter mode nor for a smaller cache.
+    exec(db, "PRAGMA journal_mode=WAL");
+    for (const char *pragma : storePragmas())
+        exec(db, pragma);
     return db;
 }
 

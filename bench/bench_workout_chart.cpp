@@ -8,6 +8,7 @@
 #include "core/providers/app_scope.h"
 #include "scope_options.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
@@ -29,7 +31,7 @@ namespace {
 using namespace liftora;
 using namespace liftora::db;
 
-constexpr int kWorkouts = 500;
+int kWorkouts = 500; // or the first argument: 200, 2000, 5000, 20000 are the sizes to report
 constexpr int kSetsPerWorkout = 5;
 constexpr int kResizeFrames = 240;
 constexpr int kStillFrames = 60;
@@ -108,6 +110,8 @@ int main(int argc, char **argv)
     format.setSwapInterval(0);
     QSurfaceFormat::setDefaultFormat(format);
     QGuiApplication app(argc, argv);
+    if (argc > 1)
+        kWorkouts = std::max(1, std::atoi(argv[1]));
 
     QTemporaryDir dir;
     // Nothing here goes to the network.
@@ -151,7 +155,7 @@ int main(int argc, char **argv)
     // The charts are shown once the page's state has its points.
     const auto chartsShown = [&] {
         QQuickItem *chart = window->findChild<QQuickItem *>(QStringLiteral("oneRepMaxChart"));
-        return chart && chart->isVisible() && chart->width() > 0;
+        return chart && chart->isVisible() && chart->width() > 0 && !chart->property("xs").toList().isEmpty();
     };
     QElapsedTimer limit;
     limit.start();
@@ -163,6 +167,7 @@ int main(int argc, char **argv)
                      chart ? (chart->isVisible() ? "shown, no width" : "hidden") : "not found", int(swaps.size()));
         return 1;
     }
+    const double untilShownMs = double(clock.nsecsElapsed()) / 1e6;
     // The frame that first draws them, measured from the frame before it.
     const qsizetype beforeFirst = qsizetype(swaps.size());
     window->update();
@@ -186,7 +191,7 @@ int main(int argc, char **argv)
 
     // Every frame a new width: both canvases repaint their 500 points.
     const qsizetype start = qsizetype(swaps.size());
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+    QMetaObject::Connection wiggling = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         window->setProperty("wiggle", window->property("wiggle").toInt() == 0 ? 1 : 0);
         window->update();
     });
@@ -201,6 +206,7 @@ int main(int argc, char **argv)
                 qPrintable(QGuiApplication::platformName()),
                 qEnvironmentVariableIsSet("QSG_RENDER_LOOP") ? qPrintable(qEnvironmentVariable("QSG_RENDER_LOOP"))
                                                              : "default");
+    std::printf("  the page loaded until both charts have their series: %.1f ms\n", untilShownMs);
     report("frames redrawn without a change", unchanged);
     report("first frames with the charts", first);
     report("frames repainting both charts", resized);
@@ -208,5 +214,42 @@ int main(int argc, char **argv)
     all.insert(all.end(), resized.begin(), resized.end());
     const double largest = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
     std::printf("  largest frame %.2f ms: ratio %.3f of %.0f ms\n", largest, largest / kFrameMs, kFrameMs);
+    // LIFTORA_CAPTURE_DIR: the page as drawn, with the read-out of a point in the middle.
+    QObject::disconnect(wiggling);
+    if (const QString captures = qEnvironmentVariable("LIFTORA_CAPTURE_DIR"); !captures.isEmpty()) {
+        window->setProperty("wiggle", 0);
+        // Until the series for this width is in: a new one clears the read-out.
+        const QVariant before = window->findChild<QQuickItem *>(QStringLiteral("oneRepMaxChart"))->property("series");
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        Q_UNUSED(before)
+        for (const char *name : {"oneRepMaxChart", "volumeChart"})
+            if (QQuickItem *chart = window->findChild<QQuickItem *>(QLatin1String(name)))
+                chart->setProperty("hovered", chart->property("xs").toList().size() / 2);
+        const qsizetype now = qsizetype(swaps.size());
+        window->update();
+        while (qsizetype(swaps.size()) < now + 3 && limit.elapsed() < 130000) {
+            window->update();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        window->grabWindow().save(QDir(captures).filePath(QStringLiteral("progress-%1.png").arg(kWorkouts)));
+        // And the last three months of it.
+        QObject *state = window->findChild<QQuickItem *>(QStringLiteral("progressScreen"))->property("screenState").value<QObject *>();
+        QMetaObject::invokeMethod(state, "chooseRange", Q_ARG(int, 0));
+        settle.restart();
+        while (settle.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (const char *name : {"oneRepMaxChart", "volumeChart"})
+            if (QQuickItem *chart = window->findChild<QQuickItem *>(QLatin1String(name)))
+                chart->setProperty("hovered", chart->property("xs").toList().size() / 3);
+        settle.restart();
+        while (settle.elapsed() < 200) {
+            window->update();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        window->grabWindow().save(QDir(captures).filePath(QStringLiteral("progress-%1-3months.png").arg(kWorkouts)));
+    }
     return 0;
 }

@@ -738,6 +738,10 @@
             <source>Read records</source>
             <translation>Rekorde lesen</translation>
         </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseProgressScreen</name>
@@ -768,6 +772,22 @@
         <message>
             <source>%1: %2</source>
             <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>3 months</source>
+            <translation>3 Monate</translation>
+        </message>
+        <message>
+            <source>1 year</source>
+            <translation>1 Jahr</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>Alle</translation>
+        </message>
+        <message>
+            <source>No finished workout in this period</source>
+            <translation>Kein beendetes Training in diesem Zeitraum</translation>
         </message>
     </context>
     <context>
@@ -989,6 +1009,62 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Reading the file…</source>
             <translation>Datei wird gelesen…</translation>
         </message>
+        <message>
+            <source>Strong export</source>
+            <translation>Strong-Export</translation>
+        </message>
+        <message>
+            <source>Strong export (older layout)</source>
+            <translation>Strong-Export (älteres Format)</translation>
+        </message>
+        <message>
+            <source>Hevy export</source>
+            <translation>Hevy-Export</translation>
+        </message>
+        <message>
+            <source>FitNotes export</source>
+            <translation>FitNotes-Export</translation>
+        </message>
+        <message>
+            <source>Liftora history CSV</source>
+            <translation>Liftora-Verlauf als CSV</translation>
+        </message>
+        <message>
+            <source>From %1 to %2</source>
+            <translation>Vom %1 bis %2</translation>
+        </message>
+        <message>
+            <source>Rest timer rows passed over (they are pauses, not sets): %1</source>
+            <translation>Übergangene Pausen-Timer-Zeilen (sie sind Pausen, keine Sätze): %1</translation>
+        </message>
+        <message>
+            <source>Superset groups, not kept (their %1 sets are imported one by one): %2</source>
+            <translation>Supersatz-Gruppen, nicht übernommen (ihre %1 Sätze werden einzeln importiert): %2</translation>
+        </message>
+        <message>
+            <source>Exercise categories, not kept: %1</source>
+            <translation>Übungskategorien, nicht übernommen: %1</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Importieren</translation>
+        </message>
+        <message>
+            <source>Import the %1 readable workouts</source>
+            <translation>Die %1 lesbaren Trainings importieren</translation>
+        </message>
+        <message>
+            <source>Exercises already in your catalogue</source>
+            <translation>Übungen, die schon in deinem Katalog sind</translation>
+        </message>
+        <message>
+            <source>%1 (%2, %3)</source>
+            <translation>%1 (%2, %3)</translation>
+        </message>
+        <message>
+            <source>These lines are left out; the rest can be imported.</source>
+            <translation>Diese Zeilen werden ausgelassen; der Rest kann importiert werden.</translation>
+        </message>
     </context>
     <context>
         <name>HistoryImportDialog</name>
@@ -1019,6 +1095,18 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Import</source>
             <translation>Importieren</translation>
+        </message>
+        <message>
+            <source>Weights in this file are in:</source>
+            <translation>Gewichte in dieser Datei sind in:</translation>
+        </message>
+        <message>
+            <source>Distances:</source>
+            <translation>Distanzen:</translation>
+        </message>
+        <message>
+            <source>Not kept from this file:</source>
+            <translation>Aus dieser Datei nicht übernommen:</translation>
         </message>
     </context>
     <context>
@@ -1341,6 +1429,13 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         </message>
     </context>
     <context>
+        <name>PageScrollBar</name>
+        <message>
+            <source>Scroll position</source>
+            <translation>Scrollposition</translation>
+        </message>
+    </context>
+    <context>
         <name>PhaseSelectorSheet</name>
         <message>
             <source>Active Phase</source>
@@ -1509,6 +1604,18 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>%2  ·  best %1</source>
             <translation>%2  ·  bestes %1</translation>
         </message>
+        <message>
+            <source>No values yet.</source>
+            <translation>Noch keine Werte.</translation>
+        </message>
+        <message>
+            <source>Workouts: %1. Best: %2.</source>
+            <translation>Trainings: %1. Bestwert: %2.</translation>
+        </message>
+        <message>
+            <source>Workouts: %1.</source>
+            <translation>Trainings: %1.</translation>
+        </message>
     </context>
     <context>
         <name>RestTimer</name>
@@ -1590,6 +1697,18 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Discard changes</source>
             <translation>Änderungen verwerfen</translation>
         </message>
+        <message>
+            <source>Remove "%1" from this routine?</source>
+            <translation>„%1“ aus dieser Routine entfernen?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Entfernen</translation>
+        </message>
     </context>
     <context>
         <name>RoutineEditorScreen</name>
@@ -1664,6 +1783,10 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Add %1</source>
             <translation>%1 hinzufügen</translation>
+        </message>
+        <message>
+            <source>%1, exercise %2 of %3</source>
+            <translation>%1, Übung %2 von %3</translation>
         </message>
     </context>
     <context>
@@ -1749,6 +1872,13 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         </message>
     </context>
     <context>
+        <name>SegmentedSelector</name>
+        <message>
+            <source>%1 of %2</source>
+            <translation>%1 von %2</translation>
+        </message>
+    </context>
+    <context>
         <name>SetRow</name>
         <message>
             <source>Reps</source>
@@ -1812,6 +1942,22 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Delete</source>
             <translation>Löschen</translation>
+        </message>
+        <message>
+            <source>Delete set</source>
+            <translation>Satz löschen</translation>
+        </message>
+        <message>
+            <source>Delete set %1?</source>
+            <translation>Satz %1 löschen?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>Set %1 of %2</source>
+            <translation>Satz %1 von %2</translation>
         </message>
     </context>
     <context>
@@ -1912,6 +2058,18 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Restore backup</source>
             <translation>Sicherung wiederherstellen</translation>
         </message>
+        <message>
+            <source>Track effort (RPE)</source>
+            <translation>Anstrengung erfassen (RPE)</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Aus</translation>
+        </message>
+        <message>
+            <source>On</source>
+            <translation>An</translation>
+        </message>
     </context>
     <context>
         <name>ShownMessages</name>
@@ -2010,6 +2168,10 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Must be at least 1 character long.</source>
             <translation>Mindestens 1 Zeichen.</translation>
+        </message>
+        <message>
+            <source>Must not contain control characters such as tabs.</source>
+            <translation>Darf keine Steuerzeichen wie Tabulatoren enthalten.</translation>
         </message>
     </context>
     <context>
@@ -2236,6 +2398,10 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Delete</source>
             <translation>Löschen</translation>
+        </message>
+        <message>
+            <source>%1 at RPE %2</source>
+            <translation>%1 bei RPE %2</translation>
         </message>
     </context>
     <context>
@@ -2487,6 +2653,26 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Discard workout</source>
             <translation>Training verwerfen</translation>
         </message>
+        <message>
+            <source>Warm-up set</source>
+            <translation>Aufwärmsatz</translation>
+        </message>
+        <message>
+            <source>Drop set</source>
+            <translation>Dropsatz</translation>
+        </message>
+        <message>
+            <source>Set to failure</source>
+            <translation>Satz bis zum Muskelversagen</translation>
+        </message>
+        <message>
+            <source>Working set</source>
+            <translation>Arbeitssatz</translation>
+        </message>
+        <message>
+            <source>An RPE from 1 to 10, in halves.</source>
+            <translation>Ein RPE von 1 bis 10, in halben Schritten.</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutSessionScreen</name>
@@ -2608,6 +2794,14 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>Target %1</source>
             <translation>Ziel %1</translation>
+        </message>
+        <message>
+            <source>Set %1, %2. Change the kind of set</source>
+            <translation>Satz %1, %2. Art des Satzes ändern</translation>
+        </message>
+        <message>
+            <source>RPE</source>
+            <translation>RPE</translation>
         </message>
     </context>
 </TS>

@@ -738,6 +738,10 @@
             <source>Read records</source>
             <translation>Lire les records</translation>
         </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1 : %2</translation>
+        </message>
     </context>
     <context>
         <name>ExerciseProgressScreen</name>
@@ -768,6 +772,22 @@
         <message>
             <source>%1: %2</source>
             <translation>%1 : %2</translation>
+        </message>
+        <message>
+            <source>3 months</source>
+            <translation>3 mois</translation>
+        </message>
+        <message>
+            <source>1 year</source>
+            <translation>1 an</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>Tout</translation>
+        </message>
+        <message>
+            <source>No finished workout in this period</source>
+            <translation>Aucune séance terminée sur cette période</translation>
         </message>
     </context>
     <context>
@@ -989,6 +1009,62 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Reading the file…</source>
             <translation>Lecture du fichier…</translation>
         </message>
+        <message>
+            <source>Strong export</source>
+            <translation>Export Strong</translation>
+        </message>
+        <message>
+            <source>Strong export (older layout)</source>
+            <translation>Export Strong (ancienne présentation)</translation>
+        </message>
+        <message>
+            <source>Hevy export</source>
+            <translation>Export Hevy</translation>
+        </message>
+        <message>
+            <source>FitNotes export</source>
+            <translation>Export FitNotes</translation>
+        </message>
+        <message>
+            <source>Liftora history CSV</source>
+            <translation>Historique Liftora en CSV</translation>
+        </message>
+        <message>
+            <source>From %1 to %2</source>
+            <translation>Du %1 au %2</translation>
+        </message>
+        <message>
+            <source>Rest timer rows passed over (they are pauses, not sets): %1</source>
+            <translation>Lignes de minuteur de repos ignorées (ce sont des pauses, pas des séries) : %1</translation>
+        </message>
+        <message>
+            <source>Superset groups, not kept (their %1 sets are imported one by one): %2</source>
+            <translation>Groupes de supersets, non conservés (leurs %1 séries sont importées une à une) : %2</translation>
+        </message>
+        <message>
+            <source>Exercise categories, not kept: %1</source>
+            <translation>Catégories d'exercices, non conservées : %1</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Importer</translation>
+        </message>
+        <message>
+            <source>Import the %1 readable workouts</source>
+            <translation>Importer les %1 séances lisibles</translation>
+        </message>
+        <message>
+            <source>Exercises already in your catalogue</source>
+            <translation>Exercices déjà dans votre catalogue</translation>
+        </message>
+        <message>
+            <source>%1 (%2, %3)</source>
+            <translation>%1 (%2, %3)</translation>
+        </message>
+        <message>
+            <source>These lines are left out; the rest can be imported.</source>
+            <translation>Ces lignes sont laissées de côté ; le reste peut être importé.</translation>
+        </message>
     </context>
     <context>
         <name>HistoryImportDialog</name>
@@ -1019,6 +1095,18 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Import</source>
             <translation>Importer</translation>
+        </message>
+        <message>
+            <source>Weights in this file are in:</source>
+            <translation>Les poids de ce fichier sont en :</translation>
+        </message>
+        <message>
+            <source>Distances:</source>
+            <translation>Distances :</translation>
+        </message>
+        <message>
+            <source>Not kept from this file:</source>
+            <translation>Non conservé de ce fichier :</translation>
         </message>
     </context>
     <context>
@@ -1341,6 +1429,13 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         </message>
     </context>
     <context>
+        <name>PageScrollBar</name>
+        <message>
+            <source>Scroll position</source>
+            <translation>Position de défilement</translation>
+        </message>
+    </context>
+    <context>
         <name>PhaseSelectorSheet</name>
         <message>
             <source>Active Phase</source>
@@ -1509,6 +1604,18 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>%2  ·  best %1</source>
             <translation>%2  ·  meilleur %1</translation>
         </message>
+        <message>
+            <source>No values yet.</source>
+            <translation>Pas encore de valeurs.</translation>
+        </message>
+        <message>
+            <source>Workouts: %1. Best: %2.</source>
+            <translation>Séances : %1. Meilleur : %2.</translation>
+        </message>
+        <message>
+            <source>Workouts: %1.</source>
+            <translation>Séances : %1.</translation>
+        </message>
     </context>
     <context>
         <name>RestTimer</name>
@@ -1590,6 +1697,18 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Discard changes</source>
             <translation>Annuler les modifications</translation>
         </message>
+        <message>
+            <source>Remove "%1" from this routine?</source>
+            <translation>Retirer « %1 » de cette routine ?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Retirer</translation>
+        </message>
     </context>
     <context>
         <name>RoutineEditorScreen</name>
@@ -1664,6 +1783,10 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Add %1</source>
             <translation>Ajouter %1</translation>
+        </message>
+        <message>
+            <source>%1, exercise %2 of %3</source>
+            <translation>%1, exercice %2 sur %3</translation>
         </message>
     </context>
     <context>
@@ -1749,6 +1872,13 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         </message>
     </context>
     <context>
+        <name>SegmentedSelector</name>
+        <message>
+            <source>%1 of %2</source>
+            <translation>%1 sur %2</translation>
+        </message>
+    </context>
+    <context>
         <name>SetRow</name>
         <message>
             <source>Reps</source>
@@ -1812,6 +1942,22 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Delete</source>
             <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>Delete set</source>
+            <translation>Supprimer la série</translation>
+        </message>
+        <message>
+            <source>Delete set %1?</source>
+            <translation>Supprimer la série %1 ?</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Set %1 of %2</source>
+            <translation>Série %1 sur %2</translation>
         </message>
     </context>
     <context>
@@ -1912,6 +2058,18 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Restore backup</source>
             <translation>Restaurer une sauvegarde</translation>
         </message>
+        <message>
+            <source>Track effort (RPE)</source>
+            <translation>Noter l'effort (RPE)</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Désactivé</translation>
+        </message>
+        <message>
+            <source>On</source>
+            <translation>Activé</translation>
+        </message>
     </context>
     <context>
         <name>ShownMessages</name>
@@ -2010,6 +2168,10 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Must be at least 1 character long.</source>
             <translation>Au moins 1 caractère.</translation>
+        </message>
+        <message>
+            <source>Must not contain control characters such as tabs.</source>
+            <translation>Ne doit pas contenir de caractères de contrôle comme des tabulations.</translation>
         </message>
     </context>
     <context>
@@ -2236,6 +2398,10 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Delete</source>
             <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>%1 at RPE %2</source>
+            <translation>%1 à RPE %2</translation>
         </message>
     </context>
     <context>
@@ -2487,6 +2653,26 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Discard workout</source>
             <translation>Abandonner l'entraînement</translation>
         </message>
+        <message>
+            <source>Warm-up set</source>
+            <translation>Série d'échauffement</translation>
+        </message>
+        <message>
+            <source>Drop set</source>
+            <translation>Série dégressive</translation>
+        </message>
+        <message>
+            <source>Set to failure</source>
+            <translation>Série jusqu'à l'échec</translation>
+        </message>
+        <message>
+            <source>Working set</source>
+            <translation>Série de travail</translation>
+        </message>
+        <message>
+            <source>An RPE from 1 to 10, in halves.</source>
+            <translation>Un RPE de 1 à 10, par demi-points.</translation>
+        </message>
     </context>
     <context>
         <name>WorkoutSessionScreen</name>
@@ -2608,6 +2794,14 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>Target %1</source>
             <translation>Objectif %1</translation>
+        </message>
+        <message>
+            <source>Set %1, %2. Change the kind of set</source>
+            <translation>Série %1, %2. Changer le type de série</translation>
+        </message>
+        <message>
+            <source>RPE</source>
+            <translation>RPE</translation>
         </message>
     </context>
 </TS>

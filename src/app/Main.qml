@@ -88,17 +88,62 @@ ApplicationWindow {
                 focus: true
                 initialItem: AuthGate { }
 
+                // What had the keyboard when each page above the first was pushed: it gets it back
+                // when that page closes. A destroyed item reads as null.
+                property var focusBeforePush: []
+
+                function inside(item, page) {
+                    for (let i = item; i; i = i.parent)
+                        if (i === page)
+                            return true
+                    return false
+                }
+                // A new page takes the keyboard on its first control (its back button or first
+                // field), unless it put it somewhere of its own already.
+                // While a page slides in, the one below is still shown and would take the Tab.
+                property Item pageToFocus: null
+                onBusyChanged: if (!busy && pageToFocus) focusPage(pageToFocus)
+                function focusPage(page) {
+                    if (stack.busy) {
+                        pageToFocus = page
+                        return
+                    }
+                    pageToFocus = null
+                    const window = stack.Window.window
+                    if (!page || !window || inside(window.activeFocusItem, page))
+                        return
+                    const first = page.nextItemInFocusChain(true)
+                    if (first && inside(first, page))
+                        first.forceActiveFocus(Qt.TabFocusReason)
+                    else
+                        page.forceActiveFocus()
+                }
+                function restoreFocus() {
+                    const previous = focusBeforePush.pop()
+                    if (previous && previous.visible && previous.enabled)
+                        previous.forceActiveFocus()
+                    else if (stack.currentItem)
+                        focusPage(stack.currentItem)
+                }
+
                 // Mirrors the navigator's page stack.
                 Connections {
                     target: WindowHosts.navigator
                     function onPushed(name, view, properties) {
+                        const window = stack.Window.window
+                        stack.focusBeforePush.push(window ? window.activeFocusItem : null)
                         const page = stack.push(view, properties)
                         if (page && page.screenState)
                             WindowHosts.navigator.attachState(stack.depth, page.screenState)
+                        Qt.callLater(stack.focusPage, page)
                     }
                     function onPopped(count) {
-                        for (let i = 0; i < count && stack.depth > 1; ++i)
+                        for (let i = 0; i < count && stack.depth > 1; ++i) {
                             stack.pop(count > 1 ? StackView.Immediate : StackView.PopTransition)
+                            if (i < count - 1)
+                                stack.focusBeforePush.pop()
+                        }
+                        Qt.callLater(stack.restoreFocus)
                     }
                 }
                 Keys.onEscapePressed: WindowHosts.navigator.requestPop()

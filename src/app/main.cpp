@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
@@ -42,8 +43,24 @@ namespace {
 // --version and --help answer on the terminal before any window, store or platform connection
 // exists, so they work without a display. Options this parser does not know are Qt's own
 // (-platform, -qwindowgeometry, ...) and are left to QGuiApplication.
+// Whether the command line asks for the help or the version text: only then is a probe
+// application made. Its end runs Qt's post routines, which also drop the accessibility factories
+// Qt Quick installed when it was loaded: the window would then have no accessible tree at all
+// and a screen reader would see an application without a window.
+bool asksForText(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "-h" || arg == "-?" || arg == "--help" || arg == "--help-all" || arg == "-v" || arg == "--version")
+            return true;
+    }
+    return false;
+}
+
 std::optional<int> answerCommandLine(int argc, char *argv[])
 {
+    if (!asksForText(argc, argv))
+        return std::nullopt;
     QCoreApplication probe(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Liftora"));
     QCoreApplication::setApplicationVersion(liftora::buildinfo::version());

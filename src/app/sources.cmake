@@ -9,4 +9,3 @@ list(APPEND LIFTORA_UI_QML
   core/widgets/NavEntry.qml
   core/widgets/LogoTile.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS app/shell)

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
 // Finding exercises: a search field over the names and the tags as chips that filter by tag.
 // The owner keeps the text and the chosen tags (`tags`: [{id, name, color, selected}]).
 Column {

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
 // Choosing exercises from the catalogue: the search field and tag chips, then the exercises they
 // leave. The catalogue may hold thousands, so only the rows inside the page's viewport are made:
 // the list takes the space of all its rows on the page but is itself at most one viewport high
@@ -76,6 +76,19 @@ Column {
                 Accessible.checkable: root.checkable
                 Accessible.checked: chosen
                 Accessible.onPressAction: root.picked(entry.exerciseId)
+                Accessible.focusable: true
+                Accessible.focused: activeFocus
+                // Reached with Tab and pressed with Enter or Space, as a tap does.
+                activeFocusOnTab: visible && enabled
+                Keys.onPressed: event => {
+                    if (Keyboard.activates(event.key, event.modifiers)) {
+                        event.accepted = true
+                        root.picked(entry.exerciseId)
+                    }
+                }
+                FocusRing {
+                    targetRadius: 8
+                }
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     x: 12

@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
 // A selectable chip in a colour: tinted fill and a check mark when selected.
 Rectangle {
     id: chip
@@ -21,6 +21,21 @@ Rectangle {
     Accessible.checked: selected
     Accessible.name: label
     Accessible.onPressAction: chip.tapped()
+    Accessible.focusable: true
+    Accessible.focused: activeFocus
+    // Reached with Tab and toggled with Enter or Space.
+    activeFocusOnTab: visible
+    Keys.onPressed: event => {
+        if (Keyboard.activates(event.key, event.modifiers)) {
+            event.accepted = true
+            chip.tapped()
+        }
+    }
+
+    FocusRing {
+        targetRadius: chip.radius
+        shown: chip.activeFocus
+    }
 
     Row {
         id: row

@@ -16,7 +16,6 @@ list(APPEND LIFTORA_UI_QML
   catalogue/ExerciseFilterBar.qml
   catalogue/ExercisePicker.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS catalogue)
 # The built-in exercise library: its JSON (a resource of liftora_catalogue), reading, search and
 # the name matcher for imports.
 list(APPEND LIFTORA_CATALOGUE_SOURCES

@@ -14,7 +14,7 @@ namespace {
 constexpr int kBannerHeight = 34;
 } // namespace
 
-class TstE2eBridge : public E2eTestCase {
+class TestE2eBridge : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void writesSessionFile();
@@ -28,7 +28,7 @@ private Q_SLOTS:
     void judgesQmlProblems();
 };
 
-void TstE2eBridge::writesSessionFile()
+void TestE2eBridge::writesSessionFile()
 {
     E2E_VERIFY(launch());
 
@@ -54,7 +54,7 @@ void TstE2eBridge::writesSessionFile()
     E2E_VERIFY(app().waitUntil([&] { return QFile::exists(app().databasePath()); }, 10000));
 }
 
-void TstE2eBridge::answersAppState()
+void TestE2eBridge::answersAppState()
 {
     E2E_VERIFY(launch());
 
@@ -80,7 +80,7 @@ void TstE2eBridge::answersAppState()
                           {QStringLiteral("extra"), QJsonObject()}}));
 }
 
-void TstE2eBridge::refusesWrongToken_data()
+void TestE2eBridge::refusesWrongToken_data()
 {
     QTest::addColumn<QString>("token"); // "<session>": the session's own
     QTest::addColumn<bool>("capitals");
@@ -92,7 +92,7 @@ void TstE2eBridge::refusesWrongToken_data()
     QTest::newRow("the session's token in capitals") << QStringLiteral("<session>") << true << 401;
 }
 
-void TstE2eBridge::refusesWrongToken()
+void TestE2eBridge::refusesWrongToken()
 {
     QFETCH(QString, token);
     QFETCH(bool, capitals);
@@ -114,7 +114,7 @@ void TstE2eBridge::refusesWrongToken()
     E2E_VERIFY(!app().appState().isEmpty());
 }
 
-void TstE2eBridge::capturesContentArea()
+void TestE2eBridge::capturesContentArea()
 {
     const QSize window(1024, 700);
     E2E_VERIFY(launch({.windowSize = window}));
@@ -131,7 +131,7 @@ void TstE2eBridge::capturesContentArea()
     QCOMPARE(image.size(), contentArea);
 }
 
-void TstE2eBridge::failsUnknownAction()
+void TestE2eBridge::failsUnknownAction()
 {
     E2E_VERIFY(launch());
 
@@ -142,7 +142,7 @@ void TstE2eBridge::failsUnknownAction()
                             "to discover what is available on the current screen."));
 }
 
-void TstE2eBridge::exitsCleanlyAndRemovesSessionFile()
+void TestE2eBridge::exitsCleanlyAndRemovesSessionFile()
 {
     E2E_VERIFY(launch());
     QVERIFY(QFile::exists(app().sessionFilePath()));
@@ -152,7 +152,7 @@ void TstE2eBridge::exitsCleanlyAndRemovesSessionFile()
     QVERIFY(!QFile::exists(app().sessionFilePath()));
 }
 
-void TstE2eBridge::judgesQmlProblems_data()
+void TestE2eBridge::judgesQmlProblems_data()
 {
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("problems");
@@ -176,12 +176,12 @@ void TstE2eBridge::judgesQmlProblems_data()
         "[warning] qt.qpa.offscreen: This plugin does not support propagateSizeHints()") << 0;
 }
 
-void TstE2eBridge::judgesQmlProblems()
+void TestE2eBridge::judgesQmlProblems()
 {
     QFETCH(QString, output);
     QFETCH(int, problems);
     QCOMPARE(AppUnderTest::qmlProblemsIn(output).size(), problems);
 }
 
-QTEST_GUILESS_MAIN(TstE2eBridge)
+QTEST_GUILESS_MAIN(TestE2eBridge)
 #include "tst_e2e_bridge.moc"

@@ -19,14 +19,14 @@ QJsonObject resultOf(const QJsonObject &answer)
 }
 } // namespace
 
-class TstE2eExercises : public E2eTestCase {
+class TestE2eExercises : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void typicalRequest();
     void listActionsUnderTheRoute();
 };
 
-void TstE2eExercises::typicalRequest()
+void TestE2eExercises::typicalRequest()
 {
     E2E_VERIFY(launch());
     E2E_VERIFY(app().waitForRoute(QStringLiteral("workout")));
@@ -100,7 +100,7 @@ void TstE2eExercises::typicalRequest()
     QVERIFY2(found, "no tag dot in the list capture");
 }
 
-void TstE2eExercises::listActionsUnderTheRoute()
+void TestE2eExercises::listActionsUnderTheRoute()
 {
     AppOptions options;
     options.preferences.insert(QStringLiteral("locale"), QStringLiteral("de"));
@@ -116,5 +116,5 @@ void TstE2eExercises::listActionsUnderTheRoute()
     QCOMPARE(removed.value("ok").toBool(true), false);
 }
 
-QTEST_GUILESS_MAIN(TstE2eExercises)
+QTEST_GUILESS_MAIN(TestE2eExercises)
 #include "tst_e2e_exercises.moc"

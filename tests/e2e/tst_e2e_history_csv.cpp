@@ -20,14 +20,14 @@ QJsonObject resultOf(const QJsonObject &answer)
 QString describe(const QJsonObject &answer) { return QString::fromUtf8(QJsonDocument(answer).toJson()); }
 } // namespace
 
-class TstE2eHistoryCsv : public E2eTestCase {
+class TestE2eHistoryCsv : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void importAndExportThroughTheBridge();
     void exportIsSafeToOpenAndRefusalsStayShort();
 };
 
-void TstE2eHistoryCsv::importAndExportThroughTheBridge()
+void TestE2eHistoryCsv::importAndExportThroughTheBridge()
 {
     E2E_VERIFY(launch());
     E2E_VERIFY(app().waitForRoute(QStringLiteral("workout")));
@@ -64,7 +64,7 @@ void TstE2eHistoryCsv::importAndExportThroughTheBridge()
     QCOMPARE(failed.value("error").toString(), QStringLiteral("Exception: The file \"%1\" does not exist.").arg(missing));
 }
 
-void TstE2eHistoryCsv::exportIsSafeToOpenAndRefusalsStayShort()
+void TestE2eHistoryCsv::exportIsSafeToOpenAndRefusalsStayShort()
 {
     // The app inherits the widest umask: its export must still be the owner's alone.
     const mode_t previous = ::umask(0);
@@ -98,7 +98,7 @@ void TstE2eHistoryCsv::exportIsSafeToOpenAndRefusalsStayShort()
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QVERIFY2(bytes.contains("'=cmd|' /C calc'!A0,0s,'@SUM(A1),1,-2.5,kg,8,,,,'+1 rep,\r\n"), bytes.constData());
+    QVERIFY2(bytes.contains("'=cmd|' /C calc'!A0,0s,'@SUM(A1),1,-2.5,kg,8,,,,'+1 rep,,working,\r\n"), bytes.constData());
 
     // Read back, the same workout: the apostrophes are ours and go again.
     const QJsonObject again =
@@ -117,5 +117,5 @@ void TstE2eHistoryCsv::exportIsSafeToOpenAndRefusalsStayShort()
                  .arg(QString(50, u'9'), QString(28, u'9')));
 }
 
-QTEST_GUILESS_MAIN(TstE2eHistoryCsv)
+QTEST_GUILESS_MAIN(TestE2eHistoryCsv)
 #include "tst_e2e_history_csv.moc"

@@ -38,7 +38,7 @@ bool runToEnd(QProcess &process, const QStringList &arguments, const QStringList
 
 } // namespace
 
-class TstE2eInstance : public QObject {
+class TestE2eInstance : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void secondStartShowsTheRunningWindow();
@@ -50,7 +50,7 @@ private Q_SLOTS:
     void commandLineAnswersWithoutDisplay();
 };
 
-void TstE2eInstance::secondStartShowsTheRunningWindow()
+void TestE2eInstance::secondStartShowsTheRunningWindow()
 {
     AppUnderTest first;
     APP_VERIFY(first, first.start());
@@ -82,7 +82,7 @@ void TstE2eInstance::secondStartShowsTheRunningWindow()
     QCOMPARE(instanceFiles(first, QStringLiteral("liftora-*.socket")), QStringList());
 }
 
-void TstE2eInstance::socketOfAKilledAppDoesNotBlock()
+void TestE2eInstance::socketOfAKilledAppDoesNotBlock()
 {
     AppUnderTest app;
     APP_VERIFY(app, app.start());
@@ -101,7 +101,7 @@ void TstE2eInstance::socketOfAKilledAppDoesNotBlock()
     QVERIFY2(report.fault().isEmpty(), qPrintable(report.describe()));
 }
 
-void TstE2eInstance::twoHomesAreTwoUsers()
+void TestE2eInstance::twoHomesAreTwoUsers()
 {
     AppUnderTest one;
     AppUnderTest two;
@@ -124,7 +124,7 @@ void TstE2eInstance::twoHomesAreTwoUsers()
     QVERIFY(two.stop().fault().isEmpty());
 }
 
-void TstE2eInstance::guessableFolderOfAnotherUserIsNotUsed()
+void TestE2eInstance::guessableFolderOfAnotherUserIsNotUsed()
 {
     // The folder a start without XDG_RUNTIME_DIR would guess in the temporary folder, made first by
     // someone else: another user's when the test may make one (root), else one open to everyone.
@@ -157,7 +157,7 @@ void TstE2eInstance::guessableFolderOfAnotherUserIsNotUsed()
     QVERIFY(first.stop().fault().isEmpty());
 }
 
-void TstE2eInstance::startWithoutAGuardIsRefused()
+void TestE2eInstance::startWithoutAGuardIsRefused()
 {
     AppUnderTest app;
     APP_VERIFY(app, app.start());
@@ -179,7 +179,7 @@ void TstE2eInstance::startWithoutAGuardIsRefused()
              qPrintable(errors));
 }
 
-void TstE2eInstance::commandLineAnswersWithoutDisplay_data()
+void TestE2eInstance::commandLineAnswersWithoutDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
@@ -191,7 +191,7 @@ void TstE2eInstance::commandLineAnswersWithoutDisplay_data()
     QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << QStringLiteral("--version");
 }
 
-void TstE2eInstance::commandLineAnswersWithoutDisplay()
+void TestE2eInstance::commandLineAnswersWithoutDisplay()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
@@ -213,5 +213,5 @@ void TstE2eInstance::commandLineAnswersWithoutDisplay()
         QVERIFY2(out.contains(expected), qPrintable(out));
 }
 
-QTEST_GUILESS_MAIN(TstE2eInstance)
+QTEST_GUILESS_MAIN(TestE2eInstance)
 #include "tst_e2e_instance.moc"

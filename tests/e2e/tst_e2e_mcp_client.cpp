@@ -28,13 +28,13 @@ int setsOf(SQLite::Database &db, const char *exercise)
 }
 } // namespace
 
-class TstE2eMcpClient : public E2eTestCase {
+class TestE2eMcpClient : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void officialClientDrivesTheApp();
 };
 
-void TstE2eMcpClient::officialClientDrivesTheApp()
+void TestE2eMcpClient::officialClientDrivesTheApp()
 {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty())
@@ -95,5 +95,5 @@ void TstE2eMcpClient::officialClientDrivesTheApp()
     QCOMPARE(setsOf(db, "MCP Lunge"), 2);
 }
 
-QTEST_GUILESS_MAIN(TstE2eMcpClient)
+QTEST_GUILESS_MAIN(TestE2eMcpClient)
 #include "tst_e2e_mcp_client.moc"

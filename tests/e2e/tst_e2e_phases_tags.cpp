@@ -20,7 +20,7 @@ QJsonObject resultOf(const QJsonObject &answer)
 QString describe(const QJsonObject &answer) { return QString::fromUtf8(QJsonDocument(answer).toJson()); }
 } // namespace
 
-class TstE2ePhasesTags : public E2eTestCase {
+class TestE2ePhasesTags : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void settingsListsItsActions_data();
@@ -33,7 +33,7 @@ private:
     bool openFromSettings(const QString &action, const QString &route);
 };
 
-bool TstE2ePhasesTags::openFromSettings(const QString &action, const QString &route)
+bool TestE2ePhasesTags::openFromSettings(const QString &action, const QString &route)
 {
     if (!app().waitForRoute(QStringLiteral("workout")))
         return false;
@@ -46,14 +46,14 @@ bool TstE2ePhasesTags::openFromSettings(const QString &action, const QString &ro
     return app().waitForRoute(route);
 }
 
-void TstE2ePhasesTags::settingsListsItsActions_data()
+void TestE2ePhasesTags::settingsListsItsActions_data()
 {
     QTest::addColumn<QString>("theme");
     QTest::newRow("light") << "light";
     QTest::newRow("dark") << "dark";
 }
 
-void TstE2ePhasesTags::settingsListsItsActions()
+void TestE2ePhasesTags::settingsListsItsActions()
 {
     QFETCH(QString, theme);
     AppOptions options;
@@ -84,7 +84,7 @@ void TstE2ePhasesTags::settingsListsItsActions()
     keepCapture(QStringLiteral("e2e-settings-") + theme);
 }
 
-void TstE2ePhasesTags::phasesThroughTheBridge()
+void TestE2ePhasesTags::phasesThroughTheBridge()
 {
     E2E_VERIFY(launch());
     E2E_VERIFY(openFromSettings(QStringLiteral("settings.open_phases"), QStringLiteral("phases")));
@@ -124,7 +124,7 @@ void TstE2ePhasesTags::phasesThroughTheBridge()
     E2E_VERIFY(app().waitForRoute(QStringLiteral("settings")));
 }
 
-void TstE2ePhasesTags::tagsThroughTheBridge()
+void TestE2ePhasesTags::tagsThroughTheBridge()
 {
     E2E_VERIFY(launch());
     E2E_VERIFY(openFromSettings(QStringLiteral("settings.open_tags"), QStringLiteral("tags")));
@@ -159,7 +159,7 @@ void TstE2ePhasesTags::tagsThroughTheBridge()
     keepCapture(QStringLiteral("e2e-tags"));
 }
 
-void TstE2ePhasesTags::backupThroughTheBridge()
+void TestE2ePhasesTags::backupThroughTheBridge()
 {
     E2E_VERIFY(launch());
     E2E_VERIFY(app().waitForRoute(QStringLiteral("workout")));
@@ -200,5 +200,5 @@ void TstE2ePhasesTags::backupThroughTheBridge()
              qPrintable(describe(notABackup)));
 }
 
-QTEST_GUILESS_MAIN(TstE2ePhasesTags)
+QTEST_GUILESS_MAIN(TestE2ePhasesTags)
 #include "tst_e2e_phases_tags.moc"

@@ -20,7 +20,7 @@ QJsonObject resultOf(const QJsonObject &answer)
 QString describe(const QJsonObject &answer) { return QString::fromUtf8(QJsonDocument(answer).toJson()); }
 } // namespace
 
-class TstE2eProfile : public E2eTestCase {
+class TestE2eProfile : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -32,7 +32,7 @@ private:
     QJsonObject m_session;
 };
 
-void TstE2eProfile::initTestCase()
+void TestE2eProfile::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.lastError()));
     QVERIFY(m_server.createAccount(QStringLiteral("ada@liftora.test"), kPassword));
@@ -40,7 +40,7 @@ void TstE2eProfile::initTestCase()
     QVERIFY(m_session.contains(QStringLiteral("access_token")));
 }
 
-bool TstE2eProfile::openEditor()
+bool TestE2eProfile::openEditor()
 {
     if (!app().runAction(QStringLiteral("app.navigate"), {{"route", "profile"}}).value("ok").toBool() ||
         !app().waitForRoute(QStringLiteral("profile")))
@@ -54,7 +54,7 @@ bool TstE2eProfile::openEditor()
     return ok && app().waitForRoute(QStringLiteral("edit_profile"));
 }
 
-void TstE2eProfile::editThroughTheBridge()
+void TestE2eProfile::editThroughTheBridge()
 {
     AppOptions options;
     options.backendUrl = m_server.backendUrl();
@@ -98,5 +98,5 @@ void TstE2eProfile::editThroughTheBridge()
     QVERIFY(app().waitForRoute(QStringLiteral("edit_profile")));
 }
 
-QTEST_MAIN(TstE2eProfile)
+QTEST_MAIN(TestE2eProfile)
 #include "tst_e2e_profile.moc"

@@ -15,7 +15,7 @@ QString errorOf(const QJsonObject &answer) { return answer.value("error").toStri
 QJsonObject resultOf(const QJsonObject &answer) { return answer.value("result").toObject().value("result").toObject(); }
 } // namespace
 
-class TstE2eRoutines : public E2eTestCase {
+class TestE2eRoutines : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void buildStartAndLogARoutine_data();
@@ -51,7 +51,7 @@ private:
     }
 };
 
-void TstE2eRoutines::buildStartAndLogARoutine_data()
+void TestE2eRoutines::buildStartAndLogARoutine_data()
 {
     QTest::addColumn<QString>("theme");
     QTest::newRow("light") << "light";
@@ -59,7 +59,7 @@ void TstE2eRoutines::buildStartAndLogARoutine_data()
         QTest::newRow("dark") << "dark";
 }
 
-void TstE2eRoutines::buildStartAndLogARoutine()
+void TestE2eRoutines::buildStartAndLogARoutine()
 {
     QFETCH(QString, theme);
     AppOptions options;
@@ -140,5 +140,5 @@ void TstE2eRoutines::buildStartAndLogARoutine()
              QStringLiteral("Row"));
 }
 
-QTEST_GUILESS_MAIN(TstE2eRoutines)
+QTEST_GUILESS_MAIN(TestE2eRoutines)
 #include "tst_e2e_routines.moc"

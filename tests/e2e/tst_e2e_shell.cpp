@@ -7,7 +7,7 @@
 
 using namespace liftora::e2e;
 
-class TstE2eShell : public E2eTestCase {
+class TestE2eShell : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void opensOnWorkoutWithItsActions();
@@ -17,7 +17,7 @@ private Q_SLOTS:
     void refusesBadRoutes();
 };
 
-void TstE2eShell::opensOnWorkoutWithItsActions()
+void TestE2eShell::opensOnWorkoutWithItsActions()
 {
     E2E_VERIFY(launch());
     E2E_VERIFY(app().waitForRoute(QStringLiteral("workout")));
@@ -32,7 +32,7 @@ void TstE2eShell::opensOnWorkoutWithItsActions()
     QCOMPARE(schema.value("enum").toArray().size(), 6);
 }
 
-void TstE2eShell::navigatesAndReportsTheTitle_data()
+void TestE2eShell::navigatesAndReportsTheTitle_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("title");
@@ -42,7 +42,7 @@ void TstE2eShell::navigatesAndReportsTheTitle_data()
     QTest::newRow("fr") << "fr" << "Settings";
 }
 
-void TstE2eShell::navigatesAndReportsTheTitle()
+void TestE2eShell::navigatesAndReportsTheTitle()
 {
     QFETCH(QString, language);
     QFETCH(QString, title);
@@ -60,7 +60,7 @@ void TstE2eShell::navigatesAndReportsTheTitle()
     QCOMPARE(app().appState().value("route_title").toString(), title);
 }
 
-void TstE2eShell::refusesBadRoutes_data()
+void TestE2eShell::refusesBadRoutes_data()
 {
     QTest::addColumn<QJsonValue>("route");
     QTest::addColumn<QString>("error");
@@ -70,7 +70,7 @@ void TstE2eShell::refusesBadRoutes_data()
         << "Exception: app.navigate requires a \"route\" string parameter (one of: workout, exercises, routines, plans, profile, settings).";
 }
 
-void TstE2eShell::refusesBadRoutes()
+void TestE2eShell::refusesBadRoutes()
 {
     QFETCH(QJsonValue, route);
     QFETCH(QString, error);
@@ -82,5 +82,5 @@ void TstE2eShell::refusesBadRoutes()
     QCOMPARE(app().appState().value("route").toString(), QStringLiteral("workout"));
 }
 
-QTEST_GUILESS_MAIN(TstE2eShell)
+QTEST_GUILESS_MAIN(TestE2eShell)
 #include "tst_e2e_shell.moc"

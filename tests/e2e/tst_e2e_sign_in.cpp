@@ -68,7 +68,7 @@ bool armFault(test::DevServerProcess &server, const QString &path, int status)
 
 } // namespace
 
-class TstE2eSignIn : public E2eTestCase {
+class TestE2eSignIn : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -87,7 +87,7 @@ private:
     QTemporaryDir m_home;
 };
 
-void TstE2eSignIn::initTestCase()
+void TestE2eSignIn::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.lastError()));
     // The window's bridge writes its session file below the data folder: keep it out of the
@@ -98,13 +98,13 @@ void TstE2eSignIn::initTestCase()
     qputenv("LIFTORA_AUTH_URL", m_server.identityUrl().toString(QUrl::StripTrailingSlash).toUtf8());
 }
 
-void TstE2eSignIn::cleanupTestCase()
+void TestE2eSignIn::cleanupTestCase()
 {
     qunsetenv("LIFTORA_BACKEND_URL");
     qunsetenv("LIFTORA_AUTH_URL");
 }
 
-void TstE2eSignIn::registerConfirmAndRestart()
+void TestE2eSignIn::registerConfirmAndRestart()
 {
     QTemporaryDir folder;
     const QString email = QStringLiteral("neu@liftora.test");
@@ -157,7 +157,7 @@ void TstE2eSignIn::registerConfirmAndRestart()
     }
 }
 
-void TstE2eSignIn::browserSignIn()
+void TestE2eSignIn::browserSignIn()
 {
     // "Mit Google anmelden" in the real window; a client stands in for the system browser and
     // signs in on the stand-in's authorize page, which redirects to the app's listener.
@@ -188,7 +188,7 @@ void TstE2eSignIn::browserSignIn()
     QVERIFY(browser->pageType.startsWith("text/html"));
 }
 
-void TstE2eSignIn::passwordReset()
+void TestE2eSignIn::passwordReset()
 {
     QTemporaryDir folder;
     const QString email = QStringLiteral("vergessen@liftora.test");
@@ -222,7 +222,7 @@ void TstE2eSignIn::passwordReset()
     QTRY_VERIFY(!app.shows(QStringLiteral("forgotPasswordDialog")));
 }
 
-QJsonObject TstE2eSignIn::accountWithTag(const QString &email, const QString &tag)
+QJsonObject TestE2eSignIn::accountWithTag(const QString &email, const QString &tag)
 {
     if (!m_server.createAccount(email, kPassword))
         return {};
@@ -239,7 +239,7 @@ QJsonObject TstE2eSignIn::accountWithTag(const QString &email, const QString &ta
     return pushed == 200 ? session : QJsonObject();
 }
 
-QStringList TstE2eSignIn::serverTags(const QJsonObject &session)
+QStringList TestE2eSignIn::serverTags(const QJsonObject &session)
 {
     const QJsonObject pulled = m_server.http()
                                    .get(m_server.backend(QStringLiteral("/api/sync/pull")),
@@ -251,7 +251,7 @@ QStringList TstE2eSignIn::serverTags(const QJsonObject &session)
     return names;
 }
 
-void TstE2eSignIn::anotherAccountAfterAnExpiredSession()
+void TestE2eSignIn::anotherAccountAfterAnExpiredSession()
 {
     // B's row is older than A's sync position: a pull of B's from A's position would miss it.
     const QJsonObject sessionB = accountWithTag(QStringLiteral("bea@liftora.test"), QStringLiteral("B Server"));
@@ -336,7 +336,7 @@ void TstE2eSignIn::anotherAccountAfterAnExpiredSession()
     QVERIFY(QFile::exists(tokensFile));
 }
 
-void TstE2eSignIn::appStartsWithTheStandInsSession()
+void TestE2eSignIn::appStartsWithTheStandInsSession()
 {
     // The harness signs in once against the stand-in and hands the app the issued session.
     const QString email = QStringLiteral("harness@liftora.test");
@@ -350,5 +350,5 @@ void TstE2eSignIn::appStartsWithTheStandInsSession()
     E2E_VERIFY(app().waitForRoute(QStringLiteral("workout")));
 }
 
-QTEST_MAIN(TstE2eSignIn)
+QTEST_MAIN(TestE2eSignIn)
 #include "tst_e2e_sign_in.moc"

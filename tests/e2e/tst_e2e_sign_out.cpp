@@ -89,7 +89,7 @@ bool dialogShows(AppWindow &app, const QString &title)
 
 } // namespace
 
-class TstE2eSignOut : public E2eTestCase {
+class TestE2eSignOut : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -129,7 +129,7 @@ private:
     QJsonObject m_session;
 };
 
-void TstE2eSignOut::initTestCase()
+void TestE2eSignOut::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.lastError()));
     qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
@@ -137,13 +137,13 @@ void TstE2eSignOut::initTestCase()
     qputenv("LIFTORA_AUTH_URL", m_server.identityUrl().toString(QUrl::StripTrailingSlash).toUtf8());
 }
 
-void TstE2eSignOut::cleanupTestCase()
+void TestE2eSignOut::cleanupTestCase()
 {
     qunsetenv("LIFTORA_BACKEND_URL");
     qunsetenv("LIFTORA_AUTH_URL");
 }
 
-QJsonObject TstE2eSignOut::signedInAccount(const QString &email, const QString &folder)
+QJsonObject TestE2eSignOut::signedInAccount(const QString &email, const QString &folder)
 {
     if (!m_server.createAccount(email, kPassword))
         return {};
@@ -167,7 +167,7 @@ QJsonObject TstE2eSignOut::signedInAccount(const QString &email, const QString &
     return session;
 }
 
-bool TstE2eSignOut::openProfile(AppWindow &app)
+bool TestE2eSignOut::openProfile(AppWindow &app)
 {
     if (!app.window() || !QTest::qWaitForWindowExposed(app.window()))
         return false;
@@ -190,7 +190,7 @@ bool TstE2eSignOut::openProfile(AppWindow &app)
            test::waitUntil([&] { return app.shows(QStringLiteral("profileContent")); }, 15000);
 }
 
-std::unique_ptr<AppWindow> TstE2eSignOut::profileOf(const QString &email)
+std::unique_ptr<AppWindow> TestE2eSignOut::profileOf(const QString &email)
 {
     m_folder = std::make_unique<QTemporaryDir>();
     m_session = signedInAccount(email, m_folder->path());
@@ -200,7 +200,7 @@ std::unique_ptr<AppWindow> TstE2eSignOut::profileOf(const QString &email)
     return openProfile(*app) ? std::move(app) : nullptr;
 }
 
-QStringList TstE2eSignOut::serverTags(const QJsonObject &session)
+QStringList TestE2eSignOut::serverTags(const QJsonObject &session)
 {
     const QJsonObject pulled =
         m_server.http()
@@ -213,32 +213,32 @@ QStringList TstE2eSignOut::serverTags(const QJsonObject &session)
     return names;
 }
 
-bool TstE2eSignOut::arm(const QString &path, int status)
+bool TestE2eSignOut::arm(const QString &path, int status)
 {
     const QJsonObject fault{{"path", path}, {"count", 1}, {"status", status}};
     const int armed = m_server.http().sendJson("POST", m_server.backend(QStringLiteral("/_devserver/faults")), fault).status;
     return armed >= 200 && armed < 300;
 }
 
-bool TstE2eSignOut::clearRequests()
+bool TestE2eSignOut::clearRequests()
 {
     return m_server.http().send("DELETE", m_server.backend(QStringLiteral("/_devserver/requests"))).status == 204;
 }
 
-bool TstE2eSignOut::delay(const QString &server, const QString &path, int delayMs)
+bool TestE2eSignOut::delay(const QString &server, const QString &path, int delayMs)
 {
     const QJsonObject fault{{"path", path}, {"server", server}, {"count", 1}, {"delayMs", delayMs}};
     const int armed = m_server.http().sendJson("POST", m_server.backend(QStringLiteral("/_devserver/faults")), fault).status;
     return armed >= 200 && armed < 300;
 }
 
-bool TstE2eSignOut::faultsTaken()
+bool TestE2eSignOut::faultsTaken()
 {
     const QJsonObject rules = m_server.http().get(m_server.backend(QStringLiteral("/_devserver/faults"))).object();
     return rules.contains(QStringLiteral("faults")) && rules.value(QStringLiteral("faults")).toArray().isEmpty();
 }
 
-bool TstE2eSignOut::answered(const QString &server, const QString &path, int status)
+bool TestE2eSignOut::answered(const QString &server, const QString &path, int status)
 {
     for (const QJsonValue &r : e2e::requestsTo(m_server, server)) {
         const QJsonObject request = r.toObject();
@@ -249,7 +249,7 @@ bool TstE2eSignOut::answered(const QString &server, const QString &path, int sta
     return false;
 }
 
-bool TstE2eSignOut::nothingLeftBehind(AppWindow &app)
+bool TestE2eSignOut::nothingLeftBehind(AppWindow &app)
 {
     return app.shows(QStringLiteral("loginForm")) &&
            app.scope()->authServiceProvider()->state() == AuthState::unauthenticated() && rowsInStore(app) == 0 &&
@@ -257,7 +257,7 @@ bool TstE2eSignOut::nothingLeftBehind(AppWindow &app)
            !QFile::exists(QDir(m_folder->path()).filePath(kTokensFile));
 }
 
-int TstE2eSignOut::requestsTo(const QString &method, const QString &path)
+int TestE2eSignOut::requestsTo(const QString &method, const QString &path)
 {
     int count = 0;
     for (const QJsonValue &r : e2e::requestsTo(m_server, QStringLiteral("backend"))) {
@@ -269,7 +269,7 @@ int TstE2eSignOut::requestsTo(const QString &method, const QString &path)
     return count;
 }
 
-void TstE2eSignOut::signOutWithNothingPending()
+void TestE2eSignOut::signOutWithNothingPending()
 {
     const auto window = profileOf(QStringLiteral("ruhig@liftora.test"));
     QVERIFY(window);
@@ -296,7 +296,7 @@ void TstE2eSignOut::signOutWithNothingPending()
     QVERIFY(serverTags(m_session).contains(QStringLiteral("Server")));
 }
 
-void TstE2eSignOut::signOutPushesPendingChangesFirst()
+void TestE2eSignOut::signOutPushesPendingChangesFirst()
 {
     const auto window = profileOf(QStringLiteral("fleissig@liftora.test"));
     QVERIFY(window);
@@ -312,7 +312,7 @@ void TstE2eSignOut::signOutPushesPendingChangesFirst()
     QVERIFY(serverTags(m_session).contains(QStringLiteral("Nur hier 1")));
 }
 
-void TstE2eSignOut::signOutWarnsWhenThePushFails()
+void TestE2eSignOut::signOutWarnsWhenThePushFails()
 {
     const auto window = profileOf(QStringLiteral("offline@liftora.test"));
     QVERIFY(window);
@@ -347,7 +347,7 @@ void TstE2eSignOut::signOutWarnsWhenThePushFails()
     QVERIFY(!kept.contains(QStringLiteral("Nur hier 1")) && !kept.contains(QStringLiteral("Nur hier 2")));
 }
 
-void TstE2eSignOut::deleteAccount()
+void TestE2eSignOut::deleteAccount()
 {
     const QString email = QStringLiteral("abschied@liftora.test");
     const auto window = profileOf(email);
@@ -384,7 +384,7 @@ void TstE2eSignOut::deleteAccount()
     QVERIFY(!m_server.passwordGrant(email, kPassword).contains(QStringLiteral("access_token")));
 }
 
-void TstE2eSignOut::signOutDuringAHeldPullLeavesNothingBehind()
+void TestE2eSignOut::signOutDuringAHeldPullLeavesNothingBehind()
 {
     // 20,000 rows on the server; the app's first pull is held back until after the sign-out.
     m_folder = std::make_unique<QTemporaryDir>();
@@ -428,7 +428,7 @@ void TstE2eSignOut::signOutDuringAHeldPullLeavesNothingBehind()
     }
 }
 
-void TstE2eSignOut::aRefreshAnsweredAfterSignOutChangesNothing()
+void TestE2eSignOut::aRefreshAnsweredAfterSignOutChangesNothing()
 {
     const auto window = profileOf(QStringLiteral("spaet@liftora.test"));
     QVERIFY(window);
@@ -460,5 +460,5 @@ void TstE2eSignOut::aRefreshAnsweredAfterSignOutChangesNothing()
     }
 }
 
-QTEST_MAIN(TstE2eSignOut)
+QTEST_MAIN(TestE2eSignOut)
 #include "tst_e2e_sign_out.moc"

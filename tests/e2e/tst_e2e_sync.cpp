@@ -40,13 +40,13 @@ QStringList storedSets(const QString &databasePath, const QString &exercise)
 
 } // namespace
 
-class TstE2eSync : public E2eTestCase {
+class TestE2eSync : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void secondInstallationPullsWhatTheFirstCreated();
 };
 
-void TstE2eSync::secondInstallationPullsWhatTheFirstCreated()
+void TestE2eSync::secondInstallationPullsWhatTheFirstCreated()
 {
     liftora::test::DevServerProcess server;
     QVERIFY2(server.start(), qPrintable(server.lastError()));
@@ -114,5 +114,5 @@ void TstE2eSync::secondInstallationPullsWhatTheFirstCreated()
     QVERIFY(second.qmlProblems().isEmpty());
 }
 
-QTEST_MAIN(TstE2eSync)
+QTEST_MAIN(TestE2eSync)
 #include "tst_e2e_sync.moc"

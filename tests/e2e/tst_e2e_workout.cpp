@@ -19,7 +19,7 @@ QString errorOf(const QJsonObject &answer) { return answer.value("error").toStri
 QJsonObject resultOf(const QJsonObject &answer) { return answer.value("result").toObject().value("result").toObject(); }
 } // namespace
 
-class TstE2eWorkout : public E2eTestCase {
+class TestE2eWorkout : public E2eTestCase {
     Q_OBJECT
 private Q_SLOTS:
     void logAWorkoutFromThePlan_data();
@@ -37,7 +37,7 @@ private:
     }
 };
 
-bool TstE2eWorkout::createExercise(const QString &name, const QString &type, const QString &unit,
+bool TestE2eWorkout::createExercise(const QString &name, const QString &type, const QString &unit,
                                    const QList<QJsonObject> &sets)
 {
     if (!ok(QStringLiteral("app.navigate"), {{"route", "exercises"}}) || !app().waitForRoute(QStringLiteral("exercises")))
@@ -57,7 +57,7 @@ bool TstE2eWorkout::createExercise(const QString &name, const QString &type, con
            ok(QStringLiteral("exercise_form.save")) && app().waitForRoute(QStringLiteral("exercises"));
 }
 
-void TstE2eWorkout::logAWorkoutFromThePlan_data()
+void TestE2eWorkout::logAWorkoutFromThePlan_data()
 {
     QTest::addColumn<QString>("theme");
     QTest::newRow("light") << "light";
@@ -65,7 +65,7 @@ void TstE2eWorkout::logAWorkoutFromThePlan_data()
         QTest::newRow("dark") << "dark";
 }
 
-void TstE2eWorkout::logAWorkoutFromThePlan()
+void TestE2eWorkout::logAWorkoutFromThePlan()
 {
     QFETCH(QString, theme);
     AppOptions options;
@@ -154,5 +154,5 @@ void TstE2eWorkout::logAWorkoutFromThePlan()
              1200.0);
 }
 
-QTEST_GUILESS_MAIN(TstE2eWorkout)
+QTEST_GUILESS_MAIN(TestE2eWorkout)
 #include "tst_e2e_workout.moc"

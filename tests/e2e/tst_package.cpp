@@ -48,7 +48,7 @@ const QString kGenerated = QStringLiteral(LIFTORA_BUILD_DIR "/packaging/");
 
 } // namespace
 
-class TstPackage : public QObject {
+class TestPackage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -66,7 +66,7 @@ private:
     QString m_cpackFailure;
 };
 
-void TstPackage::initTestCase()
+void TestPackage::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     const QString cpack = tool("cpack");
@@ -93,7 +93,7 @@ void TstPackage::initTestCase()
         QFAIL(qPrintable(m_cpackFailure));                                                         \
     }
 
-void TstPackage::desktopEntryIsValid()
+void TestPackage::desktopEntryIsValid()
 {
     const QString validator = tool("desktop-file-validate");
     SKIP_WITHOUT(validator, "desktop-file-validate", "desktop-file-utils");
@@ -101,7 +101,7 @@ void TstPackage::desktopEntryIsValid()
     QVERIFY2(result.finished && result.exitCode == 0 && result.output.trimmed().isEmpty(), qPrintable(result.output));
 }
 
-void TstPackage::metainfoIsValid()
+void TestPackage::metainfoIsValid()
 {
     const QString appstream = tool("appstreamcli");
     SKIP_WITHOUT(appstream, "appstreamcli", "appstream");
@@ -110,7 +110,7 @@ void TstPackage::metainfoIsValid()
     QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.output));
 }
 
-void TstPackage::packageHoldsTheExpectedFiles()
+void TestPackage::packageHoldsTheExpectedFiles()
 {
     REQUIRE_PACKAGE();
     const QString id = QStringLiteral(LIFTORA_EXPECTED_APP_ID);
@@ -144,7 +144,7 @@ void TstPackage::packageHoldsTheExpectedFiles()
     QCOMPARE(files, expected);
 }
 
-void TstPackage::packageNamesItsDependencies()
+void TestPackage::packageNamesItsDependencies()
 {
     REQUIRE_PACKAGE();
     const auto field = [&](const char *name) {
@@ -160,7 +160,7 @@ void TstPackage::packageNamesItsDependencies()
         QVERIFY2(depends.contains(QLatin1String(package)), qPrintable(package + QStringLiteral(" not in ") + depends));
 }
 
-void TstPackage::lintianFindsNoErrorAndEveryWarningIsExplained()
+void TestPackage::lintianFindsNoErrorAndEveryWarningIsExplained()
 {
     REQUIRE_PACKAGE();
     const QString lintian = tool("lintian");
@@ -184,7 +184,7 @@ void TstPackage::lintianFindsNoErrorAndEveryWarningIsExplained()
                                                + result.output));
 }
 
-void TstPackage::packagedAppStartsFromTheUnpackedTree()
+void TestPackage::packagedAppStartsFromTheUnpackedTree()
 {
     REQUIRE_PACKAGE();
     const QString root = QDir(m_dir.path()).filePath(QStringLiteral("root"));
@@ -202,5 +202,5 @@ void TstPackage::packagedAppStartsFromTheUnpackedTree()
     QVERIFY2(report.fault().isEmpty(), qPrintable(report.describe()));
 }
 
-QTEST_GUILESS_MAIN(TstPackage)
+QTEST_GUILESS_MAIN(TestPackage)
 #include "tst_package.moc"

@@ -108,11 +108,20 @@ for f in "${qml_files[@]}"; do
     to=${type_layer[$name]:-}
     allowed "$from" "$to" || report "$f" "$line" "$from" "$to" "QML type $name"
   done < <(sed -E 's://.*$::' "$f" | grep -noE '(^|[^A-Za-z0-9_.])[A-Z][A-Za-z0-9_]*[[:space:]]*(\{|\.[a-pr-zA-Z_])' | sed -E 's/:[^A-Z]*/:/')
-  # A feature's own QML module ("import Liftora.Workout").
+  # A layer's QML module: "import Liftora.features.workout" (its folder), "import Liftora.core",
+  # "import Liftora.catalogue", or a feature by name ("import Liftora.Workout").
   while IFS=: read -r line module; do
-    to="features/$(echo "${module#Liftora.}" | tr '[:upper:]' '[:lower:]')"
+    case $module in
+      Liftora.features.*) to="features/${module#Liftora.features.}"; to=${to%%.*} ;;
+      Liftora.core | Liftora.catalogue) to=${module#Liftora.} ;;
+      *) to="features/$(echo "${module#Liftora.}" | tr '[:upper:]' '[:lower:]')" ;;
+    esac
     allowed "$from" "$to" || report "$f" "$line" "$from" "$to" "import $module"
-  done < <(grep -noE '^[[:space:]]*import[[:space:]]+Liftora\.[A-Za-z]+' "$f" | sed -E 's/:[[:space:]]*import[[:space:]]+/:/')
+  done < <(grep -noE '^[[:space:]]*import[[:space:]]+Liftora\.[A-Za-z.]+' "$f" | sed -E 's/:[[:space:]]*import[[:space:]]+/:/')
+  # The bare "import Liftora" is the app's module, which imports every layer.
+  while IFS=: read -r line _; do
+    allowed "$from" app || report "$f" "$line" "$from" app "import Liftora"
+  done < <(grep -nE '^[[:space:]]*import[[:space:]]+Liftora[[:space:]]*(//.*)?$' "$f")
   check_addresses "$f" "$from"
 done
 

@@ -80,6 +80,14 @@ echo lcov >"$work/absent"
 run --test
 expect "--test: lcov for the coverage report" "apt-get install .*lcov"
 expect "--test again: npm ci only when the lock file changed" ! "npm ci"
+echo python3-pyatspi >"$work/absent"
+: >"$work/calls"
+run --test
+expect "--test: pyatspi for the accessibility tree walk" "apt-get install .*python3-pyatspi"
+echo python3-pyatspi >"$work/absent"
+: >"$work/calls"
+run
+expect "running needs no pyatspi" ! "python3-pyatspi"
 
 setup
 rm "$work/bin/npm" "$work/bin/node"

@@ -8,11 +8,16 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
@@ -114,9 +119,10 @@ Json exerciseRow(const QString &id, const QString &name, std::optional<qint64> u
 
 } // namespace
 
-class BackupTest : public QObject {
+class TestBackup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -132,6 +138,8 @@ private Q_SLOTS:
     void photoPathsAreCheckedOnRestore();
     void formatOneDistancesMoveOutOfReps_data();
     void formatOneDistancesMoveOutOfReps();
+    void aLargeBackupRestores();
+    void aRestoreCutShortLeavesTheOldStore();
 
 private:
     // Rows in all ten tables: live and soft-deleted, synchronised and not, empty optionals,
@@ -144,25 +152,53 @@ private:
     AppDatabase *m_db = nullptr;
 };
 
-void BackupTest::init()
+// The suite started again as the process that a restore runs in, for the test that ends it
+// part-way (LIFTORA_RESTORE_CHILD: the store's path and the file's, one per line).
+void TestBackup::initTestCase()
+{
+    const QString child = qEnvironmentVariable("LIFTORA_RESTORE_CHILD");
+    if (child.isEmpty())
+        return;
+    const QStringList paths = child.split(u'\n');
+    AppDatabase db(paths.at(0));
+    auto progress = std::make_shared<std::atomic<int>>(0);
+    QTimer watch;
+    bool told = false;
+    connect(&watch, &QTimer::timeout, &watch, [&] {
+        // Rows are being written inside the transaction.
+        if (!told && progress->load() > 300) {
+            told = true;
+            std::fputs("writing\n", stdout);
+            std::fflush(stdout);
+        }
+    });
+    watch.start(1);
+    await(transfer::restoreBackup(&db, paths.at(1), progress), 120000);
+    std::fputs("done\n", stdout);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+void TestBackup::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_scope = test::makeScope({m_dir->path()});
     m_db = m_scope->databaseProvider();
 }
 
-void BackupTest::cleanup()
+void TestBackup::cleanup()
 {
     m_scope.reset();
     m_dir.reset();
 }
 
-void BackupTest::fillStore()
+void TestBackup::fillStore()
 {
     put(m_db, Phase{"ph-1", "Standard", 0xFF00D9FF, 0, at(0), at(10), true, false});
     put(m_db, Phase{"ph-2", "Kraft \"schwer\"", std::nullopt, 1, at(1), at(11), false, true});
     put(m_db, ExerciseTag{"tag-1", "Oberkörper", 0xFFEF4444, at(2), at(12), false, false});
-    put(m_db, Exercise{"ex-1", "Bankdrücken", "Flach\nmit Pause, \"eng\"\t\\ \x01", "reps", "weight", "/home/u/p.jpg", false,
+    // Control characters the file must escape: a description holds line breaks only, a note anything.
+    put(m_db, Exercise{"ex-1", "Bankdrücken", "Flach\nmit Pause, \"eng\" \\", "reps", "weight", "/home/u/p.jpg", false,
                        at(3), at(13), false, false, "lib-bench-press"});
     put(m_db, Exercise{"ex-2", QString(100, u'ж'), std::nullopt, "timer", "none", std::nullopt, true, at(4), at(14),
                        true, true});
@@ -173,7 +209,7 @@ void BackupTest::fillStore()
     put(m_db, ExercisePhaseSet{"set-2", "cf-1", 2, "rest", std::nullopt, 90, 0.25, std::nullopt, std::nullopt, at(7),
                                at(18), true, true});
     put(m_db, WorkoutPlan{"pl-1", "Push", "Montag", at(8), at(19), false, false});
-    put(m_db, WorkoutPlanExercise{"pe-1", "pl-1", "ex-1", 0, 3, 8, 120, "langsam"});
+    put(m_db, WorkoutPlanExercise{"pe-1", "pl-1", "ex-1", 0, 3, 8, 120, "langsam\t\\ \x01"});
     put(m_db, WorkoutSession{"ws-1", "pl-1", "Push", at(100), at(3700), "gut 💪", false, false});
     // Before 1970 and on a leap day: the hand-written date text must get both right.
     put(m_db, WorkoutSession{"ws-2", std::nullopt, std::nullopt, fromUnixSeconds(-1), fromUnixSeconds(951782400),
@@ -185,7 +221,7 @@ void BackupTest::fillStore()
     put(m_db, WorkoutSet{"wset-2", "ws-1", "ex-2", 1, std::nullopt, std::nullopt, 45, std::nullopt, "links"});
 }
 
-void BackupTest::roundTripOfAFullStore()
+void TestBackup::roundTripOfAFullStore()
 {
     fillStore();
     const QStringList before = everything(m_db);
@@ -228,7 +264,7 @@ void BackupTest::roundTripOfAFullStore()
     QCOMPARE(everything(m_db), expected);
 }
 
-void BackupTest::mergeRules_data()
+void TestBackup::mergeRules_data()
 {
     QTest::addColumn<bool>("stored");          // the store holds ex-1 (updated at 100, synchronised)
     QTest::addColumn<bool>("storedDeleted");
@@ -251,7 +287,7 @@ void BackupTest::mergeRules_data()
     QTest::newRow("no updated_at: kept") << true << false << none << false << "kept" << "Stored" << false << true;
 }
 
-void BackupTest::mergeRules()
+void TestBackup::mergeRules()
 {
     QFETCH(bool, stored);
     QFETCH(bool, storedDeleted);
@@ -308,7 +344,7 @@ void BackupTest::mergeRules()
     }
 }
 
-void BackupTest::badFilesLeaveTheStoreUnchanged_data()
+void TestBackup::badFilesLeaveTheStoreUnchanged_data()
 {
     QTest::addColumn<QByteArray>("content"); // "<dir>", "<missing>", "<huge>": no file of that content
     QTest::addColumn<QString>("message");    // a part of the message; %1 is the file's path
@@ -392,11 +428,26 @@ void BackupTest::badFilesLeaveTheStoreUnchanged_data()
         << QStringLiteral("exercise_phase_config_id \"%2\" names no row").arg(shown);
     QTest::newRow("not a regular file") << QByteArray("<dir>") << "\"%1\" is not a regular file.";
     QTest::newRow("file gone") << QByteArray("<missing>") << "The file \"%1\" does not exist.";
-    QTest::newRow("over 200 MB") << QByteArray("<huge>")
-                                 << "The file \"%1\" is larger than 200 MB and was not read: a Liftora backup is never that large.";
+    QTest::newRow("over 16 GB") << QByteArray("<huge>")
+                                << "The file \"%1\" is larger than 16 GB and was not read: a Liftora backup is never that large.";
+    // The parser holds one row at a time: one beyond any a backup holds is not read to its end.
+    QTest::newRow("row over 32 MB")
+        << doc({{"phases", Json::array({with(phase, "name", std::string(33 << 20, 'x'))})}})
+        << "is not a Liftora backup: it holds a row or value of more than 32 MB, larger than any a backup holds";
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << "The file \"%1\" is not a Liftora backup: it is not a JSON object.";
+    QTest::newRow("table not a list") << doc({{"phases", Json::object()}})
+                                      << "Table \"phases\" of the backup \"%1\" is not a list of rows.";
+    QTest::newRow("row not an object") << doc({{"phases", Json::array({phase, 7})}})
+                                       << "Row 2 of table \"phases\" is not an object.";
+    // A file's last row breaks a check after the others were written: all of them go again.
+    QTest::newRow("bad row after written rows")
+        << doc({{"phases", Json::array({phase, with(phase, "id", "ph-2"), with(with(phase, "id", "ph-3"), "name", "")})}})
+        << "Row 3 of table \"phases\" (id \"ph-3\"): name: Must be at least 1 character long.";
+    QTest::newRow("cut short") << doc({{"phases", Json::array({phase})}}).chopped(3)
+                               << "The file \"%1\" is not a Liftora backup: it is not JSON (error at byte ";
 }
 
-void BackupTest::badFilesLeaveTheStoreUnchanged()
+void TestBackup::badFilesLeaveTheStoreUnchanged()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
@@ -421,7 +472,7 @@ void BackupTest::badFilesLeaveTheStoreUnchanged()
     QCOMPARE(everything(m_db), before);
 }
 
-void BackupTest::exportOverwritesOnlyEarlierBackups_data()
+void TestBackup::exportOverwritesOnlyEarlierBackups_data()
 {
     QTest::addColumn<QByteArray>("existing"); // empty: no file; "<dir>": a folder
     QTest::addColumn<bool>("asked");          // the user confirmed replacing it
@@ -436,7 +487,7 @@ void BackupTest::exportOverwritesOnlyEarlierBackups_data()
     QTest::newRow("a folder") << QByteArray("<dir>") << true << "\"%1\" exists and is not a regular file; nothing was written.";
 }
 
-void BackupTest::exportOverwritesOnlyEarlierBackups()
+void TestBackup::exportOverwritesOnlyEarlierBackups()
 {
     QFETCH(QByteArray, existing);
     QFETCH(bool, asked);
@@ -469,14 +520,14 @@ void BackupTest::exportOverwritesOnlyEarlierBackups()
              existing == "<dir>" ? 0 : 1);
 }
 
-void BackupTest::backToTheBackup_data()
+void TestBackup::backToTheBackup_data()
 {
     QTest::addColumn<bool>("removeNewer");
     QTest::newRow("what was added since stays") << false;
     QTest::newRow("what was added since goes") << true;
 }
 
-void BackupTest::backToTheBackup()
+void TestBackup::backToTheBackup()
 {
     QFETCH(bool, removeNewer);
     fillStore();
@@ -554,7 +605,7 @@ void BackupTest::backToTheBackup()
 }
 
 // A backup can name anything as a photo: a named pipe there would hang the form that shows it.
-void BackupTest::photoPathsAreCheckedOnRestore()
+void TestBackup::photoPathsAreCheckedOnRestore()
 {
 #if !defined(Q_OS_UNIX)
     QSKIP("Named pipes of this form are POSIX");
@@ -582,7 +633,7 @@ void BackupTest::photoPathsAreCheckedOnRestore()
 #endif
 }
 
-void BackupTest::formatOneDistancesMoveOutOfReps_data()
+void TestBackup::formatOneDistancesMoveOutOfReps_data()
 {
     QTest::addColumn<int>("version");
     QTest::addColumn<std::optional<qint64>>("reps");
@@ -591,7 +642,7 @@ void BackupTest::formatOneDistancesMoveOutOfReps_data()
     QTest::newRow("format 2 means what it says") << 2 << std::optional<qint64>(5000) << std::optional<double>();
 }
 
-void BackupTest::formatOneDistancesMoveOutOfReps()
+void TestBackup::formatOneDistancesMoveOutOfReps()
 {
     QFETCH(int, version);
     QFETCH(std::optional<qint64>, reps);
@@ -617,6 +668,80 @@ void BackupTest::formatOneDistancesMoveOutOfReps()
     QCOMPARE(sets[1].distanceMeters, std::optional<double>());
 }
 
-QTEST_GUILESS_MAIN(BackupTest)
+// What the app writes it reads back, at any size: a file far above the few MB of a typical store
+// (and above the 200 MB an earlier version refused) restores whole.
+void TestBackup::aLargeBackupRestores()
+{
+    const int exercises = 210;
+    const QString description(1 << 20, u'd');
+    await(finished(m_db->call<bool>([&](Connection &c) {
+        c.atomicTransaction([&] {
+            for (int i = 0; i < exercises; ++i)
+                c.insert(Exercise{QStringLiteral("ex-%1").arg(i), QStringLiteral("Übung %1").arg(i), description, "reps",
+                                  "weight", std::nullopt, false, at(i), at(i), false, false}
+                             .toCompanion());
+        });
+        return true;
+    })));
+    const QString file = path(QStringLiteral("large.liftora.json"));
+    const int slow = 120000;
+    QCOMPARE(await(transfer::exportBackup(m_db, file, transfer::Overwrite::backupsOnly), slow).rows, qint64(exercises));
+    QVERIFY(QFileInfo(file).size() > 200LL * 1024 * 1024);
+    await(m_db->wipeAllUserData());
 
+    QCOMPARE(await(transfer::restoreBackup(m_db, file), slow).added, qint64(exercises));
+    const QList<Exercise> rows = allRows<Exercise>(m_db);
+    QCOMPARE(rows.size(), exercises);
+    QVERIFY(std::all_of(rows.begin(), rows.end(), [&](const Exercise &e) { return e.description == description; }));
+}
+
+// A restore ended part-way (the process killed while it writes) leaves the store as it was:
+// the old rows, never some of the file's among them.
+void TestBackup::aRestoreCutShortLeavesTheOldStore()
+{
+    const QString store = path(QStringLiteral("cut.sqlite"));
+    {
+        AppDatabase db(store);
+        put(&db, Exercise{"ex-old", "Alt", std::nullopt, "reps", "weight", std::nullopt, false, at(1), at(1), false, false});
+    }
+    const int rows = 60000;
+    const QString file = path(QStringLiteral("many.liftora.json"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(R"({"format": "liftora-backup", "format_version": 1, "tables": {"exercises": [)");
+        for (int i = 0; i < rows; ++i)
+            out.write(QByteArray::fromStdString((i ? "," : "") + exerciseRow(QStringLiteral("ex-%1").arg(i),
+                                                                                QStringLiteral("Neu %1").arg(i), 5)
+                                                                         .dump()));
+        out.write("]}}");
+    }
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LIFTORA_RESTORE_CHILD"), store + u'\n' + file);
+    child.setProcessEnvironment(environment);
+    // The first thing it runs is initTestCase(), which restores and ends there.
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("roundTripOfAFullStore")});
+    QByteArray said;
+    QVERIFY(test::waitUntil(
+        [&] {
+            said += child.readAllStandardOutput();
+            return said.contains("writing") || said.contains("done") || child.state() == QProcess::NotRunning;
+        },
+        60000));
+    QVERIFY2(said.contains("writing"), said.constData());
+    child.kill();
+    QVERIFY(child.waitForFinished(10000));
+
+    AppDatabase db(store);
+    const QList<Exercise> after = allRows<Exercise>(&db);
+    // Finished before the kill: all of the file's rows; otherwise none of them.
+    if (!said.contains("done"))
+        QVERIFY2(after.size() == 1 || after.size() == rows + 1, qPrintable(QString::number(after.size())));
+    if (after.size() == 1)
+        QCOMPARE(after.first().id, QStringLiteral("ex-old"));
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
 #include "tst_backup.moc"

@@ -44,7 +44,7 @@ struct TagRow {
 
 } // namespace
 
-class DatabaseInitializerTest : public QObject {
+class TestDatabaseInitializer : public QObject {
     Q_OBJECT
 
 private slots:
@@ -100,20 +100,20 @@ private:
     std::unique_ptr<AppDatabase> m_db;
 };
 
-void DatabaseInitializerTest::init()
+void TestDatabaseInitializer::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_db = std::make_unique<AppDatabase>(storePath());
 }
 
-void DatabaseInitializerTest::cleanup()
+void TestDatabaseInitializer::cleanup()
 {
     m_db.reset();
     m_dir.reset();
 }
 
-void DatabaseInitializerTest::firstStartSeedsPhaseAndTagsOnce()
+void TestDatabaseInitializer::firstStartSeedsPhaseAndTagsOnce()
 {
     initialize();
 
@@ -139,7 +139,7 @@ void DatabaseInitializerTest::firstStartSeedsPhaseAndTagsOnce()
     QCOMPARE(count("SELECT COUNT(*) FROM exercise_tags"), qint64(7));
 }
 
-void DatabaseInitializerTest::deletedTagsAreSeededAgain()
+void TestDatabaseInitializer::deletedTagsAreSeededAgain()
 {
     initialize();
     QSet<QString> oldIds;
@@ -164,7 +164,7 @@ void DatabaseInitializerTest::deletedTagsAreSeededAgain()
     QCOMPARE(count("SELECT COUNT(*) FROM phases"), qint64(1));
 }
 
-void DatabaseInitializerTest::seededRowsAreRememberedUntilTheSyncSettlesThem()
+void TestDatabaseInitializer::seededRowsAreRememberedUntilTheSyncSettlesThem()
 {
     SettingsPreferencesStore preferences(m_dir->filePath(QStringLiteral("preferences.ini")));
     const auto seed = [&] {
@@ -199,7 +199,7 @@ void DatabaseInitializerTest::seededRowsAreRememberedUntilTheSyncSettlesThem()
     QVERIFY(!preferences.get(kSeededDefaultsKey).has_value());
 }
 
-void DatabaseInitializerTest::eachStepLooksAtItsOwnLiveRows_data()
+void TestDatabaseInitializer::eachStepLooksAtItsOwnLiveRows_data()
 {
     QTest::addColumn<bool>("livePhase");
     QTest::addColumn<bool>("deletedPhase");
@@ -217,7 +217,7 @@ void DatabaseInitializerTest::eachStepLooksAtItsOwnLiveRows_data()
         << false << true << true << QStringList{QStringLiteral("Standard")} << 1;
 }
 
-void DatabaseInitializerTest::eachStepLooksAtItsOwnLiveRows()
+void TestDatabaseInitializer::eachStepLooksAtItsOwnLiveRows()
 {
     QFETCH(bool, livePhase);
     QFETCH(bool, deletedPhase);
@@ -248,7 +248,7 @@ void DatabaseInitializerTest::eachStepLooksAtItsOwnLiveRows()
     QCOMPARE(await(m_db->getAllTags()).size(), liveTagsAfter);
 }
 
-void DatabaseInitializerTest::aSeedCutShortLeavesNoDefaults()
+void TestDatabaseInitializer::aSeedCutShortLeavesNoDefaults()
 {
     // The store refuses the fourth tag, as a start ended at that moment would leave it.
     await(finished<int>(m_db->call<int>([](Connection &c) {
@@ -270,7 +270,7 @@ void DatabaseInitializerTest::aSeedCutShortLeavesNoDefaults()
     QCOMPARE(loadSeededDefaults(&preferences).tagIds.size(), 7);
 }
 
-void DatabaseInitializerTest::aCutSeedOfAnEarlierVersionIsCompleted_data()
+void TestDatabaseInitializer::aCutSeedOfAnEarlierVersionIsCompleted_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("remembered");
@@ -290,7 +290,7 @@ void DatabaseInitializerTest::aCutSeedOfAnEarlierVersionIsCompleted_data()
     QTest::newRow("settled with an account: left alone") << QString() << false << cut;
 }
 
-void DatabaseInitializerTest::aCutSeedOfAnEarlierVersionIsCompleted()
+void TestDatabaseInitializer::aCutSeedOfAnEarlierVersionIsCompleted()
 {
     QFETCH(QString, change);
     QFETCH(bool, remembered);
@@ -323,7 +323,7 @@ void DatabaseInitializerTest::aCutSeedOfAnEarlierVersionIsCompleted()
         QCOMPARE(loadSeededDefaults(&preferences).tagIds.size(), 7); // all wait to be settled
 }
 
-void DatabaseInitializerTest::providerRunsTheInitializer_data()
+void TestDatabaseInitializer::providerRunsTheInitializer_data()
 {
     QTest::addColumn<bool>("openable");
     QTest::addColumn<DatabaseInitializer::State>("expected");
@@ -331,7 +331,7 @@ void DatabaseInitializerTest::providerRunsTheInitializer_data()
     QTest::newRow("store that cannot be opened") << false << DatabaseInitializer::State::Failed;
 }
 
-void DatabaseInitializerTest::providerRunsTheInitializer()
+void TestDatabaseInitializer::providerRunsTheInitializer()
 {
     QFETCH(bool, openable);
     QFETCH(DatabaseInitializer::State, expected);
@@ -366,5 +366,5 @@ void DatabaseInitializerTest::providerRunsTheInitializer()
     }
 }
 
-QTEST_GUILESS_MAIN(DatabaseInitializerTest)
+QTEST_GUILESS_MAIN(TestDatabaseInitializer)
 #include "tst_database_initializer.moc"

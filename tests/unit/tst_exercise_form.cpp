@@ -138,6 +138,7 @@ private Q_SLOTS:
     void copyAndPasteThroughActions();
     void copyAndPasteButtons();
     void saveWritesTheFormAndClosesIt();
+    void saveTakesControlCharactersOut();
     void fieldsGivenRightAfterOpeningAreSaved();
     void emptyOrLongNameKeepsTheFormOpen();
     void editingLoadsTagsAndReplacesThem();
@@ -563,6 +564,18 @@ void TestExerciseForm::copyAndPasteButtons()
     m_form->selectPhase(m_phaseA);
     QVERIFY(!m_form->copyEnabled());
     QVERIFY(!m_form->pasteEnabled());
+}
+
+void TestExerciseForm::saveTakesControlCharactersOut()
+{
+    // A tab pasted into the name would break look-ups by name; the description keeps its lines.
+    addSets(0);
+    m_form->setName(QStringLiteral("Kreuzheben\t\t\t"));
+    m_form->setDescription(QStringLiteral("Langsam\tab\nund tief"));
+    QVERIFY(run(QStringLiteral("exercise_form.save")).is_null());
+    const auto row = test::await(m_db->getExerciseById(m_form->exerciseId()));
+    QCOMPARE(row->name, QStringLiteral("Kreuzheben"));
+    QCOMPARE(row->description, std::optional<QString>(QStringLiteral("Langsam ab\nund tief")));
 }
 
 void TestExerciseForm::saveWritesTheFormAndClosesIt()

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void cleanup();
     void modelAppliesDifferences_data();
     void modelAppliesDifferences();
+    void aSearchOfManyRunsIsOneReset();
     void typeSymbols_data();
     void typeSymbols();
     void photoOnlyFromARegularFile_data();
@@ -125,6 +126,14 @@ void TestExercisesScreen::modelAppliesDifferences_data()
     QTest::newRow("two swap, one added, one gone") << "a b c d e" << "a d c b f";
     QTest::newRow("everything at once") << "a b c d" << "e d* b x";
     QTest::newRow("emptied") << "a b" << "";
+    // A search narrows and widens the list without moving a row: every run of hidden or shown
+    // rows, at the start, in between and at the end, is one range.
+    QTest::newRow("search narrows") << "a b c d e f g h" << "b e f h";
+    QTest::newRow("search narrows to one") << "a b c d e" << "c";
+    QTest::newRow("search widens") << "b e f h" << "a b c d e f g h i";
+    QTest::newRow("search cleared") << "c" << "a b c d e";
+    QTest::newRow("search changed") << "a c e g" << "b c d g h";
+    QTest::newRow("search changed, a row renamed") << "a c e g" << "b c* g h";
 }
 
 void TestExercisesScreen::modelAppliesDifferences()
@@ -138,11 +147,59 @@ void TestExercisesScreen::modelAppliesDifferences()
     const qsizetype keptAt = model.rows().indexOf(exercise(QStringLiteral("b"), QStringLiteral("b")));
     const QPersistentModelIndex kept = keptAt >= 0 ? QPersistentModelIndex(model.index(int(keptAt))) : QPersistentModelIndex();
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    // What a view sees: each signal replayed on a copy, reading the rows as they are at that moment.
+    QStringList seen;
+    const auto shown = [&](int row) {
+        return model.index(row).data(ExerciseListModel::IdRole).toString() + u':' +
+               model.index(row).data(ExerciseListModel::NameRole).toString();
+    };
+    for (int row = 0; row < model.rowCount(); ++row)
+        seen << shown(row);
+    connect(&model, &QAbstractItemModel::rowsInserted, &model, [&](const QModelIndex &, int first, int last) {
+        for (int row = first; row <= last; ++row)
+            seen.insert(row, shown(row));
+    });
+    connect(&model, &QAbstractItemModel::rowsRemoved, &model,
+            [&](const QModelIndex &, int first, int last) { seen.remove(first, last - first + 1); });
+    connect(&model, &QAbstractItemModel::rowsMoved, &model, [&](const QModelIndex &, int first, int, const QModelIndex &, int to) {
+        seen.move(first, to > first ? to - 1 : to);
+    });
+    connect(&model, &QAbstractItemModel::dataChanged, &model, [&](const QModelIndex &from, const QModelIndex &to) {
+        for (int row = from.row(); row <= to.row(); ++row)
+            seen[row] = shown(row);
+    });
     model.apply(fromIds(after));
     QCOMPARE(model.rows(), fromIds(after));
+    QStringList expected;
+    for (const db::Exercise &e : fromIds(after))
+        expected << e.id + u':' + e.name;
+    QCOMPARE(seen, expected);
     QCOMPARE(resets.count(), 0);
     if (kept.isValid() || fromIds(after).contains(exercise(QStringLiteral("b"), QStringLiteral("b"))))
         QCOMPARE(kept.data(ExerciseListModel::IdRole).toString(), keptAt >= 0 ? QStringLiteral("b") : QString());
+}
+
+// Every other row of many hidden: as ranges a view would spend the square of their number.
+void TestExercisesScreen::aSearchOfManyRunsIsOneReset()
+{
+    QStringList all;
+    QStringList everyOther;
+    for (int i = 0; i < 4 * int(ExerciseListModel::kMaxRanges); ++i) {
+        all << QStringLiteral("r%1").arg(i, 4, 10, QLatin1Char('0'));
+        if (i % 2 == 0)
+            everyOther << all.last();
+    }
+    ExerciseListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.apply(fromIds(all.join(u' ')));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+    model.apply(fromIds(everyOther.join(u' ')));
+    QCOMPARE(model.rows(), fromIds(everyOther.join(u' ')));
+    model.apply(fromIds(all.join(u' ')));
+    QCOMPARE(model.rows(), fromIds(all.join(u' ')));
+    QCOMPARE(resets.count(), 2);
+    QCOMPARE(removals.count(), 0);
 }
 
 void TestExercisesScreen::typeSymbols_data()

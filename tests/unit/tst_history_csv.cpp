@@ -41,7 +41,7 @@ QString errorOf(const std::function<void()> &fn)
 
 } // namespace
 
-class HistoryCsvTest : public QObject {
+class TestHistoryCsv : public QObject {
     Q_OBJECT
 
 private slots:
@@ -111,7 +111,7 @@ private:
     std::unique_ptr<AppDatabase> m_db;
 };
 
-void HistoryCsvTest::init()
+void TestHistoryCsv::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -119,13 +119,13 @@ void HistoryCsvTest::init()
     await(m_db->insertPhase(companions::phase({}, QStringLiteral("Standard"), std::nullopt, 0)));
 }
 
-void HistoryCsvTest::cleanup()
+void TestHistoryCsv::cleanup()
 {
     m_db.reset();
     m_dir.reset();
 }
 
-void HistoryCsvTest::quotingSurvivesARoundTrip_data()
+void TestHistoryCsv::quotingSurvivesARoundTrip_data()
 {
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("plain") << QStringList{QStringLiteral("Bench Press"), QStringLiteral("60")};
@@ -138,7 +138,7 @@ void HistoryCsvTest::quotingSurvivesARoundTrip_data()
     QTest::newRow("umlauts") << QStringList{QStringLiteral("Kniebeuge – tief, „schwer“"), QStringLiteral("ß")};
 }
 
-void HistoryCsvTest::quotingSurvivesARoundTrip()
+void TestHistoryCsv::quotingSurvivesARoundTrip()
 {
     QFETCH(QStringList, fields);
     const QString text = csv::line({QStringLiteral("first")}) + csv::line(fields) + csv::line({QStringLiteral("last")});
@@ -148,7 +148,7 @@ void HistoryCsvTest::quotingSurvivesARoundTrip()
     QCOMPARE(records[2].fields, QStringList{QStringLiteral("last")});
 }
 
-void HistoryCsvTest::recordsStartOnTheirLines()
+void TestHistoryCsv::recordsStartOnTheirLines()
 {
     // A BOM, LF and CRLF mixed, a quoted field spanning two lines, an empty line, no final break.
     const QString text = QStringLiteral("\uFEFFa,b\n\"x\ny\",2\r\n\r\nlast,3");
@@ -162,7 +162,7 @@ void HistoryCsvTest::recordsStartOnTheirLines()
              QStringLiteral("Exception: Line 2: a quoted field is not closed."));
 }
 
-void HistoryCsvTest::fieldForms_data()
+void TestHistoryCsv::fieldForms_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
@@ -221,7 +221,7 @@ void HistoryCsvTest::fieldForms_data()
     unit("furlong", "furlong", "");
 }
 
-void HistoryCsvTest::fieldForms()
+void TestHistoryCsv::fieldForms()
 {
     QFETCH(QString, kind);
     QFETCH(QString, text);
@@ -242,7 +242,7 @@ void HistoryCsvTest::fieldForms()
     QCOMPARE(got, expected);
 }
 
-void HistoryCsvTest::columnsAreFoundByName_data()
+void TestHistoryCsv::columnsAreFoundByName_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("expected"); // exercise|reps|kg|metres|seconds, or the failure
@@ -264,7 +264,7 @@ void HistoryCsvTest::columnsAreFoundByName_data()
         << QStringLiteral("Exception: The file is not a history CSV: the column \"Exercise Name\" is missing.");
 }
 
-void HistoryCsvTest::columnsAreFoundByName()
+void TestHistoryCsv::columnsAreFoundByName()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, expected);
@@ -283,7 +283,7 @@ void HistoryCsvTest::columnsAreFoundByName()
     QCOMPARE(got, expected);
 }
 
-void HistoryCsvTest::previewCountsTheFileAndNamesNewExercises()
+void TestHistoryCsv::previewCountsTheFileAndNamesNewExercises()
 {
     // The catalogue's spelling differs in case and blanks: still the same exercise.
     addExercise(QStringLiteral("Squat (Barbell)"));
@@ -305,7 +305,7 @@ void HistoryCsvTest::previewCountsTheFileAndNamesNewExercises()
     QCOMPARE(second.newExercises, (QStringList{QStringLiteral("Bench Press (Barbell)"), QStringLiteral("Cycling")}));
 }
 
-void HistoryCsvTest::unreadableLinesAreListedAndRefused()
+void TestHistoryCsv::unreadableLinesAreListedAndRefused()
 {
     const QStringList before = snapshot();
     const auto parsed = await(readHistoryCsv(fixture("bad_lines.csv")));
@@ -327,7 +327,7 @@ void HistoryCsvTest::unreadableLinesAreListedAndRefused()
     QCOMPARE(snapshot(), before);
 }
 
-void HistoryCsvTest::importStoresTheValuesAsTheWorkoutLogDoes()
+void TestHistoryCsv::importStoresTheValuesAsTheWorkoutLogDoes()
 {
     const QString squat = addExercise(QStringLiteral("Squat (Barbell)"));
     const HistoryImportResult result = importFile(fixture("common_layout.csv"));
@@ -371,7 +371,7 @@ void HistoryCsvTest::importStoresTheValuesAsTheWorkoutLogDoes()
     QVERIFY(await(m_db->getPhaseConfig(run->exercises[0].exercise.id, await(m_db->getAllPhases()).first().id)));
 }
 
-void HistoryCsvTest::secondImportAddsNothing()
+void TestHistoryCsv::secondImportAddsNothing()
 {
     QCOMPARE(importFile(fixture("common_layout.csv")).workoutsAdded, 3);
     const QStringList once = snapshot();
@@ -394,7 +394,7 @@ void HistoryCsvTest::secondImportAddsNothing()
     QCOMPARE(importFile(writeTemp(QStringLiteral("changed.csv"), changed)).workoutsAdded, 1);
 }
 
-void HistoryCsvTest::exportWritesTheCommonLayoutAndReadsBackTheSame()
+void TestHistoryCsv::exportWritesTheCommonLayoutAndReadsBackTheSame()
 {
     importFile(fixture("common_layout.csv"));
     // A set left unchecked is not part of the history.
@@ -410,9 +410,9 @@ void HistoryCsvTest::exportWritesTheCommonLayoutAndReadsBackTheSame()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Date,Workout Name,Duration,Exercise Name,Set Order,Weight,Weight Unit,"
-                             "Reps,Distance,Distance Unit,Seconds,Notes,Workout Notes\r\n"));
+                             "Reps,Distance,Distance Unit,Seconds,Notes,Workout Notes,Set Type,RPE\r\n"));
     QVERIFY2(bytes.contains("2024-03-05 18:30:00,Push Day,1h 5m,Bench Press (Barbell),2,62.5,kg,8,,,,"
-                            "\"Paused reps\r\nlast one \"\"grindy\"\"\",\"Felt strong, slept 8h\"\r\n"),
+                            "\"Paused reps\r\nlast one \"\"grindy\"\"\",\"Felt strong, slept 8h\",working,\r\n"),
              bytes.constData());
     QVERIFY(bytes.contains(",Push Up,1,,,15,"));
 
@@ -427,7 +427,7 @@ void HistoryCsvTest::exportWritesTheCommonLayoutAndReadsBackTheSame()
     QCOMPARE(again.readAll(), bytes);
 }
 
-void HistoryCsvTest::exportReplacesOnlyItsOwnEarlierFiles()
+void TestHistoryCsv::exportReplacesOnlyItsOwnEarlierFiles()
 {
     importFile(fixture("common_layout.csv"));
     const QString notes = writeTemp(QStringLiteral("notes.csv"), QByteArray("my,own\nfile,here\n"));
@@ -452,7 +452,7 @@ void HistoryCsvTest::exportReplacesOnlyItsOwnEarlierFiles()
              QStringLiteral("Exception: \"history.csv\" is not a full path of a file on this computer."));
 }
 
-void HistoryCsvTest::cancelLeavesTheStoreUnchanged()
+void TestHistoryCsv::cancelLeavesTheStoreUnchanged()
 {
     const QStringList before = snapshot();
     const auto parsed = await(readHistoryCsv(fixture("common_layout.csv")));
@@ -465,7 +465,7 @@ void HistoryCsvTest::cancelLeavesTheStoreUnchanged()
     QCOMPARE(snapshot(), before);
 }
 
-void HistoryCsvTest::badInputLeavesTheStoreUnchanged_data()
+void TestHistoryCsv::badInputLeavesTheStoreUnchanged_data()
 {
     QTest::addColumn<QString>("setup"); // how the file is made
     QTest::addColumn<QString>("expected");
@@ -473,14 +473,18 @@ void HistoryCsvTest::badInputLeavesTheStoreUnchanged_data()
     QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("Exception: \"%1\" is not a regular file.");
     QTest::newRow("pipe") << QStringLiteral("pipe") << QStringLiteral("Exception: \"%1\" is not a regular file.");
     QTest::newRow("over 200 MB") << QStringLiteral("huge")
-                                 << QStringLiteral("Exception: The file \"%1\" is larger than 200 MB; nothing was read.");
+                                 << QStringLiteral("Exception: The file \"%1\" is 200 MB, larger than the 200 MB an import reads; "
+                                                   "nothing was read.");
     QTest::newRow("empty") << QStringLiteral("empty") << QStringLiteral("Exception: The file is empty.");
     QTest::newRow("binary") << QStringLiteral("binary")
                             << QStringLiteral("Exception: The file is not a text file: it holds binary data (line 2).");
     QTest::newRow("not UTF-8") << QStringLiteral("latin1")
                                << QStringLiteral("Exception: The file is not UTF-8 text (line 2).");
     QTest::newRow("JSON") << QStringLiteral("json")
-                          << QStringLiteral("Exception: The file is not a history CSV: the column \"Date\" is missing.");
+                          << QStringLiteral("Exception: The file's header matches no layout Liftora reads. It reads the "
+                                            "exports of Strong, Hevy and FitNotes and its own history CSV (Date, Workout "
+                                            "Name, Duration, Exercise Name, Set Order, Weight, Weight Unit, Reps, "
+                                            "Distance, Distance Unit, Seconds, Notes, Workout Notes, Set Type, RPE).");
     QTest::newRow("open quote") << QStringLiteral("quote")
                                 << QStringLiteral("Exception: Line 3: a quoted field is not closed.");
     QTest::newRow("unreadable date") << QStringLiteral("date")
@@ -495,7 +499,7 @@ void HistoryCsvTest::badInputLeavesTheStoreUnchanged_data()
                                                  "imported. Line 2: The exercise name is longer than 100 characters.");
 }
 
-void HistoryCsvTest::badInputLeavesTheStoreUnchanged()
+void TestHistoryCsv::badInputLeavesTheStoreUnchanged()
 {
     QFETCH(QString, setup);
     QFETCH(QString, expected);
@@ -534,7 +538,7 @@ void HistoryCsvTest::badInputLeavesTheStoreUnchanged()
     QCOMPARE(snapshot(), before);
 }
 
-void HistoryCsvTest::formulaCellsAreProtected_data()
+void TestHistoryCsv::formulaCellsAreProtected_data()
 {
     QTest::addColumn<QString>("value"); // a name or note in the store
     QTest::addColumn<QString>("cell");  // as the export writes it
@@ -550,7 +554,7 @@ void HistoryCsvTest::formulaCellsAreProtected_data()
     QTest::newRow("formula sign inside") << QStringLiteral("Curl = 3x8") << QStringLiteral("Curl = 3x8");
 }
 
-void HistoryCsvTest::formulaCellsAreProtected()
+void TestHistoryCsv::formulaCellsAreProtected()
 {
     QFETCH(QString, value);
     QFETCH(QString, cell);
@@ -594,7 +598,7 @@ void HistoryCsvTest::formulaCellsAreProtected()
     QCOMPARE(other.workouts.first().sets.first().exerciseName, cell.trimmed());
 }
 
-void HistoryCsvTest::exportIsOwnerOnlyUnderAnyUmask()
+void TestHistoryCsv::exportIsOwnerOnlyUnderAnyUmask()
 {
     importFile(fixture("common_layout.csv"));
     const QString created = m_dir->filePath(QStringLiteral("new.csv"));
@@ -612,7 +616,7 @@ void HistoryCsvTest::exportIsOwnerOnlyUnderAnyUmask()
     }
 }
 
-void HistoryCsvTest::refusalsQuoteAShortValue_data()
+void TestHistoryCsv::refusalsQuoteAShortValue_data()
 {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("reason"); // %1: the value as shown
@@ -627,7 +631,7 @@ void HistoryCsvTest::refusalsQuoteAShortValue_data()
     QTest::newRow("duration") << QStringLiteral("Duration") << QStringLiteral("The duration \"%1\" cannot be read.");
 }
 
-void HistoryCsvTest::refusalsQuoteAShortValue()
+void TestHistoryCsv::refusalsQuoteAShortValue()
 {
     QFETCH(QString, column);
     QFETCH(QString, reason);
@@ -656,7 +660,7 @@ void HistoryCsvTest::refusalsQuoteAShortValue()
     QCOMPARE(missing, QStringLiteral("Exception: The file \"%1\" does not exist.").arg(shownValue(path)));
 }
 
-void HistoryCsvTest::longTextsRefuseTheirLine()
+void TestHistoryCsv::longTextsRefuseTheirLine()
 {
     const QString longest(kMaxImportedText, u'n');
     const QString over = longest + QLatin1Char('!');
@@ -678,5 +682,5 @@ void HistoryCsvTest::longTextsRefuseTheirLine()
              (QList<LineProblem>{{2, QStringLiteral("The workout name is longer than 10000 characters.")}}));
 }
 
-QTEST_GUILESS_MAIN(HistoryCsvTest)
+QTEST_GUILESS_MAIN(TestHistoryCsv)
 #include "tst_history_csv.moc"

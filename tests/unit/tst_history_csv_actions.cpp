@@ -15,6 +15,10 @@
 #include "test_support.h"
 
 #include <QFile>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <cmath>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,13 +28,18 @@ using liftora::test::await;
 
 namespace {
 
+// What a file of no known layout is refused with.
+const QString kNoLayout = QStringLiteral(
+    "The file's header matches no layout Liftora reads. It reads the exports of Strong, Hevy and FitNotes and its own history CSV (Date, Workout Name, Duration, Exercise Name, Set Order, Weight, Weight Unit, Reps, Distance, Distance Unit, Seconds, Notes, Workout Notes, Set Type, RPE).");
+
+
 QString fixture(const char *name) { return QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/") + QLatin1String(name); }
 
 McpJson json(const QString &text) { return McpJson::parse(text.toStdString()); }
 
 } // namespace
 
-class HistoryCsvActionsTest : public QObject {
+class TestHistoryCsvActions : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -42,7 +51,8 @@ private slots:
     void failures_data();
     void failures();
     void importDialogPreviewsThenImports();
-    void importDialogRefusesUnreadableLines();
+    void importDialogOffersTheReadableWorkouts();
+    void importDialogAsksTheUnitsAFileLeavesOpen();
     void closingTheDialogDuringTheImportCancelsIt();
     void unreadableFileAndExportAreNotices();
     void dataCardButtonsGoThroughTheFileDialogs();
@@ -77,7 +87,7 @@ private:
     std::unique_ptr<SettingsScreenState> m_screen;
 };
 
-void HistoryCsvActionsTest::init()
+void TestHistoryCsvActions::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_scope = test::makeScope({m_dir->path()});
@@ -88,14 +98,14 @@ void HistoryCsvActionsTest::init()
     notes.write("my own notes\n");
 }
 
-void HistoryCsvActionsTest::cleanup()
+void TestHistoryCsvActions::cleanup()
 {
     m_screen.reset();
     m_scope.reset();
     m_dir.reset();
 }
 
-void HistoryCsvActionsTest::descriptorsAndLabels()
+void TestHistoryCsvActions::descriptorsAndLabels()
 {
     const McpActionDescriptor exporting = action(QStringLiteral("settings.export_history_csv")).descriptor();
     QCOMPARE(QString::fromStdString(exporting.paramsSchema.dump()),
@@ -106,7 +116,13 @@ void HistoryCsvActionsTest::descriptorsAndLabels()
     QCOMPARE(QString::fromStdString(importing.paramsSchema.dump()),
              QStringLiteral(R"({"path":{"type":"string","required":true,"description":"Full path of the CSV file to )"
                             R"(read."},"dry_run":{"type":"bool","required":false,"description":"true: only report )"
-                            R"(what the import would do, without writing anything."}})"));
+                            R"(what the import would do, without writing anything."},"weight_unit":{"type":"string",)"
+                            R"("required":false,"enum":["kg","lbs"],"description":"The unit of the weights when the )"
+                            R"j(file names none (Strong's current export)."},"distance_unit":{"type":"string",)j"
+                            R"("required":false,"enum":["km","mi","m"],"description":"The unit of the distances when )"
+                            R"j(the file names none (Strong's current export)."},"skip_unreadable":{"type":"bool",)j"
+                            R"("required":false,"description":"true: import the readable workouts and leave out the )"
+                            R"(lines that cannot be read."}})"));
 
     const QList<QStringList> expected{
         {"Verlauf als CSV exportieren", "Export history as CSV", "Exporter l'historique en CSV"},
@@ -121,7 +137,7 @@ void HistoryCsvActionsTest::descriptorsAndLabels()
             QCOMPARE(action(ids[i]).label(catalogues[l], McpJson::object()), expected[i][l]);
 }
 
-void HistoryCsvActionsTest::results_data()
+void TestHistoryCsvActions::results_data()
 {
     QTest::addColumn<QStringList>("steps"); // "id params" pairs run in order; the last one's result is checked
     QTest::addColumn<QString>("result");
@@ -133,11 +149,24 @@ void HistoryCsvActionsTest::results_data()
                        QStringLiteral(R"({"path": "%1", "dry_run": true})").arg(common)}
         << QStringLiteral(R"j({"dry_run":true,"workouts":3,"sets":8,"exercises":5,"new_exercises":["Bench Press )j"
                           R"j((Barbell)","Push Up","squat (barbell)","Plank","Running"],"workouts_already_present":0,)j"
-                          R"j("sets_already_present":0,"unreadable_lines":[]})j");
+                          R"j("sets_already_present":0,"unreadable_lines":[],"format":"liftora",)j"
+                          R"j("first_workout":"2024-03-05T18:30:00Z","last_workout":"2024-03-09T10:00:00Z",)j"
+                          R"j("weight_unit_needed":false,"distance_unit_needed":false,"exercises_matched":0,)j"
+                          R"j("exercises_to_create":[{"name":"Bench Press (Barbell)","type":"reps","intensity_unit":)j"
+                          R"j("weight"},{"name":"Push Up","type":"reps","intensity_unit":"none"},{"name":"squat )j"
+                          R"j((barbell)","type":"reps","intensity_unit":"weight"},{"name":"Plank","type":"timer",)j"
+                          R"j("intensity_unit":"none"},{"name":"Running","type":"distance","intensity_unit":"none"}],)j"
+                          R"j("not_kept":{"rest_rows":0,"superset_groups":0,"sets_in_supersets":0,"categories":0}})j");
     QTest::newRow("import") << QStringList{QStringLiteral("settings.import_history_csv"),
                                            QStringLiteral(R"({"path": "%1"})").arg(common)}
                             << QStringLiteral(R"({"dry_run":false,"workouts_added":3,"sets_added":8,)"
                                               R"("exercises_created":5,"workouts_skipped":0})");
+    QTest::newRow("import with the units the file leaves open")
+        << QStringList{QStringLiteral("settings.import_history_csv"),
+                       QStringLiteral(R"({"path": "%1", "weight_unit": "lbs", "distance_unit": "km"})")
+                           .arg(fixture("strong.csv"))}
+        << QStringLiteral(R"({"dry_run":false,"workouts_added":2,"sets_added":7,"exercises_created":4,)"
+                          R"("workouts_skipped":0})");
     QTest::newRow("second import adds nothing")
         << QStringList{QStringLiteral("settings.import_history_csv"), QStringLiteral(R"({"path": "%1"})").arg(common),
                        QStringLiteral("settings.import_history_csv"),
@@ -153,7 +182,12 @@ void HistoryCsvActionsTest::results_data()
                           R"({"line":4,"reason":"The weight \"sixty\" is not a number."},)"
                           R"j({"line":5,"reason":"The weight unit \"stone\" is unknown (kg or lbs)."},)j"
                           R"({"line":6,"reason":"The exercise name is missing."},)"
-                          R"({"line":7,"reason":"The reps \"-3\" is not a whole number of zero or more."}]})");
+                          R"({"line":7,"reason":"The reps \"-3\" is not a whole number of zero or more."}],)"
+                          R"j("format":"liftora","first_workout":"2024-03-05T18:30:00Z",)j"
+                          R"j("last_workout":"2024-03-05T18:30:00Z","weight_unit_needed":false,)j"
+                          R"j("distance_unit_needed":false,"exercises_matched":0,"exercises_to_create":[{"name":)j"
+                          R"j("Bench Press","type":"reps","intensity_unit":"weight"}],)j"
+                          R"j("not_kept":{"rest_rows":0,"superset_groups":0,"sets_in_supersets":0,"categories":0}})j");
     QTest::newRow("export")
         << QStringList{QStringLiteral("settings.import_history_csv"), QStringLiteral(R"({"path": "%1"})").arg(common),
                        QStringLiteral("settings.export_history_csv"), QStringLiteral(R"({"path": "%dir%/h.csv"})")}
@@ -164,7 +198,7 @@ void HistoryCsvActionsTest::results_data()
         << QStringLiteral(R"({"path":"%dir%/h.csv","workouts":0,"sets":0})");
 }
 
-void HistoryCsvActionsTest::results()
+void TestHistoryCsvActions::results()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, result);
@@ -174,7 +208,7 @@ void HistoryCsvActionsTest::results()
     QCOMPARE(QString::fromStdString(last.dump()), QString(result).replace(QStringLiteral("%dir%"), m_dir->path()));
 }
 
-void HistoryCsvActionsTest::failures_data()
+void TestHistoryCsvActions::failures_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("params");
@@ -202,9 +236,15 @@ void HistoryCsvActionsTest::failures_data()
         << QStringLiteral("settings.import_history_csv: \"dry_run\" must be true or false.");
     QTest::newRow("import missing file") << importId << QStringLiteral(R"({"path": "%dir%/none.csv"})")
                                          << QStringLiteral("The file \"%dir%/none.csv\" does not exist.");
+    QTest::newRow("import without the weight unit")
+        << importId << QStringLiteral(R"({"path": "%1"})").arg(fixture("strong.csv"))
+        << QStringLiteral("The file does not say in which unit its weights are: \"weight_unit\" (kg or lbs) is "
+                          "required.");
+    QTest::newRow("import weight unit unknown")
+        << importId << QStringLiteral(R"({"path": "%1", "weight_unit": "stone"})").arg(fixture("strong.csv"))
+        << QStringLiteral("Invalid weight_unit \"stone\". Must be \"kg\" or \"lbs\".");
     QTest::newRow("import not a history")
-        << importId << QStringLiteral(R"({"path": "%dir%/notes.csv"})")
-        << QStringLiteral("The file is not a history CSV: the column \"Date\" is missing.");
+        << importId << QStringLiteral(R"({"path": "%dir%/notes.csv"})") << QStringLiteral("%1").arg(kNoLayout);
     QTest::newRow("import unreadable lines")
         << importId << QStringLiteral(R"({"path": "%1"})").arg(fixture("bad_lines.csv"))
         << QStringLiteral("The file has lines that cannot be read, so nothing was imported. Line 3: The date "
@@ -213,7 +253,7 @@ void HistoryCsvActionsTest::failures_data()
                           "Line 7: The reps \"-3\" is not a whole number of zero or more.");
 }
 
-void HistoryCsvActionsTest::failures()
+void TestHistoryCsvActions::failures()
 {
     QFETCH(QString, id);
     QFETCH(QString, params);
@@ -230,12 +270,16 @@ void HistoryCsvActionsTest::failures()
     QCOMPARE(await(m_scope->databaseProvider()->getAllExercises()).size(), 0);
 }
 
-void HistoryCsvActionsTest::importDialogPreviewsThenImports()
+void TestHistoryCsvActions::importDialogPreviewsThenImports()
 {
     HistoryImportDialogState *dialog = openImport(fixture("common_layout.csv"));
     QVERIFY(dialog);
     QCOMPARE(dialog->fileName(), QStringLiteral("common_layout.csv"));
-    QCOMPARE(dialog->counts().size(), 3);
+    QCOMPARE(dialog->counts().size(), 4);
+    QCOMPARE(dialog->formatText(), QStringLiteral("Liftora history CSV"));
+    QVERIFY(!dialog->asksWeightUnit());
+    QCOMPARE(dialog->confirmLabel(), QStringLiteral("Import"));
+    QCOMPARE(dialog->newExercises().at(3), QStringLiteral("Plank (Timer, Bodyweight)"));
     QCOMPARE(dialog->counts().first().toMap().value(QStringLiteral("label")).toString(), QStringLiteral("Workouts"));
     QCOMPARE(dialog->counts().first().toMap().value(QStringLiteral("value")).toString(), QStringLiteral("3"));
     QCOMPARE(dialog->newExerciseCount(), 5);
@@ -264,23 +308,45 @@ void HistoryCsvActionsTest::importDialogPreviewsThenImports()
     QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
 }
 
-void HistoryCsvActionsTest::importDialogRefusesUnreadableLines()
+void TestHistoryCsvActions::importDialogOffersTheReadableWorkouts()
 {
     HistoryImportDialogState *dialog = openImport(fixture("bad_lines.csv"));
     QVERIFY(dialog);
     QCOMPARE(dialog->problemCount(), 5);
     QCOMPARE(dialog->problems().first(), QStringLiteral("Line 3: The date \"2024-13-45 18:30\" cannot be read."));
-    QVERIFY(!dialog->canImport());
-    QCOMPARE(dialog->hint(), QStringLiteral("Nothing can be imported until these lines are fixed in the file."));
-    dialog->startImport(); // Enter does nothing either
-    QVERIFY(!dialog->importing());
-    dialog->cancel();
+    QCOMPARE(dialog->hint(), QStringLiteral("These lines are left out; the rest can be imported."));
+    QCOMPARE(dialog->confirmLabel(), QStringLiteral("Import the 1 readable workouts"));
+    QVERIFY(dialog->canImport());
+    dialog->startImport();
     QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
-    QCOMPARE(workouts(), 0);
-    QCOMPARE(await(m_scope->databaseProvider()->getAllExercises()).size(), 0);
+    QCOMPARE(m_scope->noticeHost()->message(),
+             QStringLiteral("History imported: 1 workouts, 1 sets, 1 new exercises; 0 workouts were already there."));
+    QCOMPARE(workouts(), 1);
 }
 
-void HistoryCsvActionsTest::closingTheDialogDuringTheImportCancelsIt()
+void TestHistoryCsvActions::importDialogAsksTheUnitsAFileLeavesOpen()
+{
+    HistoryImportDialogState *dialog = openImport(fixture("strong.csv"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->formatText(), QStringLiteral("Strong export"));
+    QVERIFY(dialog->asksWeightUnit() && dialog->asksDistanceUnit());
+    // Preselected from the preferences (kilograms and kilometres by default).
+    QCOMPARE(dialog->weightUnit(), QStringLiteral("kg"));
+    QCOMPARE(dialog->distanceUnit(), QStringLiteral("km"));
+    QCOMPARE(dialog->notKept(), QStringList{QStringLiteral("Rest timer rows passed over (they are pauses, not sets): 1")});
+    dialog->setWeightUnit(QStringLiteral("lbs"));
+    dialog->setWeightUnit(QStringLiteral("stone")); // not offered: ignored
+    QCOMPARE(dialog->weightUnit(), QStringLiteral("lbs"));
+    dialog->startImport();
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    const double heaviest = await([](db::StoreCall<double> call) -> QCoro::Task<double> { co_return co_await call; }(
+        m_scope->databaseProvider()->call<double>([](db::Connection &c) {
+            return c.db().execAndGet("SELECT MAX(weight) FROM workout_sets").getDouble();
+        })));
+    QVERIFY2(std::fabs(heaviest - 185 * transfer::kKilogramsPerPound) < 1e-9, qPrintable(QString::number(heaviest)));
+}
+
+void TestHistoryCsvActions::closingTheDialogDuringTheImportCancelsIt()
 {
     HistoryImportDialogState *dialog = openImport(fixture("common_layout.csv"));
     QVERIFY(dialog);
@@ -301,14 +367,13 @@ void HistoryCsvActionsTest::closingTheDialogDuringTheImportCancelsIt()
     Q_UNUSED(holding)
 }
 
-void HistoryCsvActionsTest::unreadableFileAndExportAreNotices()
+void TestHistoryCsvActions::unreadableFileAndExportAreNotices()
 {
     auto importing = historycsv::importFromFile(m_scope.get(), m_screen.get(), m_dir->filePath(QStringLiteral("notes.csv")));
     QVERIFY(test::waitUntil([&] { return m_scope->noticeHost()->isVisible(); }));
     QVERIFY(!m_scope->dialogHost()->isOpen());
     QCOMPARE(m_scope->noticeHost()->message(),
-             QStringLiteral("The file cannot be imported: The file is not a history CSV: the column \"Date\" is "
-                            "missing."));
+             QStringLiteral("The file cannot be imported: %1").arg(kNoLayout));
     m_scope->noticeHost()->dismiss();
 
     await(action(QStringLiteral("settings.import_history_csv")).handler(params(
@@ -323,7 +388,7 @@ void HistoryCsvActionsTest::unreadableFileAndExportAreNotices()
     QVERIFY(written.readAll().startsWith("\xEF\xBB\xBF" "Date,Workout Name,"));
 }
 
-void HistoryCsvActionsTest::dataCardButtonsGoThroughTheFileDialogs()
+void TestHistoryCsvActions::dataCardButtonsGoThroughTheFileDialogs()
 {
     DataCardState card;
     card.attach(m_scope.get());
@@ -376,5 +441,5 @@ void HistoryCsvActionsTest::dataCardButtonsGoThroughTheFileDialogs()
     QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("History exported: 3 workouts, 8 sets."));
 }
 
-QTEST_MAIN(HistoryCsvActionsTest)
+QTEST_MAIN(TestHistoryCsvActions)
 #include "tst_history_csv_actions.moc"

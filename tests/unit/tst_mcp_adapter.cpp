@@ -283,7 +283,7 @@ std::vector<std::string> toolNames(const Json &listAnswer)
 
 } // namespace
 
-class TstMcpAdapter : public QObject {
+class TestMcpAdapter : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -309,18 +309,18 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void TstMcpAdapter::initTestCase()
+void TestMcpAdapter::initTestCase()
 {
     g_previousHandler = qInstallMessageHandler(recordMessage);
 }
 
-void TstMcpAdapter::init()
+void TestMcpAdapter::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
 
-void TstMcpAdapter::versionNegotiation_data()
+void TestMcpAdapter::versionNegotiation_data()
 {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("answered");
@@ -330,7 +330,7 @@ void TstMcpAdapter::versionNegotiation_data()
     QTest::newRow("unknown text") << "1.0" << "2025-11-25";
 }
 
-void TstMcpAdapter::versionNegotiation()
+void TestMcpAdapter::versionNegotiation()
 {
     QFETCH(QString, asked);
     QFETCH(QString, answered);
@@ -350,7 +350,7 @@ void TstMcpAdapter::versionNegotiation()
     JSON_COMPARE(adapter.request("initialize", {{"protocolVersion", asked.toStdString()}})["error"]["code"], Json(-32600));
 }
 
-void TstMcpAdapter::protocolErrors_data()
+void TestMcpAdapter::protocolErrors_data()
 {
     QTest::addColumn<bool>("initialized");
     QTest::addColumn<QByteArray>("line");
@@ -370,7 +370,7 @@ void TstMcpAdapter::protocolErrors_data()
     QTest::newRow("nested deeper than 64") << true << (QByteArray(R"({"jsonrpc":"2.0","id":11,"method":"ping","params":{"a":)") + QByteArray(100000, '[')) << QByteArray("null") << -32600;
 }
 
-void TstMcpAdapter::protocolErrors()
+void TestMcpAdapter::protocolErrors()
 {
     QFETCH(bool, initialized);
     QFETCH(QByteArray, line);
@@ -391,7 +391,7 @@ void TstMcpAdapter::protocolErrors()
     JSON_COMPARE(adapter.request("ping")["result"], Json::object());
 }
 
-void TstMcpAdapter::batchAndCancel()
+void TestMcpAdapter::batchAndCancel()
 {
     ScriptedBridge bridge(sessionPath());
     QVERIFY(bridge.start());
@@ -420,7 +420,7 @@ void TstMcpAdapter::batchAndCancel()
     JSON_COMPARE(adapter.answerTo("c", 300), Json());
 }
 
-void TstMcpAdapter::fixedTools()
+void TestMcpAdapter::fixedTools()
 {
     Adapter adapter(sessionPath());
     QVERIFY(adapter.initialize());
@@ -439,7 +439,7 @@ void TstMcpAdapter::fixedTools()
     }
 }
 
-void TstMcpAdapter::appStateAndActions()
+void TestMcpAdapter::appStateAndActions()
 {
     ScriptedBridge bridge(sessionPath());
     QVERIFY(bridge.start());
@@ -473,7 +473,7 @@ void TstMcpAdapter::appStateAndActions()
     QVERIFY(textOf(oldState).startsWith(QStringLiteral("Route: settings")));
 }
 
-void TstMcpAdapter::captureScreen()
+void TestMcpAdapter::captureScreen()
 {
     ScriptedBridge bridge(sessionPath());
     QVERIFY(bridge.start());
@@ -493,7 +493,7 @@ void TstMcpAdapter::captureScreen()
     JSON_COMPARE(bad["isError"], Json(true));
 }
 
-void TstMcpAdapter::failuresAreToolErrors()
+void TestMcpAdapter::failuresAreToolErrors()
 {
     g_logLines.clear();
     Adapter adapter(sessionPath());
@@ -565,7 +565,7 @@ void TstMcpAdapter::failuresAreToolErrors()
         QVERIFY(!line.contains(bridge.token));
 }
 
-void TstMcpAdapter::reconnectsAfterRestart()
+void TestMcpAdapter::reconnectsAfterRestart()
 {
     ScriptedBridge bridge(sessionPath());
     QVERIFY(bridge.start());
@@ -587,7 +587,7 @@ void TstMcpAdapter::reconnectsAfterRestart()
     QCOMPARE(bridge.connections, 2);
 }
 
-void TstMcpAdapter::schemaConversion_data()
+void TestMcpAdapter::schemaConversion_data()
 {
     // Every form of params_schema the app's actions use (McpAction::param).
     QTest::addColumn<QByteArray>("paramsSchema");
@@ -613,7 +613,7 @@ void TstMcpAdapter::schemaConversion_data()
         << QByteArray(R"({"type":"object","properties":{"dry_run":{"type":"boolean","description":"Only look."}}})");
 }
 
-void TstMcpAdapter::schemaConversion()
+void TestMcpAdapter::schemaConversion()
 {
     QFETCH(QByteArray, paramsSchema);
     QFETCH(QByteArray, inputSchema);
@@ -621,7 +621,7 @@ void TstMcpAdapter::schemaConversion()
              QString::fromUtf8(inputSchema));
 }
 
-void TstMcpAdapter::actionToolsAndListChanged()
+void TestMcpAdapter::actionToolsAndListChanged()
 {
     QCOMPARE(actionToolName(QStringLiteral("exercise_form.add_set")), QStringLiteral("exercise_form__add_set"));
     JSON_COMPARE(actionAnnotations(QStringLiteral("exercises.delete_by_name"))["destructiveHint"], Json(true));
@@ -668,7 +668,7 @@ void TstMcpAdapter::actionToolsAndListChanged()
     QCOMPARE(toolNames(adapter.request("tools/list")).size(), size_t(4));
 }
 
-void TstMcpAdapter::launchStartsTheApp()
+void TestMcpAdapter::launchStartsTheApp()
 {
 #if !defined(Q_OS_UNIX)
     QSKIP("the scripted app is started and stopped with POSIX signals");
@@ -698,7 +698,7 @@ void TstMcpAdapter::launchStartsTheApp()
 #endif
 }
 
-void TstMcpAdapter::stdioProgram()
+void TestMcpAdapter::stdioProgram()
 {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -758,7 +758,7 @@ int main(int argc, char *argv[])
     if (argc == 3 && qstrcmp(argv[1], "--scripted-app") == 0)
         return runScriptedApp(argc, argv);
     QGuiApplication app(argc, argv);
-    TstMcpAdapter test;
+    TestMcpAdapter test;
     return QTest::qExec(&test, argc, argv);
 }
 

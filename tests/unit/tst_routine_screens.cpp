@@ -43,6 +43,7 @@ private Q_SLOTS:
     void untouchedNewRoutineIsRemovedOnLeaving();
     void targetFieldsWriteAtOnceAndRefuseWhatTheyCannotRead();
     void draggingReordersWithTheSetsEditorsDrop();
+    void keyboardMovesAndRemovesAfterAsking();
     void editorRowsChangeInPlace();
     void deletedExerciseIsNotShownAndTheRoutineStaysEditable();
     void subRouteIsReported();
@@ -459,6 +460,33 @@ void TestRoutineScreens::draggingReordersWithTheSetsEditorsDrop()
     m_editor->startDrag(1);
     m_editor->finishDrag(0, 0, 1);
     QCOMPARE(shownNames(), (QStringList{"Row", "Squat", "Bench press"}));
+}
+
+void TestRoutineScreens::keyboardMovesAndRemovesAfterAsking()
+{
+    const QString push = await(store()->insertRoutine(QStringLiteral("Push"), std::nullopt));
+    for (const db::Exercise &e : await(store()->getAllExercises()))
+        await(store()->addRoutineExercise(push, e.id));
+    m_list->openEditor(push, false);
+    openPushedEditor();
+    // Ctrl+Down on the first row, Ctrl+Up on the last: nothing moves past either end.
+    QVERIFY(!m_editor->moveBy(0, -1));
+    QVERIFY(!m_editor->moveBy(2, 1));
+    QVERIFY(m_editor->moveBy(0, 1));
+    QCOMPARE(shownNames(), (QStringList{"Row", "Bench press", "Squat"}));
+    QVERIFY(test::waitUntil([&] { return storedNames(push) == QStringList{"Row", "Bench press", "Squat"}; }));
+    // Delete asks with the exercise's name; no keeps it, yes removes it.
+    m_editor->askRemove(2);
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+    QCOMPARE(m_scope->dialogHost()->current().value("message").toString(),
+             QStringLiteral("Remove \"Squat\" from this routine?"));
+    m_scope->dialogHost()->dismiss();
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QCOMPARE(shownNames().size(), 3);
+    m_editor->askRemove(2);
+    QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
+    m_scope->dialogHost()->answer(true);
+    QVERIFY(test::waitUntil([&] { return storedNames(push) == QStringList{"Row", "Bench press"}; }));
 }
 
 // Adding, moving, editing and removing an exercise touch only the rows concerned, so the fields

@@ -49,7 +49,7 @@ std::optional<qint64> optionalInt(int v) { return v < 0 ? std::nullopt : std::op
 
 } // namespace
 
-class RoutineStoreTest : public QObject {
+class TestRoutineStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -107,19 +107,19 @@ private:
     std::unique_ptr<AppDatabase> m_db;
 };
 
-void RoutineStoreTest::init()
+void TestRoutineStore::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_db = std::make_unique<AppDatabase>(m_dir->filePath(QStringLiteral("liftora.sqlite")));
 }
 
-void RoutineStoreTest::cleanup()
+void TestRoutineStore::cleanup()
 {
     m_db.reset();
     m_dir.reset();
 }
 
-void RoutineStoreTest::nameRules_data()
+void TestRoutineStore::nameRules_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
@@ -133,7 +133,7 @@ void RoutineStoreTest::nameRules_data()
     QTest::newRow("51 emoji") << QString::fromUtf8("💪").repeated(51) << prefix + "Must be at most 100 characters long.";
 }
 
-void RoutineStoreTest::nameRules()
+void TestRoutineStore::nameRules()
 {
     QFETCH(QString, name);
     QFETCH(QString, error);
@@ -146,7 +146,7 @@ void RoutineStoreTest::nameRules()
     QCOMPARE(stored.description, error.isEmpty() ? std::nullopt : std::optional<QString>(QStringLiteral("Chest")));
 }
 
-void RoutineStoreTest::exercisesKeepTheirOrderThroughAddMoveAndRemove()
+void TestRoutineStore::exercisesKeepTheirOrderThroughAddMoveAndRemove()
 {
     const QString bench = addExercise(QStringLiteral("Bench"));
     const QString squat = addExercise(QStringLiteral("Squat"));
@@ -176,7 +176,7 @@ void RoutineStoreTest::exercisesKeepTheirOrderThroughAddMoveAndRemove()
     QCOMPARE(indexes, (QList<qint64>{0, 1, 2}));
 }
 
-void RoutineStoreTest::targetsOutsideTheirLimitsAreRefused()
+void TestRoutineStore::targetsOutsideTheirLimitsAreRefused()
 {
     const QString plan = await(m_db->insertRoutine(QStringLiteral("Legs"), std::nullopt));
     const WorkoutPlanExercise row = await(m_db->addRoutineExercise(plan, addExercise(QStringLiteral("Squat"))));
@@ -202,7 +202,7 @@ void RoutineStoreTest::targetsOutsideTheirLimitsAreRefused()
     QCOMPARE(stored.row.notes, std::nullopt);
 }
 
-void RoutineStoreTest::listCountsAndEstimates()
+void TestRoutineStore::listCountsAndEstimates()
 {
     const QString phase = await(m_db->insertPhase(companions::phase({}, QStringLiteral("Standard"), std::nullopt, 0)));
     const QString bench = addExercise(QStringLiteral("Bench"));
@@ -234,7 +234,7 @@ void RoutineStoreTest::listCountsAndEstimates()
     QCOMPARE(list[2].plan.description, QStringLiteral("Chest day"));
 }
 
-void RoutineStoreTest::startTakesTargetsFromTheRoutineOrTheActivePhase_data()
+void TestRoutineStore::startTakesTargetsFromTheRoutineOrTheActivePhase_data()
 {
     QTest::addColumn<int>("sets");  // -1: not given
     QTest::addColumn<int>("reps");
@@ -254,7 +254,7 @@ void RoutineStoreTest::startTakesTargetsFromTheRoutineOrTheActivePhase_data()
     QTest::newRow("fewer sets than planned") << 1 << -1 << -1 << QStringList{"1 reps=10 kg=60"} << QList<qint64>{120};
 }
 
-void RoutineStoreTest::startTakesTargetsFromTheRoutineOrTheActivePhase()
+void TestRoutineStore::startTakesTargetsFromTheRoutineOrTheActivePhase()
 {
     QFETCH(int, sets);
     QFETCH(int, reps);
@@ -281,7 +281,7 @@ void RoutineStoreTest::startTakesTargetsFromTheRoutineOrTheActivePhase()
     QCOMPARE(planned, rests);
 }
 
-void RoutineStoreTest::startRecordsThePlanAndNameInTheRoutinesOrder()
+void TestRoutineStore::startRecordsThePlanAndNameInTheRoutinesOrder()
 {
     const QString a = addExercise(QStringLiteral("A"));
     const QString b = addExercise(QStringLiteral("B"));
@@ -310,7 +310,7 @@ void RoutineStoreTest::startRecordsThePlanAndNameInTheRoutinesOrder()
     QCOMPARE(await(m_db->getWorkoutHistory(10, 0)).first().name, QStringLiteral("Push day"));
 }
 
-void RoutineStoreTest::startIsRefusedWhenItCannotStart()
+void TestRoutineStore::startIsRefusedWhenItCannotStart()
 {
     const QString plan = await(m_db->insertRoutine(QStringLiteral("Legs"), std::nullopt));
     QCOMPARE(errorOf(m_db->startRoutineWorkout(plan, QString())),
@@ -325,7 +325,7 @@ void RoutineStoreTest::startIsRefusedWhenItCannotStart()
     QCOMPARE(await(m_db->countLocalWorkouts()), 1); // nothing started by the refusals
 }
 
-void RoutineStoreTest::deletedExerciseIsHiddenButItsRowStays()
+void TestRoutineStore::deletedExerciseIsHiddenButItsRowStays()
 {
     const QString squat = addExercise(QStringLiteral("Squat"));
     const QString lunge = addExercise(QStringLiteral("Lunge"));
@@ -365,7 +365,7 @@ void RoutineStoreTest::deletedExerciseIsHiddenButItsRowStays()
     QCOMPARE(stored.last().orderIndex, 3);
 }
 
-void RoutineStoreTest::routinesStayOnThisDevice()
+void TestRoutineStore::routinesStayOnThisDevice()
 {
     const QString plan = await(m_db->insertRoutine(QStringLiteral("Push"), std::nullopt));
     await(m_db->addRoutineExercise(plan, addExercise(QStringLiteral("Bench"))));
@@ -379,5 +379,5 @@ void RoutineStoreTest::routinesStayOnThisDevice()
     QCOMPARE(await(m_db->countUnsyncedItems()), 1);
 }
 
-QTEST_GUILESS_MAIN(RoutineStoreTest)
+QTEST_GUILESS_MAIN(TestRoutineStore)
 #include "tst_routine_store.moc"

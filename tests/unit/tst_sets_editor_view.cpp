@@ -130,6 +130,7 @@ private Q_SLOTS:
     void timeWheelTakesTypedDigits();
     void timeWheelSheetFitsAShortWindow();
     void tabGoesThroughTheSets();
+    void keyboardMovesAndDeletesASet();
     void captures();
 
 private:
@@ -739,20 +740,19 @@ void TestSetsEditorView::tabGoesThroughTheSets()
     auto fieldOf = [&](int row, const char *input) { return findItem(inRow(row, input), "inlineValueField"); };
     QTest::mouseClick(m_window, Qt::LeftButton, {}, pt(centerOf(inRow(0, "setPrimaryInput"))));
     QVERIFY(fieldOf(0, "setPrimaryInput")->hasActiveFocus());
-    // Reps, load, the rest's time, then the next set's reps and load.
-    const QList<QQuickItem *> order{fieldOf(0, "setLoadInput"), inRow(1, "setTimeInput"),
-                                    fieldOf(2, "setPrimaryInput"), fieldOf(2, "setLoadInput")};
+    // Reps, load, the set's handle (its keyboard reorder and delete), the rest's time and
+    // handle, then the next set's reps and load.
+    const QList<QQuickItem *> order{fieldOf(0, "setLoadInput"), inRow(0, "dragHandle"), inRow(1, "setTimeInput"),
+                                    inRow(1, "dragHandle"), fieldOf(2, "setPrimaryInput"), fieldOf(2, "setLoadInput")};
     for (QQuickItem *next : order) {
         QTest::keyClick(m_window, Qt::Key_Tab);
         QVERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));
     }
     // Shift+Tab goes back the same way.
-    QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(fieldOf(2, "setPrimaryInput")->hasActiveFocus());
-    QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(inRow(1, "setTimeInput")->hasActiveFocus());
-    QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(fieldOf(0, "setLoadInput")->hasActiveFocus());
+    for (qsizetype i = order.size() - 2; i >= 0; --i) {
+        QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(order[i]->hasActiveFocus(), qPrintable(order[i]->objectName()));
+    }
 
     // What is typed after Tab from the reps lands in the load, never in the name above.
     QTest::keyClick(m_window, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -764,6 +764,50 @@ void TestSetsEditorView::tabGoesThroughTheSets()
         return set.targetReps == std::optional<qint64>(8) && set.intensity == std::optional<double>(60);
     }));
     QCOMPARE(findItem(m_window->contentItem(), "nameField")->property("text").toString(), QString());
+}
+
+void TestSetsEditorView::keyboardMovesAndDeletesASet()
+{
+    m_store->open();
+    m_store->addSets({{}, {}, {}});
+    const QStringList ids = m_store->setIds;
+    show("reps", "none");
+    inRow(0, "dragHandle")->forceActiveFocus(Qt::TabFocusReason);
+
+    // Ctrl+Up on the first set moves nothing; Ctrl+Down moves it below the second, and the
+    // keyboard stays with it.
+    QTest::keyClick(m_window, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(test::idsOf(state()->shown()), ids);
+    QTest::keyClick(m_window, Qt::Key_Down, Qt::ControlModifier);
+    const QStringList moved{ids[1], ids[0], ids[2]};
+    QCOMPARE(test::idsOf(state()->shown()), moved);
+    QVERIFY(waitUntil([&] { return test::idsOf(m_store->stored()) == moved; }));
+    QCOMPARE(test::numbersOf(m_store->stored()), (QList<qint64>{1, 2, 3}));
+    QTRY_VERIFY(inRow(1, "dragHandle")->hasActiveFocus());
+    QCOMPARE(row(1)->property("setId").toString(), ids[0]);
+    // Keys the row does not use do nothing; End steps to the last set.
+    QTest::keyClick(m_window, Qt::Key_W);
+    QTest::keyClick(m_window, Qt::Key_Space);
+    QCOMPARE(test::idsOf(state()->shown()), moved);
+    QTest::keyClick(m_window, Qt::Key_End);
+    QVERIFY(inRow(2, "dragHandle")->hasActiveFocus());
+
+    // Delete asks first; Escape keeps the set and gives the keyboard back to its handle.
+    auto *dialogs = m_store->scope->dialogHost();
+    QTest::keyClick(m_window, Qt::Key_Delete);
+    QTRY_VERIFY(dialogs->isOpen());
+    QCOMPARE(dialogs->current().value("title").toString(), QStringLiteral("Delete set"));
+    QCOMPARE(dialogs->current().value("message").toString(), QStringLiteral("Delete set 3?"));
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY(!dialogs->isOpen());
+    QTRY_VERIFY(inRow(2, "dragHandle")->hasActiveFocus());
+    QCOMPARE(state()->sets()->count(), 3);
+    // Yes deletes it.
+    QTest::keyClick(m_window, Qt::Key_Delete);
+    QTRY_VERIFY(dialogs->isOpen());
+    dialogs->answer(true);
+    QVERIFY(waitUntil([&] { return test::idsOf(m_store->stored()) == QStringList({ids[1], ids[0]}); }));
+    QVERIFY(m_store->row(ids[2]).isDeleted);
 }
 
 void TestSetsEditorView::save(const QString &name)

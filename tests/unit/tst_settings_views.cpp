@@ -8,6 +8,7 @@
 #include "core/database/database_initializer.h"
 #include "core/l10n/language_controller.h"
 #include "core/navigation/dialog_host.h"
+#include "core/mcp/mcp_action.h"
 #include "core/mcp/mcp_app_state.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/notice_host.h"
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void cleanup();
     void settingsCards_data();
     void settingsCards();
+    void pushedPageTakesAndGivesBackTheKeyboard();
     void phasesPageAndDialog_data();
     void phasesPageAndDialog();
     void tagsPageAndDialog_data();
@@ -64,15 +66,17 @@ private Q_SLOTS:
     // and keyboard (Enter imports, Escape cancels).
     void historyImport_data();
     void historyImport();
+    void strongImportAndSetKinds_data();
+    void strongImportAndSetKinds();
 
 private:
-    void openWindow(const QString &theme);
+    void openWindow(const QString &theme, const QString &language = QStringLiteral("en"));
     QQuickItem *item(const QString &name) const;
     QQuickItem *waitForItem(const QString &name);
     void tap(QQuickItem *target);
     void capture(const QString &name) { QVERIFY(test::captureWindow(m_window, name)); }
     void openSettings();
-    void pickImport();
+    void pickImport(const QString &file = QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/common_layout.csv"));
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppScope> m_scope;
@@ -97,7 +101,7 @@ void TestSettingsViews::cleanup()
     QVERIFY2(test::QmlProblems::none(), qPrintable(test::QmlProblems::text()));
 }
 
-void TestSettingsViews::openWindow(const QString &theme)
+void TestSettingsViews::openWindow(const QString &theme, const QString &language)
 {
     m_dir = std::make_unique<QTemporaryDir>();
     // The restored session syncs at once: towards a port where nothing listens (a failed sync),
@@ -109,7 +113,7 @@ void TestSettingsViews::openWindow(const QString &theme)
     m_scope = test::makeScope({m_dir->path(), {QStringLiteral("en-US")}, closed, closed});
     test::storeSignedInSession(m_scope.get());
     m_scope->preferencesStore()->set(prefkeys::themeMode, theme);
-    m_scope->preferencesStore()->set(prefkeys::locale, QStringLiteral("en"));
+    m_scope->preferencesStore()->set(prefkeys::locale, language);
     if (m_beforeRoot)
         m_beforeRoot(m_scope.get());
     m_root = std::make_unique<LiftoraRoot>(m_scope.get());
@@ -178,6 +182,31 @@ void TestSettingsViews::openSettings()
     QVERIFY(shellState);
     QMetaObject::invokeMethod(shellState, "navigate", Q_ARG(int, 5));
     QVERIFY(waitForItem("settingsScreen"));
+}
+
+void TestSettingsViews::pushedPageTakesAndGivesBackTheKeyboard()
+{
+    openWindow(QStringLiteral("light"));
+    openSettings();
+    // The tags card opened by Enter: the keyboard is on the new page, and Tab goes on inside it.
+    QQuickItem *card = waitForItem("tagsCard");
+    QVERIFY(card);
+    card->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QQuickItem *page = waitForItem("tagsScreen");
+    QVERIFY(page);
+    const auto onPage = [&] {
+        QQuickItem *focused = m_window->activeFocusItem();
+        return focused && (focused == page || page->isAncestorOf(focused)) && focused->isVisible();
+    };
+    QQuickItem *stack = item("pageStack");
+    QVERIFY(test::waitUntil([&] { return !stack->property("busy").toBool() && onPage(); }));
+    QTest::keyClick(m_window, Qt::Key_Tab);
+    QVERIFY(onPage());
+    QVERIFY(m_window->activeFocusItem() != page);
+    // Escape closes it, and the keyboard is back on the card that opened it.
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QVERIFY(test::waitUntil([&] { return card->hasActiveFocus(); }));
 }
 
 void TestSettingsViews::settingsCards_data()
@@ -543,9 +572,8 @@ void TestSettingsViews::pagesScroll()
                                 .arg(sceneRect(add).top())));
 }
 
-void TestSettingsViews::pickImport()
+void TestSettingsViews::pickImport(const QString &file)
 {
-    const QString file = QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/common_layout.csv");
     m_scope->fileChooserProvider()->setPicker([file](FileChooserOptions) {
         return [](QString path) -> QCoro::Task<QString> { co_return path; }(file);
     });
@@ -600,6 +628,71 @@ void TestSettingsViews::historyImport()
     QVERIFY(test::waitUntil([&] { return m_scope->noticeHost()->kind() == QStringLiteral("success"); }));
     QCOMPARE(test::await(m_scope->databaseProvider()->countLocalWorkouts()), 3);
     capture("history-import-done-" + theme);
+}
+
+void TestSettingsViews::strongImportAndSetKinds_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("confirm");
+    for (const char *theme : {"light", "dark"}) {
+        QTest::newRow(qPrintable(QStringLiteral("en %1").arg(theme)))
+            << theme << "en" << QStringLiteral("Import the 2 readable workouts");
+        QTest::newRow(qPrintable(QStringLiteral("de %1").arg(theme)))
+            << theme << "de" << QStringLiteral("Die 2 lesbaren Trainings importieren");
+        QTest::newRow(qPrintable(QStringLiteral("fr %1").arg(theme)))
+            << theme << "fr" << QStringLiteral("Importer les 2 séances lisibles");
+    }
+}
+
+// A Strong export with a line that cannot be read: the units asked, the rest timer row passed
+// over, the readable workouts offered; then the running workout with effort tracked, its sets
+// marked as warm-up and drop.
+void TestSettingsViews::strongImportAndSetKinds()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, language);
+    QFETCH(QString, confirm);
+    openWindow(theme, language);
+    openSettings();
+    QVERIFY(waitForItem("dataCard"));
+    QFile source(QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/strong.csv"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString file = m_dir->filePath(QStringLiteral("strong.csv"));
+    QFile target(file);
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.write(source.readAll() + "2025-12-24 08:00:00,Push,1h,Row,1,50,5,0,0,,,12\r\n");
+    target.close();
+    pickImport(file);
+    QVERIFY(waitForItem("historyImportDialog"));
+    QVERIFY(waitForItem("historyImportWeightUnit"));
+    QVERIFY(waitForItem("historyImportDistanceUnit"));
+    QCOMPARE(item("historyImportConfirm")->property("label").toString(), confirm);
+    QVERIFY(item("historyImportConfirm")->property("actionEnabled").toBool());
+    capture("history-import-strong-" + language + "-" + theme);
+    tap(item("historyImportConfirm"));
+    QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
+    QCOMPARE(test::await(m_scope->databaseProvider()->countLocalWorkouts()), 2);
+
+    // Effort tracked, then a workout of the imported bench press: its sets marked by a tap.
+    m_scope->noticeHost()->dismiss();
+    QVERIFY(waitForItem("trackEffortSelector"));
+    test::await(m_scope->workoutSettingsProvider()->setTrackEffort(true));
+    QObject *shellState = item("appShell")->property("state").value<QObject *>();
+    const int workoutRoute = int(shellState->property("routeIds").toStringList().indexOf(QStringLiteral("workout")));
+    QMetaObject::invokeMethod(shellState, "navigate", Q_ARG(int, workoutRoute));
+    QVERIFY(test::waitUntil([&] { return m_scope->mcpActionRegistryProvider()->find(QStringLiteral("workout.start")).has_value(); }));
+    test::await(m_scope->mcpActionRegistryProvider()->find(QStringLiteral("workout.start"))->handler(
+        McpJson::parse(R"({"exercise_names": "Bench Press (Barbell), Plank"})")));
+    QVERIFY(waitForItem("workoutRpeInput"));
+    QQuickItem *firstKind = waitForItem("setKindButton");
+    QVERIFY(firstKind);
+    tap(firstKind);
+    QVERIFY(test::waitUntil([&] {
+        QQuickItem *mark = findItem(firstKind, QStringLiteral("setNumber"));
+        return mark && mark->property("text").toString() == QStringLiteral("W");
+    }));
+    capture("workout-set-kinds-" + language + "-" + theme);
 }
 
 QTEST_MAIN(TestSettingsViews)

@@ -80,7 +80,7 @@ struct Bookkeeping {
 
 } // namespace
 
-class StoreOperationsTest : public QObject {
+class TestStoreOperations : public QObject {
     Q_OBJECT
 
 private slots:
@@ -186,14 +186,14 @@ private:
     std::unique_ptr<AppDatabase> m_db;
 };
 
-void StoreOperationsTest::init()
+void TestStoreOperations::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_db = std::make_unique<AppDatabase>(m_dir->filePath(QStringLiteral("liftora.sqlite")));
 }
 
-void StoreOperationsTest::cleanup()
+void TestStoreOperations::cleanup()
 {
     m_db.reset();
     m_dir.reset();
@@ -201,7 +201,7 @@ void StoreOperationsTest::cleanup()
 
 // ---- exercises and tags ----
 
-void StoreOperationsTest::listsSortByteWise_data()
+void TestStoreOperations::listsSortByteWise_data()
 {
     QTest::addColumn<QStringList>("inserted");
     QTest::addColumn<QStringList>("expected");
@@ -213,7 +213,7 @@ void StoreOperationsTest::listsSortByteWise_data()
         << QStringList{QStringLiteral("Arme"), QStringLiteral("zug"), QStringLiteral("Übungen")};
 }
 
-void StoreOperationsTest::listsSortByteWise()
+void TestStoreOperations::listsSortByteWise()
 {
     QFETCH(QStringList, inserted);
     QFETCH(QStringList, expected);
@@ -225,7 +225,7 @@ void StoreOperationsTest::listsSortByteWise()
     QCOMPARE(names(await(m_db->getAllExercises())), expected);
 }
 
-void StoreOperationsTest::softDeletedExerciseIsHiddenButFoundById()
+void TestStoreOperations::softDeletedExerciseIsHiddenButFoundById()
 {
     addExercise(QStringLiteral("Kniebeuge"));
     const QString gone = addExercise(QStringLiteral("Bankdrücken"));
@@ -253,7 +253,7 @@ void StoreOperationsTest::softDeletedExerciseIsHiddenButFoundById()
     QVERIFY(!await(m_db->getExerciseById(QStringLiteral("no-such-id"))));
 }
 
-void StoreOperationsTest::watchAllExercisesDeliversOnlyAfterChangingWrites()
+void TestStoreOperations::watchAllExercisesDeliversOnlyAfterChangingWrites()
 {
     auto watch = m_db->watchAllExercises();
     QVERIFY(waitUntil([&] { return watch->deliveries() == 1; }));
@@ -276,7 +276,7 @@ void StoreOperationsTest::watchAllExercisesDeliversOnlyAfterChangingWrites()
     QVERIFY(watch->value().isEmpty());
 }
 
-void StoreOperationsTest::deletedTagLeavesObservedTagsUntilNextAssignmentWrite()
+void TestStoreOperations::deletedTagLeavesObservedTagsUntilNextAssignmentWrite()
 {
     const QString exercise = addExercise(QStringLiteral("Klimmzug"));
     const QString back = addTag(QStringLiteral("Rücken"));
@@ -299,7 +299,7 @@ void StoreOperationsTest::deletedTagLeavesObservedTagsUntilNextAssignmentWrite()
     QCOMPARE(names(watch->value()), QStringList{QStringLiteral("Rücken")});
 }
 
-void StoreOperationsTest::setTagsForExerciseUsesTheListAsGiven_data()
+void TestStoreOperations::setTagsForExerciseUsesTheListAsGiven_data()
 {
     // Symbolic tags: "a" and "b" are live tags, "gone" is soft-deleted, "missing" names no tag.
     QTest::addColumn<QStringList>("tags");
@@ -316,7 +316,7 @@ void StoreOperationsTest::setTagsForExerciseUsesTheListAsGiven_data()
         << qint64(3) << QStringList{QStringLiteral("B")};
 }
 
-void StoreOperationsTest::setTagsForExerciseUsesTheListAsGiven()
+void TestStoreOperations::setTagsForExerciseUsesTheListAsGiven()
 {
     QFETCH(QStringList, tags);
     QFETCH(qint64, assignmentRows);
@@ -351,7 +351,7 @@ void StoreOperationsTest::setTagsForExerciseUsesTheListAsGiven()
 
 // ---- write checks and bookkeeping ----
 
-void StoreOperationsTest::writeChecksRefuseWithReasonAndWriteNothing_data()
+void TestStoreOperations::writeChecksRefuseWithReasonAndWriteNothing_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("text");
@@ -388,9 +388,28 @@ void StoreOperationsTest::writeChecksRefuseWithReasonAndWriteNothing_data()
     QTest::newRow("edit to an empty exercise name")
         << "updateExercise" << QString() << "name" << tooShort
         << QStringLiteral("SELECT COUNT(*) FROM exercises WHERE name = 'Kniebeuge'") << qint64(1);
+
+    // Names and descriptions hold no control characters; a description keeps its line breaks,
+    // and a no-break space is text, not a control character.
+    const QString control = QStringLiteral("Must not contain control characters such as tabs.");
+    QTest::newRow("exercise name with tabs") << "insertExercise" << QStringLiteral("Kreuzheben\t\t\t") << "name"
+                                             << control << exercises << qint64(0);
+    QTest::newRow("tag name with an escape") << "insertTag" << QStringLiteral("Core\x1b") << "name" << control
+                                             << QStringLiteral("SELECT COUNT(*) FROM exercise_tags") << qint64(0);
+    QTest::newRow("phase name with a line break") << "insertPhase" << QStringLiteral("Auf\nbau") << "name"
+                                                  << control << phases << qint64(0);
+    QTest::newRow("edit to a name with a tab")
+        << "updateExercise" << QStringLiteral("Knie\tbeuge") << "name" << control
+        << QStringLiteral("SELECT COUNT(*) FROM exercises WHERE name = 'Kniebeuge'") << qint64(1);
+    QTest::newRow("exercise name with a no-break space")
+        << "insertExercise" << QStringLiteral("Bank\u00A0dr\u00FCcken") << "name" << QString() << exercises << qint64(1);
+    QTest::newRow("description with a tab") << "insertDescription" << QStringLiteral("Langsam\tab") << "description"
+                                            << control << exercises << qint64(0);
+    QTest::newRow("description over two lines") << "insertDescription" << QStringLiteral("Langsam\nab")
+                                                 << "description" << QString() << exercises << qint64(1);
 }
 
-void StoreOperationsTest::writeChecksRefuseWithReasonAndWriteNothing()
+void TestStoreOperations::writeChecksRefuseWithReasonAndWriteNothing()
 {
     QFETCH(QString, operation);
     QFETCH(QString, text);
@@ -420,6 +439,10 @@ void StoreOperationsTest::writeChecksRefuseWithReasonAndWriteNothing()
             await(m_db->insertPhaseSet(set));
         } else if (operation == QLatin1String("updateExercise")) {
             await(m_db->updateExercise(companions::exercise(existing, text)));
+        } else if (operation == QLatin1String("insertDescription")) {
+            ExercisesCompanion exercise = companions::exercise({}, QStringLiteral("Rudern"));
+            exercise.description = text;
+            await(m_db->insertExercise(exercise));
         } else {
             QFAIL("unknown operation");
         }
@@ -436,7 +459,7 @@ void StoreOperationsTest::writeChecksRefuseWithReasonAndWriteNothing()
     QCOMPARE(scalar(countSql), expectedCount);
 }
 
-void StoreOperationsTest::writesKeepTheirBookkeeping_data()
+void TestStoreOperations::writesKeepTheirBookkeeping_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("operation");
@@ -454,7 +477,7 @@ void StoreOperationsTest::writesKeepTheirBookkeeping_data()
     QTest::newRow("set reorder") << "exercise_phase_sets" << "reorder" << false << false;
 }
 
-void StoreOperationsTest::writesKeepTheirBookkeeping()
+void TestStoreOperations::writesKeepTheirBookkeeping()
 {
     QFETCH(QString, table);
     QFETCH(QString, operation);
@@ -514,14 +537,14 @@ void StoreOperationsTest::writesKeepTheirBookkeeping()
 
 // ---- phases ----
 
-void StoreOperationsTest::lastPhaseCannotBeDeleted_data()
+void TestStoreOperations::lastPhaseCannotBeDeleted_data()
 {
     QTest::addColumn<bool>("withDeletedPhase");
     QTest::newRow("only phase") << false;
     QTest::newRow("the other phase is soft-deleted") << true;
 }
 
-void StoreOperationsTest::lastPhaseCannotBeDeleted()
+void TestStoreOperations::lastPhaseCannotBeDeleted()
 {
     QFETCH(bool, withDeletedPhase);
     const QString phase = addPhase(QStringLiteral("Standard"), 0);
@@ -541,7 +564,7 @@ void StoreOperationsTest::lastPhaseCannotBeDeleted()
     QCOMPARE(names(await(m_db->getAllPhases())), QStringList{QStringLiteral("Standard")});
 }
 
-void StoreOperationsTest::deletingOneOfTwoPhasesKeepsItsConfigurations()
+void TestStoreOperations::deletingOneOfTwoPhasesKeepsItsConfigurations()
 {
     addPhase(QStringLiteral("Standard"), 0);
     const QString strength = addPhase(QStringLiteral("Kraft"), 1);
@@ -564,7 +587,7 @@ void StoreOperationsTest::deletingOneOfTwoPhasesKeepsItsConfigurations()
 
 // ---- configurations and sets ----
 
-void StoreOperationsTest::deletedSetLeavesGapUntilReorder()
+void TestStoreOperations::deletedSetLeavesGapUntilReorder()
 {
     const QString phase = addPhase(QStringLiteral("Standard"), 0);
     const QString config = addConfig(addExercise(QStringLiteral("Rudern")), phase);
@@ -590,7 +613,7 @@ void StoreOperationsTest::deletedSetLeavesGapUntilReorder()
     QCOMPARE(scalar(QStringLiteral("SELECT set_number FROM exercise_phase_sets WHERE id = ?"), {second}), qint64(2));
 }
 
-void StoreOperationsTest::getPhaseConfigFailsOnTwoLiveConfigurations()
+void TestStoreOperations::getPhaseConfigFailsOnTwoLiveConfigurations()
 {
     const QString phase = addPhase(QStringLiteral("Standard"), 0);
     const QString other = addPhase(QStringLiteral("Kraft"), 1);
@@ -607,7 +630,7 @@ void StoreOperationsTest::getPhaseConfigFailsOnTwoLiveConfigurations()
     QCOMPARE(await(m_db->getPhaseConfig(exercise, phase))->id, config);
 }
 
-void StoreOperationsTest::createPhaseConfigsForExerciseCoversLivePhases()
+void TestStoreOperations::createPhaseConfigsForExerciseCoversLivePhases()
 {
     const QString standard = addPhase(QStringLiteral("Standard"), 0);
     const QString strength = addPhase(QStringLiteral("Kraft"), 1);
@@ -625,7 +648,7 @@ void StoreOperationsTest::createPhaseConfigsForExerciseCoversLivePhases()
     QVERIFY(!await(m_db->getPhaseConfig(exercise, deleted)));
 }
 
-void StoreOperationsTest::createPhaseConfigsForPhaseCopiesFirstLivePhase_data()
+void TestStoreOperations::createPhaseConfigsForPhaseCopiesFirstLivePhase_data()
 {
     QTest::addColumn<bool>("deleteStandard");
     QTest::addColumn<QStringList>("benchSets");
@@ -640,7 +663,7 @@ void StoreOperationsTest::createPhaseConfigsForPhaseCopiesFirstLivePhase_data()
         << QStringList{QStringLiteral("1 working reps=8"), QStringLiteral("2 working dist=1.5")};
 }
 
-void StoreOperationsTest::createPhaseConfigsForPhaseCopiesFirstLivePhase()
+void TestStoreOperations::createPhaseConfigsForPhaseCopiesFirstLivePhase()
 {
     QFETCH(bool, deleteStandard);
     QFETCH(QStringList, benchSets);
@@ -685,14 +708,14 @@ void StoreOperationsTest::createPhaseConfigsForPhaseCopiesFirstLivePhase()
              qint64(2));
 }
 
-void StoreOperationsTest::createPhaseConfigsForPhaseWithoutLivePhaseFails()
+void TestStoreOperations::createPhaseConfigsForPhaseWithoutLivePhaseFails()
 {
     addExercise(QStringLiteral("Kniebeuge"));
     QVERIFY(!awaitError(m_db->createPhaseConfigsForPhase(newId())).isEmpty());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM exercise_phase_configs")), qint64(0));
 }
 
-void StoreOperationsTest::replaceSetsFromPhaseConfigSoftDeletesTargetAndCopiesSource()
+void TestStoreOperations::replaceSetsFromPhaseConfigSoftDeletesTargetAndCopiesSource()
 {
     const QString phase = addPhase(QStringLiteral("Standard"), 0);
     const QString source = addConfig(addExercise(QStringLiteral("Kniebeuge")), phase);
@@ -720,5 +743,5 @@ void StoreOperationsTest::replaceSetsFromPhaseConfigSoftDeletesTargetAndCopiesSo
              qint64(6));
 }
 
-QTEST_GUILESS_MAIN(StoreOperationsTest)
+QTEST_GUILESS_MAIN(TestStoreOperations)
 #include "tst_store_operations.moc"

@@ -21,7 +21,7 @@ namespace {
 const QDateTime kAt(QDate(2025, 3, 1), QTime(14, 3, 7));
 }
 
-class SyncCardTest : public QObject {
+class TestSyncCard : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void statusTexts_data();
@@ -31,7 +31,7 @@ private Q_SLOTS:
     void unreachableServerIsSaidPlainly();
 };
 
-void SyncCardTest::statusTexts_data()
+void TestSyncCard::statusTexts_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("state");
@@ -58,7 +58,7 @@ void SyncCardTest::statusTexts_data()
     QTest::newRow("fr error") << "fr" << error << true << "Échec de la synchronisation" << "Synchroniser maintenant";
 }
 
-void SyncCardTest::statusTexts()
+void TestSyncCard::statusTexts()
 {
     QFETCH(QString, language);
     QFETCH(int, state);
@@ -75,7 +75,7 @@ void SyncCardTest::statusTexts()
     QCOMPARE(SyncCardState::buttonLabel(status, texts), button);
 }
 
-void SyncCardTest::cardFollowsTheManagerAndTheLanguage()
+void TestSyncCard::cardFollowsTheManagerAndTheLanguage()
 {
     QTemporaryDir dir;
     auto scope = test::makeScope({dir.path()});
@@ -121,7 +121,7 @@ void SyncCardTest::cardFollowsTheManagerAndTheLanguage()
     QCOMPARE(card.buttonLabel(), QStringLiteral("Jetzt synchronisieren"));
 }
 
-void SyncCardTest::unreachableServerIsSaidPlainly_data()
+void TestSyncCard::unreachableServerIsSaidPlainly_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("shown");
@@ -130,7 +130,7 @@ void SyncCardTest::unreachableServerIsSaidPlainly_data()
     QTest::newRow("fr") << "fr" << "Le serveur est injoignable. Vérifiez votre connexion Internet et réessayez.";
 }
 
-void SyncCardTest::unreachableServerIsSaidPlainly()
+void TestSyncCard::unreachableServerIsSaidPlainly()
 {
     QFETCH(QString, language);
     QFETCH(QString, shown);
@@ -151,5 +151,5 @@ void SyncCardTest::unreachableServerIsSaidPlainly()
     QCOMPARE(card.errorText(), shown);
 }
 
-QTEST_MAIN(SyncCardTest)
+QTEST_MAIN(TestSyncCard)
 #include "tst_sync_card.moc"

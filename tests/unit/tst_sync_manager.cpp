@@ -53,7 +53,7 @@ AuthState signedIn(const QString &token = QStringLiteral("access"))
 
 } // namespace
 
-class SyncManagerTest : public QObject {
+class TestSyncManager : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void twoQuickSyncsRunOne();
@@ -68,7 +68,7 @@ private Q_SLOTS:
     void theFirstRunWaitsForTheFirstRunSeeding();
 };
 
-void SyncManagerTest::twoQuickSyncsRunOne()
+void TestSyncManager::twoQuickSyncsRunOne()
 {
     ScriptedSync script;
     SyncManager manager(script.function(), SyncConfig{});
@@ -86,7 +86,7 @@ void SyncManagerTest::twoQuickSyncsRunOne()
     QVERIFY(!manager.status().errorMessage);
 }
 
-void SyncManagerTest::failureKeepsTheLastTimeAndShowsTheMessageUntilASuccess()
+void TestSyncManager::failureKeepsTheLastTimeAndShowsTheMessageUntilASuccess()
 {
     ScriptedSync script;
     SyncManager manager(script.function(), SyncConfig{});
@@ -112,7 +112,7 @@ void SyncManagerTest::failureKeepsTheLastTimeAndShowsTheMessageUntilASuccess()
     QVERIFY(*manager.status().lastSyncAt >= firstSuccess);
 }
 
-void SyncManagerTest::periodicTimerTicksAtTheConfiguredInterval()
+void TestSyncManager::periodicTimerTicksAtTheConfiguredInterval()
 {
     ScriptedSync script;
     SyncConfig config;
@@ -131,7 +131,7 @@ void SyncManagerTest::periodicTimerTicksAtTheConfiguredInterval()
     QVERIFY(!manager.isPeriodicSyncActive());
 }
 
-void SyncManagerTest::restoringASessionSyncsAndStartsTheTimerARefreshDoesNothing()
+void TestSyncManager::restoringASessionSyncsAndStartsTheTimerARefreshDoesNothing()
 {
     QTemporaryDir dir;
     auto scope = test::makeScope({dir.path()});
@@ -156,7 +156,7 @@ void SyncManagerTest::restoringASessionSyncsAndStartsTheTimerARefreshDoesNothing
     QCOMPARE(manager->periodicTimer(), timer);
 }
 
-void SyncManagerTest::signOutStopsTheTimerWhileARunningSyncStillEnds()
+void TestSyncManager::signOutStopsTheTimerWhileARunningSyncStillEnds()
 {
     QTemporaryDir dir;
     auto scope = test::makeScope({dir.path()});
@@ -182,7 +182,7 @@ void SyncManagerTest::signOutStopsTheTimerWhileARunningSyncStillEnds()
     QVERIFY(!manager->isPeriodicSyncActive());
 }
 
-void SyncManagerTest::aNewSessionDoesNotWaitForARunOfTheLastOne()
+void TestSyncManager::aNewSessionDoesNotWaitForARunOfTheLastOne()
 {
     QTemporaryDir dir;
     auto scope = test::makeScope({dir.path()});
@@ -212,7 +212,7 @@ void SyncManagerTest::aNewSessionDoesNotWaitForARunOfTheLastOne()
     script.succeed();
 }
 
-void SyncManagerTest::failedRunsAreRetriedWithGrowingWaitsWhileSignedIn()
+void TestSyncManager::failedRunsAreRetriedWithGrowingWaitsWhileSignedIn()
 {
     ScriptedSync script;
     SyncManager manager(script.function(), SyncConfig{});
@@ -243,7 +243,7 @@ void SyncManagerTest::failedRunsAreRetriedWithGrowingWaitsWhileSignedIn()
     QVERIFY(manager.isPeriodicSyncActive() == false);
 }
 
-void SyncManagerTest::aRetryRunsByItself()
+void TestSyncManager::aRetryRunsByItself()
 {
     ScriptedSync script;
     SyncConfig config;
@@ -259,7 +259,7 @@ void SyncManagerTest::aRetryRunsByItself()
     QVERIFY(!manager.retryTimer());
 }
 
-void SyncManagerTest::theNetworkComingBackRetriesAFailedRunAtOnce()
+void TestSyncManager::theNetworkComingBackRetriesAFailedRunAtOnce()
 {
     ScriptedSync script;
     SyncManager manager(script.function(), SyncConfig{});
@@ -288,7 +288,7 @@ void SyncManagerTest::theNetworkComingBackRetriesAFailedRunAtOnce()
     QCOMPARE(script.started(), 3);
 }
 
-void SyncManagerTest::theFirstRunWaitsForTheFirstRunSeeding()
+void TestSyncManager::theFirstRunWaitsForTheFirstRunSeeding()
 {
     QTemporaryDir dir;
     auto scope = test::makeScope({dir.path()});
@@ -312,5 +312,5 @@ void SyncManagerTest::theFirstRunWaitsForTheFirstRunSeeding()
     QVERIFY(test::waitUntil([&] { return manager->status().state == SyncState::success; }));
 }
 
-QTEST_GUILESS_MAIN(SyncManagerTest)
+QTEST_GUILESS_MAIN(TestSyncManager)
 #include "tst_sync_manager.moc"

@@ -137,7 +137,7 @@ QJsonObject bodyOf(const test::FakeHttpServer::Request &request)
 
 } // namespace
 
-class SyncServiceTest : public QObject {
+class TestSyncService : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -195,17 +195,17 @@ static QByteArray pullOfSets(int count)
     return R"({"serverTimestamp":"T","exercisePhaseSets":[)" + sets + "]}";
 }
 
-void SyncServiceTest::initTestCase()
+void TestSyncService::initTestCase()
 {
     m_server = std::make_unique<test::DevServerProcess>();
     QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
 }
 
-void SyncServiceTest::init() { m_fake = std::make_unique<test::FakeHttpServer>(); }
+void TestSyncService::init() { m_fake = std::make_unique<test::FakeHttpServer>(); }
 
-void SyncServiceTest::cleanup() { m_fake.reset(); }
+void TestSyncService::cleanup() { m_fake.reset(); }
 
-QString SyncServiceTest::newAccount()
+QString TestSyncService::newAccount()
 {
     const QString email = QStringLiteral("user%1@liftora.test").arg(++m_accounts);
     if (!m_server->createAccount(email, kPassword))
@@ -213,7 +213,7 @@ QString SyncServiceTest::newAccount()
     return m_server->passwordGrant(email, kPassword).value(QStringLiteral("access_token")).toString();
 }
 
-void SyncServiceTest::pushSendsEveryUnsyncedRowAndMarksThem()
+void TestSyncService::pushSendsEveryUnsyncedRowAndMarksThem()
 {
     const QString token = newAccount();
     QVERIFY(!token.isEmpty());
@@ -233,7 +233,7 @@ void SyncServiceTest::pushSendsEveryUnsyncedRowAndMarksThem()
     QCOMPARE(pulled.value("exercisePhaseSets").toArray().first().toObject().value("intensity").toDouble(), 82.5);
 }
 
-void SyncServiceTest::pushBodyHasTheWireKeysInOrderAndTheirValueForms()
+void TestSyncService::pushBodyHasTheWireKeysInOrderAndTheirValueForms()
 {
     Device device(m_fake->url(), QStringLiteral("token"));
     const Fixture f = addFixture(device.db());
@@ -279,7 +279,7 @@ void SyncServiceTest::pushBodyHasTheWireKeysInOrderAndTheirValueForms()
     QCOMPARE(await(device.db()->countUnsyncedItems()), 0);
 }
 
-void SyncServiceTest::editDuringAPushStaysUnsynchronised()
+void TestSyncService::editDuringAPushStaysUnsynchronised()
 {
     const QString token = newAccount();
     Device device(m_server->backendUrl(), token);
@@ -306,7 +306,7 @@ void SyncServiceTest::editDuringAPushStaysUnsynchronised()
     QCOMPARE(pulled.value("exercises").toArray().first().toObject().value("name").toString(), QStringLiteral("Back squat"));
 }
 
-void SyncServiceTest::editDuringASyncSurvivesThePullOfItsOwnPush()
+void TestSyncService::editDuringASyncSurvivesThePullOfItsOwnPush()
 {
     const QString token = newAccount();
     Device device(m_server->backendUrl(), token);
@@ -365,7 +365,7 @@ void SyncServiceTest::editDuringASyncSurvivesThePullOfItsOwnPush()
     QCOMPARE(await(device.db()->countUnsyncedItems()), 0);
 }
 
-void SyncServiceTest::twoDevicesConvergeThroughTheServer()
+void TestSyncService::twoDevicesConvergeThroughTheServer()
 {
     const QString token = newAccount();
     Device first(m_server->backendUrl(), token);
@@ -393,7 +393,7 @@ void SyncServiceTest::twoDevicesConvergeThroughTheServer()
     QCOMPARE(await(second.db()->countUnsyncedItems()), 0);
 }
 
-void SyncServiceTest::freshInstallationsOfOneAccountShareOneSetOfDefaults()
+void TestSyncService::freshInstallationsOfOneAccountShareOneSetOfDefaults()
 {
     const QString token = newAccount();
     // The first installation brings the defaults to the brand-new account in its first sync.
@@ -458,7 +458,7 @@ void SyncServiceTest::freshInstallationsOfOneAccountShareOneSetOfDefaults()
     QVERIFY(!second.prefs()->get(kSeededDefaultsKey).has_value());
 }
 
-void SyncServiceTest::firstSyncSendsNoSinceAndNothingToPushSendsOnlyThePull()
+void TestSyncService::firstSyncSendsNoSinceAndNothingToPushSendsOnlyThePull()
 {
     Device device(m_fake->url(), QStringLiteral("token"));
     m_fake->enqueue("/api/sync/pull", 200, R"({"serverTimestamp":"2025-03-01T13:05:09.123Z"})");
@@ -477,7 +477,7 @@ void SyncServiceTest::firstSyncSendsNoSinceAndNothingToPushSendsOnlyThePull()
     QCOMPARE(device.lastSync(), std::optional<QString>(QStringLiteral("2025-03-01T14:00:00.000Z")));
 }
 
-void SyncServiceTest::pullAnswers_data()
+void TestSyncService::pullAnswers_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("fails");
@@ -546,7 +546,7 @@ void SyncServiceTest::pullAnswers_data()
         << true << QStringList{phaseLine};
 }
 
-void SyncServiceTest::pullAnswers()
+void TestSyncService::pullAnswers()
 {
     QFETCH(QByteArray, body);
     QFETCH(bool, fails);
@@ -564,7 +564,7 @@ void SyncServiceTest::pullAnswers()
 
 // Nesting beyond the limit is broken text to both readers: the check refuses it and the reader
 // ends with the error of broken text, whether the depth is reached in a row or passed over.
-void SyncServiceTest::deepAnswersAreBrokenText_data()
+void TestSyncService::deepAnswersAreBrokenText_data()
 {
     QTest::addColumn<QByteArray>("body");
     const auto nested = [](int levels) { return QByteArray(levels, '[') + QByteArray(levels, ']'); };
@@ -576,7 +576,7 @@ void SyncServiceTest::deepAnswersAreBrokenText_data()
     QTest::newRow("100,000 unclosed lists") << QByteArray(100000, '[');
 }
 
-void SyncServiceTest::deepAnswersAreBrokenText()
+void TestSyncService::deepAnswersAreBrokenText()
 {
     QFETCH(QByteArray, body);
     QVERIFY(!syncwire::isJson(body));
@@ -624,7 +624,7 @@ static QStringList readAnswer(const QByteArray &body)
     return lines;
 }
 
-void SyncServiceTest::pullAnswerValues_data()
+void TestSyncService::pullAnswerValues_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QStringList>("lines");
@@ -702,7 +702,7 @@ void SyncServiceTest::pullAnswerValues_data()
         << QStringList{"at T", "phase p1 A color=null order=0"};
 }
 
-void SyncServiceTest::pullAnswerValues()
+void TestSyncService::pullAnswerValues()
 {
     QFETCH(QByteArray, body);
     QFETCH(QStringList, lines);
@@ -711,7 +711,7 @@ void SyncServiceTest::pullAnswerValues()
 
 // The check accepts what nlohmann's parser accepts, and the scanner the reader runs on tells the
 // same events as the parser's SAX interface, up to the point where either refuses the text.
-void SyncServiceTest::jsonScanAgreesWithTheParser_data()
+void TestSyncService::jsonScanAgreesWithTheParser_data()
 {
     QTest::addColumn<QByteArray>("text");
     const char *const texts[] = {
@@ -746,7 +746,7 @@ void SyncServiceTest::jsonScanAgreesWithTheParser_data()
     QTest::newRow("NUL in a string") << QByteArray("\"a\0\"", 4);
 }
 
-void SyncServiceTest::jsonScanAgreesWithTheParser()
+void TestSyncService::jsonScanAgreesWithTheParser()
 {
     QFETCH(QByteArray, text);
     const std::string_view view(text.constData(), std::size_t(text.size()));
@@ -757,7 +757,7 @@ void SyncServiceTest::jsonScanAgreesWithTheParser()
     QCOMPARE(QByteArray::fromStdString(test::scannerEvents(view)), QByteArray::fromStdString(test::parserEvents(view)));
 }
 
-void SyncServiceTest::answerIsHandedOnInWritingOrderPieceByPiece()
+void TestSyncService::answerIsHandedOnInWritingOrderPieceByPiece()
 {
     const QByteArray row = R"(,"createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"})";
     const QByteArray body = R"({"exerciseTags":[{"id":"t1","name":"Legs")" + row + R"(],"phases":[{"id":"p1","name":"A")" +
@@ -792,7 +792,7 @@ void SyncServiceTest::answerIsHandedOnInWritingOrderPieceByPiece()
     QCOMPARE(pieces, 1);
 }
 
-void SyncServiceTest::largePullIsWrittenWhole()
+void TestSyncService::largePullIsWrittenWhole()
 {
     // More rows than one piece and one batch: every row arrives, the timestamp moves once.
     Device device(m_fake->url(), QStringLiteral("token"));
@@ -812,14 +812,14 @@ void SyncServiceTest::largePullIsWrittenWhole()
     QCOMPARE(device.lastSync(), std::optional<QString>(QStringLiteral("T")));
 }
 
-void SyncServiceTest::serviceGoneDuringARunStopsIt_data()
+void TestSyncService::serviceGoneDuringARunStopsIt_data()
 {
     QTest::addColumn<int>("afterMs");
     for (int ms : {0, 1, 2, 4, 8, 15, 30, 60})
         QTest::newRow(qPrintable(QStringLiteral("%1 ms").arg(ms))) << ms;
 }
 
-void SyncServiceTest::serviceGoneDuringARunStopsIt()
+void TestSyncService::serviceGoneDuringARunStopsIt()
 {
     // The app closing while a run waits (store, pool thread, network): the run ends without
     // touching what is gone.
@@ -837,7 +837,7 @@ void SyncServiceTest::serviceGoneDuringARunStopsIt()
     QTest::qWait(200);
 }
 
-void SyncServiceTest::pulledExerciseReplacesALocalUnsynchronisedEdit()
+void TestSyncService::pulledExerciseReplacesALocalUnsynchronisedEdit()
 {
     Device device(m_fake->url(), QStringLiteral("token"));
     ExercisesCompanion local = companions::exercise({}, QStringLiteral("Local name"));
@@ -867,7 +867,7 @@ void SyncServiceTest::pulledExerciseReplacesALocalUnsynchronisedEdit()
 
 // The built-in library's id of an exercise belongs to this device: never pushed, never taken
 // from a pull, and kept when a pull replaces the rest of the row.
-void SyncServiceTest::libraryIdStaysOnThisDevice()
+void TestSyncService::libraryIdStaysOnThisDevice()
 {
     Device device(m_fake->url(), QStringLiteral("token"));
     ExercisesCompanion local = companions::exercise({}, QStringLiteral("Squat"));
@@ -891,7 +891,7 @@ void SyncServiceTest::libraryIdStaysOnThisDevice()
 }
 
 // A pulled row can name anything as a photo: a named pipe there would hang the form that shows it.
-void SyncServiceTest::pulledPhotoPathsAreChecked()
+void TestSyncService::pulledPhotoPathsAreChecked()
 {
 #if !defined(Q_OS_UNIX)
     QSKIP("Named pipes of this form are POSIX");
@@ -917,7 +917,7 @@ void SyncServiceTest::pulledPhotoPathsAreChecked()
 #endif
 }
 
-void SyncServiceTest::pulledAssignmentThatExistsLeavesTheLocalOneAlone()
+void TestSyncService::pulledAssignmentThatExistsLeavesTheLocalOneAlone()
 {
     Device device(m_fake->url(), QStringLiteral("token"));
     const Fixture f = addFixture(device.db());
@@ -938,7 +938,7 @@ void SyncServiceTest::pulledAssignmentThatExistsLeavesTheLocalOneAlone()
     Q_UNUSED(f)
 }
 
-void SyncServiceTest::failedPushMarksNothingAndSkipsThePull()
+void TestSyncService::failedPushMarksNothingAndSkipsThePull()
 {
     Device device(m_fake->url(), QStringLiteral("token"));
     addFixture(device.db());
@@ -951,7 +951,7 @@ void SyncServiceTest::failedPushMarksNothingAndSkipsThePull()
     QCOMPARE(m_fake->requestsTo("/api/sync/pull").size(), 0);
 }
 
-void SyncServiceTest::failedPullKeepsTheTimestamp()
+void TestSyncService::failedPullKeepsTheTimestamp()
 {
     Device device(m_fake->url(), QStringLiteral("token"));
     // Kept and sent exactly as the server gave it; a "+" must not arrive as a blank.
@@ -967,7 +967,7 @@ void SyncServiceTest::failedPullKeepsTheTimestamp()
     QCOMPARE(QUrlQuery(QString::fromUtf8(query)).queryItemValue("since", QUrl::FullyDecoded), stamp);
 }
 
-void SyncServiceTest::runHandsBackThePageCacheEvenWhenItFails()
+void TestSyncService::runHandsBackThePageCacheEvenWhenItFails()
 {
     Device device(m_fake->url(), QStringLiteral("token"));
     m_fake->enqueue("/api/sync/pull", 200, pullOfSets(5000));
@@ -990,5 +990,5 @@ void SyncServiceTest::runHandsBackThePageCacheEvenWhenItFails()
     QVERIFY2(after < filled / 4, qPrintable(QStringLiteral("%1 of %2").arg(after).arg(filled)));
 }
 
-QTEST_GUILESS_MAIN(SyncServiceTest)
+QTEST_GUILESS_MAIN(TestSyncService)
 #include "tst_sync_service.moc"

@@ -41,7 +41,7 @@ void exec(AppDatabase *db, const std::string &sql)
 
 } // namespace
 
-class SyncStoreTest : public QObject {
+class TestSyncStore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -56,6 +56,7 @@ private Q_SLOTS:
     void scopeEntriesShareTheStoreAndTheApiClient();
     void pulledBatchGivesWayToAWaitingRequest();
     void pulledRowsOfAnEndedSessionAreRefused();
+    void pulledNamesLoseTheirControlCharacters();
     void mergingSeededDefaultsMovesTheirUsesToTheAccountsRows();
 
 private:
@@ -69,20 +70,20 @@ private:
     QString m_phase, m_tag, m_exercise, m_config, m_set;
 };
 
-void SyncStoreTest::init()
+void TestSyncStore::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_scope = test::makeScope({m_dir->path()});
     m_db = m_scope->databaseProvider();
 }
 
-void SyncStoreTest::cleanup()
+void TestSyncStore::cleanup()
 {
     m_scope.reset();
     m_dir.reset();
 }
 
-void SyncStoreTest::pulledBatchGivesWayToAWaitingRequest()
+void TestSyncStore::pulledBatchGivesWayToAWaitingRequest()
 {
     // One piece of 20,000 sets with room for all of them in one batch: a request posted
     // behind it ends the batch early, and the next batch goes on where it stopped.
@@ -111,7 +112,33 @@ void SyncStoreTest::pulledBatchGivesWayToAWaitingRequest()
     QCOMPARE(rowCount(m_db, "exercise_phase_sets"), 20000);
 }
 
-void SyncStoreTest::pulledRowsOfAnEndedSessionAreRefused()
+void TestSyncStore::pulledNamesLoseTheirControlCharacters()
+{
+    // Another device's older version may have stored a tab in a name: the pull takes it out
+    // instead of refusing the row, which would stop every later pull.
+    auto rows = std::make_shared<PulledRows>();
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1740834309, Qt::UTC);
+    ExerciseTagsCompanion tag = companions::tag(QStringLiteral("t1"), QStringLiteral("Core\t\t"), 1);
+    ExercisesCompanion exercise = companions::exercise(QStringLiteral("e1"), QStringLiteral("Kreuz\theben"));
+    exercise.description = QStringLiteral("Langsam\x1b\nab");
+    tag.createdAt = exercise.createdAt = at;
+    tag.updatedAt = exercise.updatedAt = at;
+    tag.isSynced = exercise.isSynced = exercise.isImageSynced = true;
+    tag.isDeleted = exercise.isDeleted = false;
+    rows->tags.append(tag);
+    rows->exercises.append(exercise);
+    const PulledPieces pieces{rows};
+    const PullCursor cursor = await(m_db->applyPulledRows(pieces, {}, 100, 60000));
+    QCOMPARE(cursor.written, 2);
+    QCOMPARE(await(m_db->getExerciseById(QStringLiteral("e1")))->name, QStringLiteral("Kreuz heben"));
+    QCOMPARE(await(m_db->getExerciseById(QStringLiteral("e1")))->description,
+             std::optional<QString>(QStringLiteral("Langsam\nab")));
+    const QList<ExerciseTag> tags = await(m_db->getAllTags());
+    QCOMPARE(tags.size(), 1);
+    QCOMPARE(tags.first().name, QStringLiteral("Core"));
+}
+
+void TestSyncStore::pulledRowsOfAnEndedSessionAreRefused()
 {
     auto rows = std::make_shared<PulledRows>();
     const QDateTime at = QDateTime::fromSecsSinceEpoch(1740834309, Qt::UTC);
@@ -145,7 +172,7 @@ void SyncStoreTest::pulledRowsOfAnEndedSessionAreRefused()
     QCOMPARE(rowCount(m_db, "exercise_tags"), 3);
 }
 
-void SyncStoreTest::addSyncedFixture()
+void TestSyncStore::addSyncedFixture()
 {
     m_phase = await(m_db->insertPhase(companions::phase({}, QStringLiteral("Base"), 0xFF00D9FF, 0)));
     m_tag = await(m_db->insertTag(companions::tag({}, QStringLiteral("Legs"), std::nullopt)));
@@ -157,7 +184,7 @@ void SyncStoreTest::addSyncedFixture()
     QCOMPARE(await(m_db->countUnsyncedItems()), 0);
 }
 
-void SyncStoreTest::unsyncedRowsIncludeSoftDeletedOnesAndSkipSyncedOnes()
+void TestSyncStore::unsyncedRowsIncludeSoftDeletedOnesAndSkipSyncedOnes()
 {
     addSyncedFixture();
     const QString second = await(m_db->insertExercise(companions::exercise({}, QStringLiteral("Lunge"))));
@@ -173,7 +200,7 @@ void SyncStoreTest::unsyncedRowsIncludeSoftDeletedOnesAndSkipSyncedOnes()
     QVERIFY(await(m_db->getUnsyncedPhases()).isEmpty());
 }
 
-void SyncStoreTest::countUnsyncedItemsCountsEditsDeletionsAndNewRows()
+void TestSyncStore::countUnsyncedItemsCountsEditsDeletionsAndNewRows()
 {
     addSyncedFixture();
     auto phase = await(m_db->getPhaseById(m_phase));
@@ -186,7 +213,7 @@ void SyncStoreTest::countUnsyncedItemsCountsEditsDeletionsAndNewRows()
     QCOMPARE(await(m_db->countUnsyncedItems()), 3);
 }
 
-void SyncStoreTest::findingUnsyncedRowsReadsOnlyThem()
+void TestSyncStore::findingUnsyncedRowsReadsOnlyThem()
 {
     // A large synchronised catalogue and two edits: a synchronisation reads the two rows, not
     // every page of the tables (which also filled the page cache at every run).
@@ -227,7 +254,7 @@ void SyncStoreTest::findingUnsyncedRowsReadsOnlyThem()
     QVERIFY(!edited.isEmpty());
 }
 
-void SyncStoreTest::markAllSyncedMarksOnlyRowsThatStillHoldWhatWasSent()
+void TestSyncStore::markAllSyncedMarksOnlyRowsThatStillHoldWhatWasSent()
 {
     addSyncedFixture();
     // Everything unsynchronised, then read for a push.
@@ -263,7 +290,7 @@ void SyncStoreTest::markAllSyncedMarksOnlyRowsThatStillHoldWhatWasSent()
     QCOMPARE(await(m_db->countUnsyncedItems()), 3);
 }
 
-void SyncStoreTest::wipeAllUserDataEmptiesAllTenTablesAndNotifiesObservers()
+void TestSyncStore::wipeAllUserDataEmptiesAllTenTablesAndNotifiesObservers()
 {
     addSyncedFixture();
     exec(m_db, "INSERT INTO workout_plans (id, name) VALUES ('p1', 'Plan')");
@@ -288,7 +315,7 @@ void SyncStoreTest::wipeAllUserDataEmptiesAllTenTablesAndNotifiesObservers()
              std::optional<QString>(QStringLiteral("2025-03-01T13:05:09.000Z")));
 }
 
-void SyncStoreTest::wipeAllUserDataThatFailsEmptiesNothing()
+void TestSyncStore::wipeAllUserDataThatFailsEmptiesNothing()
 {
     addSyncedFixture();
     // The last table refuses: the tables emptied before it must come back.
@@ -302,7 +329,7 @@ void SyncStoreTest::wipeAllUserDataThatFailsEmptiesNothing()
     QCOMPARE(rowCount(m_db, "exercises"), qint64(1));
 }
 
-void SyncStoreTest::scopeEntriesShareTheStoreAndTheApiClient()
+void TestSyncStore::scopeEntriesShareTheStoreAndTheApiClient()
 {
     SyncService *service = m_scope->syncServiceProvider();
     QCOMPARE(m_scope->syncServiceProvider(), service);
@@ -314,7 +341,7 @@ void SyncStoreTest::scopeEntriesShareTheStoreAndTheApiClient()
     QCOMPARE(manager->status().state, SyncState::idle);
 }
 
-void SyncStoreTest::mergingSeededDefaultsMovesTheirUsesToTheAccountsRows()
+void TestSyncStore::mergingSeededDefaultsMovesTheirUsesToTheAccountsRows()
 {
     // The account's rows: phase "Base", tag "Legs", "Squat" carrying "Legs".
     addSyncedFixture();
@@ -367,5 +394,5 @@ void SyncStoreTest::mergingSeededDefaultsMovesTheirUsesToTheAccountsRows()
     QVERIFY(!sets.at(1).isSynced);
 }
 
-QTEST_GUILESS_MAIN(SyncStoreTest)
+QTEST_GUILESS_MAIN(TestSyncStore)
 #include "tst_sync_store.moc"

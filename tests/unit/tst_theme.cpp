@@ -15,6 +15,8 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
@@ -26,6 +28,7 @@ class TestTheme : public QObject {
 private Q_SLOTS:
     void textColoursPerTheme();
     void inputBorders();
+    void focusRingStandsOut();
     void textStyleTable();
     void shadows();
     void everyColourRoleIsSetInBothThemes();
@@ -51,6 +54,30 @@ void TestTheme::inputBorders()
     }
     QCOMPARE(ThemeData::focusedBorderWidth, 2.0);
     QCOMPARE(ThemeData::borderWidth, 1.0);
+}
+
+namespace {
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+} // namespace
+
+void TestTheme::focusRingStandsOut()
+{
+    // The keyboard's ring is seen against everything a focusable control sits on: 3:1 at least.
+    for (const ThemeData *t : {&AppTheme::light(), &AppTheme::dark()}) {
+        for (const QColor &under : {t->pageBackground, t->cardFill, t->cardFillHovered, t->surface, t->inputFill}) {
+            const double a = luminance(t->focusRing) + 0.05;
+            const double b = luminance(under) + 0.05;
+            const double ratio = std::max(a, b) / std::min(a, b);
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 on %2 (%3): %4")
+                                                  .arg(t->focusRing.name(), under.name(),
+                                                       t->dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                                  .arg(ratio)));
+        }
+    }
 }
 
 void TestTheme::textStyleTable()

@@ -1,6 +1,8 @@
 // The workout log's figures and texts: Epley, volume, records and the units they are shown in.
 #include "features/workout/rest_sound.h"
 #include "features/workout/rest_timer.h"
+#include "catalogue/name_lookup.h"
+#include "features/workout/progress_series.h"
 #include "features/workout/workout_logic.h"
 
 #include <QSignalSpy>
@@ -51,7 +53,7 @@ NumberFormat format(WeightUnit unit, QChar point = QLatin1Char('.'))
 
 } // namespace
 
-class WorkoutLogicTest : public QObject {
+class TestWorkoutLogic : public QObject {
     Q_OBJECT
 
 private slots:
@@ -62,11 +64,16 @@ private slots:
     void recordsByExerciseType();
     void improvedNamesOnlyBeatenFigures();
     void restTimerCountsDownAdjustsAndSkips();
+    void decimatedSeriesKeepsRecordsAndEnds_data();
+    void decimatedSeriesKeepsRecordsAndEnds();
+    void chartsOfARange();
+    void aMissListsTheClosestNames_data();
+    void aMissListsTheClosestNames();
     void restSoundUsesWhatTheDesktopHas_data();
     void restSoundUsesWhatTheDesktopHas();
 };
 
-void WorkoutLogicTest::epleyAndVolume_data()
+void TestWorkoutLogic::epleyAndVolume_data()
 {
     QTest::addColumn<QVariant>("reps");
     QTest::addColumn<QVariant>("kg");
@@ -78,7 +85,7 @@ void WorkoutLogicTest::epleyAndVolume_data()
     QTest::newRow("no load") << QVariant(8) << QVariant() << QVariant();
 }
 
-void WorkoutLogicTest::epleyAndVolume()
+void TestWorkoutLogic::epleyAndVolume()
 {
     QFETCH(QVariant, reps);
     QFETCH(QVariant, kg);
@@ -96,7 +103,7 @@ void WorkoutLogicTest::epleyAndVolume()
     QCOMPARE(volume(exercise(QStringLiteral("reps"), QStringLiteral("percent")), {set(r, w)}), 0.0);
 }
 
-void WorkoutLogicTest::textsInThePreferredUnit_data()
+void TestWorkoutLogic::textsInThePreferredUnit_data()
 {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<int>("weightUnit");
@@ -112,7 +119,7 @@ void WorkoutLogicTest::textsInThePreferredUnit_data()
     QTest::newRow("bodyweight") << "none" << int(WeightUnit::kg) << "." << "3 × 10" << "";
 }
 
-void WorkoutLogicTest::textsInThePreferredUnit()
+void TestWorkoutLogic::textsInThePreferredUnit()
 {
     QFETCH(QString, unit);
     QFETCH(int, weightUnit);
@@ -129,7 +136,7 @@ void WorkoutLogicTest::textsInThePreferredUnit()
         QCOMPARE(lastTimeText(e, {set(10, 60), set(8, 70), set(6, 80)}, f), QStringLiteral("10, 8, 6 · 80 kg"));
 }
 
-void WorkoutLogicTest::recordsByExerciseType()
+void TestWorkoutLogic::recordsByExerciseType()
 {
     const ExerciseRecords timed = records(exercise(QStringLiteral("timer"), QStringLiteral("none")),
                                           QList<db::WorkoutSet>{set(std::nullopt, std::nullopt, true, 45),
@@ -144,7 +151,7 @@ void WorkoutLogicTest::recordsByExerciseType()
     QCOMPARE(distanceText(5000, format(WeightUnit::kg)), QStringLiteral("5000 m"));
 }
 
-void WorkoutLogicTest::improvedNamesOnlyBeatenFigures()
+void TestWorkoutLogic::improvedNamesOnlyBeatenFigures()
 {
     ExerciseRecords before;
     before.heaviest = 100;
@@ -159,7 +166,7 @@ void WorkoutLogicTest::improvedNamesOnlyBeatenFigures()
     QVERIFY(!better.bestOneRepMax);
 }
 
-void WorkoutLogicTest::restTimerCountsDownAdjustsAndSkips()
+void TestWorkoutLogic::restTimerCountsDownAdjustsAndSkips()
 {
     qint64 now = 0;
     RestTimer timer(nullptr, [&] { return now; }, 1000000);
@@ -187,7 +194,7 @@ void WorkoutLogicTest::restTimerCountsDownAdjustsAndSkips()
     QCOMPARE(elapsed.size(), 2);
 }
 
-void WorkoutLogicTest::restSoundUsesWhatTheDesktopHas_data()
+void TestWorkoutLogic::restSoundUsesWhatTheDesktopHas_data()
 {
     QTest::addColumn<QStringList>("programs");
     QTest::addColumn<bool>("themeFile");
@@ -201,7 +208,7 @@ void WorkoutLogicTest::restSoundUsesWhatTheDesktopHas_data()
     QTest::newRow("nothing to play with") << QStringList{} << true << "";
 }
 
-void WorkoutLogicTest::restSoundUsesWhatTheDesktopHas()
+void TestWorkoutLogic::restSoundUsesWhatTheDesktopHas()
 {
     QFETCH(QStringList, programs);
     QFETCH(bool, themeFile);
@@ -214,5 +221,114 @@ void WorkoutLogicTest::restSoundUsesWhatTheDesktopHas()
     QCOMPARE(shown, expected);
 }
 
-QTEST_GUILESS_MAIN(WorkoutLogicTest)
+void TestWorkoutLogic::decimatedSeriesKeepsRecordsAndEnds_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("shape");
+    QTest::newRow("short: as it is") << 40 << 30 << "noise";
+    QTest::newRow("noise") << 20000 << 300 << "noise";
+    QTest::newRow("one spike among many") << 20000 << 120 << "spike";
+    QTest::newRow("rising records") << 5000 << 50 << "rising";
+    QTest::newRow("one column") << 1000 << 1 << "noise";
+    QTest::newRow("the highest first and last") << 3000 << 40 << "ends";
+}
+
+// Whatever the series, at most two points a column, the first and the last, and each column's
+// highest point (so no record is smoothed away) stay; the points keep their time order.
+void TestWorkoutLogic::decimatedSeriesKeepsRecordsAndEnds()
+{
+    QFETCH(int, count);
+    QFETCH(int, columns);
+    QFETCH(QString, shape);
+    QList<workout::SeriesPoint> points;
+    quint32 seed = 7;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        double value = 50 + double(seed >> 16) / 65536.0 * 20;
+        if (shape == u"spike" && i == count / 3 + 1)
+            value = 500;
+        if (shape == u"rising")
+            value = i % 97 == 0 ? 100 + i : 50;
+        if (shape == u"ends" && (i == 0 || i == count - 1))
+            value = 1000;
+        // Irregular gaps between workouts, as a life has them.
+        points << workout::SeriesPoint{qint64(i) * 86'400'000 + (seed % 5) * 3'600'000, value, value};
+    }
+    const qint64 from = points.first().at;
+    const qint64 to = points.last().at;
+    const QList<workout::SeriesPoint> out = workout::decimate(points, from, to, columns);
+    if (count <= 2 * columns + 2) {
+        QCOMPARE(out, points);
+        return;
+    }
+    QVERIFY(out.size() <= 2 * columns + 2);
+    QCOMPARE(out.first(), points.first());
+    QCOMPARE(out.last(), points.last());
+    for (qsizetype i = 1; i < out.size(); ++i)
+        QVERIFY(out.at(i - 1).at < out.at(i).at);
+    QHash<int, workout::SeriesPoint> highest;
+    for (const workout::SeriesPoint &p : points) {
+        const int column = std::min(columns - 1, int(double(p.at - from) * columns / double(to - from)));
+        if (!highest.contains(column) || p.value > highest.value(column).value)
+            highest.insert(column, p);
+    }
+    for (const workout::SeriesPoint &p : std::as_const(highest))
+        QVERIFY2(out.contains(p), qPrintable(QStringLiteral("the highest point at %1 is gone").arg(p.at)));
+}
+
+// A range shows only its workouts, up to now; its axes are marked with values in the unit and
+// with dates, and each point reads out its date and value.
+void TestWorkoutLogic::chartsOfARange()
+{
+    const QDateTime now(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC);
+    QList<workout::ProgressPoint> progress;
+    for (int week = 104; week >= 0; --week)
+        progress << workout::ProgressPoint{now.addDays(-7 * week), 80.0 + (week % 3), 1000.0 + week};
+    workout::ChartTexts texts{QLocale(QStringLiteral("en")), {}, LoadUnit::weight, QStringLiteral("%1: %2")};
+    const auto all = workout::progressCharts(progress, workout::ChartRange::all, now.toMSecsSinceEpoch(), 600, texts);
+    QCOMPARE(all.volume.points.size(), 105);
+    const auto recent =
+        workout::progressCharts(progress, workout::ChartRange::threeMonths, now.toMSecsSinceEpoch(), 600, texts);
+    QCOMPARE(recent.volume.points.size(), 14); // 13 weeks back and today
+    QCOMPARE(recent.volume.to, now.toMSecsSinceEpoch());
+    QCOMPARE(recent.oneRepMax.readouts.last(), QStringLiteral("12/31/26: 80 kg"));
+    QStringList values;
+    for (const workout::AxisMark &m : recent.oneRepMax.valueMarks)
+        values << m.label;
+    QCOMPARE(values, (QStringList{"0 kg", "25 kg", "50 kg", "75 kg", "100 kg"})); // the highest is 82 kg
+    QCOMPARE(recent.oneRepMax.timeMarks.size(), 4);
+    QCOMPARE(recent.oneRepMax.timeMarks.last().label, QStringLiteral("31 Dec"));
+    QCOMPARE(all.oneRepMax.timeMarks.first().label, QStringLiteral("Jan 2025"));
+}
+
+void TestWorkoutLogic::aMissListsTheClosestNames_data()
+{
+    QTest::addColumn<int>("filler"); // "Exercise 0000" ... beside three bench exercises
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("a short list: every name") << 2 << "Squat"
+                                              << "Bench press, Bench dip, Incline bench press, Exercise 0000, Exercise 0001";
+    QTest::newRow("containing it first")
+        << 5000 << " BENCH "
+        << "Bench press, Bench dip, Incline bench press, Exercise 0000, Exercise 0001, Exercise 0002, Exercise 0003, "
+           "Exercise 0004, Exercise 0005, Exercise 0006 (the 10 closest of 5003)";
+    QTest::newRow("misspelt") << 5000 << "bnech pres"
+                              << "Bench press, Bench dip, Incline bench press, Exercise 0000, Exercise 0001, Exercise 0002, "
+                                 "Exercise 0003, Exercise 0004, Exercise 0005, Exercise 0006 (the 10 closest of 5003)";
+}
+
+// A miss answers with a sentence, however large the catalogue: the closest names and how many.
+void TestWorkoutLogic::aMissListsTheClosestNames()
+{
+    QFETCH(int, filler);
+    QFETCH(QString, given);
+    QFETCH(QString, answer);
+    QStringList names{QStringLiteral("Bench press"), QStringLiteral("Bench dip"), QStringLiteral("Incline bench press")};
+    for (int i = 0; i < filler; ++i)
+        names << QStringLiteral("Exercise %1").arg(i, 4, 10, QLatin1Char('0'));
+    QCOMPARE(nearestNames(names, given), answer);
+}
+
+QTEST_GUILESS_MAIN(TestWorkoutLogic)
 #include "tst_workout_logic.moc"

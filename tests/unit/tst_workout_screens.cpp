@@ -11,6 +11,7 @@
 #include "core/navigation/navigator.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
+#include "features/workout/exercise_figures.h"
 #include "features/workout/rest_timer.h"
 #include "features/workout/screens/exercise_progress_state.h"
 #include "features/workout/screens/workout_detail_state.h"
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void valuesOutsideTheLimitsAreRefusedInTheField_data();
     void valuesOutsideTheLimitsAreRefusedInTheField();
     void finishShowsSummaryAndNewRecords();
+    void setKindAndEffortAreMarkedAndWarmUpsCountForNothing();
     void discardAsksFirst();
     void unfinishedWorkoutIsOfferedAfterARestart();
     void subRouteIsReported();
@@ -516,6 +518,57 @@ void TestWorkoutScreens::finishShowsSummaryAndNewRecords()
                           QStringLiteral("Bench press: best estimated one-rep max 93.33 kg")}));
 }
 
+void TestWorkoutScreens::setKindAndEffortAreMarkedAndWarmUpsCountForNothing()
+{
+    startSession();
+    // What was planned is kept with the set.
+    QCOMPARE(benchSets().at(0).targetReps, std::optional<qint64>(10));
+    QCOMPARE(benchSets().at(0).targetWeight, std::optional<double>(60));
+    // A tap on the number changes the kind in turn: warm-up, drop, failure, working.
+    QCOMPARE(m_session->rowsModel().rows().at(0).setKindMark, QStringLiteral("1"));
+    const QStringList marks{QStringLiteral("W"), QStringLiteral("D"), QStringLiteral("F"), QStringLiteral("1")};
+    const QStringList kinds{QStringLiteral("warmup"), QStringLiteral("drop"), QStringLiteral("failure"),
+                            QStringLiteral("working")};
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        m_session->cycleSetKind(0);
+        QCOMPARE(m_session->rowsModel().rows().at(0).setKindMark, marks[i]);
+        QVERIFY(test::waitUntil([&] { return benchSets().at(0).setType == kinds[i]; }));
+    }
+    m_session->cycleSetKind(0);
+    QCOMPARE(m_session->rowsModel().rows().at(0).setKindName, QStringLiteral("Warm-up set"));
+
+    // The effort field shows only when it is tracked; it takes 1 to 10 in halves.
+    QVERIFY(!m_session->rowsModel().rows().at(1).showsRpe);
+    await(m_scope->workoutSettingsProvider()->setTrackEffort(true));
+    QVERIFY(m_session->rowsModel().rows().at(1).showsRpe);
+    m_session->setRpeText(1, QStringLiteral("11"));
+    QVERIFY(!m_session->rowsModel().rows().at(1).rpeMessage.isEmpty());
+    m_session->setRpeText(1, QStringLiteral("8") + m_session->decimalPoint() + QStringLiteral("4"));
+    QVERIFY(m_session->rowsModel().rows().at(1).rpeMessage.isEmpty());
+    QVERIFY(test::waitUntil([&] { return benchSets().at(1).rpe == std::optional<double>(8.5); }));
+
+    // The assistant marks a set as it logs it; a kind it does not know is refused.
+    run(QStringLiteral("workout_session.log_set"),
+        McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 2, "set_type": "drop", "rpe": 9})"));
+    QCOMPARE(benchSets().at(1).setType, QStringLiteral("drop"));
+    QCOMPARE(benchSets().at(1).rpe, std::optional<double>(9));
+    QCOMPARE(runError(action(QStringLiteral("workout_session.log_set")),
+                      McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 2, "set_type": "superset"})")),
+             QStringLiteral("Invalid set_type \"superset\". Must be \"warmup\", \"working\", \"drop\" or \"failure\"."));
+    // A heavy warm-up counts for neither volume nor records; the two working sets do.
+    run(QStringLiteral("workout_session.log_set"),
+        McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 1, "reps": 10, "weight": 100})"));
+    for (int n = 2; n <= 3; ++n)
+        run(QStringLiteral("workout_session.log_set"),
+            McpJson::parse(QStringLiteral(R"({"exercise_name": "Bench press", "set_number": %1})").arg(n).toStdString()));
+    await(m_session->finishWorkout());
+    QCOMPARE(m_session->summaryVolume(), QStringLiteral("1200 kg"));
+    const auto figures = await(workout::loadExerciseFigures(store(), m_bench));
+    QCOMPARE(figures.size(), 1);
+    QCOMPARE(figures.first().heaviest, std::optional<double>(60));
+    QCOMPARE(await(store()->getWorkoutHistory(10, 0)).first().volume, 1200.0);
+}
+
 void TestWorkoutScreens::discardAsksFirst()
 {
     startSession();
@@ -590,7 +643,17 @@ void TestWorkoutScreens::progressShowsRecordsAndOnePointPerWorkout()
     QCOMPARE(records, (QStringList{QStringLiteral("Heaviest load: 154.3 lbs"),
                                    QStringLiteral("Best estimated one-rep max: 205.8 lbs"),
                                    QStringLiteral("Most reps: 10")}));
-    QCOMPARE(progress.points().size(), 2);
+    QCOMPARE(progress.workoutCount(), 2);
+    // The charts come from a pool thread, for the width they are drawn in and the chosen range.
+    const auto drawn = [&] { return progress.volumeChart().value(QStringLiteral("ys")).value<QList<double>>(); };
+    QVERIFY(test::waitUntil([&] { return drawn().size() == 2; }));
+    QVERIFY(qAbs(drawn().last() - 700 / 0.45359237) < 1e-6);
+    progress.chooseRange(0);
+    QCOMPARE(progress.range(), 0);
+    QVERIFY(test::waitUntil([&] {
+        return progress.volumeChart().value(QStringLiteral("valueMarks")).toList().last().toMap().value("label") ==
+               QStringLiteral("2000 lbs"); // 1543.2 lbs, in steps of 500
+    }));
     QCOMPARE(progress.unitSuffix(), QStringLiteral("lbs"));
     // The assistant reads the same, also right after the page opened (before its first load).
     const McpJson read = run(QStringLiteral("exercise_progress.read"), McpJson::object());

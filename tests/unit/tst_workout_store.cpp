@@ -38,7 +38,7 @@ QStringList describe(const QList<WorkoutSet> &sets)
 
 } // namespace
 
-class WorkoutStoreTest : public QObject {
+class TestWorkoutStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -103,19 +103,19 @@ private:
     std::unique_ptr<AppDatabase> m_db;
 };
 
-void WorkoutStoreTest::init()
+void TestWorkoutStore::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_db = std::make_unique<AppDatabase>(m_dir->filePath(QStringLiteral("liftora.sqlite")));
 }
 
-void WorkoutStoreTest::cleanup()
+void TestWorkoutStore::cleanup()
 {
     m_db.reset();
     m_dir.reset();
 }
 
-void WorkoutStoreTest::startTakesWorkingSetsOfTheActivePhase_data()
+void TestWorkoutStore::startTakesWorkingSetsOfTheActivePhase_data()
 {
     QTest::addColumn<QString>("active");
     QTest::addColumn<QStringList>("rows");
@@ -130,7 +130,7 @@ void WorkoutStoreTest::startTakesWorkingSetsOfTheActivePhase_data()
                                   << QList<qint64>{0};
 }
 
-void WorkoutStoreTest::startTakesWorkingSetsOfTheActivePhase()
+void TestWorkoutStore::startTakesWorkingSetsOfTheActivePhase()
 {
     QFETCH(QString, active);
     QFETCH(QStringList, rows);
@@ -166,7 +166,7 @@ void WorkoutStoreTest::startTakesWorkingSetsOfTheActivePhase()
                                                          : QStringList{QStringLiteral("1 sec=45")});
 }
 
-void WorkoutStoreTest::atMostOneUnfinishedWorkout()
+void TestWorkoutStore::atMostOneUnfinishedWorkout()
 {
     const QString bench = addExercise(QStringLiteral("Bench press"));
     const QString first = await(m_db->startWorkout(QStringLiteral("A"), {bench}, {}));
@@ -186,7 +186,7 @@ void WorkoutStoreTest::atMostOneUnfinishedWorkout()
     QCOMPARE(await(m_db->countLocalWorkouts()), 2);
 }
 
-void WorkoutStoreTest::checkingUncheckingAndEditingASet()
+void TestWorkoutStore::checkingUncheckingAndEditingASet()
 {
     const QString standard = addPhase(QStringLiteral("Standard"), 0);
     const QString bench = addExercise(QStringLiteral("Bench press"));
@@ -209,7 +209,7 @@ void WorkoutStoreTest::checkingUncheckingAndEditingASet()
     QVERIFY(!await(m_db->setWorkoutSetCompleted(setId, true)));
 }
 
-void WorkoutStoreTest::addedSetRepeatsTheLastAndRemovedSetRenumbers()
+void TestWorkoutStore::addedSetRepeatsTheLastAndRemovedSetRenumbers()
 {
     const QString standard = addPhase(QStringLiteral("Standard"), 0);
     const QString bench = addExercise(QStringLiteral("Bench press"));
@@ -238,7 +238,7 @@ void WorkoutStoreTest::addedSetRepeatsTheLastAndRemovedSetRenumbers()
     QCOMPARE(twice, QStringLiteral("Exception: \"Squat\" is already part of this workout."));
 }
 
-void WorkoutStoreTest::lastTimeAndRecordsComeFromFinishedWorkoutsOnly()
+void TestWorkoutStore::lastTimeAndRecordsComeFromFinishedWorkoutsOnly()
 {
     const QString bench = addExercise(QStringLiteral("Bench press"));
     finishedWorkout(bench, {{10, 60, true}, {10, 60, true}, {10, 60, true}, {12, 100, false}});
@@ -262,7 +262,7 @@ void WorkoutStoreTest::lastTimeAndRecordsComeFromFinishedWorkoutsOnly()
     QVERIFY(records.bestOneRepMax && qFuzzyCompare(*records.bestOneRepMax, 80.0));
 }
 
-void WorkoutStoreTest::unfinishedWorkoutSurvivesARestart()
+void TestWorkoutStore::unfinishedWorkoutSurvivesARestart()
 {
     const QString bench = addExercise(QStringLiteral("Bench press"));
     const QString id = await(m_db->startWorkout(QStringLiteral("A"), {bench}, {}));
@@ -277,7 +277,7 @@ void WorkoutStoreTest::unfinishedWorkoutSurvivesARestart()
     QCOMPARE(describe(detail(id).exercises[0].sets), QStringList{QStringLiteral("1 reps=5 kg=40 done")});
 }
 
-void WorkoutStoreTest::historyIsNewestFirstWithCountsAndVolume()
+void TestWorkoutStore::historyIsNewestFirstWithCountsAndVolume()
 {
     const QString bench = addExercise(QStringLiteral("Bench press"));
     const QString plank = addExercise(QStringLiteral("Plank"), QStringLiteral("timer"), QStringLiteral("none"));
@@ -302,7 +302,7 @@ void WorkoutStoreTest::historyIsNewestFirstWithCountsAndVolume()
     QCOMPARE(await(m_db->getWorkoutHistory(1, 1)).first().id, older);
 }
 
-void WorkoutStoreTest::groupedFiguresGiveTheRecordsAndProgressOfTheSets_data()
+void TestWorkoutStore::groupedFiguresGiveTheRecordsAndProgressOfTheSets_data()
 {
     // Workouts separated by "|", sets by blanks: reps/kg/seconds, "-" for none, "!" not done.
     QTest::addColumn<QString>("type");
@@ -322,7 +322,7 @@ void WorkoutStoreTest::groupedFiguresGiveTheRecordsAndProgressOfTheSets_data()
     QTest::newRow("timer outside the limits") << "timer" << "none" << "-/-/1|-/-/45 -/-/90000|-/-/-3 -/-/60";
 }
 
-void WorkoutStoreTest::groupedFiguresGiveTheRecordsAndProgressOfTheSets()
+void TestWorkoutStore::groupedFiguresGiveTheRecordsAndProgressOfTheSets()
 {
     QFETCH(QString, type);
     QFETCH(QString, unit);
@@ -378,7 +378,7 @@ void WorkoutStoreTest::groupedFiguresGiveTheRecordsAndProgressOfTheSets()
     }
 }
 
-void WorkoutStoreTest::workoutsStayOnThisDevice()
+void TestWorkoutStore::workoutsStayOnThisDevice()
 {
     const QString bench = addExercise(QStringLiteral("Bench press"));
     const int before = await(m_db->countUnsyncedItems());
@@ -391,7 +391,7 @@ void WorkoutStoreTest::workoutsStayOnThisDevice()
     QCOMPARE(await(m_db->countLocalWorkouts()), 2);
 }
 
-void WorkoutStoreTest::rowsOutsideTheLimitsAreKeptButNeverCounted()
+void TestWorkoutStore::rowsOutsideTheLimitsAreKeptButNeverCounted()
 {
     const QString bench = addExercise(QStringLiteral("Bench press"));
     // One good set and three that an older version let through: 9999999 reps, -5 kg, 5000 kg.
@@ -416,5 +416,5 @@ void WorkoutStoreTest::rowsOutsideTheLimitsAreKeptButNeverCounted()
     QCOMPARE(await(m_db->countOutOfLimitRows()), (OutOfLimitRows{3, 2}));
 }
 
-QTEST_GUILESS_MAIN(WorkoutStoreTest)
+QTEST_GUILESS_MAIN(TestWorkoutStore)
 #include "tst_workout_store.moc"

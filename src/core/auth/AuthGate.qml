@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
 // The window's home: splash while the stored session is restored, then the sign-in screen or
 // the shell.
 Item {

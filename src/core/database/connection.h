@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../common/plain_text.h"
 #include "errors.h"
 #include "records.h"
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -142,6 +144,35 @@ struct StatementReset {
 
 inline QString quoted(const char *name) { return QLatin1Char('"') + QLatin1String(name) + QLatin1Char('"'); }
 
+// Names and descriptions are typed text and hold no control characters; other text columns (ids,
+// paths, notes) are left to their own rules.
+inline std::optional<TextLines> labelLines(const ColumnSpec &col)
+{
+    if (col.kind != ColumnKind::Text)
+        return std::nullopt;
+    const std::string_view field(col.field);
+    if (field == "name")
+        return TextLines::one;
+    if (field == "description")
+        return TextLines::many;
+    return std::nullopt;
+}
+
+// Takes the control characters out of a pulled row's names and descriptions: another device's
+// older version may have stored them, and refusing the row would stop every later pull.
+template <typename C> void cleanLabels(C &record)
+{
+    const auto &columns = C::tableSpec().columns;
+    record.forEachSlot([&](std::size_t i, auto &slot) {
+        using Slot = std::decay_t<decltype(slot)>;
+        if constexpr (std::is_same_v<Slot, Value<QString>>) {
+            if (const auto lines = labelLines(columns[i]); lines && slot.hasValue()
+                                                            && liftora::hasControlCharacter(slot.value(), *lines))
+                slot = Value<QString>(liftora::withoutControlCharacters(slot.value(), *lines));
+        }
+    });
+}
+
 template <typename T> bool checkSlot(const ColumnSpec &col, const Value<T> &slot,
                                      Connection::Mode mode, QList<InvalidColumn> &failures)
 {
@@ -172,6 +203,10 @@ template <typename T> bool checkSlot(const ColumnSpec &col, const Value<T> &slot
                 failures.append({field(), reasons::tooLong(col.maxLength)});
                 return false;
             }
+        }
+        if (const auto lines = labelLines(col); lines && liftora::hasControlCharacter(slot.value(), *lines)) {
+            failures.append({field(), reasons::controlCharacters});
+            return false;
         }
     }
     return true;

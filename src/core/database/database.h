@@ -67,6 +67,8 @@ public:
     QCoro::Task<QList<Exercise>> getAllExercises();
     std::unique_ptr<Watch<QList<Exercise>>> watchAllExercises();
     QCoro::Task<std::optional<Exercise>> getExerciseById(QString id);
+    // One query, not the whole catalogue: see ops::exerciseByName.
+    QCoro::Task<std::optional<Exercise>> findExerciseByName(QString name);
     QCoro::Task<QString> insertExercise(ExercisesCompanion record);
     QCoro::Task<bool> updateExercise(ExercisesCompanion record);
     QCoro::Task<int> softDeleteExercise(QString id);
@@ -138,6 +140,7 @@ public:
                                              std::optional<qint64> durationSeconds,
                                              std::optional<double> distanceMeters = std::nullopt);
     QCoro::Task<bool> setWorkoutSetCompleted(QString setId, bool completed);
+    QCoro::Task<bool> updateWorkoutSetKind(QString setId, QString setType, std::optional<double> rpe);
     QCoro::Task<bool> renameWorkout(QString sessionId, QString name);
     QCoro::Task<bool> setWorkoutNotes(QString sessionId, QString notes);
     QCoro::Task<bool> finishWorkout(QString sessionId);

@@ -33,6 +33,12 @@ QCoro::Task<std::optional<Exercise>> AppDatabase::getExerciseById(QString id)
         [id](Connection &c) { return ops::exerciseById(c, id); }));
 }
 
+QCoro::Task<std::optional<Exercise>> AppDatabase::findExerciseByName(QString name)
+{
+    return awaited(call<std::optional<Exercise>>(
+        [name](Connection &c) { return ops::exerciseByName(c, name); }));
+}
+
 QCoro::Task<QString> AppDatabase::insertExercise(ExercisesCompanion record)
 {
     return awaited(call<QString>(

@@ -30,6 +30,9 @@ inline QString tooLong(int max)
 {
     return QStringLiteral("Must be at most %1 characters long.").arg(max);
 }
+// A name or description with a tab, an escape or another control character (a description may
+// hold line breaks).
+inline const QString controlCharacters = QStringLiteral("Must not contain control characters such as tabs.");
 inline const QString notNullable =
     QStringLiteral("This column is not nullable and doesn't have a default value. "
                    "Null fields thus can't be inserted.");

@@ -75,6 +75,26 @@ std::optional<Exercise> exerciseById(Connection &c, const QString &id)
     return byId<Exercise>(c, id);
 }
 
+std::optional<Exercise> exerciseByName(Connection &c, const QString &given)
+{
+    const QString wanted = given.trimmed();
+    // SQLite compares without regard to case in ASCII letters only: the first name equal so is
+    // the first in the list's order, and no row is read but that one.
+    const QList<Exercise> found =
+        c.select<Exercise>(kLive + "AND \"name\" = ? COLLATE NOCASE ORDER BY \"name\" ASC LIMIT 1", {wanted});
+    if (!found.isEmpty())
+        return found.first();
+    const bool ascii = std::all_of(wanted.begin(), wanted.end(), [](QChar ch) { return ch.unicode() < 0x80; });
+    if (ascii)
+        return std::nullopt;
+    // Other letters ("Übung" for "übung") as the list compares them: lower-cased by Qt.
+    const QString lower = wanted.toLower();
+    for (const Exercise &e : allExercises(c))
+        if (e.name.toLower() == lower)
+            return e;
+    return std::nullopt;
+}
+
 QString insertExercise(Connection &c, ExercisesCompanion record)
 {
     return insertWithNewId(c, std::move(record));

@@ -16,6 +16,9 @@ namespace liftora::db::ops {
 qint64 nowSeconds();
 
 QList<Exercise> allExercises(Connection &c);
+// The first live exercise (in name order) whose name, lower-cased, is `given` trimmed and
+// lower-cased, as the assistant names one.
+std::optional<Exercise> exerciseByName(Connection &c, const QString &given);
 std::optional<Exercise> exerciseById(Connection &c, const QString &id);
 QString insertExercise(Connection &c, ExercisesCompanion record);
 bool updateExercise(Connection &c, ExercisesCompanion record);

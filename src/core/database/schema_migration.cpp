@@ -2,6 +2,8 @@
 
 #include "schema.h"
 
+#include "core/common/plain_text.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -56,14 +58,6 @@ constexpr TextColumn kTextColumns[] = {
     {"workout_sessions", "name", nullptr, false, 0, false},
 };
 
-bool hasControl(const QString &text)
-{
-    for (const QChar ch : text)
-        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
-            return true;
-    return false;
-}
-
 // "Squat" taken: "Squat (2)", "Squat (3)", ..., cut so that the suffix fits the length rule.
 QString freeName(const QString &base, const QSet<QString> &taken, int maxLength)
 {
@@ -96,7 +90,7 @@ void cleanColumn(SQLite::Database &db, const TextColumn &c)
         while (rows.executeStep()) {
             const QString text = QString::fromStdString(rows.getColumn(1).getString());
             const bool live = rows.getColumn(2).getInt() == 0;
-            if (hasControl(text))
+            if (hasControlCharacter(text, c.lineBreaks ? TextLines::many : TextLines::one))
                 dirty.append({rows.getColumn(0).getString(), text, live});
             else if (c.unique && live)
                 taken.insert(text.toCaseFolded());
@@ -126,27 +120,8 @@ void cleanColumn(SQLite::Database &db, const TextColumn &c)
 
 QString withoutControlCharacters(const QString &text, bool keepLineBreaks)
 {
-    QString out;
-    out.reserve(text.size());
-    bool gap = false; // a run of tabs or line breaks: one blank, so that words stay apart
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t ch = text[i].unicode();
-        if (keepLineBreaks && (ch == u'\n' || ch == u'\r')) {
-            // CR LF and a lone CR both become one LF.
-            if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            out += u'\n';
-            gap = false;
-        } else if (ch >= u'\t' && ch <= u'\r') {
-            gap = true;
-        } else if (ch >= 0x20 && ch != 0x7f) {
-            if (gap && !out.isEmpty() && !out.back().isSpace() && ch != u' ')
-                out += u' ';
-            gap = false;
-            out += QChar(ch);
-        }
-    }
-    return out.trimmed();
+    // The store's write check's own rule, so that a cleaned row is one the check lets through.
+    return liftora::withoutControlCharacters(text, keepLineBreaks ? TextLines::many : TextLines::one).trimmed();
 }
 
 void migrateFourToFive(SQLite::Database &db)

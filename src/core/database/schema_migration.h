@@ -13,9 +13,9 @@ namespace liftora::db {
 // leave the stored names and descriptions. No row is added or removed.
 void migrateFourToFive(SQLite::Database &db);
 
-// A stored name or description without control characters (U+0000 to U+001F, U+007F), trimmed:
-// a run of tabs and line breaks between words becomes one blank, the others go. A description
-// keeps its line breaks (as LF): it is several lines of text.
+// A stored name or description without the control characters the store's write check refuses,
+// trimmed: a run of them between words becomes one blank, the others go. A description keeps its
+// line breaks (LF; a CR goes): it is several lines of text.
 QString withoutControlCharacters(const QString &text, bool keepLineBreaks = false);
 
 } // namespace liftora::db

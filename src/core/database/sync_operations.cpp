@@ -71,8 +71,9 @@ std::string upsertSql(const TableSpec &tableSpec, bool replaceExisting)
            ") ON CONFLICT (\"id\") DO " + (replaceExisting ? "UPDATE SET " + updates : std::string("NOTHING"));
 }
 
-template <typename C> void writePulled(Connection &c, sqlite3_stmt *stmt, const C &record)
+template <typename C> void writePulled(Connection &c, sqlite3_stmt *stmt, C record)
 {
+    detail::cleanLabels(record);
     Connection::validate(record, Connection::Mode::Insert);
     sqlite3_reset(stmt);
     int index = 1;

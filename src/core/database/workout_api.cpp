@@ -56,6 +56,13 @@ QCoro::Task<bool> AppDatabase::updateWorkoutSetValues(QString setId, std::option
     }));
 }
 
+QCoro::Task<bool> AppDatabase::updateWorkoutSetKind(QString setId, QString setType, std::optional<double> rpe)
+{
+    return awaited(call<bool>([setId, setType, rpe](Connection &c) {
+        return ops::updateWorkoutSetKind(c, setId, setType, rpe);
+    }));
+}
+
 QCoro::Task<bool> AppDatabase::setWorkoutSetCompleted(QString setId, bool completed)
 {
     const qint64 now = ops::nowSeconds();

@@ -130,10 +130,11 @@ const std::string kOverviewColumns =
     "(SELECT COUNT(DISTINCT w.\"exercise_id\") FROM \"workout_sets\" w WHERE w.\"workout_session_id\" = s.\"id\"), "
     "(SELECT COUNT(*) FROM \"workout_sets\" w WHERE w.\"workout_session_id\" = s.\"id\" "
     "AND w.\"completed_at\" IS NOT NULL), "
-    // Volume: kilograms times repetitions of completed sets of weight exercises counted in reps.
+    // Volume: kilograms times repetitions of completed sets of weight exercises counted in reps;
+    // warm-ups count for neither volume nor records.
     "(SELECT TOTAL(w.\"weight\" * w.\"reps\") FROM \"workout_sets\" w JOIN \"exercises\" e "
     "ON e.\"id\" = w.\"exercise_id\" WHERE w.\"workout_session_id\" = s.\"id\" AND w.\"completed_at\" "
-    "IS NOT NULL AND e.\"type\" = 'reps' AND e.\"intensity_unit\" = 'weight' AND " +
+    "IS NOT NULL AND w.\"set_type\" <> 'warmup' AND e.\"type\" = 'reps' AND e.\"intensity_unit\" = 'weight' AND " +
     limits::withinLimitsSql("w") + ") "
     "FROM \"workout_sessions\" s ";
 
@@ -274,6 +275,19 @@ bool updateWorkoutSetValues(Connection &c, const QString &setId, std::optional<q
     values.distanceMeters = distanceMeters;
     values.weight = weight;
     values.durationSeconds = durationSeconds;
+    return c.partialWrite(values, "\"id\" = ? AND " + kLiveSession, {setId}) > 0;
+}
+
+bool updateWorkoutSetKind(Connection &c, const QString &setId, const QString &setType, std::optional<double> rpe)
+{
+    if (setType != QLatin1String("warmup") && setType != QLatin1String("working") && setType != QLatin1String("drop") &&
+        setType != QLatin1String("failure"))
+        throw Exception(QStringLiteral("The set kind \"%1\" is unknown (warmup, working, drop or failure).").arg(setType));
+    if (rpe && (*rpe < 1 || *rpe > 10))
+        throw Exception(QStringLiteral("The RPE must be between 1 and 10."));
+    WorkoutSetsCompanion values;
+    values.setType = setType;
+    values.rpe = rpe;
     return c.partialWrite(values, "\"id\" = ? AND " + kLiveSession, {setId}) > 0;
 }
 
@@ -482,7 +496,8 @@ QList<ExerciseSessionFigures> exerciseFigures(Connection &c, const QString &exer
         "ELSE w.\"weight\" * (1.0 + w.\"reps\" / 30.0) END END), "
         "MAX(w.\"reps\"), MAX(w.\"duration_seconds\"), TOTAL(w.\"weight\" * w.\"reps\"), MAX(w.\"distance_meters\") "
         "FROM \"workout_sets\" w JOIN \"workout_sessions\" s ON s.\"id\" = w.\"workout_session_id\" "
-        "WHERE w.\"exercise_id\" = ? AND w.\"completed_at\" IS NOT NULL AND s.\"is_deleted\" = 0 "
+        "WHERE w.\"exercise_id\" = ? AND w.\"completed_at\" IS NOT NULL AND w.\"set_type\" <> 'warmup' "
+        "AND s.\"is_deleted\" = 0 "
         "AND s.\"finished_at\" IS NOT NULL AND " + limits::withinLimitsSql("w") + " ";
     std::vector<SqlValue> binds{exerciseId};
     if (!beforeSessionId.isEmpty()) {

@@ -54,6 +54,8 @@ bool removeWorkoutSet(Connection &c, const QString &setId);
 bool updateWorkoutSetValues(Connection &c, const QString &setId, std::optional<qint64> reps,
                             std::optional<double> weight, std::optional<qint64> durationSeconds,
                             std::optional<double> distanceMeters);
+// Writes what kind of set it was (warmup, working, drop, failure) and its effort (1-10, or none).
+bool updateWorkoutSetKind(Connection &c, const QString &setId, const QString &setType, std::optional<double> rpe);
 // Marks a set done at `now` (or clears the mark).
 bool setWorkoutSetCompleted(Connection &c, const QString &setId, bool completed, qint64 now);
 bool renameWorkout(Connection &c, const QString &sessionId, const QString &name);

@@ -110,6 +110,7 @@ const ThemeData &dark()
         t.inputHint = argb(0xFF64748B);
         t.inputBorder = argb(0xFF2D3A4F);
         t.inputFocusedBorder = argb(0xFF00D9FF);
+        t.focusRing = argb(0xFF00D9FF);
         t.inputErrorBorder = argb(0xFFEF4444);
         t.raisedButtonFill = argb(0xFF00D9FF);
         t.raisedButtonText = argb(0xFF0A0E1A);
@@ -173,6 +174,8 @@ const ThemeData &light()
         t.inputHint = argb(0xFF94A3B8);
         t.inputBorder = argb(0xFFE2E8F0);
         t.inputFocusedBorder = argb(0xFF0EA5E9);
+        // The field border's sky is 2.8:1 on white; the ring takes the deeper one.
+        t.focusRing = argb(0xFF0369A1);
         t.inputErrorBorder = argb(0xFFEF4444);
         t.raisedButtonFill = argb(0xFF0EA5E9);
         t.raisedButtonText = kWhite;

@@ -86,6 +86,9 @@ struct ThemeData {
     // inputs, faint labels, text on the error box, the tooltip, a hovered ghost button.
     QColor scrim, cardFillHovered, raisedFill, rowDivider, outline, textFaint, onErrorContainer;
     QColor toolTipFill, onToolTip, ghostHoverFill;
+    // The ring around whatever has the keyboard focus: at least 3:1 against the page, a card and
+    // a field of its theme.
+    QColor focusRing;
     // The colours of meaning (AppColors), the same in both themes.
     QColor brand, logoGradientStart, logoGradientEnd, onAccent, shadow, positive, confirmed, warning, record;
     QColor workingSet, restSet, errorHovered, errorFilledHovered, tagFallback;

@@ -113,6 +113,7 @@ QColor ThemeQml::roleColor(const QString &role, bool darkTheme) const
         {QStringLiteral("inputBorder"), &ThemeData::inputBorder},
         {QStringLiteral("inputFocusedBorder"), &ThemeData::inputFocusedBorder},
         {QStringLiteral("inputErrorBorder"), &ThemeData::inputErrorBorder},
+        {QStringLiteral("focusRing"), &ThemeData::focusRing},
         {QStringLiteral("raisedButtonFill"), &ThemeData::raisedButtonFill},
         {QStringLiteral("raisedButtonText"), &ThemeData::raisedButtonText},
         {QStringLiteral("outlinedButton"), &ThemeData::outlinedButton},

@@ -113,6 +113,8 @@ std::optional<QString> reason(const QString &text)
             .arg(match.captured(1));
     if (text == QLatin1String("Must be at least 1 character long."))
         return QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("ShownMessages", "Must be at least 1 character long."));
+    if (text == QLatin1String("Must not contain control characters such as tabs."))
+        return QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("ShownMessages", "Must not contain control characters such as tabs."));
     return std::nullopt;
 }
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
 // The strip above the content telling the user that an assistant is connected and, while it
 // runs an action, which one. It takes no space while no assistant is connected.
 Item {
@@ -32,7 +31,8 @@ Item {
         NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
     }
 
-    Accessible.role: Accessible.StatusBar
+    // Announced when it appears or its text changes, as the notices are.
+    Accessible.role: Accessible.AlertMessage
     Accessible.name: text
 
     Rectangle {

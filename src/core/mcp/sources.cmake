@@ -17,4 +17,3 @@ list(APPEND LIFTORA_UI_SOURCES
   core/mcp/ai_control_banner_state.h core/mcp/ai_control_banner_state.cpp
 )
 list(APPEND LIFTORA_UI_QML core/mcp/AiControlBanner.qml)
-list(APPEND LIFTORA_UI_INCLUDE_DIRS core/mcp)

@@ -14,7 +14,9 @@ namespace liftora {
 // differences (rows removed, moved, inserted, changed) rather than a reset, so a view keeps its
 // scroll position, and the delegates on screen (their focus, the text being typed, their
 // queries) survive a write. A row whose key stays in place is only reported as changed when it
-// differs (Row's operator==). Subclasses give data() and roleNames().
+// differs (Row's operator==). A change of more than kMaxRanges runs in one go (a search over a
+// large list) is a reset: a view's cost for ranges grows with the square of their number.
+// Subclasses give data() and roleNames().
 template <typename Row>
 class KeyedListModel : public QAbstractListModel {
 public:
@@ -23,8 +25,15 @@ public:
 
     explicit KeyedListModel(KeyOf keyOf, QObject *parent = nullptr) : QAbstractListModel(parent), m_keyOf(keyOf) {}
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    // Beyond this many runs of rows removed or inserted by one apply(), it resets instead.
+    static constexpr qsizetype kMaxRanges = 128;
 
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size() + m_rest.size() - m_restFrom);
+    }
+
+    // The rows; not whole while apply() reports its differences (read rowAt() in a slot then).
     const QList<Row> &rows() const { return m_rows; }
 
     // Brings the rows to `next`. Keys are meant to be unique: where `next` repeats one in the part
@@ -52,7 +61,12 @@ protected:
     // The row behind `index`, null for an index outside the rows.
     const Row *rowAt(const QModelIndex &index) const
     {
-        return index.isValid() && index.row() < m_rows.size() ? &m_rows.at(index.row()) : nullptr;
+        if (!index.isValid())
+            return nullptr;
+        if (index.row() < m_rows.size())
+            return &m_rows.at(index.row());
+        const qsizetype rest = m_restFrom + index.row() - m_rows.size();
+        return rest < m_rest.size() ? &m_rest.at(rest) : nullptr;
     }
     // Every row's `roles` changed (a language or a format that every row shows).
     void allRowsChanged(const QList<int> &roles = {})
@@ -66,9 +80,15 @@ private:
     // Brings rows [offset, offset + length) to `next`, whose keys `nextIndex` maps to positions.
     void applyWindow(qsizetype offset, qsizetype length, const QList<Row> &next,
                      const QHash<QString, qsizetype> &nextIndex);
+    // The same when the rows that stay keep their order (a search narrowed or widened).
+    void sweepWindow(qsizetype offset, qsizetype length, const QList<Row> &next,
+                     const QHash<QString, qsizetype> &nextIndex);
 
     KeyOf m_keyOf;
     QList<Row> m_rows;
+    // While a sweep runs, the rows not yet reached: m_rest from m_restFrom follows m_rows.
+    QList<Row> m_rest;
+    qsizetype m_restFrom = 0;
 };
 
 template <typename Row>
@@ -109,6 +129,40 @@ template <typename Row>
 void KeyedListModel<Row>::applyWindow(qsizetype offset, qsizetype length, const QList<Row> &next,
                                       const QHash<QString, qsizetype> &nextIndex)
 {
+    // A filter changes which rows show, never their order: no row moves, so one sweep does.
+    bool ordered = true;
+    qsizetype ranges = 0; // runs of rows removed or inserted
+    qsizetype expected = 0; // the new position a row that stays would have without an insert before it
+    bool removing = false;
+    for (qsizetype k = offset; k < offset + length && ordered; ++k) {
+        const auto it = nextIndex.constFind(keyAt(k));
+        if (it == nextIndex.cend()) {
+            ranges += removing ? 0 : 1;
+            removing = true;
+            continue;
+        }
+        removing = false;
+        ordered = *it >= expected;
+        ranges += *it > expected ? 1 : 0;
+        expected = *it + 1;
+    }
+    ranges += next.size() > expected ? 1 : 0;
+    if (ordered && ranges > kMaxRanges) {
+        // A view merges each range into the changes it has collected (Qt Quick's change set), so
+        // its cost grows with the square of their number: a search that leaves every eighth of
+        // 100,000 rows spends seconds there. A reset costs the rows on screen.
+        beginResetModel();
+        m_rows.remove(offset, length);
+        m_rows.insert(offset, next.size(), Row());
+        std::copy(next.begin(), next.end(), m_rows.begin() + offset);
+        endResetModel();
+        return;
+    }
+    if (ordered) {
+        sweepWindow(offset, length, next, nextIndex);
+        return;
+    }
+
     // 1. Remove the rows that are gone, as contiguous ranges from the end.
     for (qsizetype last = offset + length - 1; last >= offset;) {
         if (nextIndex.contains(keyAt(last))) {
@@ -203,6 +257,56 @@ void KeyedListModel<Row>::applyWindow(qsizetype offset, qsizetype length, const 
         m_rows.remove(offset + next.size(), windowEnd - offset - next.size());
         endRemoveRows();
     }
+}
+
+template <typename Row>
+void KeyedListModel<Row>::sweepWindow(qsizetype offset, qsizetype length, const QList<Row> &next,
+                                      const QHash<QString, qsizetype> &nextIndex)
+{
+    // The rows from the window on are set aside once and the new order is built behind the rows
+    // before it, so a removed or inserted run costs its own length. Removing each run in place
+    // shifted every later row: a keystroke in a search over 100,000 rows took most of a second.
+    m_rest.reserve(m_rows.size() - offset);
+    for (qsizetype k = offset; k < m_rows.size(); ++k)
+        m_rest.append(std::move(m_rows[k]));
+    m_rows.resize(offset);
+    m_rows.reserve(offset + next.size() + m_rest.size() - length);
+    m_restFrom = 0;
+    qsizetype oldLeft = length; // rows of the window not reached yet
+    for (qsizetype i = 0; i < next.size() || oldLeft > 0;) {
+        if (oldLeft > 0 && !nextIndex.contains(m_keyOf(m_rest.at(m_restFrom)))) {
+            qsizetype run = 1;
+            while (run < oldLeft && !nextIndex.contains(m_keyOf(m_rest.at(m_restFrom + run))))
+                ++run;
+            const int first = int(m_rows.size());
+            beginRemoveRows({}, first, first + int(run) - 1);
+            m_restFrom += run;
+            oldLeft -= run;
+            endRemoveRows();
+            continue;
+        }
+        if (oldLeft > 0 && m_keyOf(m_rest.at(m_restFrom)) == m_keyOf(next.at(i))) {
+            m_rows.append(std::move(m_rest[m_restFrom++]));
+            --oldLeft;
+            setRow(m_rows.size() - 1, next.at(i));
+            ++i;
+            continue;
+        }
+        // New rows, up to the next row that stays.
+        qsizetype end = i + 1;
+        while (end < next.size() && !(oldLeft > 0 && m_keyOf(next.at(end)) == m_keyOf(m_rest.at(m_restFrom))))
+            ++end;
+        const int first = int(m_rows.size());
+        beginInsertRows({}, first, first + int(end - i) - 1);
+        for (qsizetype k = i; k < end; ++k)
+            m_rows.append(next.at(k));
+        endInsertRows();
+        i = end;
+    }
+    for (qsizetype k = m_restFrom; k < m_rest.size(); ++k)
+        m_rows.append(std::move(m_rest[k]));
+    m_rest.clear();
+    m_restFrom = 0;
 }
 
 } // namespace liftora

@@ -12,4 +12,3 @@ list(APPEND LIFTORA_UI_SOURCES
   core/navigation/screen_state.h core/navigation/screen_state.cpp
   core/navigation/window_hosts_qml.h core/navigation/window_hosts_qml.cpp
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS core/navigation)

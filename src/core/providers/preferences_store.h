@@ -26,6 +26,7 @@ inline const QString locale = QStringLiteral("locale");
 inline const QString preferredWeightUnit = QStringLiteral("preferred_weight_unit");
 inline const QString preferredDistanceUnit = QStringLiteral("preferred_distance_unit");
 inline const QString activePhaseId = QStringLiteral("active_phase_id");
+inline const QString trackEffort = QStringLiteral("track_effort"); // "true": the workout asks an RPE
 inline const QString lastSyncTimestamp = QStringLiteral("last_sync_timestamp");
 // The account ("sub" of its access token) whose data the local store holds; absent while the
 // store holds nobody's (a new store, or after sign-out).

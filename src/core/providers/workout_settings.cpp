@@ -48,6 +48,7 @@ void WorkoutSettingsNotifier::load()
         if (auto distance = m_store->get(prefkeys::preferredDistanceUnit))
             s.distanceUnit = distanceUnitFromCode(*distance);
         s.activePhaseId = m_store->get(prefkeys::activePhaseId).value_or(QString());
+        s.trackEffort = m_store->get(prefkeys::trackEffort) == QStringLiteral("true");
         publish(Value::data(s));
     } catch (...) {
         publish(Value::error(describeException(std::current_exception())));
@@ -65,6 +66,15 @@ QCoro::Task<void> WorkoutSettingsNotifier::setDistanceUnit(DistanceUnit unit)
 {
     m_store->set(prefkeys::preferredDistanceUnit, code(unit));
     publish(Value::data(settingsOrDefaults().copyWith({}, unit)));
+    co_return;
+}
+
+QCoro::Task<void> WorkoutSettingsNotifier::setTrackEffort(bool track)
+{
+    m_store->set(prefkeys::trackEffort, track ? QStringLiteral("true") : QStringLiteral("false"));
+    WorkoutSettings next = settingsOrDefaults();
+    next.trackEffort = track;
+    publish(Value::data(next));
     co_return;
 }
 

@@ -17,6 +17,7 @@ struct WorkoutSettings {
     WeightUnit weightUnit = WeightUnit::kg;
     DistanceUnit distanceUnit = DistanceUnit::km;
     QString activePhaseId; // empty: no phase chosen
+    bool trackEffort = false; // the running workout shows an RPE field per set
 
     // Each given argument replaces its field; nothing can be cleared this way.
     WorkoutSettings copyWith(std::optional<WeightUnit> weightUnit = {},
@@ -38,6 +39,7 @@ public:
 
     QCoro::Task<void> setWeightUnit(WeightUnit unit);
     QCoro::Task<void> setDistanceUnit(DistanceUnit unit);
+    QCoro::Task<void> setTrackEffort(bool track);
     // The id is not checked against the phases; readers resolve stale ids.
     QCoro::Task<void> setActivePhaseId(QString id);
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
-import Liftora
-
+import Liftora.core
 // The system's file dialog, to open a file or to choose where one is saved: the desktop's own
 // where the platform offers one, otherwise the toolkit's dialog. Answers the chosen file, or an
 // empty text when the user cancels; fails (the window shows a notice) when no dialog can be

@@ -7,5 +7,4 @@ list(APPEND LIFTORA_CORE_SOURCES
 list(APPEND LIFTORA_UI_QML core/services/FileChooserDialog.qml)
 # The window's exercise photos: an image provider that reads only regular files.
 list(APPEND LIFTORA_UI_SOURCES core/services/photo_images_qml.h core/services/photo_images_qml.cpp)
-list(APPEND LIFTORA_UI_INCLUDE_DIRS core/services)
 list(APPEND LIFTORA_CORE_LINK_LIBRARIES Qt6::Concurrent)

@@ -21,8 +21,11 @@ inline constexpr const char *kBackupFormatName = "liftora-backup";
 // effort and targets columns.
 inline constexpr int kBackupFormatVersion = 2;
 inline constexpr const char *kBackupSuffix = ".liftora.json";
-// Files above this are refused before a byte is read: the largest real store is a few MB.
-inline constexpr qint64 kMaxBackupBytes = 200LL * 1024 * 1024;
+// A restore reads the file in pieces and never holds it whole, so this only refuses the absurd:
+// a lifetime of training (100,000 exercises, 20,000 workouts) writes about 340 MB.
+inline constexpr qint64 kMaxBackupBytes = 16LL << 30;
+// The longest row (or value outside one) a restore reads; the parser holds one at a time.
+inline constexpr qint64 kMaxBackupRowBytes = 32LL << 20;
 
 // How far long work has got, in thousandths; written by the worker, read by whoever shows it.
 using Progress = std::shared_ptr<std::atomic<int>>;

@@ -3,12 +3,16 @@
 
 #include "core/common/exception.h"
 
+#include <QBuffer>
+#include <QFileDevice>
 #include <QHash>
+#include <QStringDecoder>
 #include <QLocale>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace liftora::transfer {
 
@@ -51,79 +55,110 @@ QString line(const QStringList &fields, QChar separator)
     return out;
 }
 
+RecordReader::RecordReader(QChar separator) : m_separator(separator) {}
+
+void RecordReader::endField()
+{
+    m_current.fields.append(m_value);
+    m_value.clear();
+}
+
+void RecordReader::endRecord(const std::function<void(Record &&)> &deliver)
+{
+    endField();
+    // A record that is only one empty field (an empty line) is skipped.
+    if (!(m_current.fields.size() == 1 && m_current.fields.first().isEmpty() && !m_quotedField))
+        deliver(std::move(m_current));
+    m_current = Record();
+    m_started = false;
+    m_quotedField = false;
+    m_state = State::fieldStart;
+}
+
+void RecordReader::feed(QStringView text, bool last, const std::function<void(Record &&)> &deliver)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch.unicode() == 0)
+            throw Exception(QStringLiteral("The file is not a text file: it holds binary data (line %1).").arg(m_line));
+        if (m_first) {
+            m_first = false;
+            if (ch.unicode() == 0xFEFF)
+                continue;
+        }
+        // A CR already ended a line (or a record); the LF right after it is the same break.
+        if (m_afterCR) {
+            m_afterCR = false;
+            if (ch == QLatin1Char('\n')) {
+                if (m_state == State::quoted)
+                    m_value += ch;
+                continue;
+            }
+        }
+        if (!m_started) {
+            m_current.line = m_line;
+            m_started = true;
+        }
+        const bool lineBreak = ch == QLatin1Char('\n') || ch == QLatin1Char('\r');
+        switch (m_state) {
+        case State::quoted:
+            if (ch == QLatin1Char('"')) {
+                m_state = State::quoteInQuoted;
+            } else {
+                m_value += ch;
+                if (lineBreak) {
+                    ++m_line;
+                    m_afterCR = ch == QLatin1Char('\r');
+                }
+            }
+            continue;
+        case State::quoteInQuoted:
+            if (ch == QLatin1Char('"')) {
+                // A doubled quote is one quote of the value.
+                m_value += ch;
+                m_state = State::quoted;
+                continue;
+            }
+            m_state = State::afterQuoted;
+            break;
+        case State::fieldStart:
+            if (ch == QLatin1Char('"')) {
+                m_state = State::quoted;
+                m_quotedField = true;
+                m_quoteLine = m_line;
+                continue;
+            }
+            m_state = State::unquoted;
+            break;
+        case State::unquoted:
+        case State::afterQuoted:
+            break;
+        }
+        // Outside quotes: anything between a closing quote and the separator is kept as written.
+        if (ch == m_separator) {
+            endField();
+            m_state = State::fieldStart;
+        } else if (lineBreak) {
+            m_afterCR = ch == QLatin1Char('\r');
+            endRecord(deliver);
+            ++m_line;
+        } else {
+            m_value += ch;
+        }
+    }
+    if (!last)
+        return;
+    if (m_state == State::quoted)
+        throw Exception(QStringLiteral("Line %1: a quoted field is not closed.").arg(m_quoteLine));
+    if (m_started)
+        endRecord(deliver);
+}
+
 QList<Record> read(const QString &text, QChar separator)
 {
     QList<Record> records;
-    const QChar *p = text.constData();
-    const QChar *end = p + text.size();
-    if (p != end && p->unicode() == 0xFEFF)
-        ++p;
-    int lineNo = 1;
-    Record current;
-    QString value;
-    bool recordStarted = false;
-    // A record that is only one empty field (an empty line) is skipped.
-    const auto endRecord = [&] {
-        current.fields.append(value);
-        value.clear();
-        if (!(current.fields.size() == 1 && current.fields.first().isEmpty()))
-            records.append(std::move(current));
-        current = Record();
-        recordStarted = false;
-    };
-    while (p != end) {
-        if (!recordStarted) {
-            current.line = lineNo;
-            recordStarted = true;
-        }
-        const QChar ch = *p;
-        if (ch == QLatin1Char('"') && value.isEmpty()) {
-            // A quoted field: up to the closing quote, doubled quotes and line breaks included.
-            const int startLine = lineNo;
-            ++p;
-            bool closed = false;
-            while (p != end) {
-                if (*p == QLatin1Char('"')) {
-                    if (p + 1 != end && p[1] == QLatin1Char('"')) {
-                        value += QLatin1Char('"');
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    closed = true;
-                    break;
-                }
-                if (*p == QLatin1Char('\n') || (*p == QLatin1Char('\r') && (p + 1 == end || p[1] != QLatin1Char('\n'))))
-                    ++lineNo;
-                value += *p;
-                ++p;
-            }
-            if (!closed)
-                throw Exception(QStringLiteral("Line %1: a quoted field is not closed.").arg(startLine));
-            // Anything between the closing quote and the separator is kept as written.
-            while (p != end && *p != separator && *p != QLatin1Char('\r') && *p != QLatin1Char('\n'))
-                value += *p++;
-            continue;
-        }
-        if (ch == separator) {
-            current.fields.append(value);
-            value.clear();
-            ++p;
-            continue;
-        }
-        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            if (ch == QLatin1Char('\r') && p + 1 != end && p[1] == QLatin1Char('\n'))
-                ++p;
-            ++p;
-            endRecord();
-            ++lineNo;
-            continue;
-        }
-        value += ch;
-        ++p;
-    }
-    if (recordStarted)
-        endRecord();
+    RecordReader reader(separator);
+    reader.feed(text, true, [&](Record &&record) { records.append(std::move(record)); });
     return records;
 }
 
@@ -171,7 +206,7 @@ const QStringList &historyHeader()
         QStringLiteral("Exercise Name"), QStringLiteral("Set Order"),    QStringLiteral("Weight"),
         QStringLiteral("Weight Unit"),   QStringLiteral("Reps"),         QStringLiteral("Distance"),
         QStringLiteral("Distance Unit"), QStringLiteral("Seconds"),      QStringLiteral("Notes"),
-        QStringLiteral("Workout Notes")};
+        QStringLiteral("Workout Notes"), QStringLiteral("Set Type"),     QStringLiteral("RPE")};
     return header;
 }
 
@@ -239,7 +274,8 @@ QByteArray writeHistoryCsv(const QList<HistoryExportSet> &sets)
                            distance && set.distanceMeters ? formatNumber(*set.distanceMeters) : QString(),
                            distance && set.distanceMeters ? QStringLiteral("m") : QString(),
                            optionalNumber(set.durationSeconds),
-                           protectedCell(set.notes), protectedCell(set.workoutNotes)});
+                           protectedCell(set.notes), protectedCell(set.workoutNotes), set.setType,
+                           set.rpe ? formatNumber(*set.rpe) : QString()});
     }
     return text.toUtf8();
 }
@@ -247,10 +283,11 @@ QByteArray writeHistoryCsv(const QList<HistoryExportSet> &sets)
 bool isHistoryExport(const QByteArray &head)
 {
     const QByteArray header = csv::line(historyHeader()).toUtf8();
+    const QByteArray first = csv::line(historyHeader().mid(0, kFirstHistoryHeaderColumns)).toUtf8();
     QByteArray body = head;
     if (body.startsWith("\xEF\xBB\xBF"))
         body.remove(0, 3);
-    return body.startsWith(header);
+    return body.startsWith(header) || body.startsWith(first);
 }
 
 std::optional<QDateTime> parseDate(const QString &given)
@@ -269,6 +306,8 @@ std::optional<QDateTime> parseDate(const QString &given)
         QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("M/d/yyyy h:mm AP"),
         QStringLiteral("M/d/yyyy"),            QStringLiteral("d MMM yyyy, H:mm"),
         QStringLiteral("d MMM yyyy H:mm"),     QStringLiteral("d MMM yyyy"),
+        QStringLiteral("d.M.yyyy, H:mm"),      QStringLiteral("d.M.yyyy, H:mm:ss"),
+        QStringLiteral("d/M/yyyy, H:mm"),      QStringLiteral("M/d/yyyy, h:mm AP"),
         QStringLiteral("MMM d, yyyy H:mm"),    QStringLiteral("MMM d, yyyy h:mm AP"),
         QStringLiteral("MMM d, yyyy"),
     };
@@ -276,6 +315,20 @@ std::optional<QDateTime> parseDate(const QString &given)
         const QDateTime parsed = QDateTime::fromString(text, format);
         if (parsed.isValid())
             return parsed;
+    }
+    // Month names in the languages a tracker's account may use ("22 Dez. 2025, 08:00").
+    static const QList<QLocale> locales{QLocale(QLocale::German), QLocale(QLocale::French),
+                                        QLocale(QLocale::Spanish), QLocale(QLocale::Italian)};
+    for (const QLocale &locale : locales) {
+        QString local = text;
+        local.remove(QLatin1Char('.'));
+        for (const char *format : {"d MMM yyyy, H:mm", "d MMM yyyy H:mm", "d MMMM yyyy, H:mm", "d MMM yyyy"}) {
+            QDateTime parsed = locale.toDateTime(local, QString::fromLatin1(format));
+            if (!parsed.isValid())
+                parsed = locale.toDateTime(text, QString::fromLatin1(format));
+            if (parsed.isValid())
+                return parsed;
+        }
     }
     // ISO 8601 with fractions or a zone ("Z", "+01:00"): that instant, in local time.
     const QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -432,12 +485,33 @@ std::optional<qint64> count(const QString &text, const QString &column)
     return qint64(std::llround(value));
 }
 
-// Where the first invalid UTF-8 sequence starts, or -1.
-qsizetype firstInvalidUtf8(const QByteArray &bytes)
+// A decimal from 0 up; an empty field is none.
+std::optional<double> amount(const QString &text, const QString &column)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const double value = number(text, column);
+    if (value < 0)
+        throw LineFault{QStringLiteral("The %1 \"%2\" is below zero.").arg(column, shownValue(text.trimmed()))};
+    if (value > 1e9)
+        throw LineFault{QStringLiteral("The %1 \"%2\" is too large.").arg(column, shownValue(text.trimmed()))};
+    return value;
+}
+
+// The trackers write 0 for a value that was not entered.
+template <typename T> std::optional<T> givenOnly(std::optional<T> value)
+{
+    return value && *value == T(0) ? std::nullopt : value;
+}
+
+// Where the first invalid UTF-8 sequence of `bytes` starts, or -1; `complete` is how many bytes
+// end whole sequences (a sequence cut by the end of a block is not yet invalid).
+qsizetype firstInvalidUtf8(const QByteArray &bytes, qsizetype &complete)
 {
     const auto *s = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
+    complete = n;
     while (i < n) {
         const unsigned char c = s[i];
         if (c < 0x80) {
@@ -458,8 +532,13 @@ qsizetype firstInvalidUtf8(const QByteArray &bytes)
         } else {
             return i;
         }
-        if (i + extra >= n)
-            return i;
+        if (i + extra >= n) {
+            for (qsizetype k = i + 1; k < n; ++k)
+                if ((s[k] & 0xC0) != 0x80)
+                    return i;
+            complete = i;
+            return -1;
+        }
         for (int k = 1; k <= extra; ++k) {
             if ((s[i + k] & 0xC0) != 0x80)
                 return i;
@@ -473,161 +552,529 @@ qsizetype firstInvalidUtf8(const QByteArray &bytes)
     return -1;
 }
 
-int lineAt(const QByteArray &bytes, qsizetype position)
-{
-    return int(std::count(bytes.constBegin(), bytes.constBegin() + position, '\n')) + 1;
-}
+// The columns a layout names, by what they hold (-1: not in the file).
+struct Columns {
+    int date = -1, end = -1, workout = -1, duration = -1, exercise = -1, order = -1, setType = -1, weight = -1,
+        weightUnit = -1, reps = -1, distance = -1, distanceUnit = -1, seconds = -1, notes = -1, workoutNotes = -1,
+        rpe = -1, superset = -1, exerciseNotes = -1, category = -1;
+};
+
+enum class UnitSource { column, header, asked };
 
 } // namespace
 
-ParsedHistory parseHistoryCsv(const QByteArray &bytes)
+QString formatCode(HistoryFormat format)
 {
-    if (bytes.trimmed().isEmpty() || bytes == "\xEF\xBB\xBF")
-        throw Exception(QStringLiteral("The file is empty."));
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-        throw Exception(QStringLiteral("The file is not a text file: it holds binary data (line %1).")
-                            .arg(lineAt(bytes, nul)));
-    if (const qsizetype bad = firstInvalidUtf8(bytes); bad >= 0)
-        throw Exception(QStringLiteral("The file is not UTF-8 text (line %1).").arg(lineAt(bytes, bad)));
-    const QString text = QString::fromUtf8(bytes);
+    switch (format) {
+    case HistoryFormat::liftora:
+        return QStringLiteral("liftora");
+    case HistoryFormat::strong:
+        return QStringLiteral("strong");
+    case HistoryFormat::strongLegacy:
+        return QStringLiteral("strong_legacy");
+    case HistoryFormat::hevy:
+        return QStringLiteral("hevy");
+    case HistoryFormat::fitnotes:
+        return QStringLiteral("fitnotes");
+    }
+    return {};
+}
 
-    // Comma as RFC 4180 has it; a header with semicolons and no comma is read with semicolons.
-    const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
-    const QString firstLine = firstBreak < 0 ? text : text.left(firstBreak);
-    const QChar separator = !firstLine.contains(QLatin1Char(',')) && firstLine.contains(QLatin1Char(';'))
-                                ? QLatin1Char(';')
-                                : QLatin1Char(',');
-    const QList<csv::Record> records = csv::read(text, separator);
-    if (records.isEmpty())
-        throw Exception(QStringLiteral("The file is empty."));
+std::optional<double> parseRpe(const QString &text)
+{
+    const auto value = parseNumber(text);
+    if (!value || *value < 1 || *value > 10)
+        return std::nullopt;
+    // Effort is rated in halves.
+    return std::round(*value * 2) / 2;
+}
 
-    // Columns by header name, in any order.
+namespace {
+
+// Reads one file's text, record by record, into workouts.
+class HistoryParser {
+public:
+    void feedText(QStringView text, bool last);
+    ParsedHistory take();
+
+private:
+    void header(const csv::Record &record);
+    void row(const csv::Record &record);
+    void finish();
+
+    std::optional<csv::RecordReader> m_reader;
+    QString m_pending; // the text before the first line break: it decides the separator
+    ParsedHistory m_out;
+    Columns m_c;
+    qsizetype m_headerSize = 0;
+    bool m_headerSeen = false;
+    bool m_ownExport = false;
+    bool m_zeroIsNone = false;
+    double m_weightFactor = 1;   // file unit to kilograms when the header names it
+    double m_distanceFactor = 1; // file unit to metres when the header names it
+    UnitSource m_weightUnits = UnitSource::column;
+    UnitSource m_distanceUnits = UnitSource::column;
+    QHash<QString, std::optional<QDateTime>> m_dates; // a workout's lines repeat its date
+    QHash<QPair<qint64, QString>, qsizetype> m_workoutIndex;
+    QSet<QString> m_exerciseKeys;
+    QSet<QString> m_supersets;
+    QSet<QString> m_categories;
+    // Loads written without a unit in a layout with a unit column, and the units the others name.
+    QList<QPair<qsizetype, qsizetype>> m_unitless;
+    bool m_namedKg = false;
+    bool m_namedLbs = false;
+};
+
+void HistoryParser::feedText(QStringView text, bool last)
+{
+    const auto deliver = [this](csv::Record &&record) {
+        if (!m_headerSeen) {
+            m_headerSeen = true;
+            header(record);
+        } else {
+            row(record);
+        }
+    };
+    if (!m_reader) {
+        m_pending += text;
+        const qsizetype firstBreak = m_pending.indexOf(QLatin1Char('\n'));
+        if (firstBreak < 0 && !last)
+            return;
+        // Comma as RFC 4180 has it; a header with semicolons and no comma is read with semicolons.
+        const QStringView firstLine = firstBreak < 0 ? QStringView(m_pending) : QStringView(m_pending).left(firstBreak);
+        const QChar separator = !firstLine.contains(QLatin1Char(',')) && firstLine.contains(QLatin1Char(';'))
+                                    ? QLatin1Char(';')
+                                    : QLatin1Char(',');
+        m_reader.emplace(separator);
+        const QString pending = std::exchange(m_pending, QString());
+        m_reader->feed(pending, last, deliver);
+    } else {
+        m_reader->feed(text, last, deliver);
+    }
+    if (last)
+        finish();
+}
+
+void HistoryParser::header(const csv::Record &record)
+{
     QHash<QString, int> columnOf;
-    const QStringList &headerFields = records.first().fields;
-    for (qsizetype i = 0; i < headerFields.size(); ++i)
-        columnOf.insert(headerKey(headerFields[i]), int(i));
+    const QStringList &fields = record.fields;
+    m_headerSize = fields.size();
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        columnOf.insert(headerKey(fields[i]), int(i));
+    const auto has = [&](const char *name) { return columnOf.contains(headerKey(QString::fromLatin1(name))); };
     const auto column = [&](const char *name) { return columnOf.value(headerKey(QString::fromLatin1(name)), -1); };
-    for (const char *required : {"Date", "Exercise Name"})
-        if (column(required) < 0)
-            throw Exception(QStringLiteral("The file is not a history CSV: the column \"%1\" is missing.")
-                                .arg(QString::fromLatin1(required)));
-    const int cDate = column("Date"), cWorkout = column("Workout Name"), cDuration = column("Duration"),
-              cExercise = column("Exercise Name"), cOrder = column("Set Order"), cWeight = column("Weight"),
-              cWeightUnit = column("Weight Unit"), cReps = column("Reps"), cDistance = column("Distance"),
-              cDistanceUnit = column("Distance Unit"), cSeconds = column("Seconds"), cNotes = column("Notes"),
-              cWorkoutNotes = column("Workout Notes");
 
+    if (has("exercise_title") && has("start_time")) {
+        m_out.format = HistoryFormat::hevy;
+        m_c.date = column("start_time");
+        m_c.end = column("end_time");
+        m_c.workout = column("title");
+        m_c.workoutNotes = column("description");
+        m_c.exercise = column("exercise_title");
+        m_c.superset = column("superset_id");
+        m_c.exerciseNotes = column("exercise_notes");
+        m_c.order = column("set_index");
+        m_c.setType = column("set_type");
+        m_c.reps = column("reps");
+        m_c.seconds = column("duration_seconds");
+        m_c.rpe = column("rpe");
+        m_weightUnits = m_distanceUnits = UnitSource::header;
+        if (has("weight_lbs")) {
+            m_c.weight = column("weight_lbs");
+            m_weightFactor = kKilogramsPerPound;
+        } else {
+            m_c.weight = column("weight_kg");
+        }
+        if (has("distance_miles")) {
+            m_c.distance = column("distance_miles");
+            m_distanceFactor = 1609.344;
+        } else {
+            m_c.distance = column("distance_km");
+            m_distanceFactor = 1000;
+        }
+        m_zeroIsNone = true;
+    } else if (has("exercise") && has("category") && (has("weight (kgs)") || has("weight (lbs)"))) {
+        m_out.format = HistoryFormat::fitnotes;
+        m_c.date = column("date");
+        m_c.exercise = column("exercise");
+        m_c.category = column("category");
+        m_weightUnits = UnitSource::header;
+        if (has("weight (lbs)")) {
+            m_c.weight = column("weight (lbs)");
+            m_weightFactor = kKilogramsPerPound;
+        } else {
+            m_c.weight = column("weight (kgs)");
+        }
+        m_c.reps = column("reps");
+        m_c.distance = column("distance");
+        m_c.distanceUnit = column("distance unit");
+        m_c.seconds = column("time");
+        m_c.notes = column("comment");
+        m_zeroIsNone = true;
+    } else if (has("date") && has("exercise name")) {
+        m_c.date = column("date");
+        m_c.workout = column("workout name");
+        m_c.exercise = column("exercise name");
+        m_c.order = column("set order");
+        m_c.weight = column("weight");
+        m_c.weightUnit = column("weight unit");
+        m_c.reps = column("reps");
+        m_c.distance = column("distance");
+        m_c.distanceUnit = column("distance unit");
+        m_c.seconds = column("seconds");
+        m_c.notes = column("notes");
+        m_c.workoutNotes = column("workout notes");
+        m_c.rpe = column("rpe");
+        m_c.setType = column("set type");
+        if (has("workout duration")) {
+            m_out.format = HistoryFormat::strongLegacy;
+            m_c.duration = column("workout duration");
+            m_zeroIsNone = true;
+        } else if (!has("weight unit") && !has("distance unit") && has("set order") && has("seconds") &&
+                   has("duration")) {
+            // Strong's current export names no unit: the user says which.
+            m_out.format = HistoryFormat::strong;
+            m_c.duration = column("duration");
+            m_weightUnits = m_distanceUnits = UnitSource::asked;
+            m_out.weightUnitMissing = m_out.distanceUnitMissing = true;
+            m_zeroIsNone = true;
+        } else {
+            m_out.format = HistoryFormat::liftora;
+            m_c.duration = column("duration");
+        }
+    } else if (has("exercise name") || has("date")) {
+        const char *missing = has("date") ? "Exercise Name" : "Date";
+        throw Exception(QStringLiteral("The file is not a history CSV: the column \"%1\" is missing.")
+                            .arg(QString::fromLatin1(missing)));
+    } else {
+        throw Exception(QStringLiteral("The file's header matches no layout Liftora reads. It reads the exports "
+                                       "of Strong, Hevy and FitNotes and its own history CSV (Date, Workout Name, "
+                                       "Duration, Exercise Name, Set Order, Weight, Weight Unit, Reps, Distance, "
+                                       "Distance Unit, Seconds, Notes, Workout Notes, Set Type, RPE)."));
+    }
     // Our own export (its header, in its order) protected its text cells against spreadsheets;
     // another tracker's file is read as it is.
-    bool ownExport = headerFields.size() == historyHeader().size();
-    for (qsizetype i = 0; ownExport && i < headerFields.size(); ++i)
-        ownExport = headerKey(headerFields[i]) == headerKey(historyHeader()[i]);
-    const auto textCell = [ownExport](const QString &cell) {
-        return (ownExport ? unprotectedCell(cell) : cell).trimmed();
-    };
+    if (m_out.format == HistoryFormat::liftora) {
+        const QStringList &own = historyHeader();
+        m_ownExport = fields.size() == own.size() || fields.size() == kFirstHistoryHeaderColumns;
+        for (qsizetype i = 0; m_ownExport && i < fields.size(); ++i)
+            m_ownExport = headerKey(fields[i]) == headerKey(own[i]);
+    }
+}
 
-    ParsedHistory out;
-    QHash<QString, std::optional<QDateTime>> dates; // a workout's lines repeat its date
-    QHash<QPair<qint64, QString>, qsizetype> workoutIndex;
-    QSet<QString> exerciseKeys;
-    for (qsizetype r = 1; r < records.size(); ++r) {
-        const csv::Record &record = records[r];
-        const auto at = [&](int c) { return c >= 0 && c < record.fields.size() ? record.fields[c] : QString(); };
-        try {
-            if (record.fields.size() > headerFields.size())
-                throw LineFault{QStringLiteral("The line has %1 fields; the header has %2.")
-                                    .arg(record.fields.size())
-                                    .arg(headerFields.size())};
-            const QString dateText = at(cDate).trimmed();
-            if (dateText.isEmpty())
-                throw LineFault{QStringLiteral("The date is missing.")};
-            auto dateIt = dates.find(dateText);
-            if (dateIt == dates.end())
-                dateIt = dates.insert(dateText, parseDate(dateText));
-            if (!*dateIt)
-                throw LineFault{QStringLiteral("The date \"%1\" cannot be read.").arg(shownValue(dateText))};
-            ImportedSet set;
-            set.line = record.line;
-            set.exerciseName = textCell(at(cExercise));
-            if (set.exerciseName.isEmpty())
-                throw LineFault{QStringLiteral("The exercise name is missing.")};
-            if (set.exerciseName.size() > kMaxExerciseName)
-                throw LineFault{QStringLiteral("The exercise name is longer than %1 characters.").arg(kMaxExerciseName)};
-            set.setOrder = count(at(cOrder), QStringLiteral("set order"));
-            if (!at(cWeight).trimmed().isEmpty()) {
-                const double load = number(at(cWeight), QStringLiteral("weight"));
-                const auto kind = loadKindOf(at(cWeightUnit));
-                if (!kind)
-                    throw LineFault{QStringLiteral("The weight unit \"%1\" is unknown (kg or lbs).")
-                                        .arg(shownValue(at(cWeightUnit).trimmed()))};
-                set.loadKind = *kind;
-                set.load = isPounds(at(cWeightUnit)) ? load * kKilogramsPerPound : load;
+void HistoryParser::row(const csv::Record &record)
+{
+    const auto at = [&](int c) { return c >= 0 && c < record.fields.size() ? record.fields[c] : QString(); };
+    const auto textCell = [&](int c) { return (m_ownExport ? unprotectedCell(at(c)) : at(c)).trimmed(); };
+    const auto date = [&](const QString &dateText) {
+        auto it = m_dates.find(dateText);
+        if (it == m_dates.end())
+            it = m_dates.insert(dateText, parseDate(dateText));
+        if (!*it)
+            throw LineFault{QStringLiteral("The date \"%1\" cannot be read.").arg(shownValue(dateText))};
+        return **it;
+    };
+    try {
+        if (record.fields.size() > m_headerSize)
+            throw LineFault{
+                QStringLiteral("The line has %1 fields; the header has %2.").arg(record.fields.size()).arg(m_headerSize)};
+        const QString dateText = at(m_c.date).trimmed();
+        if (dateText.isEmpty())
+            throw LineFault{QStringLiteral("The date is missing.")};
+        const QDateTime startedAt = date(dateText);
+        ImportedSet set;
+        set.line = record.line;
+        set.exerciseName = textCell(m_c.exercise);
+        if (set.exerciseName.isEmpty())
+            throw LineFault{QStringLiteral("The exercise name is missing.")};
+        if (set.exerciseName.size() > kMaxExerciseName)
+            throw LineFault{QStringLiteral("The exercise name is longer than %1 characters.").arg(kMaxExerciseName)};
+
+        // The kind of set: Strong's W/D/F and "Rest Timer" in the set order, Hevy's set type.
+        const QString order = at(m_c.order).trimmed();
+        const QString type = at(m_c.setType).trimmed().toLower();
+        bool rest = false;
+        if (m_out.format == HistoryFormat::hevy) {
+            if (type == QLatin1String("warmup"))
+                set.setType = QStringLiteral("warmup");
+            else if (type == QLatin1String("dropset"))
+                set.setType = QStringLiteral("drop");
+            else if (type == QLatin1String("failure"))
+                set.setType = QStringLiteral("failure");
+            else if (type == QLatin1String("rest"))
+                rest = true;
+            else if (!type.isEmpty() && type != QLatin1String("normal"))
+                throw LineFault{QStringLiteral("The set type \"%1\" is unknown (normal, warmup, dropset or failure).")
+                                    .arg(shownValue(type))};
+            set.setOrder = count(order, QStringLiteral("set index"));
+        } else {
+            const QString upper = order.toUpper();
+            if (upper == QLatin1String("W"))
+                set.setType = QStringLiteral("warmup");
+            else if (upper == QLatin1String("D"))
+                set.setType = QStringLiteral("drop");
+            else if (upper == QLatin1String("F"))
+                set.setType = QStringLiteral("failure");
+            else if (upper == QLatin1String("REST TIMER"))
+                rest = true;
+            else
+                set.setOrder = count(order, QStringLiteral("set order"));
+            if (!type.isEmpty()) {
+                if (type != QLatin1String("warmup") && type != QLatin1String("working") && type != QLatin1String("drop") &&
+                    type != QLatin1String("failure"))
+                    throw LineFault{QStringLiteral("The set type \"%1\" is unknown (warmup, working, drop or failure).")
+                                        .arg(shownValue(type))};
+                set.setType = type;
             }
-            set.reps = count(at(cReps), QStringLiteral("reps"));
-            if (!at(cDistance).trimmed().isEmpty()) {
-                const double distance = number(at(cDistance), QStringLiteral("distance"));
-                if (distance < 0)
-                    throw LineFault{QStringLiteral("The distance \"%1\" is below zero.")
-                                          .arg(shownValue(at(cDistance).trimmed()))};
-                const QString unitText = at(cDistanceUnit).trimmed();
+        }
+        if (rest) {
+            // A rest timer's seconds are the pause between sets, not a set.
+            ++m_out.restRowsSkipped;
+            return;
+        }
+
+        const QString weightText = at(m_c.weight).trimmed();
+        if (!weightText.isEmpty()) {
+            const double load = number(weightText, QStringLiteral("weight"));
+            // Our own export writes back what the store holds, an older version's negative load too.
+            if (load < 0 && m_out.format != HistoryFormat::liftora)
+                throw LineFault{QStringLiteral("The weight \"%1\" is below zero.").arg(shownValue(weightText))};
+            if (load > 1e7)
+                throw LineFault{QStringLiteral("The weight \"%1\" is too large.").arg(shownValue(weightText))};
+            if (!m_zeroIsNone || load > 0) {
+                set.loadKind = LoadKind::kilograms;
+                if (m_weightUnits == UnitSource::column) {
+                    const QString unitText = at(m_c.weightUnit).trimmed();
+                    const auto kind = loadKindOf(unitText);
+                    if (!kind)
+                        throw LineFault{
+                            QStringLiteral("The weight unit \"%1\" is unknown (kg or lbs).").arg(shownValue(unitText))};
+                    set.loadKind = *kind;
+                    set.load = isPounds(unitText) ? load * kKilogramsPerPound : load;
+                    if (unitText.isEmpty())
+                        set.unitlessLoad = true;
+                    else if (isPounds(unitText))
+                        m_namedLbs = true;
+                    else if (*kind == LoadKind::kilograms)
+                        m_namedKg = true;
+                } else {
+                    set.load = load * m_weightFactor;
+                }
+            }
+        }
+        set.reps = count(at(m_c.reps), QStringLiteral("reps"));
+        if (m_zeroIsNone)
+            set.reps = givenOnly(set.reps);
+        const auto distance = amount(at(m_c.distance), QStringLiteral("distance"));
+        if (distance && (!m_zeroIsNone || *distance > 0)) {
+            double perUnit = m_distanceFactor;
+            if (m_distanceUnits == UnitSource::column) {
+                const QString unitText = at(m_c.distanceUnit).trimmed();
                 // Without a unit a distance is in metres, the unit the store keeps.
-                const auto perUnit = unitText.isEmpty() ? std::optional<double>(1.0) : metresPerUnit(unitText);
-                if (!perUnit)
+                const auto given = unitText.isEmpty() ? std::optional<double>(1.0) : metresPerUnit(unitText);
+                if (!given)
                     throw LineFault{QStringLiteral("The distance unit \"%1\" is unknown (m, km, mi, ft or yd).")
                                         .arg(shownValue(unitText))};
-                set.distanceMetres = distance * *perUnit;
-                if (*set.distanceMetres > 1e9)
-                    throw LineFault{QStringLiteral("The distance \"%1\" is too large.")
-                                          .arg(shownValue(at(cDistance).trimmed()))};
+                perUnit = *given;
             }
-            set.seconds = count(at(cSeconds), QStringLiteral("seconds"));
-            set.notes = textCell(at(cNotes));
-            const QString workoutName = textCell(at(cWorkout));
-            const QString workoutNotes = textCell(at(cWorkoutNotes));
-            // The whole line is refused rather than a note cut short: the import is all or
-            // nothing, and a note that size is no note but a mistake (or an attack) in the file.
-            if (set.notes.size() > kMaxImportedText)
-                throw LineFault{QStringLiteral("The notes are longer than %1 characters.").arg(kMaxImportedText)};
-            if (workoutNotes.size() > kMaxImportedText)
-                throw LineFault{
-                    QStringLiteral("The workout notes are longer than %1 characters.").arg(kMaxImportedText)};
-            if (workoutName.size() > kMaxImportedText)
-                throw LineFault{QStringLiteral("The workout name is longer than %1 characters.").arg(kMaxImportedText)};
-            std::optional<qint64> duration;
-            if (!at(cDuration).trimmed().isEmpty()) {
-                duration = parseDuration(at(cDuration));
-                if (!duration)
-                    throw LineFault{QStringLiteral("The duration \"%1\" cannot be read.")
-                                          .arg(shownValue(at(cDuration).trimmed()))};
-            }
-
-            const QDateTime startedAt = **dateIt;
-            const QPair<qint64, QString> key(startedAt.toSecsSinceEpoch(), workoutName);
-            auto wIt = workoutIndex.find(key);
-            if (wIt == workoutIndex.end()) {
-                ImportedWorkout workout;
-                workout.startedAt = startedAt;
-                workout.name = workoutName;
-                wIt = workoutIndex.insert(key, out.workouts.size());
-                out.workouts.append(std::move(workout));
-            }
-            ImportedWorkout &workout = out.workouts[*wIt];
-            if (!workout.durationSeconds && duration)
-                workout.durationSeconds = duration;
-            if (workout.notes.isEmpty())
-                workout.notes = workoutNotes;
-            const QString exerciseKey = set.exerciseName.toLower();
-            if (!exerciseKeys.contains(exerciseKey)) {
-                exerciseKeys.insert(exerciseKey);
-                out.exerciseNames.append(set.exerciseName);
-            }
-            workout.sets.append(std::move(set));
-            ++out.setCount;
-        } catch (const LineFault &fault) {
-            out.problems.append({record.line, fault.reason});
+            set.distanceMetres = *distance * perUnit;
         }
+        if (m_out.format == HistoryFormat::fitnotes) {
+            const QString time = at(m_c.seconds).trimmed();
+            if (!time.isEmpty()) {
+                set.seconds = parseDuration(time);
+                if (!set.seconds)
+                    throw LineFault{QStringLiteral("The time \"%1\" cannot be read.").arg(shownValue(time))};
+            }
+        } else {
+            set.seconds = count(at(m_c.seconds), QStringLiteral("seconds"));
+        }
+        if (m_zeroIsNone)
+            set.seconds = givenOnly(set.seconds);
+        const QString rpeText = at(m_c.rpe).trimmed();
+        if (!rpeText.isEmpty() && !(m_zeroIsNone && parseNumber(rpeText) == 0.0)) {
+            set.rpe = parseRpe(rpeText);
+            if (!set.rpe)
+                throw LineFault{QStringLiteral("The RPE \"%1\" is not a number from 1 to 10.").arg(shownValue(rpeText))};
+        }
+        set.notes = textCell(m_c.notes);
+        const QString workoutName = textCell(m_c.workout);
+        const QString workoutNotes = textCell(m_c.workoutNotes);
+        const QString exerciseNotes = textCell(m_c.exerciseNotes);
+        // The whole line is refused rather than a note cut short, and a note that size is no
+        // note but a mistake (or an attack) in the file.
+        if (set.notes.size() > kMaxImportedText || exerciseNotes.size() > kMaxImportedText)
+            throw LineFault{QStringLiteral("The notes are longer than %1 characters.").arg(kMaxImportedText)};
+        if (workoutNotes.size() > kMaxImportedText)
+            throw LineFault{QStringLiteral("The workout notes are longer than %1 characters.").arg(kMaxImportedText)};
+        if (workoutName.size() > kMaxImportedText)
+            throw LineFault{QStringLiteral("The workout name is longer than %1 characters.").arg(kMaxImportedText)};
+        std::optional<qint64> duration;
+        if (!at(m_c.duration).trimmed().isEmpty()) {
+            duration = parseDuration(at(m_c.duration));
+            if (!duration)
+                throw LineFault{
+                    QStringLiteral("The duration \"%1\" cannot be read.").arg(shownValue(at(m_c.duration).trimmed()))};
+            if (m_zeroIsNone)
+                duration = givenOnly(duration);
+        }
+        if (m_c.end >= 0 && !at(m_c.end).trimmed().isEmpty()) {
+            const QDateTime endedAt = date(at(m_c.end).trimmed());
+            if (endedAt >= startedAt)
+                duration = startedAt.secsTo(endedAt);
+        }
+
+        const QPair<qint64, QString> key(startedAt.toSecsSinceEpoch(), workoutName);
+        auto wIt = m_workoutIndex.find(key);
+        if (wIt == m_workoutIndex.end()) {
+            ImportedWorkout workout;
+            workout.startedAt = startedAt;
+            workout.name = workoutName;
+            wIt = m_workoutIndex.insert(key, m_out.workouts.size());
+            m_out.workouts.append(std::move(workout));
+        }
+        ImportedWorkout &workout = m_out.workouts[*wIt];
+        if (!workout.durationSeconds && duration)
+            workout.durationSeconds = duration;
+        if (workout.notes.isEmpty())
+            workout.notes = workoutNotes;
+        // An exercise's notes of one workout go with its first set there.
+        if (!exerciseNotes.isEmpty()) {
+            const QString nameKey = set.exerciseName.toLower();
+            const bool first = std::none_of(workout.sets.cbegin(), workout.sets.cend(), [&](const ImportedSet &s) {
+                return s.exerciseName.toLower() == nameKey;
+            });
+            if (first)
+                set.notes = set.notes.isEmpty() ? exerciseNotes : exerciseNotes + QLatin1Char('\n') + set.notes;
+        }
+        if (const QString group = at(m_c.superset).trimmed(); !group.isEmpty()) {
+            m_supersets.insert(QString::number(*wIt) + QLatin1Char('|') + group);
+            ++m_out.setsInSupersets;
+        }
+        if (const QString category = at(m_c.category).trimmed(); !category.isEmpty())
+            m_categories.insert(category.toLower());
+        const QString exerciseKey = set.exerciseName.toLower();
+        if (!m_exerciseKeys.contains(exerciseKey)) {
+            m_exerciseKeys.insert(exerciseKey);
+            m_out.exerciseNames.append(set.exerciseName);
+        }
+        if (set.unitlessLoad)
+            m_unitless.append({*wIt, workout.sets.size()});
+        workout.sets.append(std::move(set));
+        ++m_out.setCount;
+    } catch (const LineFault &fault) {
+        m_out.problems.append({record.line, fault.reason});
     }
-    return out;
+}
+
+void HistoryParser::finish()
+{
+    if (!m_headerSeen)
+        throw Exception(QStringLiteral("The file is empty."));
+    m_out.supersetGroups = int(m_supersets.size());
+    m_out.categories = int(m_categories.size());
+    if (m_unitless.isEmpty() || !m_namedLbs)
+        return;
+    if (!m_namedKg) {
+        // Every line that names a unit names pounds: the others are pounds too.
+        for (const auto &[w, i] : m_unitless)
+            *m_out.workouts[w].sets[i].load *= kKilogramsPerPound;
+        return;
+    }
+    // Both kg and lbs named, and some loads with no unit: which one they are cannot be known.
+    QSet<int> lines;
+    for (const auto &[w, i] : m_unitless) {
+        lines.insert(m_out.workouts[w].sets[i].line);
+        m_out.problems.append({m_out.workouts[w].sets[i].line,
+                               QStringLiteral("The weight has no unit, and the file has weights in both kg and lbs.")});
+    }
+    std::sort(m_out.problems.begin(), m_out.problems.end(),
+              [](const LineProblem &a, const LineProblem &b) { return a.line < b.line; });
+    for (ImportedWorkout &workout : m_out.workouts) {
+        m_out.setCount -= int(workout.sets.removeIf([&](const ImportedSet &s) { return lines.contains(s.line); }));
+    }
+    m_out.workouts.removeIf([](const ImportedWorkout &w) { return w.sets.isEmpty(); });
+}
+
+ParsedHistory HistoryParser::take() { return std::move(m_out); }
+
+} // namespace
+
+ParsedHistory readHistoryStream(QIODevice &device, qint64 limit)
+{
+    HistoryParser parser;
+    QByteArray head = device.read(4);
+    enum class Encoding { utf8, utf16le, utf16be } encoding = Encoding::utf8;
+    if (head.startsWith("\xFF\xFE"))
+        encoding = Encoding::utf16le;
+    else if (head.startsWith("\xFE\xFF"))
+        encoding = Encoding::utf16be;
+    std::optional<QStringDecoder> utf16;
+    if (encoding != Encoding::utf8) {
+        utf16.emplace(encoding == Encoding::utf16le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        head.remove(0, 2);
+    } else if (head.startsWith("\xEF\xBB\xBF")) {
+        head.remove(0, 3);
+    }
+    QByteArray carry = head; // UTF-8: the start of a sequence the last block cut
+    qint64 read = 4;
+    int lines = 1;   // of the bytes already handed on, for the messages
+    bool any = false; // anything but blanks and line breaks
+    constexpr qint64 kBlock = 256 * 1024;
+    while (true) {
+        QByteArray block = device.read(kBlock);
+        if (const auto *file = qobject_cast<QFileDevice *>(&device); block.isEmpty() && file &&
+                                                                     file->error() != QFileDevice::NoError)
+            throw Exception(file->errorString());
+        read += block.size();
+        if (read > limit)
+            throw Exception(QStringLiteral("The file grew larger than %1 MB while it was read; nothing was read.")
+                                .arg(limit / (1024 * 1024)));
+        const bool last = block.isEmpty();
+        QString text;
+        if (utf16) {
+            text = (*utf16)(carry + block);
+            carry.clear();
+            if (utf16->hasError())
+                throw Exception(QStringLiteral("The file is not UTF-16 text (line %1).").arg(lines));
+        } else {
+            QByteArray bytes = carry + block;
+            if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+                throw Exception(QStringLiteral("The file is not a text file: it holds binary data (line %1).")
+                                    .arg(lines + int(std::count(bytes.constBegin(), bytes.constBegin() + nul, '\n'))));
+            qsizetype complete = 0;
+            const qsizetype bad = firstInvalidUtf8(bytes, complete);
+            if (bad >= 0 || (last && complete < bytes.size()))
+                throw Exception(QStringLiteral("The file is not UTF-8 text (line %1).")
+                                    .arg(lines + int(std::count(bytes.constBegin(),
+                                                                bytes.constBegin() + (bad >= 0 ? bad : complete), '\n'))));
+            carry = bytes.mid(complete);
+            bytes.truncate(complete);
+            text = QString::fromUtf8(bytes);
+        }
+        lines += int(text.count(QLatin1Char('\n')));
+        if (!any)
+            for (const QChar ch : std::as_const(text))
+                if (!ch.isSpace() && ch.unicode() != 0xFEFF) {
+                    any = true;
+                    break;
+                }
+        if (last && !any)
+            throw Exception(QStringLiteral("The file is empty."));
+        parser.feedText(text, last);
+        if (last)
+            break;
+    }
+    return parser.take();
+}
+
+ParsedHistory parseHistoryCsv(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readHistoryStream(buffer, std::numeric_limits<qint64>::max());
 }
 
 } // namespace liftora::transfer

@@ -5,11 +5,13 @@
 // into workouts. No store access here; see history_csv_store.h and history_csv_transfer.h.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace liftora::transfer {
@@ -31,10 +33,37 @@ QString line(const QStringList &fields, QChar separator = QLatin1Char(','));
 // quotes; inside quotes they are part of the field. Empty lines are skipped. A quoted field left
 // open at the end throws an Exception naming the line it started on.
 QList<Record> read(const QString &text, QChar separator = QLatin1Char(','));
+
+// The same for text that arrives in pieces (a file read block by block): each complete record is
+// handed on as soon as it ends. A NUL character throws (the file is binary).
+class RecordReader {
+public:
+    explicit RecordReader(QChar separator);
+    // `last`: the text ends here (an open quote throws, a last record without a break ends).
+    void feed(QStringView text, bool last, const std::function<void(Record &&)> &deliver);
+
+private:
+    enum class State { fieldStart, unquoted, quoted, quoteInQuoted, afterQuoted };
+    void endField();
+    void endRecord(const std::function<void(Record &&)> &deliver);
+
+    QChar m_separator;
+    State m_state = State::fieldStart;
+    Record m_current;
+    QString m_value;
+    int m_line = 1;
+    int m_quoteLine = 0;
+    bool m_started = false;
+    bool m_quotedField = false;
+    bool m_afterCR = false;
+    bool m_first = true;
+};
 } // namespace csv
 
-// The header of an export, in this order.
+// The header of an export, in this order. Exports before the set kind and effort were kept end
+// after the first kFirstHistoryHeaderColumns of these.
 const QStringList &historyHeader();
+inline constexpr int kFirstHistoryHeaderColumns = 13;
 
 // What the store holds of one logged set, as the export writes it.
 struct HistoryExportSet {
@@ -52,6 +81,8 @@ struct HistoryExportSet {
     std::optional<qint64> durationSeconds;
     QString notes;
     std::optional<double> distanceMeters;
+    QString setType = QStringLiteral("working");
+    std::optional<double> rpe;
 };
 
 // A text cell (a name, a note) as the export writes it: one that a spreadsheet would take for a
@@ -80,6 +111,8 @@ QString formatDuration(qint64 seconds);
 std::optional<double> parseNumber(const QString &text);
 // Metres per unit for m, km, mi, ft, yd (and their long names); nothing for anything else.
 std::optional<double> metresPerUnit(const QString &unit);
+// An effort from 1 to 10, to the nearest half; nothing for anything else.
+std::optional<double> parseRpe(const QString &text);
 
 inline constexpr double kKilogramsPerPound = 0.45359237;
 
@@ -91,12 +124,18 @@ struct ImportedSet {
     int line = 0;
     QString exerciseName; // trimmed
     std::optional<qint64> setOrder;
+    QString setType = QStringLiteral("working"); // warmup, working, drop, failure
     LoadKind loadKind = LoadKind::none;
-    std::optional<double> load; // kilograms for LoadKind::kilograms
+    // Kilograms for LoadKind::kilograms; in the unit the user names when the file names none
+    // (ParsedHistory::weightUnitMissing).
+    std::optional<double> load;
     std::optional<qint64> reps;
+    // Metres; in the unit the user names when the file names none (distanceUnitMissing).
     std::optional<double> distanceMetres;
     std::optional<qint64> seconds;
+    std::optional<double> rpe;
     QString notes;
+    bool unitlessLoad = false; // a load in a layout with a unit column that gave none
 };
 
 // One workout of an import: the lines with the same date and workout name.
@@ -114,7 +153,21 @@ struct LineProblem {
     bool operator==(const LineProblem &) const = default;
 };
 
+// The layouts an import recognises by their header row.
+enum class HistoryFormat { liftora, strong, strongLegacy, hevy, fitnotes };
+// "liftora", "strong", "strong_legacy", "hevy", "fitnotes".
+QString formatCode(HistoryFormat format);
+
 struct ParsedHistory {
+    HistoryFormat format = HistoryFormat::liftora;
+    // The layout names no unit for these: the user says which before the import.
+    bool weightUnitMissing = false;
+    bool distanceUnitMissing = false;
+    // What the file holds that the history does not keep.
+    int restRowsSkipped = 0; // rest timer rows: the pause between sets, not a set
+    int supersetGroups = 0;  // groups of exercises done as a superset
+    int setsInSupersets = 0;
+    int categories = 0; // exercise categories named
     QList<ImportedWorkout> workouts;
     QList<LineProblem> problems;
     int setCount = 0;
@@ -128,9 +181,12 @@ inline constexpr int kMaxExerciseName = 100;
 // its line unreadable rather than being cut or stored whole.
 inline constexpr int kMaxImportedText = 10000;
 
-// Reads a whole file. Whole-file faults (binary content, not UTF-8, no header, a required column
-// missing, an open quote) throw an Exception; a line that cannot be read becomes a problem with
-// its line number and reason, and its set is left out.
+// Reads a file block by block as it arrives (UTF-8, with or without a BOM, or UTF-16 with a BOM),
+// never more than `limit` bytes. Whole-file faults (binary content, not UTF-8, a header of no
+// known layout, a required column missing, an open quote) throw an Exception; a line that cannot
+// be read becomes a problem with its line number and reason, and its set is left out.
+ParsedHistory readHistoryStream(QIODevice &device, qint64 limit);
+// The same for bytes in memory.
 ParsedHistory parseHistoryCsv(const QByteArray &bytes);
 
 } // namespace liftora::transfer

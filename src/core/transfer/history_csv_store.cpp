@@ -2,6 +2,7 @@
 
 #include "core/database/database.h"
 #include "core/database/operations.h"
+#include "exercise_matching.h"
 
 #include <QHash>
 #include <QMap>
@@ -15,18 +16,9 @@ using db::Connection;
 
 namespace {
 
-// The catalogue key of an exercise name: no case, no surrounding blanks.
-QString nameKey(const QString &name) { return name.trimmed().toLower(); }
+QString nameKey(const QString &name) { return ImportedExerciseMatcher::nameKey(name); }
 
-// A new exercise's type and load unit, from what its lines hold.
-struct NewExercise {
-    QString name;
-    QString type = QStringLiteral("reps");
-    QString intensityUnit = QStringLiteral("none");
-};
-
-// The values a line is stored as, for an exercise of `type`: its distance or its reps; the load
-// and the seconds as they are.
+// The values a line is stored as: what the file gives, in kilograms and metres.
 struct StoredValues {
     std::optional<qint64> reps;
     std::optional<double> distance;
@@ -34,20 +26,22 @@ struct StoredValues {
     std::optional<qint64> seconds;
 };
 
-StoredValues storedValues(const ImportedSet &set, const QString &type)
+StoredValues storedValues(const ImportedSet &set, const ParsedHistory &parsed, const ImportOptions &options)
 {
     StoredValues v;
-    if (type == QLatin1String("distance"))
-        v.distance = set.distanceMetres;
-    else
-        v.reps = set.reps;
+    v.reps = set.reps;
+    v.distance = set.distanceMetres;
+    if (v.distance && parsed.distanceUnitMissing)
+        *v.distance *= options.metresPerDistanceUnit.value_or(1);
     v.weight = set.load;
+    if (v.weight && parsed.weightUnitMissing)
+        *v.weight *= options.kilogramsPerWeightUnit.value_or(1);
     v.seconds = set.seconds;
     return v;
 }
 
-// Stored values as compared between a file and the store: loads to the gram, so a load read
-// from pounds matches the kilograms the last import stored.
+// Stored values as compared between a file and the store: loads to the gram and distances to the
+// centimetre, so a load read from pounds matches the kilograms another tracker's file gave.
 QString signature(const std::optional<qint64> &reps, const std::optional<double> &weight,
                   const std::optional<qint64> &seconds, const std::optional<double> &distance)
 {
@@ -55,7 +49,7 @@ QString signature(const std::optional<qint64> &reps, const std::optional<double>
         .arg(reps ? QString::number(*reps) : QString(),
              weight ? QString::number(std::llround(*weight * 1000)) : QString(),
              seconds ? QString::number(*seconds) : QString(),
-             distance ? QString::number(std::llround(*distance * 1000)) : QString());
+             distance ? QString::number(std::llround(*distance * 100)) : QString());
 }
 
 // A workout's contents: per exercise id, its sets' signatures in set order. Numbers themselves
@@ -64,7 +58,7 @@ using Contents = QMap<QString, QStringList>;
 
 struct PlannedWorkout {
     const ImportedWorkout *source = nullptr;
-    QList<const ImportedSet *> ordered; // exercise by exercise (first appearance), by set order
+    QList<const ImportedSet *> ordered; // exercise by exercise (first appearance), in file order
     bool present = false;
 };
 
@@ -74,13 +68,6 @@ struct Plan {
     QHash<QString, NewExercise> created;   // by name key
     QList<PlannedWorkout> workouts;
 };
-
-QString typeOf(const Plan &plan, const QString &key)
-{
-    if (const auto it = plan.existing.constFind(key); it != plan.existing.cend())
-        return it->type;
-    return plan.created.value(key).type;
-}
 
 QList<const ImportedSet *> orderedSets(const ImportedWorkout &workout)
 {
@@ -94,16 +81,10 @@ QList<const ImportedSet *> orderedSets(const ImportedWorkout &workout)
     out.reserve(workout.sets.size());
     for (const ImportedSet &set : workout.sets)
         out.append(&set);
+    // Within an exercise the sets keep the file's order: a warm-up or drop set has no number of
+    // its own, and every layout lists sets as they were done.
     std::stable_sort(out.begin(), out.end(), [&](const ImportedSet *a, const ImportedSet *b) {
-        const int ra = exerciseRank.value(nameKey(a->exerciseName));
-        const int rb = exerciseRank.value(nameKey(b->exerciseName));
-        if (ra != rb)
-            return ra < rb;
-        const qint64 oa = a->setOrder.value_or(std::numeric_limits<qint64>::max());
-        const qint64 ob = b->setOrder.value_or(std::numeric_limits<qint64>::max());
-        if (oa != ob)
-            return oa < ob;
-        return a->line < b->line;
+        return exerciseRank.value(nameKey(a->exerciseName)) < exerciseRank.value(nameKey(b->exerciseName));
     });
     return out;
 }
@@ -118,17 +99,50 @@ Contents storedContents(Connection &c, const QString &sessionId)
     return out;
 }
 
-Plan makePlan(Connection &c, const ParsedHistory &parsed)
+// A new exercise's type from all its lines, never from one: reps if any line has reps, else a
+// distance if any has one, else timed if any has seconds; weighed if any line has a load.
+void inferType(NewExercise &made, const ImportedSet &set, bool &anyReps, bool &anyDistance, bool &anySeconds)
+{
+    anyReps = anyReps || set.reps.has_value();
+    anyDistance = anyDistance || set.distanceMetres.has_value();
+    anySeconds = anySeconds || set.seconds.has_value();
+    made.type = anyReps ? QStringLiteral("reps")
+                : anyDistance ? QStringLiteral("distance")
+                : anySeconds  ? QStringLiteral("timer")
+                              : QStringLiteral("reps");
+    if (!set.load)
+        return;
+    switch (set.loadKind) {
+    case LoadKind::kilograms:
+        made.intensityUnit = QStringLiteral("weight");
+        break;
+    case LoadKind::percent:
+        if (made.intensityUnit == QLatin1String("none"))
+            made.intensityUnit = QStringLiteral("percent");
+        break;
+    case LoadKind::level:
+        if (made.intensityUnit == QLatin1String("none"))
+            made.intensityUnit = QStringLiteral("level");
+        break;
+    case LoadKind::color:
+        if (made.intensityUnit == QLatin1String("none"))
+            made.intensityUnit = QStringLiteral("color");
+        break;
+    case LoadKind::none:
+        break;
+    }
+}
+
+qint64 startMinute(const QDateTime &at) { return at.toSecsSinceEpoch() / 60 - (at.toSecsSinceEpoch() % 60 < 0 ? 1 : 0); }
+
+Plan makePlan(Connection &c, const ParsedHistory &parsed, const ImportOptions &options)
 {
     Plan plan;
-    // The first live exercise of a name in list order, as every name look-up takes it.
-    for (const db::Exercise &exercise : db::ops::allExercises(c)) {
-        const QString key = nameKey(exercise.name);
-        if (!plan.existing.contains(key))
-            plan.existing.insert(key, exercise);
-    }
-    // New exercises: a distance if any line has one, else reps if any has reps, else timed if
-    // any has seconds; weighed in kilograms if any line has a weight.
+    const ImportedExerciseMatcher matcher(db::ops::allExercises(c));
+    struct Seen {
+        bool reps = false, distance = false, seconds = false;
+    };
+    QHash<QString, Seen> seen;
     for (const ImportedWorkout &workout : parsed.workouts) {
         for (const ImportedSet &set : workout.sets) {
             const QString key = nameKey(set.exerciseName);
@@ -136,77 +150,52 @@ Plan makePlan(Connection &c, const ParsedHistory &parsed)
                 continue;
             auto it = plan.created.find(key);
             if (it == plan.created.end()) {
-                it = plan.created.insert(key, NewExercise{set.exerciseName});
-                plan.newKeys.append(key);
-                it->type.clear();
-            }
-            NewExercise &made = *it;
-            if (set.distanceMetres)
-                made.type = QStringLiteral("distance");
-            else if (set.reps && made.type != QLatin1String("distance"))
-                made.type = QStringLiteral("reps");
-            else if (set.seconds && made.type.isEmpty())
-                made.type = QStringLiteral("timer");
-            if (set.load) {
-                switch (set.loadKind) {
-                case LoadKind::kilograms:
-                    made.intensityUnit = QStringLiteral("weight");
-                    break;
-                case LoadKind::percent:
-                    if (made.intensityUnit == QLatin1String("none"))
-                        made.intensityUnit = QStringLiteral("percent");
-                    break;
-                case LoadKind::level:
-                    if (made.intensityUnit == QLatin1String("none"))
-                        made.intensityUnit = QStringLiteral("level");
-                    break;
-                case LoadKind::color:
-                    if (made.intensityUnit == QLatin1String("none"))
-                        made.intensityUnit = QStringLiteral("color");
-                    break;
-                case LoadKind::none:
-                    break;
+                const ExerciseMatch match = matcher.match(set.exerciseName);
+                if (match.existing) {
+                    plan.existing.insert(key, *match.existing);
+                    continue;
                 }
+                NewExercise made;
+                made.name = set.exerciseName;
+                made.libraryId = match.libraryId;
+                it = plan.created.insert(key, made);
+                plan.newKeys.append(key);
             }
+            Seen &s = seen[key];
+            inferType(*it, set, s.reps, s.distance, s.seconds);
         }
     }
-    for (NewExercise &made : plan.created)
-        if (made.type.isEmpty())
-            made.type = QStringLiteral("reps");
 
-    // The store's live workouts by start and name: the candidates a file's workout may repeat.
-    QHash<QPair<qint64, QString>, QStringList> sessions;
+    // The store's live workouts by the minute they started: the candidates a file's workout may
+    // repeat, whichever tracker's file brought it.
+    QHash<qint64, QStringList> sessions;
     {
-        sqlite3_stmt *stmt =
-            c.statement("SELECT \"id\", \"started_at\", \"name\" FROM \"workout_sessions\" WHERE \"is_deleted\" = 0");
+        sqlite3_stmt *stmt = c.statement("SELECT \"id\", \"started_at\" FROM \"workout_sessions\" WHERE \"is_deleted\" = 0");
         db::detail::StatementReset guard{stmt};
         while (db::stepRow(c, stmt)) {
             QString id;
             qint64 started = 0;
-            std::optional<QString> name;
             db::readColumn(stmt, 0, id);
             db::readColumn(stmt, 1, started);
-            db::readColumn(stmt, 2, name);
-            sessions[{started, name.value_or(QString())}].append(id);
+            sessions[started / 60 - (started % 60 < 0 ? 1 : 0)].append(id);
         }
     }
     for (const ImportedWorkout &workout : parsed.workouts) {
         PlannedWorkout planned;
         planned.source = &workout;
         planned.ordered = orderedSets(workout);
-        const auto candidates = sessions.constFind({workout.startedAt.toSecsSinceEpoch(), workout.name});
+        const auto candidates = sessions.constFind(startMinute(workout.startedAt));
         if (candidates != sessions.cend()) {
             // Only a workout of catalogue exercises can be in the store already.
             Contents contents;
             bool allKnown = true;
             for (const ImportedSet *set : planned.ordered) {
-                const QString key = nameKey(set->exerciseName);
-                const auto known = plan.existing.constFind(key);
+                const auto known = plan.existing.constFind(nameKey(set->exerciseName));
                 if (known == plan.existing.cend()) {
                     allKnown = false;
                     break;
                 }
-                const StoredValues v = storedValues(*set, known->type);
+                const StoredValues v = storedValues(*set, parsed, options);
                 contents[known->id].append(signature(v.reps, v.weight, v.seconds, v.distance));
             }
             if (allKnown)
@@ -219,6 +208,16 @@ Plan makePlan(Connection &c, const ParsedHistory &parsed)
         plan.workouts.append(std::move(planned));
     }
     return plan;
+}
+
+void requireUnits(const ParsedHistory &parsed, const ImportOptions &options)
+{
+    if (parsed.weightUnitMissing && !options.kilogramsPerWeightUnit)
+        throw Exception(QStringLiteral("The file does not say in which unit its weights are: \"weight_unit\" (kg or "
+                                       "lbs) is required."));
+    if (parsed.distanceUnitMissing && !options.metresPerDistanceUnit)
+        throw Exception(QStringLiteral("The file does not say in which unit its distances are: \"distance_unit\" "
+                                       "(km, mi or m) is required."));
 }
 
 } // namespace
@@ -244,7 +243,7 @@ QList<HistoryExportSet> historyExportSets(Connection &c)
         "FROM \"workout_sets\" GROUP BY \"workout_session_id\", \"exercise_id\") "
         "SELECT s.\"id\", s.\"started_at\", s.\"finished_at\", s.\"name\", s.\"notes\", e.\"name\", e.\"type\", "
         "e.\"intensity_unit\", w.\"set_number\", w.\"reps\", w.\"weight\", w.\"duration_seconds\", w.\"notes\", "
-        "w.\"distance_meters\" "
+        "w.\"distance_meters\", w.\"set_type\", w.\"rpe\" "
         "FROM \"workout_sets\" w JOIN \"workout_sessions\" s ON s.\"id\" = w.\"workout_session_id\" "
         "JOIN firsts f ON f.sid = w.\"workout_session_id\" AND f.eid = w.\"exercise_id\" "
         "LEFT JOIN \"exercises\" e ON e.\"id\" = w.\"exercise_id\" "
@@ -275,38 +274,58 @@ QList<HistoryExportSet> historyExportSets(Connection &c)
         db::readColumn(stmt, 12, text);
         set.notes = text.value_or(QString());
         db::readColumn(stmt, 13, set.distanceMeters);
+        db::readColumn(stmt, 14, set.setType);
+        db::readColumn(stmt, 15, set.rpe);
         out.append(std::move(set));
     }
     return out;
 }
 
-HistoryImportPreview previewHistoryImport(Connection &c, const ParsedHistory &parsed)
+HistoryImportPreview previewHistoryImport(Connection &c, const ParsedHistory &parsed, const ImportOptions &options)
 {
-    const Plan plan = makePlan(c, parsed);
+    const Plan plan = makePlan(c, parsed, options);
     HistoryImportPreview preview;
+    preview.format = formatCode(parsed.format);
     preview.workouts = int(parsed.workouts.size());
     preview.sets = parsed.setCount;
     preview.exercises = int(parsed.exerciseNames.size());
-    for (const QString &key : plan.newKeys)
+    preview.exercisesMatched = int(plan.existing.size());
+    for (const QString &key : plan.newKeys) {
         preview.newExercises.append(plan.created.value(key).name);
+        preview.created.append(plan.created.value(key));
+    }
+    for (const ImportedWorkout &workout : parsed.workouts) {
+        if (!preview.firstWorkout || workout.startedAt < *preview.firstWorkout)
+            preview.firstWorkout = workout.startedAt;
+        if (!preview.lastWorkout || workout.startedAt > *preview.lastWorkout)
+            preview.lastWorkout = workout.startedAt;
+    }
     for (const PlannedWorkout &workout : plan.workouts)
         if (workout.present) {
             ++preview.workoutsAlreadyPresent;
             preview.setsAlreadyPresent += int(workout.source->sets.size());
         }
+    preview.weightUnitMissing = parsed.weightUnitMissing;
+    preview.distanceUnitMissing = parsed.distanceUnitMissing;
+    preview.restRowsSkipped = parsed.restRowsSkipped;
+    preview.supersetGroups = parsed.supersetGroups;
+    preview.setsInSupersets = parsed.setsInSupersets;
+    preview.categories = parsed.categories;
     preview.problems = parsed.problems;
     return preview;
 }
 
-HistoryImportResult applyHistoryImport(Connection &c, const ParsedHistory &parsed, ImportControl *control)
+HistoryImportResult applyHistoryImport(Connection &c, const ParsedHistory &parsed, const ImportOptions &options,
+                                       ImportControl *control)
 {
-    if (!parsed.problems.isEmpty())
+    if (!parsed.problems.isEmpty() && !options.skipUnreadable)
         throw Exception(unreadableLinesMessage(parsed.problems));
+    requireUnits(parsed, options);
     const auto cancelled = [control] { return control && control->cancelRequested.load(); };
     HistoryImportResult result;
     c.atomicTransaction([&] {
         // Planned inside the transaction: what the store holds now, not at the preview.
-        const Plan plan = makePlan(c, parsed);
+        const Plan plan = makePlan(c, parsed, options);
         qint64 total = 0;
         for (const PlannedWorkout &workout : plan.workouts)
             if (!workout.present)
@@ -319,6 +338,8 @@ HistoryImportResult applyHistoryImport(Connection &c, const ParsedHistory &parse
             db::ExercisesCompanion record = db::companions::exercise({}, made.name);
             record.type = made.type;
             record.intensityUnit = made.intensityUnit;
+            if (made.libraryId)
+                record.libraryId = *made.libraryId;
             const QString id = db::ops::insertExercise(c, record);
             db::ops::createPhaseConfigsForExercise(c, id);
             newIds.insert(key, id);
@@ -349,7 +370,7 @@ HistoryImportResult applyHistoryImport(Connection &c, const ParsedHistory &parse
                 lastKey = key;
                 const auto known = plan.existing.constFind(key);
                 const QString exerciseId = known != plan.existing.cend() ? known->id : newIds.value(key);
-                const StoredValues v = storedValues(*set, typeOf(plan, key));
+                const StoredValues v = storedValues(*set, parsed, options);
                 db::WorkoutSetsCompanion row;
                 row.id = db::newId();
                 row.workoutSessionId = session.id.value();
@@ -359,6 +380,8 @@ HistoryImportResult applyHistoryImport(Connection &c, const ParsedHistory &parse
                 row.distanceMeters = v.distance;
                 row.weight = v.weight;
                 row.durationSeconds = v.seconds;
+                row.setType = set->setType;
+                row.rpe = set->rpe;
                 row.completedAt = finishedAt;
                 row.notes = set->notes.isEmpty() ? std::optional<QString>() : std::optional<QString>(set->notes);
                 c.insert(row);

@@ -8,6 +8,7 @@
 #include "core/database/connection.h"
 
 #include <atomic>
+#include <optional>
 
 namespace liftora::transfer {
 
@@ -19,14 +20,43 @@ struct ImportControl {
     std::atomic<qint64> setsTotal{0};
 };
 
+// How to read what the file leaves open, and whether its unreadable lines may be left out.
+struct ImportOptions {
+    // For a layout that names no unit: kilograms per weight unit, metres per distance unit.
+    std::optional<double> kilogramsPerWeightUnit;
+    std::optional<double> metresPerDistanceUnit;
+    bool skipUnreadable = false;
+};
+
+// An exercise the import creates, with the type and load unit its lines give it.
+struct NewExercise {
+    QString name;
+    QString type = QStringLiteral("reps");
+    QString intensityUnit = QStringLiteral("none");
+    std::optional<QString> libraryId;
+    bool operator==(const NewExercise &) const = default;
+};
+
 // What an import would do, against the store as it is now.
 struct HistoryImportPreview {
-    int workouts = 0;  // in the file
+    QString format;    // formatCode()
+    int workouts = 0;  // in the file (readable lines)
     int sets = 0;      // readable set lines
     int exercises = 0; // distinct exercise names in the file
+    int exercisesMatched = 0; // of them, held by the catalogue
     QStringList newExercises; // names the catalogue does not hold; created by the import
-    int workoutsAlreadyPresent = 0; // the store holds them (date, name and sets alike): skipped
+    QList<NewExercise> created; // the same with the type each gets
+    std::optional<QDateTime> firstWorkout;
+    std::optional<QDateTime> lastWorkout;
+    int workoutsAlreadyPresent = 0; // the store holds them (start minute and sets alike): skipped
     int setsAlreadyPresent = 0;
+    bool weightUnitMissing = false; // the user says which unit
+    bool distanceUnitMissing = false;
+    // What the history does not keep.
+    int restRowsSkipped = 0;
+    int supersetGroups = 0;
+    int setsInSupersets = 0;
+    int categories = 0;
     QList<LineProblem> problems;
     bool operator==(const HistoryImportPreview &) const = default;
 };
@@ -51,12 +81,14 @@ namespace ops {
 // the order they were logged (exercise by exercise, by set number).
 QList<HistoryExportSet> historyExportSets(db::Connection &c);
 
-HistoryImportPreview previewHistoryImport(db::Connection &c, const ParsedHistory &parsed);
+HistoryImportPreview previewHistoryImport(db::Connection &c, const ParsedHistory &parsed,
+                                          const ImportOptions &options = {});
 
 // Adds the file's workouts that the store does not hold yet, creating missing exercises, in one
 // transaction: everything or, on a failure or a cancel, nothing. Refused when `parsed` has
-// unreadable lines.
-HistoryImportResult applyHistoryImport(db::Connection &c, const ParsedHistory &parsed, ImportControl *control);
+// unreadable lines (unless options.skipUnreadable) or leaves a unit open that options do not give.
+HistoryImportResult applyHistoryImport(db::Connection &c, const ParsedHistory &parsed, const ImportOptions &options,
+                                       ImportControl *control);
 
 } // namespace ops
 

@@ -116,18 +116,20 @@ QCoro::Task<std::shared_ptr<const ParsedHistory>> readFrom(QString path)
     co_return outcome.parsed;
 }
 
-QCoro::Task<HistoryImportPreview> previewOf(db::AppDatabase *db, std::shared_ptr<const ParsedHistory> parsed)
+QCoro::Task<HistoryImportPreview> previewOf(db::AppDatabase *db, std::shared_ptr<const ParsedHistory> parsed,
+                                            ImportOptions options)
 {
     auto call = db->call<HistoryImportPreview>(
-        [parsed](db::Connection &c) { return ops::previewHistoryImport(c, *parsed); });
+        [parsed, options](db::Connection &c) { return ops::previewHistoryImport(c, *parsed, options); });
     co_return co_await call;
 }
 
 QCoro::Task<HistoryImportResult> importInto(db::AppDatabase *db, std::shared_ptr<const ParsedHistory> parsed,
-                                            std::shared_ptr<ImportControl> control)
+                                            ImportOptions options, std::shared_ptr<ImportControl> control)
 {
-    auto call = db->call<HistoryImportResult>(
-        [parsed, control](db::Connection &c) { return ops::applyHistoryImport(c, *parsed, control.get()); });
+    auto call = db->call<HistoryImportResult>([parsed, options, control](db::Connection &c) {
+        return ops::applyHistoryImport(c, *parsed, options, control.get());
+    });
     co_return co_await call;
 }
 
@@ -149,19 +151,24 @@ ParsedHistory readHistoryFile(const QString &path)
     // A folder, a pipe or a device is never read: a pipe would block, a device never end.
     if (!info.isFile())
         throw Exception(QStringLiteral("\"%1\" is not a regular file.").arg(shownValue(path)));
-    const QString tooLarge = QStringLiteral("The file \"%1\" is larger than 200 MB; nothing was read.").arg(shownValue(path));
     if (info.size() > kMaxHistoryCsvBytes)
-        throw Exception(tooLarge);
+        throw Exception(QStringLiteral("The file \"%1\" is %2 MB, larger than the %3 MB an import reads; nothing was "
+                                       "read.")
+                            .arg(shownValue(path))
+                            .arg(info.size() / (1024 * 1024))
+                            .arg(kMaxHistoryCsvBytes / (1024 * 1024)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("The file \"%1\" could not be read: %2").arg(shownValue(path), file.errorString()));
-    // It may have grown since it was looked at: never read past the limit.
-    const QByteArray bytes = file.read(kMaxHistoryCsvBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("The file \"%1\" could not be read: %2").arg(shownValue(path), file.errorString()));
-    if (bytes.size() > kMaxHistoryCsvBytes)
-        throw Exception(tooLarge);
-    return parseHistoryCsv(bytes);
+    // Block by block: a history of years is never in memory as text at once. It may have grown
+    // since it was looked at: never read past the limit.
+    try {
+        return readHistoryStream(file, kMaxHistoryCsvBytes);
+    } catch (const Exception &e) {
+        if (file.error() != QFileDevice::NoError)
+            throw Exception(QStringLiteral("The file \"%1\" could not be read: %2").arg(shownValue(path), file.errorString()));
+        throw;
+    }
 }
 
 QCoro::Task<HistoryExportSummary> exportHistoryCsv(db::AppDatabase *db, QString path, ExistingFile existing)
@@ -174,15 +181,16 @@ QCoro::Task<std::shared_ptr<const ParsedHistory>> readHistoryCsv(QString path)
     return readFrom(std::move(path));
 }
 
-QCoro::Task<HistoryImportPreview> previewHistoryCsv(db::AppDatabase *db, std::shared_ptr<const ParsedHistory> parsed)
+QCoro::Task<HistoryImportPreview> previewHistoryCsv(db::AppDatabase *db, std::shared_ptr<const ParsedHistory> parsed,
+                                                    ImportOptions options)
 {
-    return previewOf(db, std::move(parsed));
+    return previewOf(db, std::move(parsed), std::move(options));
 }
 
 QCoro::Task<HistoryImportResult> importHistoryCsv(db::AppDatabase *db, std::shared_ptr<const ParsedHistory> parsed,
-                                                  std::shared_ptr<ImportControl> control)
+                                                  std::shared_ptr<ImportControl> control, ImportOptions options)
 {
-    return importInto(db, std::move(parsed), std::move(control));
+    return importInto(db, std::move(parsed), std::move(options), std::move(control));
 }
 
 } // namespace liftora::transfer

@@ -16,7 +16,7 @@ class AppDatabase;
 
 namespace liftora::transfer {
 
-// Larger files are refused before a byte is read (a history of 50,000 sets is about 5 MB).
+// Larger files are refused before a byte is read (a history of 100,000 sets is about 10 MB).
 inline constexpr qint64 kMaxHistoryCsvBytes = 200LL * 1024 * 1024;
 
 // Whether an export may replace a file that is not one of our earlier exports: only after the
@@ -43,11 +43,12 @@ ParsedHistory readHistoryFile(const QString &path);
 void releaseOnPool(std::shared_ptr<const ParsedHistory> &parsed);
 
 // What importing `parsed` would do now.
-QCoro::Task<HistoryImportPreview> previewHistoryCsv(db::AppDatabase *db, std::shared_ptr<const ParsedHistory> parsed);
+QCoro::Task<HistoryImportPreview> previewHistoryCsv(db::AppDatabase *db, std::shared_ptr<const ParsedHistory> parsed,
+                                                    ImportOptions options = {});
 
 // Imports `parsed` in one store request and transaction; `control` reports progress and takes a
 // cancel (the transaction is then rolled back and ImportCancelled thrown).
 QCoro::Task<HistoryImportResult> importHistoryCsv(db::AppDatabase *db, std::shared_ptr<const ParsedHistory> parsed,
-                                                  std::shared_ptr<ImportControl> control);
+                                                  std::shared_ptr<ImportControl> control, ImportOptions options = {});
 
 } // namespace liftora::transfer

@@ -15,5 +15,6 @@ list(APPEND LIFTORA_CORE_SOURCES
 list(APPEND LIFTORA_CORE_SOURCES
   core/transfer/history_csv.h core/transfer/history_csv.cpp
   core/transfer/history_csv_store.h core/transfer/history_csv_store.cpp
+  core/transfer/exercise_matching.h core/transfer/exercise_matching.cpp
   core/transfer/history_csv_transfer.h core/transfer/history_csv_transfer.cpp
 )

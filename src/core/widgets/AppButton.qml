@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
 // The labelled button of every screen.
 //
 // A button without an action is dimmed and shows the forbidden cursor; set `actionEnabled` for
@@ -54,6 +53,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.focusable: true
+    Accessible.focused: activeFocus
     Accessible.onPressAction: button.tap()
 
     function tap() {
@@ -64,7 +64,7 @@ Item {
     // Reached with Tab and pressed with Enter or Space, as a pointer taps it.
     activeFocusOnTab: canTap
     Keys.onPressed: event => {
-        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+        if (Keyboard.activates(event.key, event.modifiers)) {
             event.accepted = true
             button.tap()
         }
@@ -101,16 +101,11 @@ Item {
         }
     }
 
-    // Where the keyboard is: a ring just outside the box.
-    Rectangle {
+    FocusRing {
         objectName: "appButtonFocusRing"
         anchors.fill: box
-        anchors.margins: -3
-        radius: box.radius + 3
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.inputFocusedBorder
-        visible: button.activeFocus
+        targetRadius: box.radius
+        shown: button.activeFocus
     }
 
     Row {

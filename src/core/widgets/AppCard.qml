@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A card that lifts while the pointer is over it. Children go into the padded content area; a
 // single child sets the card's implicit size, so a layout child normally anchors to fill it or
 // binds its width to its parent.
@@ -40,6 +39,17 @@ Item {
 
     Accessible.role: tappable ? Accessible.Button : Accessible.Grouping
     Accessible.onPressAction: if (card.tappable) card.tapped()
+    Accessible.focusable: tappable
+    Accessible.focused: activeFocus
+
+    // A card that opens something is reached with Tab and opened with Enter or Space.
+    activeFocusOnTab: tappable && visible
+    Keys.onPressed: event => {
+        if (card.tappable && Keyboard.activates(event.key, event.modifiers)) {
+            event.accepted = true
+            card.tapped()
+        }
+    }
 
     Item {
         id: box
@@ -88,6 +98,11 @@ Item {
             Behavior on border.color {
                 ColorAnimation { duration: 200; easing.type: Easing.OutCubic }
             }
+        }
+
+        FocusRing {
+            targetRadius: 12
+            shown: card.activeFocus
         }
 
         HoverHandler {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
 // A square symbol-only button with a tooltip. Unlike AppButton it never dims: without an action
 // it merely ignores taps.
 Item {
@@ -37,6 +36,23 @@ Item {
     function tap() {
         if (actionEnabled && enabled)
             clicked()
+    }
+
+    // Reached with Tab and pressed with Enter or Space; the tooltip shows under the keyboard too,
+    // as it is the button's only label.
+    activeFocusOnTab: actionEnabled && enabled && visible
+    Accessible.focused: activeFocus
+    Keys.onPressed: event => {
+        if (Keyboard.activates(event.key, event.modifiers)) {
+            event.accepted = true
+            button.tap()
+        }
+    }
+
+    FocusRing {
+        objectName: "appIconButtonFocusRing"
+        targetRadius: box.radius
+        shown: button.activeFocus
     }
 
     Rectangle {
@@ -86,7 +102,7 @@ Item {
     AppToolTip {
         id: tip
         objectName: "appIconButtonTooltip"
-        shown: button.hovered
+        shown: button.hovered || button.activeFocus
         text: button.tooltip
     }
 }

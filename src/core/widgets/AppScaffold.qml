@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
 // The shell's frame: sidebar (collapsed or expanded) or drawer plus bottom bar by width, an app
 // bar with the current entry's symbol and title, and the body.
 Item {
@@ -207,6 +206,19 @@ Item {
                             height: bottomBar.height - 1
                             Accessible.role: Accessible.PageTab
                             Accessible.name: modelData.label
+                            Accessible.selected: scaffold.currentIndex === index
+                            Accessible.focusable: true
+                            Accessible.onPressAction: scaffold.navigate(index)
+                            activeFocusOnTab: bottomBar.visible
+                            Keys.onPressed: event => {
+                                if (Keyboard.activates(event.key, event.modifiers)) {
+                                    event.accepted = true
+                                    scaffold.navigate(index)
+                                }
+                            }
+                            FocusRing {
+                                anchors.margins: 4
+                            }
                             Icon {
                                 anchors.centerIn: parent
                                 symbol: scaffold.currentIndex === index ? modelData.activeIcon : modelData.icon
@@ -232,6 +244,8 @@ Item {
         width: 280
         height: scaffold.height
         interactive: scaffold.narrow
+        // Takes the keyboard while open, and hands it back to the menu button when it closes.
+        focus: true
         background: Rectangle { color: scaffold.barFill }
 
         ColumnLayout {

@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // The view of one floating notice. It keeps no timer: whoever shows it decides when it goes
 // away. A sideways swipe further than a quarter of its width or 120 pixels, whichever is less,
 // slides it out and then emits dismissed(); a shorter one springs back.

@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // Text in one of the theme's fifteen text-style roles.
 Text {
     property string role: "bodyMedium"

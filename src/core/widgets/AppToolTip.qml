@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
 // The one tooltip style of the app: a small dark label below its owner, centred, shown after
 // the pointer rests on the owner. Put it inside the owner and bind `shown` to its hover state.
 ToolTip {

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
 // Shadows behind a rounded box, drawn without shader effects (Qt 6.4 has no MultiEffect and the
 // software renderer draws none): each shadow is a stack of faint rounded rectangles of growing
 // size. The sizes are spread like a Gaussian around the box's edge, so the number of layers over

@@ -1,7 +1,6 @@
 pragma Singleton
 import QtQuick
-import Liftora
-
+import Liftora.core
 // The variants and sizes shared by AppButton and AppIconButton, and their colours. Callers pass
 // a variant or size by name ("outline", "large") or by its index in the order below.
 QtObject {

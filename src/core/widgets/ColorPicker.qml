@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
 // The ten tag and phase colours as round swatches, wrapping onto further rows when the picker is
 // narrower than one row. Colours are TagColor indices (see TagColors). The picker keeps no
 // selection of its own: a tap emits colorChosen, the owner sets `selected`.
@@ -20,6 +19,7 @@ Flow {
     Accessible.role: Accessible.Grouping
 
     Repeater {
+        id: swatches
         model: TagColors.all
 
         Item {
@@ -35,6 +35,29 @@ Flow {
             Accessible.checkable: true
             Accessible.checked: chosen
             Accessible.onPressAction: picker.colorChosen(swatch.modelData.index)
+            Accessible.focusable: true
+            Accessible.focused: activeFocus
+            // Reached with Tab, chosen with Enter or Space; the arrows step along the swatches.
+            activeFocusOnTab: true
+            Keys.onPressed: event => {
+                if (Keyboard.activates(event.key, event.modifiers)) {
+                    event.accepted = true
+                    picker.colorChosen(swatch.modelData.index)
+                    return
+                }
+                let to = Keyboard.listTarget(event.key, event.modifiers, swatch.modelData.index, swatches.count, 1, true)
+                if (to < 0)
+                    to = Keyboard.listTarget(event.key, event.modifiers, swatch.modelData.index, swatches.count, 1, false)
+                if (to >= 0) {
+                    event.accepted = true
+                    swatches.itemAt(to).forceActiveFocus(Qt.TabFocusReason)
+                }
+            }
+
+            FocusRing {
+                targetRadius: width / 2
+                shown: swatch.activeFocus
+            }
 
             // The glow of the chosen swatch: its own colour at half opacity, blur 8, spread 2.
             BoxShadow {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
 // A yes/no question: title, message, the cancel button first, then the confirm button. A
 // question may offer a way out besides yes and no (data.alternativeLabel, e.g. "Export backup
 // first"): its button answers "alternative" (DialogHost::ask). A dialog that waits for work to end

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
 // A 3-pixel strip in the environment's colour across the window's bottom edge; nothing, and no
 // space, in production builds.
 Rectangle {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
 // An outlined drop-down field with a label above the chosen value.
 ComboBox {
     id: box

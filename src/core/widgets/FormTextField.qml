@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
 // An outlined text field with a floating label and an error line below it.
 Column {
     id: field
@@ -33,12 +32,20 @@ Column {
         Keys.onReturnPressed: event => { if (field.maximumLines === 1) event.accepted = true; else event.accepted = false }
         Keys.onEnterPressed: event => { if (field.maximumLines === 1) event.accepted = true; else event.accepted = false }
         onTextChanged: if (activeFocus) field.edited(text)
+        // Tab and Shift+Tab move on, as in every other field: a tab typed into a name would be
+        // stored with it. Ctrl+Tab types nothing either.
+        Keys.onTabPressed: event => { event.accepted = true; if (!(event.modifiers & Qt.ControlModifier)) Keyboard.moveFocus(input, true) }
+        Keys.onBacktabPressed: event => { event.accepted = true; Keyboard.moveFocus(input, false) }
         background: Rectangle {
             radius: 12
             color: Theme.inputFill
             border.width: input.activeFocus ? 2 : 1
             border.color: field.errorText !== "" ? Theme.inputErrorBorder
                         : input.activeFocus ? Theme.inputFocusedBorder : Theme.inputBorder
+        }
+        FocusRing {
+            targetRadius: 12
+            shown: input.activeFocus
         }
         AppText {
             x: 16

@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A Material symbol by its ligature name, e.g. "fitness_center".
 Text {
     property string symbol

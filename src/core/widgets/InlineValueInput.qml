@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A number edited in place: the label in capital letters above a small field, an optional
 // suffix beside it. Every change of the text, typed or swiped, is reported through edited();
 // the owner stores the text and saves. A quick vertical swipe over the control steps the value

@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A filled, single-line text field whose label sits inside it and floats to the top while the
 // field has the focus or holds text.
 FocusScope {
@@ -26,6 +25,11 @@ FocusScope {
         color: Theme.inputFill
         border.width: input.activeFocus ? 2 : 1
         border.color: input.activeFocus ? Theme.inputFocusedBorder : Theme.inputBorder
+    }
+
+    FocusRing {
+        targetRadius: 12
+        shown: input.activeFocus
     }
 
     Text {

@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // The app's logo: a dumbbell on a diagonal cyan gradient.
 Rectangle {
     property int symbolSize: 24

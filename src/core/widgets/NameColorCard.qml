@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
 // One row of a `NameColorListPage`: a card with the row's colour tile and symbol, tapped to edit
 // the row; what follows the tile (name, buttons) is the screen's.
 AppCard {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
 // The add-or-edit dialog of a phase or a tag: a name field that takes the focus at once, the
 // colour picker, and Cancel / Save. Its state (request.data.state) decides whether saving
 // closes it.

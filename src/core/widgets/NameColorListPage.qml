@@ -1,8 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
 // The page of a list of named, coloured rows (the phases, the tags): the loading ring, the hint
 // shown without rows, and the list of the screen's cards (`NameColorCard`). The screen names the
 // parts after its rows ("phases" gives phasesLoading, phasesEmpty, phasesList).
@@ -46,7 +45,7 @@ PageFrame {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         // Wheel, touchpad and a scroll bar, like every scrolling page.
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
         model: page.rows
         delegate: page.rowCard
     }

@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // One navigation entry of the sidebar or drawer: symbol, and the label unless collapsed.
 Rectangle {
     id: entry
@@ -23,6 +22,25 @@ Rectangle {
     Accessible.name: label
     Accessible.selected: selected
     Accessible.onPressAction: activated()
+    Accessible.focusable: true
+    Accessible.focused: activeFocus
+
+    // The entries are reached with Tab; Enter or Space opens one, the arrows step to the next.
+    activeFocusOnTab: visible
+    Keys.onPressed: event => {
+        if (Keyboard.activates(event.key, event.modifiers)) {
+            event.accepted = true
+            entry.activated()
+        } else if (event.modifiers === Qt.NoModifier && (event.key === Qt.Key_Down || event.key === Qt.Key_Up)) {
+            event.accepted = true
+            Keyboard.moveFocus(entry, event.key === Qt.Key_Down)
+        }
+    }
+
+    FocusRing {
+        targetRadius: entry.radius
+        gap: 1
+    }
 
     Behavior on color { ColorAnimation { duration: 150 } }
 

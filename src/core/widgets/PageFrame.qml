@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A page pushed above the shell: an app bar with a back button and the title, the body below,
 // and optionally a round add button floating at the lower right.
 Item {
@@ -78,6 +77,19 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: page.addLabel
         Accessible.onPressAction: page.addClicked()
+        Accessible.focusable: true
+        Accessible.focused: activeFocus
+        // Reached with Tab and pressed with Enter or Space, as a tap does.
+        activeFocusOnTab: visible && enabled
+        Keys.onPressed: event => {
+            if (Keyboard.activates(event.key, event.modifiers)) {
+                event.accepted = true
+                page.addClicked()
+            }
+        }
+        FocusRing {
+            targetRadius: 8
+        }
 
         BoxShadow {
             anchors.fill: parent

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A card of rows reordered by dragging their handles, and the delete zone that opens below the
 // card while a row is dragged. The maths of the drag (the lifted row's offset, the slot under
 // it, how far the others move aside, the delete zone's hit test, auto-scroll) are the owner
@@ -30,6 +29,17 @@ Item {
     signal pointerMoved(real sceneX, real sceneY, real windowHeight)
     signal dropped(real sceneX, real sceneY, int dropIndex)
     signal dragCanceled()
+    // The keyboard on a focused row: Ctrl+Up/Down asks to move it by `step`, Delete to remove it
+    // (the owner asks the house's question first).
+    signal moveRequested(int index, int step)
+    signal removeRequested(int index)
+
+    // Puts the keyboard on row `index` (after an arrow key, or a move that kept the row).
+    function focusRow(index) {
+        const item = repeater.itemAt(index)
+        if (item)
+            (item.handle ? item.handle : item).forceActiveFocus(Qt.OtherFocusReason)
+    }
 
     implicitWidth: 360
     implicitHeight: column.height

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A row of equal segments of which exactly one is chosen (none for an index of -1). The chosen
 // segment is tinted in the accent colour, without a check mark; labels shrink to fit their
 // segment.
@@ -15,9 +14,35 @@ Item {
     readonly property real segmentWidth: labels.length > 0 ? width / labels.length : width
     readonly property color outline: Theme.outline
 
+    // What a screen reader calls the whole choice (its card's title).
+    property string name
+    // One stop in the Tab order for the whole choice, as a group of radio buttons: the arrow keys,
+    // Home and End choose. An owner that takes the keyboard itself turns it off.
+    property bool takesFocus: true
+
     implicitWidth: 320
     implicitHeight: 40
     Accessible.role: Accessible.PageTabList
+    Accessible.name: name
+    Accessible.description: currentIndex >= 0 && currentIndex < labels.length ? labels[currentIndex] : ""
+    Accessible.focusable: takesFocus
+    Accessible.focused: activeFocus
+    activeFocusOnTab: takesFocus && visible
+    Keys.onPressed: event => {
+        let to = Keyboard.listTarget(event.key, event.modifiers, selector.currentIndex, selector.labels.length, 1, true)
+        if (to < 0 && event.key !== Qt.Key_Home && event.key !== Qt.Key_End)
+            to = Keyboard.listTarget(event.key, event.modifiers, selector.currentIndex, selector.labels.length, 1, false)
+        if (to >= 0) {
+            event.accepted = true
+            if (to !== selector.currentIndex)
+                selector.chosen(to)
+        }
+    }
+
+    FocusRing {
+        targetRadius: selector.height / 2
+        shown: selector.activeFocus
+    }
 
     Row {
         anchors.fill: parent
@@ -42,6 +67,7 @@ Item {
                 Accessible.checkable: true
                 Accessible.checked: selected
                 Accessible.onPressAction: selector.chosen(segment.index)
+                Accessible.description: qsTr("%1 of %2").arg(index + 1).arg(selector.labels.length)
 
                 // Rounded on the outer ends only: the rounding of the inner ends lies outside
                 // the clipped segment.

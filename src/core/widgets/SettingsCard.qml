@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
 // A card with a symbol and a title above its content; it lifts on hover but has no tap action.
 // Children go below the title, at the card's content width.
 AppCard {

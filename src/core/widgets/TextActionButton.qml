@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A flat button of accent-coloured text, tinted while hovered.
 Item {
     id: button
@@ -14,6 +13,19 @@ Item {
     Accessible.name: label
     Accessible.focusable: true
     Accessible.onPressAction: button.clicked()
+    Accessible.focused: activeFocus
+    activeFocusOnTab: visible && enabled
+    Keys.onPressed: event => {
+        if (Keyboard.activates(event.key, event.modifiers)) {
+            event.accepted = true
+            button.clicked()
+        }
+    }
+
+    FocusRing {
+        targetRadius: height / 2
+        shown: button.activeFocus
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // One wheel of the time picker: a caption over the numbers 0 to 59 (two digits when `padded`),
 // each 40 high. The current item always stands in the middle, under the highlight. One notch of
 // the mouse wheel moves one item, a click selects the item clicked, the arrow keys step (Page

@@ -1,6 +1,5 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
 // A time shown as m:ss under its label in capital letters; a tap opens the minute and second
 // wheels in a sheet at the bottom of the window, and "OK" there reports the picked time.
 Item {
@@ -22,6 +21,11 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.onPressAction: root.open()
+    Accessible.focusable: true
+    Accessible.focused: activeFocus
+    FocusRing {
+        targetRadius: 8
+    }
 
     // In the Tab order with the number fields; Space or Enter opens the picker.
     activeFocusOnTab: true

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
 // The time picker's sheet at the bottom of the window: the label and "OK" on top, then a wheel of
 // minutes and one of seconds. Turning a wheel only records its value; "OK" answers with
 // minutes * 60 + seconds. The window's dialog host shows it and counts any other way of closing
@@ -132,6 +131,19 @@ FocusScope {
                 Accessible.role: Accessible.Button
                 Accessible.name: okText.text
                 Accessible.onPressAction: sheet.confirm()
+                Accessible.focusable: true
+                Accessible.focused: activeFocus
+                // Reached with Tab and pressed with Enter or Space, as a tap does.
+                activeFocusOnTab: visible && enabled
+                Keys.onPressed: event => {
+                    if (Keyboard.activates(event.key, event.modifiers)) {
+                        event.accepted = true
+                        sheet.confirm()
+                    }
+                }
+                FocusRing {
+                    targetRadius: 20
+                }
 
                 Text {
                     id: okText

@@ -1,5 +1,6 @@
 #include "form_draft.h"
 
+#include "core/common/plain_text.h"
 #include "core/l10n/shown_messages.h"
 
 namespace liftora {
@@ -24,9 +25,15 @@ void FormDraft::setDescription(const QString &description)
     Q_EMIT descriptionChanged();
 }
 
+QString FormDraft::storedName() const
+{
+    return withoutControlCharacters(m_name, TextLines::one);
+}
+
 std::optional<QString> FormDraft::storedDescription() const
 {
-    return m_description.isEmpty() ? std::nullopt : std::optional<QString>(m_description);
+    const QString description = withoutControlCharacters(m_description, TextLines::many);
+    return description.isEmpty() ? std::nullopt : std::optional<QString>(description);
 }
 
 void FormDraft::setNameError(const QString &error)

@@ -27,7 +27,10 @@ public:
     void setName(const QString &name);
     QString description() const { return m_description; }
     void setDescription(const QString &description);
-    // Nothing stands for an empty description (the store keeps null, not an empty text).
+    // The name as written: without the control characters a paste may have brought in.
+    QString storedName() const;
+    // Nothing stands for an empty description (the store keeps null, not an empty text); its
+    // line breaks stay, other control characters go.
     std::optional<QString> storedDescription() const;
     QString nameError() const { return m_nameError; }
     void setNameError(const QString &error);

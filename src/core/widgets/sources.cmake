@@ -13,6 +13,11 @@ list(APPEND LIFTORA_UI_QML
 )
 set_source_files_properties(core/widgets/ButtonStyle.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 list(APPEND LIFTORA_UI_SOURCES core/widgets/tag_colors_qml.h core/widgets/shadow_images_qml.h core/widgets/shadow_images_qml.cpp)
+# The keys every control shares (activation, list moves, reorder, delete; headless) and the focus
+# ring drawn around whatever has the keyboard.
+list(APPEND LIFTORA_CORE_SOURCES core/widgets/keyboard_keys.h core/widgets/keyboard_keys.cpp)
+list(APPEND LIFTORA_UI_SOURCES core/widgets/keyboard_qml.h)
+list(APPEND LIFTORA_UI_QML core/widgets/FocusRing.qml core/widgets/PageScrollBar.qml)
 # The inline value and time wheel inputs: number and time formats and swipe steps (headless),
 # the QML helpers and the time picker sheet.
 list(APPEND LIFTORA_CORE_SOURCES core/widgets/value_input_logic.h core/widgets/value_input_logic.cpp)

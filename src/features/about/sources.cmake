@@ -6,4 +6,3 @@ list(APPEND LIFTORA_UI_SOURCES
 list(APPEND LIFTORA_UI_QML
   features/about/screens/AboutScreen.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/about/screens)

@@ -11,4 +11,3 @@ list(APPEND LIFTORA_UI_QML
   features/auth/screens/LoginTextField.qml
   features/auth/screens/LanguageChoice.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS core/auth features/auth/screens)

@@ -12,7 +12,6 @@ list(APPEND LIFTORA_UI_QML
   features/exercises/screens/ExerciseFormScreen.qml
   features/exercises/widgets/AddSetButton.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/exercises/screens)
 # The built-in library's page (pushed from the exercises route), its adding and its actions.
 list(APPEND LIFTORA_UI_SOURCES
   features/exercises/library/library_adding.h features/exercises/library/library_adding.cpp
@@ -24,4 +23,3 @@ list(APPEND LIFTORA_UI_QML
   features/exercises/library/LibraryFacts.qml
   features/exercises/library/LibraryRowCard.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/exercises/library)

@@ -7,4 +7,3 @@ list(APPEND LIFTORA_UI_QML
   features/phases/screens/PhasesScreen.qml
   features/phases/screens/PhaseDeleteDialog.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/phases/screens)

@@ -18,4 +18,3 @@ list(APPEND LIFTORA_UI_QML
   features/profile/screens/EditProfileScreen.qml
   features/profile/screens/BirthDatePickerDialog.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/profile/screens)

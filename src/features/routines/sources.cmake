@@ -9,4 +9,3 @@ list(APPEND LIFTORA_UI_QML
   features/routines/screens/RoutinesScreen.qml
   features/routines/screens/RoutineEditorScreen.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/routines/screens)

@@ -12,7 +12,6 @@ list(APPEND LIFTORA_UI_QML
   features/settings/screens/SyncCard.qml
   features/settings/screens/DataCard.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/settings/screens features/settings/widgets)
 # The history as CSV: the assistant's export and import actions, the file flows of the Data card's
 # two CSV buttons and the import dialog.
 list(APPEND LIFTORA_UI_SOURCES

@@ -5,4 +5,3 @@ list(APPEND LIFTORA_UI_SOURCES
 list(APPEND LIFTORA_UI_QML
   features/tags/screens/TagsScreen.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/tags/screens)

@@ -7,6 +7,7 @@ list(APPEND LIFTORA_FEATURE_SOURCES_workout
   features/workout/rest_timer.h features/workout/rest_timer.cpp
   features/workout/rest_sound.h features/workout/rest_sound.cpp
   features/workout/exercise_figures.h features/workout/exercise_figures.cpp
+  features/workout/progress_series.h features/workout/progress_series.cpp
 )
 list(APPEND LIFTORA_UI_SOURCES
   features/workout/screens/workout_rows_model.h features/workout/screens/workout_rows_model.cpp
@@ -29,4 +30,3 @@ list(APPEND LIFTORA_UI_QML
   features/workout/screens/ExerciseProgressScreen.qml
   features/workout/screens/ProgressChart.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/workout/screens)

@@ -10,6 +10,11 @@
 
 namespace liftora::workout {
 
+namespace {
+// A warm-up counts for neither records nor volume; drop and failure sets are working sets.
+bool isWarmUp(const db::WorkoutSet &set) { return set.setType == QLatin1String("warmup"); }
+} // namespace
+
 std::optional<double> epleyOneRepMax(std::optional<double> weight, std::optional<qint64> reps)
 {
     if (!weight || !reps || *reps <= 0 || *weight <= 0)
@@ -32,7 +37,7 @@ double volume(const db::Exercise &exercise, const QList<db::WorkoutSet> &sets)
     double sum = 0;
     const ExerciseType type = exerciseTypeFromCode(exercise.type);
     for (const db::WorkoutSet &set : sets)
-        if (set.completedAt && set.weight && set.reps && limits::withinLimits(set, type))
+        if (set.completedAt && set.weight && set.reps && !isWarmUp(set) && limits::withinLimits(set, type))
             sum += *set.weight * double(*set.reps);
     return sum;
 }
@@ -57,7 +62,7 @@ ExerciseRecords records(const db::Exercise &exercise, const QList<db::WorkoutSet
     const bool hasLoad = loadUnitFromCode(exercise.intensityUnit) != LoadUnit::none;
     for (const db::WorkoutSet &set : sets) {
         // A row outside the limits (kept from before they applied) is no record.
-        if (!set.completedAt || !limits::withinLimits(set, type))
+        if (!set.completedAt || isWarmUp(set) || !limits::withinLimits(set, type))
             continue;
         if (hasLoad)
             keepMax(out.heaviest, set.weight);

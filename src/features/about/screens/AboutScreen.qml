@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.about
 // About Liftora: the version, the build environment, the project's links and the licences of
 // the libraries it is built with.
 PageFrame {
@@ -26,7 +26,7 @@ PageFrame {
         contentHeight: column.implicitHeight + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { objectName: "aboutScrollBar" }
+        ScrollBar.vertical: PageScrollBar { objectName: "aboutScrollBar" }
 
         ColumnLayout {
             id: column

@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.auth
 // The password-reset dialog: asks for the address, then confirms that a link was sent.
 Rectangle {
     id: dialog

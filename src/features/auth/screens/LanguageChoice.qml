@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.auth
 // The window's language before anyone has signed in: EN, DE, FR by pointer, and by keyboard
 // (Tab reaches it, the arrow keys, Home and End choose). It sets the same preference as the
 // settings screen's language card.
@@ -52,6 +52,8 @@ Item {
             width: 150
             height: 32
             labels: choice.labels
+            // The choice around it takes the keyboard and draws the ring.
+            takesFocus: false
             currentIndex: choice.currentIndex
             onChosen: index => choice.chosen(index)
         }

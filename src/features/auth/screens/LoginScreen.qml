@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.auth
 // Sign-in and registration, and the verification view while a new account waits for its
 // e-mail confirmation. The fields keep their place: field messages have their line reserved,
 // and the form is centred as if it had the registration fields and no message box.
@@ -30,7 +30,7 @@ Item {
                                                                       : form.y + form.height) + 24)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         // At the top right, out of the form's column: choosing a language does not move the
         // fields. In a short window the form and the verification view begin below it.

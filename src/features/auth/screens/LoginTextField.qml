@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.auth
 // An outlined field of the sign-in screens: a symbol in front, a floating label, an optional
 // button at the end, and the validation message below (its line reserved).
 Column {
@@ -35,6 +35,10 @@ Column {
         onAccepted: field.accepted()
         background: Rectangle {
             radius: 12
+            FocusRing {
+                targetRadius: 12
+                shown: input.activeFocus
+            }
             color: Theme.inputFill
             border.width: input.activeFocus ? 2 : 1
             border.color: field.errorText !== "" ? Theme.inputErrorBorder

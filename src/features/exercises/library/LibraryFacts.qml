@@ -1,5 +1,6 @@
 import QtQuick
-import Liftora
+import Liftora.core
+import Liftora.features.exercises
 
 // A library entry's muscles, equipment and how-to: on the library page and in the form of an
 // exercise that came from it.

@@ -1,5 +1,6 @@
 import QtQuick
-import Liftora
+import Liftora.core
+import Liftora.features.exercises
 
 // One entry of the library page: its selection box, name, primary muscles and equipment, and
 // whether it is in the catalogue already.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
+import Liftora.core
+import Liftora.features.exercises
 
 // The built-in exercise library: search, muscle and equipment filters, the chosen entry's
 // muscles, equipment and how-to, and adding one or many entries to the catalogue.

@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.exercises
 // One exercise in the list: photo (or type tile), name, type and up to three tag dots, and a
 // delete button.
 AppCard {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
+import Liftora.features.exercises
 // The exercise form, pushed above the list: fields, tags, phases, set buttons and the sets.
 Item {
     id: page
@@ -93,7 +94,7 @@ Item {
         contentHeight: content.height + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         NumberAnimation {
             id: scrollAnimation
@@ -130,6 +131,19 @@ Item {
                             Accessible.role: Accessible.Button
                             Accessible.name: qsTr("Photo")
                             Accessible.onPressAction: formState.selectPhoto()
+                            Accessible.focusable: true
+                            Accessible.focused: activeFocus
+                            // Reached with Tab and pressed with Enter or Space, as a tap does.
+                            activeFocusOnTab: visible && enabled
+                            Keys.onPressed: event => {
+                                if (Keyboard.activates(event.key, event.modifiers)) {
+                                    event.accepted = true
+                                    formState.selectPhoto()
+                                }
+                            }
+                            FocusRing {
+                                targetRadius: 8
+                            }
 
                             Image {
                                 id: photo
@@ -274,14 +288,29 @@ Item {
                             width: parent.width
                             spacing: 8
                             Repeater {
+                                id: tagRepeater
+                                // The chips are made again when the tags change: the one toggled
+                                // by the keyboard gets it back, instead of the focus going nowhere.
+                                property int refocus: -1
                                 model: formState.tags
+                                onItemAdded: (index, item) => {
+                                    if (index === refocus) {
+                                        refocus = -1
+                                        item.forceActiveFocus(Qt.TabFocusReason)
+                                    }
+                                }
                                 TagChip {
                                     required property var modelData
+                                    required property int index
                                     objectName: "tagChip"
                                     label: modelData.name
                                     tint: modelData.color
                                     selected: modelData.selected
-                                    onTapped: formState.toggleTag(modelData.id)
+                                    onTapped: {
+                                        if (activeFocus)
+                                            tagRepeater.refocus = index
+                                        formState.toggleTag(modelData.id)
+                                    }
                                 }
                             }
                         }

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
+import Liftora.features.exercises
 // The exercises route: a live, virtualised list of cards with a floating add button.
 Item {
     id: screen
@@ -85,7 +86,7 @@ Item {
         // No current card: the view would hand the keyboard to a new current card whenever the
         // rows change, taking it from the search field while the user types.
         currentIndex: -1
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         // Finding an exercise among hundreds: search and tag chips, scrolling with the list.
         // Until the user scrolls, the list stays at its top while the header grows (the tag
@@ -158,6 +159,22 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Add Exercise")
         Accessible.onPressAction: exercisesState.openExerciseForm(-1)
+        Accessible.focusable: true
+        Accessible.focused: activeFocus
+        // While the empty list shows its own "Add Exercise" button, the keyboard and a screen
+        // reader meet that one only: the same action twice under one name reads as a fault.
+        Accessible.ignored: exercisesState.status === "empty"
+        // Reached with Tab and pressed with Enter or Space, as a tap does.
+        activeFocusOnTab: visible && enabled && exercisesState.status !== "empty"
+        Keys.onPressed: event => {
+            if (Keyboard.activates(event.key, event.modifiers)) {
+                event.accepted = true
+                exercisesState.openExerciseForm(-1)
+            }
+        }
+        FocusRing {
+            targetRadius: 28
+        }
 
         BoxShadow {
             anchors.fill: parent

@@ -237,7 +237,7 @@ QCoro::Task<McpJson> toggleTag(Form form, db::AppDatabase *db, McpJson params)
     const QList<db::ExerciseTag> tags = co_await db->getAllTags();
     const std::optional<db::ExerciseTag> tag = findByName(tags, name);
     if (!tag)
-        throw Exception(QStringLiteral("No tag named \"%1\". Available: %2.").arg(name, availableNames(tags)));
+        throw Exception(QStringLiteral("No tag named \"%1\". Available: %2.").arg(name, availableNames(tags, name)));
     if (!form)
         co_return McpJson();
     const bool selected = form->toggleTag(tag->id);
@@ -254,7 +254,7 @@ QCoro::Task<McpJson> selectPhase(Form form, db::AppDatabase *db, McpJson params)
     const QList<db::Phase> phases = co_await db->getAllPhases();
     const std::optional<db::Phase> phase = findByName(phases, name);
     if (!phase)
-        throw Exception(QStringLiteral("No phase named \"%1\". Available: %2.").arg(name, availableNames(phases)));
+        throw Exception(QStringLiteral("No phase named \"%1\". Available: %2.").arg(name, availableNames(phases, name)));
     if (!form)
         co_return McpJson();
     form->selectPhase(phase->id);

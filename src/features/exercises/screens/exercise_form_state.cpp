@@ -263,7 +263,7 @@ QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
     }
     db::ExercisesCompanion record;
     record.id = id;
-    record.name = form->name();
+    record.name = form->m_draft.storedName();
     const std::optional<QString> description = form->m_draft.storedDescription();
     record.description = description ? db::Value<QString>(*description) : db::Value<QString>::null();
     record.type = form->typeCode();

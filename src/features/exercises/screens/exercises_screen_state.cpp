@@ -38,7 +38,7 @@ QCoro::Task<db::Exercise> findExercise(db::AppDatabase *db, QString name)
     const QList<db::Exercise> all = co_await db->getAllExercises();
     const std::optional<db::Exercise> match = findByName(all, name);
     if (!match)
-        throw Exception(QStringLiteral("No exercise named \"%1\". Available: %2.").arg(name, availableNames(all)));
+        throw Exception(QStringLiteral("No exercise named \"%1\". Available: %2.").arg(name, availableNames(all, name)));
     co_return *match;
 }
 

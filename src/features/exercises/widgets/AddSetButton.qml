@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.exercises
 // A small coloured symbol button of the form's set row; its label is the tooltip. Without an
 // action (`enabled` false) it is dimmed and ignores taps.
 Item {
@@ -18,6 +18,19 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.onPressAction: if (button.enabled) button.tapped()
+    Accessible.focusable: true
+    Accessible.focused: activeFocus
+    // Reached with Tab and pressed with Enter or Space, as a tap does.
+    activeFocusOnTab: visible && enabled
+    Keys.onPressed: event => {
+        if (Keyboard.activates(event.key, event.modifiers)) {
+            event.accepted = true
+            if (button.enabled) button.tapped()
+        }
+    }
+    FocusRing {
+        targetRadius: 10
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.exercises
 // One configured set: a bar and a tile in the set type's colour, the primary input (a time, the
 // repetitions or the distance), the load input for working sets of exercises with a load unit,
 // and the drag handle. Pressing the handle and moving drags the row; the editor around it
@@ -19,6 +19,9 @@ Item {
     // This row is being dragged, and is over the delete zone.
     property bool lifted: false
     property bool overDeleteZone: false
+    // The set's place in its list ("Set 2 of 4"), for a screen reader on the handle.
+    property string position
+    readonly property alias handle: handle
 
     readonly property alias rowState: rowState
 
@@ -187,6 +190,17 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         Accessible.role: Accessible.Grip
         Accessible.name: qsTr("Move set")
+        Accessible.description: row.position
+        Accessible.focusable: true
+        Accessible.focused: activeFocus
+        // The set's stop in the Tab order: Ctrl+Up/Down moves it, Delete deletes it (its list
+        // handles the keys).
+        activeFocusOnTab: true
+
+        FocusRing {
+            anchors.margins: 4
+            targetRadius: 8
+        }
 
         Icon {
             anchors.centerIn: parent

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.exercises
 // The sets editor of one exercise in one phase, inside the exercise form's scrolling page. It
 // looks up the exercise's configuration in the phase, shows its sets in one card (rows edit in
 // place and are written at once), reorders them by dragging their handles, and deletes a set
@@ -78,12 +78,19 @@ Item {
         onPointerMoved: (x, y, windowHeight) => editorState.pointerMoved(x, y, windowHeight)
         onDropped: (x, y, dropIndex) => editorState.finishDrag(x, y, dropIndex)
         onDragCanceled: editorState.endDrag()
+        onMoveRequested: (index, step) => {
+            if (editorState.moveBy(index, step))
+                focusRow(index + step)
+        }
+        onRemoveRequested: index => editorState.askDelete(index)
 
         delegate: ReorderableRow {
             id: slot
             required property string setId
             list: setList
             rowHeight: setRow.height
+            handle: setRow.handle
+            Accessible.name: qsTr("Set %1 of %2").arg(slot.index + 1).arg(setList.count)
 
             SetRow {
                 id: setRow
@@ -92,6 +99,7 @@ Item {
                 editor: editorState
                 setId: slot.setId
                 index: slot.index
+                position: slot.Accessible.name
                 exerciseType: root.exerciseType
                 loadUnit: root.loadUnit
                 roundTop: slot.index === 0

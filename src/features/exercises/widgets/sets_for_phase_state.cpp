@@ -1,6 +1,8 @@
 #include "sets_for_phase_state.h"
 
 #include "core/database/database.h"
+#include "core/l10n/language_controller.h"
+#include "core/navigation/dialog_host.h"
 #include "core/providers/app_scope.h"
 #include "core/widgets/sets_editor_logic.h"
 
@@ -75,6 +77,21 @@ struct SetsForPhaseRun {
         } catch (...) {
             qCWarning(lcSetsEditor) << "deleting a set failed";
         }
+    }
+
+    static QCoro::Task<void> askDelete(QPointer<SetsForPhaseState> self, QString setId, int number)
+    {
+        const AppLocalizations l10n = self->scope()->languageController()->localizations();
+        DialogRequest request;
+        request.title = l10n.translate("SetsForPhase", QT_TRANSLATE_NOOP("SetsForPhase", "Delete set"));
+        request.message = l10n.translate("SetsForPhase", QT_TRANSLATE_NOOP("SetsForPhase", "Delete set %1?")).arg(number);
+        request.cancelLabel = l10n.translate("SetsForPhase", QT_TRANSLATE_NOOP("SetsForPhase", "Cancel"));
+        request.confirmLabel = l10n.translate("SetsForPhase", QT_TRANSLATE_NOOP("SetsForPhase", "Delete"));
+        request.destructive = true;
+        QPointer<db::AppDatabase> db = self->database();
+        const bool yes = co_await self->scope()->dialogHost()->confirm(request);
+        if (yes && db)
+            co_await softDelete(db, setId);
     }
 
     static QCoro::Task<void> reorder(QPointer<db::AppDatabase> db, QStringList setIds)
@@ -253,6 +270,28 @@ void SetsForPhaseState::reorder(int oldIndex, int dropIndex)
     m_localOrder = std::move(moved);
     updateShown();
     SetsForPhaseRun::reorder(QPointer<db::AppDatabase>(database()), sets_editor::idsOf(*m_localOrder));
+}
+
+bool SetsForPhaseState::moveBy(int index, int step)
+{
+    const int to = index + step;
+    if (step == 0 || m_drag.isDragging() || index < 0 || index >= shown().size() || to < 0 || to >= shown().size())
+        return false;
+    // The drop index counts in the list before the row was lifted: below the row it is one more.
+    auto moved = sets_editor::reordered(shown(), index, step > 0 ? to + 1 : to);
+    if (!moved)
+        return false;
+    m_localOrder = std::move(moved);
+    updateShown();
+    SetsForPhaseRun::reorder(QPointer<db::AppDatabase>(database()), sets_editor::idsOf(*m_localOrder));
+    return true;
+}
+
+void SetsForPhaseState::askDelete(int index)
+{
+    if (!scope() || index < 0 || index >= shown().size())
+        return;
+    SetsForPhaseRun::askDelete(QPointer<SetsForPhaseState>(this), shown().at(index).id, index + 1);
 }
 
 void SetsForPhaseState::endDrag()

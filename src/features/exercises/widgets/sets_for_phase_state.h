@@ -108,6 +108,10 @@ public:
     Q_INVOKABLE void endDrag();
     // Release, drop and drag end in their order, for a drop at a window position.
     Q_INVOKABLE void finishDrag(double x, double y, int dropIndex);
+    // The keyboard's reorder and delete of a focused row: Ctrl+Up/Down moves it by `step` (false
+    // at either end, where nothing moves), Delete asks first and then deletes the set.
+    Q_INVOKABLE bool moveBy(int index, int step);
+    Q_INVOKABLE void askDelete(int index);
 
     bool isOverDeleteZone(QPointF windowPos) const { return m_drag.isOverDeleteZone(windowPos); }
 

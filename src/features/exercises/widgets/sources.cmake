@@ -7,4 +7,3 @@ list(APPEND LIFTORA_UI_QML
   features/exercises/widgets/SetsForPhase.qml
   features/exercises/widgets/SetRow.qml
 )
-list(APPEND LIFTORA_UI_INCLUDE_DIRS features/exercises/widgets)

@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.phases
 // The question before a phase is deleted. Unlike a plain confirmation it stays open while the
 // store deletes, and the phases screen closes it once the store has answered.
 Item {

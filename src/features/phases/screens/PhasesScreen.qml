@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
+import Liftora.features.phases
 // The training phases in their order, the active one marked; add, edit, activate and delete.
 NameColorListPage {
     id: page

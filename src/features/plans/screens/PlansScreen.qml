@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.plans
 Item {
     objectName: "plansScreen"
     AppText {

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
+import Liftora.features.profile
 // The calendar of the profile editor: a month at a time between the first and the last pickable
 // day, with the toolkit's month and weekday names in the window's language. Days are picked with
 // the pointer or the keyboard (arrows move, Page Up/Down turn the month, Enter takes the day);

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.profile
 // The profile editor, pushed above the profile: four fields, the error box and "Save".
 Item {
     id: page
@@ -78,7 +78,7 @@ Item {
         interactive: !editState.saving
         enabled: !editState.saving
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: PageScrollBar {}
 
         Column {
             id: form
@@ -112,6 +112,19 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Birth date")
                 Accessible.onPressAction: editState.pickBirthDate()
+                Accessible.focusable: true
+                Accessible.focused: activeFocus
+                // Reached with Tab and pressed with Enter or Space, as a tap does.
+                activeFocusOnTab: visible && enabled
+                Keys.onPressed: event => {
+                    if (Keyboard.activates(event.key, event.modifiers)) {
+                        event.accepted = true
+                        editState.pickBirthDate()
+                    }
+                }
+                FocusRing {
+                    targetRadius: 12
+                }
 
                 MouseArea {
                     anchors.fill: parent

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
+import Liftora.features.profile
 // One account row of the profile: symbol, label and value.
 Item {
     id: row

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.profile
 // The profile route: avatar, name and e-mail, the account rows and the danger zone.
 Item {
     id: screen
@@ -111,7 +111,7 @@ Item {
         contentHeight: content.height + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: PageScrollBar {}
 
         Column {
             id: content

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.profile
 // An outlined field of the profile editor: a symbol in front, a floating label, an optional hint,
 // suffix and character counter, and the validation message below.
 Column {
@@ -36,6 +36,10 @@ Column {
         Accessible.name: field.label
         background: Rectangle {
             radius: 12
+            FocusRing {
+                targetRadius: 12
+                shown: input.activeFocus
+            }
             color: Theme.inputFill
             border.width: input.activeFocus ? 2 : 1
             border.color: field.errorText !== "" ? Theme.inputErrorBorder

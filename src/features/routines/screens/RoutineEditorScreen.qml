@@ -1,8 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
+import Liftora.features.routines
 // The routine editor, pushed above the Routines route: name and description (saved when leaving
 // by the back button), the routine's exercises in order with their targets and notes (written at
 // once; dragged by their handles to reorder, dropped on the zone below to remove), and the
@@ -68,7 +69,7 @@ Item {
         contentHeight: content.height + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         Column {
             id: content
@@ -139,6 +140,11 @@ Item {
                 onPointerMoved: (x, y, windowHeight) => editor.pointerMoved(x, y, windowHeight)
                 onDropped: (x, y, dropIndex) => editor.finishDrag(x, y, dropIndex)
                 onDragCanceled: editor.endDrag()
+                onMoveRequested: (index, step) => {
+                    if (editor.moveBy(index, step))
+                        focusRow(index + step)
+                }
+                onRemoveRequested: index => editor.askRemove(index)
 
                 delegate: ReorderableRow {
                     id: slot
@@ -155,6 +161,8 @@ Item {
                     objectName: "routineRow" + index
                     list: exerciseRows
                     rowHeight: rowBox.height
+                    handle: exerciseHandle
+                    Accessible.name: qsTr("%1, exercise %2 of %3").arg(slot.name).arg(slot.index + 1).arg(exerciseRows.count)
 
                     Rectangle {
                         id: rowBox
@@ -172,7 +180,7 @@ Item {
                             id: head
                             x: 12
                             y: 10
-                            width: parent.width - 12 - handle.width
+                            width: parent.width - 12 - exerciseHandle.width
                             spacing: 10
                             Icon {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -228,7 +236,7 @@ Item {
                             TextField {
                                 objectName: "notesInput"
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: Math.max(80, rowBox.width - inputs.x - 3 * 96 - handle.width - 24)
+                                width: Math.max(80, rowBox.width - inputs.x - 3 * 96 - exerciseHandle.width - 24)
                                 placeholderText: qsTr("Notes")
                                 text: slot.notes
                                 color: Theme.textMain
@@ -247,7 +255,7 @@ Item {
                         AppText {
                             x: 12
                             anchors.top: inputs.bottom
-                            width: parent.width - 24 - handle.width
+                            width: parent.width - 24 - exerciseHandle.width
                             text: slot.hint
                             role: "bodySmall"
                             color: Theme.textMuted
@@ -255,7 +263,7 @@ Item {
                         }
 
                         Item {
-                            id: handle
+                            id: exerciseHandle
                             objectName: "dragHandle"
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
@@ -263,6 +271,16 @@ Item {
                             height: 56
                             Accessible.role: Accessible.Grip
                             Accessible.name: qsTr("Move exercise")
+                            Accessible.description: slot.Accessible.name
+                            Accessible.focusable: true
+                            Accessible.focused: activeFocus
+                            // The row's stop in the Tab order: Ctrl+Up/Down moves it, Delete
+                            // removes it (its list handles the keys).
+                            activeFocusOnTab: true
+                            FocusRing {
+                                anchors.margins: 4
+                                targetRadius: 8
+                            }
                             Icon {
                                 anchors.centerIn: parent
                                 symbol: "drag_indicator"

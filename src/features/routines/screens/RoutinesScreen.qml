@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.routines
 // The Routines route: a card per routine (name, description, exercise count, estimated length)
 // with start, edit and delete; the add button opens the editor on a new routine. Without any
 // routine it explains what a routine is.
@@ -64,7 +64,7 @@ Item {
         spacing: 12
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         delegate: AppCard {
             id: card
@@ -167,6 +167,19 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Create routine")
         Accessible.onPressAction: routinesState.addRoutine()
+        Accessible.focusable: true
+        Accessible.focused: activeFocus
+        // Reached with Tab and pressed with Enter or Space, as a tap does.
+        activeFocusOnTab: visible && enabled
+        Keys.onPressed: event => {
+            if (Keyboard.activates(event.key, event.modifiers)) {
+                event.accepted = true
+                routinesState.addRoutine()
+            }
+        }
+        FocusRing {
+            targetRadius: 28
+        }
 
         BoxShadow {
             anchors.fill: parent

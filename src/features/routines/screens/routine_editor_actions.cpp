@@ -92,7 +92,7 @@ QCoro::Task<McpJson> addExercise(QPointer<RoutineEditorState> editor, McpJson pa
     const auto found = findByName(catalogue, name);
     if (!found)
         throw Exception(QStringLiteral("No exercise named \"%1\". Available: %2.")
-                            .arg(name, catalogue.isEmpty() ? QStringLiteral("none") : availableNames(catalogue)));
+                            .arg(name, catalogue.isEmpty() ? QStringLiteral("none") : availableNames(catalogue, name)));
     const qsizetype before = shown(editor).shown().size();
     QCoro::Task<db::WorkoutPlanExercise> adding = shown(editor).appendExercise(found->id);
     const db::WorkoutPlanExercise row = co_await std::move(adding);

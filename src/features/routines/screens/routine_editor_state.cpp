@@ -10,6 +10,7 @@
 #include "core/database/routine_operations.h"
 #include "core/l10n/language_controller.h"
 #include "core/mcp/mcp_app_state.h"
+#include "core/navigation/dialog_host.h"
 #include "core/navigation/notice_host.h"
 #include "core/providers/app_scope.h"
 #include "core/providers/workout_settings.h"
@@ -71,7 +72,7 @@ struct RoutineEditorRun {
                 editor->m_draft.settle();
             co_return;
         }
-        const QString name = editor->m_draft.name();
+        const QString name = editor->m_draft.storedName();
         const std::optional<QString> description = editor->m_draft.storedDescription();
         bool found = false;
         try {
@@ -126,6 +127,22 @@ struct RoutineEditorRun {
         } catch (...) {
             qCWarning(lcEditor).noquote() << "removing failed:" << describeException(std::current_exception());
         }
+    }
+
+    static QCoro::Task<void> askRemove(QPointer<RoutineEditorState> editor, QString rowId, QString name)
+    {
+        const AppLocalizations l10n = localizationsOf(editor);
+        DialogRequest request;
+        request.title = l10n.translate(kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Remove exercise"));
+        request.message = l10n.translate(kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Remove \"%1\" from this routine?"))
+                              .arg(name);
+        request.cancelLabel = l10n.translate(kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Cancel"));
+        request.confirmLabel = l10n.translate(kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Remove"));
+        request.destructive = true;
+        QPointer<db::AppDatabase> db = editor->scope()->databaseProvider();
+        const bool yes = co_await editor->scope()->dialogHost()->confirm(request);
+        if (yes && db)
+            co_await remove(db, rowId);
     }
 
     static QCoro::Task<void> notes(QPointer<db::AppDatabase> db, QString rowId, QString text)
@@ -428,6 +445,22 @@ QCoro::Task<db::WorkoutPlanExercise> RoutineEditorState::appendExercise(QString 
 void RoutineEditorState::addExercise(const QString &exerciseId)
 {
     RoutineEditorRun::add(QPointer<RoutineEditorState>(this), exerciseId);
+}
+
+bool RoutineEditorState::moveBy(int row, int step)
+{
+    const int to = row + step;
+    if (step == 0 || row < 0 || row >= m_shown.size() || to < 0 || to >= m_shown.size())
+        return false;
+    moveExercise(row, to);
+    return true;
+}
+
+void RoutineEditorState::askRemove(int row)
+{
+    if (!scope() || row < 0 || row >= m_shown.size())
+        return;
+    RoutineEditorRun::askRemove(QPointer<RoutineEditorState>(this), m_shown[row].row.id, m_shown[row].exercise.name);
 }
 
 void RoutineEditorState::moveExercise(int from, int to)

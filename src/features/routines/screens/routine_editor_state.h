@@ -104,6 +104,10 @@ public:
     Q_INVOKABLE void pickRest(int row, int seconds);
     Q_INVOKABLE void setNotes(int row, const QString &notes);
     Q_INVOKABLE void removeExercise(int row);
+    // The keyboard's reorder and delete of a focused row: Ctrl+Up/Down moves it by `step` (false
+    // at either end, where nothing moves), Delete asks first and then removes it.
+    Q_INVOKABLE bool moveBy(int row, int step);
+    Q_INVOKABLE void askRemove(int row);
     Q_INVOKABLE void addExercise(const QString &exerciseId);
     Q_INVOKABLE void toggleTag(const QString &tagId) { m_picker.toggleTag(tagId); }
 

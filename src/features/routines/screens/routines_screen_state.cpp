@@ -227,7 +227,7 @@ struct RoutinesScreenActions {
         const auto match = findByName(all, name);
         if (!match)
             throw Exception(QStringLiteral("No routine named \"%1\". Available: %2.")
-                                .arg(name, all.isEmpty() ? QStringLiteral("none") : availableNames(all)));
+                                .arg(name, all.isEmpty() ? QStringLiteral("none") : availableNames(all, name)));
         co_return *match;
     }
 

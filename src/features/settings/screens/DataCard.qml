@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
+import Liftora.features.settings
 // The settings screen's "Data" card: a backup of everything in one file and its restore, and
 // the training history as CSV. While work runs, a line says what and how far, and the buttons
 // wait for it.

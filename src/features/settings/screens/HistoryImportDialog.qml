@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Liftora
-
-// The import of a history CSV: the preview (counts, new exercises, lines that cannot be read)
-// with Cancel / Import, then the progress with Cancel. Enter imports, Escape cancels; the state
+import Liftora.core
+import Liftora.features.settings
+// The import of a history CSV: the preview (the format, the units a file leaves open, counts,
+// new exercises, what is not kept, lines that cannot be read) with Cancel / Import, then the
+// progress with Cancel. Enter imports, Escape cancels; the state
 // (request.data.state) does the work and closes the dialog.
 FocusScope {
     id: dialog
@@ -49,6 +50,15 @@ FocusScope {
                 color: Theme.textMuted
                 elide: Text.ElideMiddle
             }
+            AppText {
+                objectName: "historyImportFormat"
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                text: dialog.dialogState ? [dialog.dialogState.formatText, dialog.dialogState.dateRange]
+                                           .filter(t => t !== "").join(" · ") : ""
+                role: "bodyMedium"
+                wrapMode: Text.Wrap
+            }
 
             // ---- the preview ----
             ColumnLayout {
@@ -56,6 +66,46 @@ FocusScope {
                 Layout.topMargin: 16
                 visible: !dialog.importing
                 spacing: 4
+
+                // Strong's current export names no unit: the user says which.
+                AppText {
+                    Layout.fillWidth: true
+                    visible: dialog.dialogState ? dialog.dialogState.asksWeightUnit : false
+                    text: qsTr("Weights in this file are in:")
+                    role: "titleSmall"
+                    wrapMode: Text.Wrap
+                }
+                SegmentedSelector {
+                    objectName: "historyImportWeightUnit"
+                    name: qsTr("Weights in this file are in:")
+                    // Its segments' natural width would widen the whole dialog past its card.
+                    implicitWidth: 0
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 8
+                    visible: dialog.dialogState ? dialog.dialogState.asksWeightUnit : false
+                    labels: ["kg", "lbs"]
+                    currentIndex: dialog.dialogState && dialog.dialogState.weightUnit === "lbs" ? 1 : 0
+                    onChosen: index => { if (dialog.dialogState) dialog.dialogState.weightUnit = ["kg", "lbs"][index] }
+                }
+                AppText {
+                    Layout.fillWidth: true
+                    visible: dialog.dialogState ? dialog.dialogState.asksDistanceUnit : false
+                    text: qsTr("Distances:")
+                    role: "titleSmall"
+                    wrapMode: Text.Wrap
+                }
+                SegmentedSelector {
+                    objectName: "historyImportDistanceUnit"
+                    name: qsTr("Distances:")
+                    // Its segments' natural width would widen the whole dialog past its card.
+                    implicitWidth: 0
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 12
+                    visible: dialog.dialogState ? dialog.dialogState.asksDistanceUnit : false
+                    labels: ["km", "mi", "m"]
+                    currentIndex: dialog.dialogState ? Math.max(0, ["km", "mi", "m"].indexOf(dialog.dialogState.distanceUnit)) : 0
+                    onChosen: index => { if (dialog.dialogState) dialog.dialogState.distanceUnit = ["km", "mi", "m"][index] }
+                }
 
                 Repeater {
                     model: dialog.dialogState ? dialog.dialogState.counts : []
@@ -97,6 +147,28 @@ FocusScope {
                 AppText {
                     Layout.fillWidth: true
                     Layout.topMargin: 12
+                    visible: notKeptList.count > 0
+                    text: qsTr("Not kept from this file:")
+                    role: "titleSmall"
+                    wrapMode: Text.Wrap
+                }
+                Repeater {
+                    id: notKeptList
+                    objectName: "historyImportNotKept"
+                    model: dialog.dialogState ? dialog.dialogState.notKept : []
+                    delegate: AppText {
+                        required property string modelData
+                        Layout.fillWidth: true
+                        text: modelData
+                        role: "bodyMedium"
+                        color: Theme.textMuted
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                AppText {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 12
                     visible: dialog.dialogState && dialog.dialogState.problemCount > 0
                     text: qsTr("Lines that cannot be read: %1")
                           .arg(dialog.dialogState ? dialog.dialogState.problemCount : 0)
@@ -112,7 +184,7 @@ FocusScope {
                     contentHeight: problemColumn.implicitHeight
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: PageScrollBar {}
                     Column {
                         id: problemColumn
                         width: parent.width
@@ -185,7 +257,7 @@ FocusScope {
                 AppButton {
                     objectName: "historyImportConfirm"
                     visible: !dialog.importing
-                    label: qsTr("Import")
+                    label: dialog.dialogState ? dialog.dialogState.confirmLabel : qsTr("Import")
                     variant: "primary"
                     size: "medium"
                     actionEnabled: dialog.dialogState ? dialog.dialogState.canImport : false

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
+import Liftora.features.settings
 // The sheet that picks the active phase: one row per phase, the active one's radio button
 // filled. A tap answers with that phase's id. It is never taller than the window leaves room
 // for: the rows scroll under the title, and open scrolled to the active one.
@@ -70,7 +70,7 @@ Item {
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
         onContentHeightChanged: sheet.scrollToActive()
         onHeightChanged: sheet.scrollToActive()
 
@@ -95,6 +95,19 @@ Item {
                     Accessible.checkable: true
                     Accessible.checked: modelData.selected
                     Accessible.onPressAction: sheet.answered(row.modelData.id)
+                    Accessible.focusable: true
+                    Accessible.focused: activeFocus
+                    // Reached with Tab and pressed with Enter or Space, as a tap does.
+                    activeFocusOnTab: visible && enabled
+                    Keys.onPressed: event => {
+                        if (Keyboard.activates(event.key, event.modifiers)) {
+                            event.accepted = true
+                            sheet.answered(row.modelData.id)
+                        }
+                    }
+                    FocusRing {
+                        targetRadius: 8
+                    }
 
                     Rectangle {
                         anchors.fill: parent

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.settings
 // The settings route: preferences as cards, each changed at once, and the way to the tags and
 // phases screens.
 Item {
@@ -25,7 +25,7 @@ Item {
         contentHeight: cards.implicitHeight + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { objectName: "settingsScrollBar" }
+        ScrollBar.vertical: PageScrollBar { objectName: "settingsScrollBar" }
 
         ColumnLayout {
             id: cards
@@ -41,6 +41,7 @@ Item {
                 title: qsTr("Theme")
                 SegmentedSelector {
                     objectName: "themeSelector"
+                    name: qsTr("Theme")
                     width: parent.width
                     labels: [qsTr("System"), qsTr("Light"), qsTr("Dark")]
                     currentIndex: settingsState.themeIndex
@@ -55,6 +56,7 @@ Item {
                 title: qsTr("Language")
                 SegmentedSelector {
                     objectName: "languageSelector"
+                    name: qsTr("Language")
                     width: parent.width
                     // Language codes, the same in every language.
                     labels: ["EN", "DE", "FR"]
@@ -77,6 +79,7 @@ Item {
                 title: qsTr("Weight Unit")
                 SegmentedSelector {
                     objectName: "weightUnitSelector"
+                    name: qsTr("Weight Unit")
                     width: parent.width
                     labels: ["kg", "lbs"]
                     currentIndex: settingsState.weightUnitIndex
@@ -91,10 +94,26 @@ Item {
                 title: qsTr("Distance Unit")
                 SegmentedSelector {
                     objectName: "distanceUnitSelector"
+                    name: qsTr("Distance Unit")
                     width: parent.width
                     labels: ["km", "m", "mi", "ft"]
                     currentIndex: settingsState.distanceUnitIndex
                     onChosen: index => settingsState.chooseDistanceUnit(index)
+                }
+            }
+            SettingsCard {
+                objectName: "trackEffortCard"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                icon: "speed"
+                title: qsTr("Track effort (RPE)")
+                SegmentedSelector {
+                    objectName: "trackEffortSelector"
+                    name: qsTr("Track effort (RPE)")
+                    width: parent.width
+                    labels: [qsTr("Off"), qsTr("On")]
+                    currentIndex: settingsState.trackEffortIndex
+                    onChosen: index => settingsState.chooseTrackEffort(index)
                 }
             }
             SettingsCard {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
+import Liftora.features.settings
 // The settings screen's last card: how the last synchronisation went and a button for one now.
 SettingsCard {
     id: card

@@ -44,12 +44,35 @@ QCoro::Task<McpJson> runExport(QPointer<ScreenState> screen, McpJson params)
     co_return result;
 }
 
+bool flag(const McpJson &params, const char *name)
+{
+    const auto it = params.find(name);
+    return it != params.end() && !it->is_null() && it->get<bool>();
+}
+
+std::optional<QString> text(const McpJson &params, const char *name)
+{
+    const auto it = params.find(name);
+    if (it == params.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QString isoOrEmpty(const std::optional<QDateTime> &at)
+{
+    return at ? at->toUTC().toString(Qt::ISODate) : QString();
+}
+
 QCoro::Task<McpJson> runImport(QPointer<ScreenState> screen, McpJson params)
 {
     const QString path = givenPath(params);
-    bool dryRun = false;
-    if (const auto it = params.find("dry_run"); it != params.end() && !it->is_null())
-        dryRun = it->get<bool>();
+    const bool dryRun = flag(params, "dry_run");
+    transfer::ImportOptions options;
+    options.skipUnreadable = flag(params, "skip_unreadable");
+    if (const auto weight = text(params, "weight_unit"))
+        options.kilogramsPerWeightUnit = *weight == QLatin1String("lbs") ? transfer::kKilogramsPerPound : 1.0;
+    if (const auto distance = text(params, "distance_unit"))
+        options.metresPerDistanceUnit = transfer::metresPerUnit(*distance);
     storeOf(screen);
     auto reading = transfer::readHistoryCsv(path);
     std::shared_ptr<const transfer::ParsedHistory> parsed = co_await std::move(reading);
@@ -57,7 +80,7 @@ QCoro::Task<McpJson> runImport(QPointer<ScreenState> screen, McpJson params)
     McpJson result = McpJson::object();
     result["dry_run"] = dryRun;
     if (dryRun) {
-        auto previewing = transfer::previewHistoryCsv(store, parsed);
+        auto previewing = transfer::previewHistoryCsv(store, parsed, options);
         const transfer::HistoryImportPreview preview = co_await std::move(previewing);
         result["workouts"] = preview.workouts;
         result["sets"] = preview.sets;
@@ -76,10 +99,31 @@ QCoro::Task<McpJson> runImport(QPointer<ScreenState> screen, McpJson params)
             lines.push_back(line);
         }
         result["unreadable_lines"] = lines;
+        result["format"] = toMcpJson(preview.format);
+        result["first_workout"] = toMcpJson(isoOrEmpty(preview.firstWorkout));
+        result["last_workout"] = toMcpJson(isoOrEmpty(preview.lastWorkout));
+        result["weight_unit_needed"] = preview.weightUnitMissing;
+        result["distance_unit_needed"] = preview.distanceUnitMissing;
+        result["exercises_matched"] = preview.exercisesMatched;
+        McpJson created = McpJson::array();
+        for (const transfer::NewExercise &made : preview.created) {
+            McpJson one = McpJson::object();
+            one["name"] = toMcpJson(made.name);
+            one["type"] = toMcpJson(made.type);
+            one["intensity_unit"] = toMcpJson(made.intensityUnit);
+            created.push_back(one);
+        }
+        result["exercises_to_create"] = created;
+        McpJson notKept = McpJson::object();
+        notKept["rest_rows"] = preview.restRowsSkipped;
+        notKept["superset_groups"] = preview.supersetGroups;
+        notKept["sets_in_supersets"] = preview.setsInSupersets;
+        notKept["categories"] = preview.categories;
+        result["not_kept"] = notKept;
         transfer::releaseOnPool(parsed);
         co_return result;
     }
-    auto importing = transfer::importHistoryCsv(store, parsed, std::make_shared<transfer::ImportControl>());
+    auto importing = transfer::importHistoryCsv(store, parsed, std::make_shared<transfer::ImportControl>(), options);
     const transfer::HistoryImportResult done = co_await std::move(importing);
     transfer::releaseOnPool(parsed);
     result["workouts_added"] = done.workoutsAdded;
@@ -118,26 +162,52 @@ QList<McpAction> historyCsvActions(QPointer<ScreenState> screen)
     McpAction importAction;
     importAction.id = QStringLiteral("settings.import_history_csv");
     importAction.description = QStringLiteral(
-        "Import a training history from a CSV file, as other trackers export it. Columns are found by their header "
-        "name: \"Date\" and \"Exercise Name\" are required; Workout Name, Duration, Set Order, Weight, Weight Unit "
-        "(kg or lbs), Reps, Distance, Distance Unit (m, km, mi, ft, yd), Seconds, Notes and Workout Notes are read "
-        "when present. Exercise names are matched to the catalogue without regard to case; missing exercises are "
-        "created. Workouts the app already holds (same date, name and sets) are skipped, so importing a file twice "
-        "adds nothing. A file with unreadable lines is refused with their line numbers. Requires a \"path\" string "
-        "parameter; with \"dry_run\" true nothing is written and the preview is returned (\"workouts\", \"sets\", "
-        "\"exercises\", \"new_exercises\", \"workouts_already_present\", \"sets_already_present\", "
-        "\"unreadable_lines\"). Otherwise returns \"workouts_added\", \"sets_added\", \"exercises_created\" and "
-        "\"workouts_skipped\".");
+        "Import a training history from a CSV file: an export of Strong (both layouts), Hevy or FitNotes, or "
+        "Liftora's own history CSV, recognised by its header row (comma or semicolon, UTF-8 or UTF-16 with a BOM). "
+        "Set kinds (warm-up, drop, failure), RPE and durations are kept; rest timer rows are passed over. Exercise "
+        "names are matched to the catalogue without regard to case; missing exercises are created with a type from "
+        "all their lines. Workouts the app already holds (same start minute, exercises, order and values, from any "
+        "of these trackers) are skipped, so importing a file twice adds nothing. Strong's current export names no "
+        "units: then \"weight_unit\" (\"kg\" or \"lbs\") and \"distance_unit\" (\"km\", \"mi\" or \"m\") are "
+        "required to import (a dry run reports \"weight_unit_needed\" and \"distance_unit_needed\"). A file with "
+        "unreadable lines is refused with their line numbers unless \"skip_unreadable\" is true. Requires a "
+        "\"path\" string parameter; with \"dry_run\" true nothing is written and the preview is returned "
+        "(\"format\": strong, strong_legacy, hevy, fitnotes or liftora; \"workouts\", \"sets\", \"first_workout\", "
+        "\"last_workout\", \"exercises\", \"exercises_matched\", \"new_exercises\", \"exercises_to_create\" with "
+        "each one's type, \"workouts_already_present\", \"sets_already_present\", \"not_kept\" (rest rows, "
+        "superset groups, categories) and \"unreadable_lines\"). Otherwise returns \"workouts_added\", "
+        "\"sets_added\", \"exercises_created\" and \"workouts_skipped\".");
     importAction.paramsSchema["path"] = McpAction::param(QStringLiteral("string"), true,
                                                          QStringLiteral("Full path of the CSV file to read."));
     importAction.paramsSchema["dry_run"] =
         McpAction::param(QStringLiteral("bool"), false,
                          QStringLiteral("true: only report what the import would do, without writing anything."));
+    importAction.paramsSchema["weight_unit"] =
+        McpAction::param(QStringLiteral("string"), false,
+                         QStringLiteral("The unit of the weights when the file names none (Strong's current export)."),
+                         {QStringLiteral("kg"), QStringLiteral("lbs")});
+    importAction.paramsSchema["distance_unit"] =
+        McpAction::param(QStringLiteral("string"), false,
+                         QStringLiteral("The unit of the distances when the file names none (Strong's current export)."),
+                         {QStringLiteral("km"), QStringLiteral("mi"), QStringLiteral("m")});
+    importAction.paramsSchema["skip_unreadable"] =
+        McpAction::param(QStringLiteral("bool"), false,
+                         QStringLiteral("true: import the readable workouts and leave out the lines that cannot be read."));
     importAction.label = label(QT_TRANSLATE_NOOP("HistoryCsv", "Import history from CSV"));
     importAction.handler = withParamChecks(
         importAction.paramsSchema,
         {pathCheck("settings.import_history_csv"),
-         optionalParam("dry_run", QStringLiteral("settings.import_history_csv: \"dry_run\" must be true or false."))},
+         optionalParam("dry_run", QStringLiteral("settings.import_history_csv: \"dry_run\" must be true or false.")),
+         {"weight_unit",
+          McpParamCheck{{}, QStringLiteral("Invalid weight_unit \"%1\". Must be \"kg\" or \"lbs\"."),
+                        QStringLiteral("settings.import_history_csv: \"weight_unit\" must be \"kg\" or \"lbs\"."), false}},
+         {"distance_unit",
+          McpParamCheck{{}, QStringLiteral("Invalid distance_unit \"%1\". Must be \"km\", \"mi\" or \"m\"."),
+                        QStringLiteral("settings.import_history_csv: \"distance_unit\" must be \"km\", \"mi\" or "
+                                       "\"m\"."),
+                        false}},
+         optionalParam("skip_unreadable",
+                       QStringLiteral("settings.import_history_csv: \"skip_unreadable\" must be true or false."))},
         [screen](McpJson params) { return runImport(screen, std::move(params)); });
 
     return {exportAction, importAction};

@@ -234,6 +234,11 @@ int SettingsScreenState::distanceUnitIndex() const
     return scope() ? int(scope()->workoutSettingsProvider()->settingsOrDefaults().distanceUnit) : 0;
 }
 
+int SettingsScreenState::trackEffortIndex() const
+{
+    return scope() && scope()->workoutSettingsProvider()->settingsOrDefaults().trackEffort ? 1 : 0;
+}
+
 bool SettingsScreenState::hasPhases() const
 {
     return m_phases && m_phases->hasValue() && !m_phases->value().isEmpty();
@@ -290,6 +295,15 @@ void SettingsScreenState::chooseDistanceUnit(int index)
         return;
     auto task = logFailure(scope()->workoutSettingsProvider()->setDistanceUnit(DistanceUnit(index)), lcSettings,
                            QStringLiteral("distance unit not stored:"));
+    Q_UNUSED(task)
+}
+
+void SettingsScreenState::chooseTrackEffort(int index)
+{
+    if (!scope() || index < 0 || index > 1)
+        return;
+    auto task = logFailure(scope()->workoutSettingsProvider()->setTrackEffort(index == 1), lcSettings,
+                           QStringLiteral("effort setting not stored:"));
     Q_UNUSED(task)
 }
 

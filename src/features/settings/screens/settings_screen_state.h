@@ -31,6 +31,8 @@ class SettingsScreenState : public ScreenState {
     Q_PROPERTY(int languageIndex READ languageIndex NOTIFY preferencesChanged)
     Q_PROPERTY(int weightUnitIndex READ weightUnitIndex NOTIFY preferencesChanged)
     Q_PROPERTY(int distanceUnitIndex READ distanceUnitIndex NOTIFY preferencesChanged)
+    // "Track effort (RPE)": 0 off, 1 on.
+    Q_PROPERTY(int trackEffortIndex READ trackEffortIndex NOTIFY preferencesChanged)
     // The phase the active-phase card shows; hasPhases is false while no list arrived or it is empty.
     Q_PROPERTY(bool hasPhases READ hasPhases NOTIFY phasesChanged)
     Q_PROPERTY(QString activePhaseName READ activePhaseName NOTIFY phasesChanged)
@@ -48,6 +50,7 @@ public:
     int languageIndex() const;
     int weightUnitIndex() const;
     int distanceUnitIndex() const;
+    int trackEffortIndex() const;
     bool hasPhases() const;
     QString activePhaseName() const;
     // The phase that counts as active: the chosen one while it is listed, else the first.
@@ -58,6 +61,7 @@ public:
     Q_INVOKABLE void chooseLanguage(int index);
     Q_INVOKABLE void chooseWeightUnit(int index);
     Q_INVOKABLE void chooseDistanceUnit(int index);
+    Q_INVOKABLE void chooseTrackEffort(int index);
     Q_INVOKABLE void showPhaseSelector();
     Q_INVOKABLE void openPhases();
     Q_INVOKABLE void openTags();

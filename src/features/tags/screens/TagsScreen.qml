@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Liftora
-
+import Liftora.core
+import Liftora.features.tags
 // The exercise tags by name; add, edit and delete.
 NameColorListPage {
     id: page

@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.workout
 // An exercise's personal records and two charts over its finished workouts: the best estimated
 // one-rep max and the volume per workout.
 PageFrame {
@@ -25,7 +25,7 @@ PageFrame {
         contentHeight: column.height + 32
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         Column {
             id: column
@@ -74,18 +74,29 @@ PageFrame {
                 }
             }
 
+            SegmentedSelector {
+                objectName: "rangeSelector"
+                width: column.width
+                visible: progress.maxOneRepMax > 0 || progress.maxVolume > 0
+                labels: [qsTr("3 months"), qsTr("1 year"), qsTr("All")]
+                currentIndex: progress.range
+                onChosen: index => progress.chooseRange(index)
+            }
+
             AppCard {
                 width: column.width
                 visible: progress.maxOneRepMax > 0
                 ProgressChart {
                     objectName: "oneRepMaxChart"
                     width: parent.width
-                    height: 220
+                    height: 240
                     title: qsTr("Best estimated one-rep max")
-                    points: progress.points
-                    key: "oneRepMax"
-                    maxValue: progress.maxOneRepMax
+                    series: progress.oneRepMaxChart
                     bestText: progress.bestOneRepMaxText
+                    emptyText: qsTr("No finished workout in this period")
+                    // Both charts are as wide: the state reduces both series to this many columns.
+                    onPlotWidthChanged: progress.chartColumns = plotWidth
+                    Component.onCompleted: progress.chartColumns = plotWidth
                 }
             }
 
@@ -95,12 +106,11 @@ PageFrame {
                 ProgressChart {
                     objectName: "volumeChart"
                     width: parent.width
-                    height: 220
+                    height: 240
                     title: qsTr("Volume per workout")
-                    points: progress.points
-                    key: "volume"
-                    maxValue: progress.maxVolume
+                    series: progress.volumeChart
                     bestText: progress.bestVolumeText
+                    emptyText: qsTr("No finished workout in this period")
                     lineColor: Theme.secondary
                 }
             }

@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.workout
 // The rest between sets at the bottom of the window, on every route: the time left, a bar that
 // fills as the rest passes, −15 s, +15 s and skip. Takes no room while no rest runs.
 Item {

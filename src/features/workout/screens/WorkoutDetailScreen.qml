@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.workout
 // One workout as it was done: date, duration, sets done and volume, notes, then per exercise its
 // sets; deleting asks first.
 PageFrame {
@@ -45,7 +45,7 @@ PageFrame {
         contentHeight: content.height + 32
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         Column {
             id: content

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.features.workout
 // Every finished workout, newest first; more are read as the list nears its end.
 PageFrame {
     id: page
@@ -42,7 +42,7 @@ PageFrame {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             model: history.rows
-            ScrollBar.vertical: ScrollBar { }
+            ScrollBar.vertical: PageScrollBar { }
             // Not while the first cards are being laid out (the view starts at its end while empty).
             onAtYEndChanged: if (atYEnd && contentHeight > height) history.loadMore()
 

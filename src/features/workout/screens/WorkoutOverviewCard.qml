@@ -1,6 +1,6 @@
 import QtQuick
-import Liftora
-
+import Liftora.core
+import Liftora.features.workout
 // One finished workout: name and date, then duration, exercises, sets done and volume. A tap
 // opens its detail page.
 AppCard {

@@ -1,8 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
+import Liftora.features.workout
 // The Workout route: continue the unfinished workout, start one from chosen exercises, and the
 // recent workouts with the way to the whole history.
 Item {
@@ -23,7 +24,7 @@ Item {
         contentHeight: content.height + 32
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         Column {
             id: content

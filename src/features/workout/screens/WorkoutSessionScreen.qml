@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Liftora
-
+import Liftora.core
+import Liftora.catalogue
+import Liftora.features.workout
 // The running workout: name, elapsed time, a card per exercise with its sets, notes, finish and
 // discard; after finishing, the summary.
 PageFrame {
@@ -34,7 +35,7 @@ PageFrame {
         contentHeight: summary.height + 32
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
 
         AppCard {
             id: summary
@@ -109,7 +110,7 @@ PageFrame {
         clip: true
         topMargin: 8
         bottomMargin: 16
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: PageScrollBar { }
         readonly property real columnX: Theme.contentMargin(width)
         readonly property real columnWidth: Theme.contentWidth(width)
 
@@ -225,6 +226,11 @@ PageFrame {
             required property var seconds
             required property bool completed
             required property bool lastOfExercise
+            required property string setKindMark
+            required property string setKindName
+            required property bool showsRpe
+            required property string rpeText
+            required property string rpeMessage
             x: list.columnX
             width: list.columnWidth
             height: 56 + (lastOfExercise ? 12 : 0)
@@ -257,6 +263,11 @@ PageFrame {
                 loadMessage: delegateRoot.loadMessage
                 seconds: delegateRoot.seconds
                 completed: delegateRoot.completed
+                setKindMark: delegateRoot.setKindMark
+                setKindName: delegateRoot.setKindName
+                showsRpe: delegateRoot.showsRpe
+                rpeText: delegateRoot.rpeText
+                rpeMessage: delegateRoot.rpeMessage
             }
         }
 

@@ -1,8 +1,10 @@
 import QtQuick
-import Liftora
-
-// One set of the running workout: its number, the target greyed, what was done (the sets
-// editor's inline value and time wheel inputs) and the check button. The page's state keeps the
+import QtQuick.Controls.Basic
+import Liftora.core
+import Liftora.features.workout
+// One set of the running workout: its number (or W, D, F for a warm-up, drop or failure set; a
+// tap changes the kind), the target greyed, what was done (the sets editor's inline value and
+// time wheel inputs), the effort when it is tracked, and the check button. The page's state keeps the
 // texts and writes them.
 Item {
     id: row
@@ -25,13 +27,19 @@ Item {
     required property string loadMessage
     required property var seconds
     required property bool completed
+    required property string setKindMark
+    required property string setKindName
+    required property bool showsRpe
+    required property string rpeText
+    required property string rpeMessage
     property bool editable: true
 
     objectName: "workoutSetRow_" + setNumber
     height: 56
 
     readonly property color doneColor: Theme.positive
-    readonly property real inputsWidth: Math.max(0, width - 40 - 96 - 8 - 96)
+    readonly property real rpeWidth: showsRpe ? 64 : 0
+    readonly property real inputsWidth: Math.max(0, width - 40 - 96 - 8 - 96 - rpeWidth)
     readonly property real inputWidth: showsLoad ? inputsWidth / 2 : inputsWidth
 
     Rectangle {
@@ -40,16 +48,37 @@ Item {
         color: row.completed ? Qt.rgba(doneColor.r, doneColor.g, doneColor.b, Theme.dark ? 0.14 : 0.10) : "transparent"
     }
 
-    AppText {
+    AbstractButton {
         id: number
-        objectName: "setNumber"
+        objectName: "setKindButton"
         x: 8
         width: 32
+        height: 32
         anchors.verticalCenter: parent.verticalCenter
-        horizontalAlignment: Text.AlignHCenter
-        text: row.setNumber
-        role: "titleMedium"
-        color: row.completed ? row.doneColor : Theme.textMain
+        enabled: row.editable
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Set %1, %2. Change the kind of set").arg(row.setNumber).arg(row.setKindName)
+        onClicked: row.session.cycleSetKind(row.index)
+        background: Rectangle {
+            radius: 8
+            color: number.hovered || number.visualFocus ? Theme.divider : "transparent"
+            border.width: row.setKindMark !== String(row.setNumber) ? 1 : 0
+            border.color: Theme.primary
+        }
+        contentItem: AppText {
+            objectName: "setNumber"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: row.setKindMark
+            role: "titleMedium"
+            color: row.completed ? row.doneColor
+                                 : row.setKindMark !== String(row.setNumber) ? Theme.primary : Theme.textMain
+        }
+        AppToolTip {
+            shown: number.hovered
+            text: row.setKindName
+        }
     }
 
     AppText {
@@ -115,6 +144,26 @@ Item {
             decimalPoint: row.session.decimalPoint
             message: row.loadMessage
             onEdited: text => row.session.setLoadText(row.index, text)
+        }
+    }
+
+    Item {
+        x: primary.x + row.inputWidth * (row.showsLoad ? 2 : 1)
+        width: row.rpeWidth
+        height: parent.height
+        visible: row.showsRpe
+
+        InlineValueInput {
+            objectName: "workoutRpeInput"
+            anchors.centerIn: parent
+            enabled: row.editable
+            availableWidth: parent.width
+            label: qsTr("RPE")
+            text: row.rpeText
+            isDecimal: true
+            decimalPoint: row.session.decimalPoint
+            message: row.rpeMessage
+            onEdited: text => row.session.setRpeText(row.index, text)
         }
     }
 

@@ -13,7 +13,12 @@
 #include "features/workout/workout_logic.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
+#include <QDateTime>
 #include <QLoggingCategory>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace liftora {
 
@@ -111,30 +116,27 @@ QCoro::Task<void> ExerciseProgressState::load()
     if (best.longestDistance)
         add(QT_TRANSLATE_NOOP("ExerciseProgress", "Longest distance"),
             workout::distanceText(double(*best.longestDistance), f));
-    // The chart shows values in the preferred unit.
+    // The charts show values in the preferred unit; their series is drawn on a pool thread.
     const ShownUnit shown = sets_editor::loadUnitShown(unit, f);
-    QVariantList points;
+    auto progress = std::make_shared<const QList<workout::ProgressPoint>>(workout::progress(*exercise, sessions));
     double maxOneRepMax = 0;
     double maxVolume = 0;
     double bestOneRepMax = 0; // as stored
     double bestVolume = 0;
-    for (const workout::ProgressPoint &p : workout::progress(*exercise, sessions)) {
-        QVariant oneRepMax;
+    for (const workout::ProgressPoint &p : *progress) {
         if (p.bestOneRepMax) {
-            oneRepMax = toShown(*p.bestOneRepMax, shown);
-            maxOneRepMax = std::max(maxOneRepMax, oneRepMax.toDouble());
+            maxOneRepMax = std::max(maxOneRepMax, toShown(*p.bestOneRepMax, shown));
             bestOneRepMax = std::max(bestOneRepMax, *p.bestOneRepMax);
         }
-        const double volume = toShown(p.volume, shown);
-        maxVolume = std::max(maxVolume, volume);
+        maxVolume = std::max(maxVolume, toShown(p.volume, shown));
         bestVolume = std::max(bestVolume, p.volume);
-        points << QVariantMap{{QStringLiteral("at"), p.at.toMSecsSinceEpoch()},
-                              {QStringLiteral("oneRepMax"), oneRepMax},
-                              {QStringLiteral("volume"), volume}};
     }
+    m_progress = progress;
+    m_workoutCount = int(progress->size());
+    m_chartTexts = {QLocale(scope()->languageController()->language()), f, unit,
+                    translated(QT_TRANSLATE_NOOP("ExerciseProgress", "%1: %2"))};
     m_name = exercise->name;
     m_records = records;
-    m_points = points;
     m_maxOneRepMax = maxOneRepMax;
     m_maxVolume = maxVolume;
     m_unitSuffix = sets_editor::loadSuffix(unit, f);
@@ -142,6 +144,93 @@ QCoro::Task<void> ExerciseProgressState::load()
     m_bestVolumeText = bestVolume > 0 ? workout::loadText(bestVolume, unit, f) : QString();
     m_loading = false;
     Q_EMIT changed();
+    auto charts = drawCharts();
+    Q_UNUSED(charts)
+}
+
+void ExerciseProgressState::chooseRange(int range)
+{
+    if (range < 0 || range > 2 || range == m_range)
+        return;
+    m_range = range;
+    Q_EMIT chartsChanged();
+    auto charts = drawCharts();
+    Q_UNUSED(charts)
+}
+
+void ExerciseProgressState::setChartColumns(int columns)
+{
+    columns = std::clamp(columns, 1, 4096);
+    if (columns == m_chartColumns)
+        return;
+    m_chartColumns = columns;
+    Q_EMIT chartColumnsChanged();
+    auto charts = drawCharts();
+    Q_UNUSED(charts)
+}
+
+namespace {
+
+QVariantMap chartMap(const workout::ChartSeries &series)
+{
+    QList<double> xs;
+    QList<double> ys;
+    xs.reserve(series.points.size());
+    ys.reserve(series.points.size());
+    for (const workout::SeriesPoint &p : series.points) {
+        xs << double(p.at);
+        ys << p.value;
+    }
+    const auto marks = [](const QList<workout::AxisMark> &list) {
+        QVariantList out;
+        for (const workout::AxisMark &m : list)
+            out << QVariantMap{{QStringLiteral("position"), m.position}, {QStringLiteral("label"), m.label}};
+        return out;
+    };
+    return {{QStringLiteral("xs"), QVariant::fromValue(xs)},
+            {QStringLiteral("ys"), QVariant::fromValue(ys)},
+            {QStringLiteral("readouts"), series.readouts},
+            {QStringLiteral("valueMarks"), marks(series.valueMarks)},
+            {QStringLiteral("timeMarks"), marks(series.timeMarks)},
+            {QStringLiteral("top"), series.top},
+            {QStringLiteral("from"), double(series.from)},
+            {QStringLiteral("to"), double(series.to)},
+            {QStringLiteral("workouts"), series.workouts}};
+}
+
+struct ChartMaps {
+    QVariantMap oneRepMax;
+    QVariantMap volume;
+};
+
+} // namespace
+
+QCoro::Task<void> ExerciseProgressState::drawCharts()
+{
+    QPointer self(this);
+    if (!m_progress)
+        co_return;
+    // A lifetime of workouts is reduced and its marks and read-outs written off the UI thread; a
+    // newer request (another range, another width) makes this one's result moot.
+    const quint64 generation = ++m_chartGeneration;
+    const auto progress = m_progress;
+    const workout::ChartTexts texts = m_chartTexts;
+    const auto range = workout::ChartRange(m_range);
+    const int columns = m_chartColumns;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // Named first: g++ 12 destroys a lambda's captures twice when it is made inside a co_await.
+    QFuture<ChartMaps> drawing = QtConcurrent::run([progress, texts, range, columns, now] {
+        // The lowest and highest point of each pair of pixel columns: about one point a pixel.
+        const workout::ProgressCharts charts =
+            workout::progressCharts(*progress, range, now, std::max(1, columns / 2), texts);
+        return ChartMaps{chartMap(charts.oneRepMax), chartMap(charts.volume)};
+    });
+    const ChartMaps maps = co_await drawing;
+    if (!self || generation != m_chartGeneration)
+        co_return;
+    m_oneRepMaxChart = maps.oneRepMax;
+    m_volumeChart = maps.volume;
+    Q_EMIT chartsChanged();
 }
 
 const QList<McpAction> &ExerciseProgressState::actions() const
@@ -173,7 +262,7 @@ struct ExerciseProgressActions {
         McpJson result = McpJson::object();
         result["exercise"] = toMcpJson(self->m_name);
         result["records"] = std::move(records);
-        result["workouts"] = self->m_points.size();
+        result["workouts"] = self->m_workoutCount;
         co_return result;
     }
 };

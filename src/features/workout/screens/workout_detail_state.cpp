@@ -149,9 +149,18 @@ QVariantList WorkoutDetailState::exercises() const
     for (const db::WorkoutExercise &entry : m_detail->exercises) {
         QVariantList sets;
         for (const db::WorkoutSet &set : entry.sets) {
-            const QString text = workout::setText(entry.exercise, set.reps, set.weight, set.durationSeconds,
-                                                         set.distanceMeters, f);
-            sets << QVariantMap{{QStringLiteral("number"), set.setNumber},
+            QString text = workout::setText(entry.exercise, set.reps, set.weight, set.durationSeconds,
+                                            set.distanceMeters, f);
+            if (set.rpe)
+                text = translated(QT_TRANSLATE_NOOP("WorkoutDetail", "%1 at RPE %2"))
+                           .arg(text.isEmpty() ? QStringLiteral("—") : text,
+                                formatShown(*set.rpe, ShownUnit{QString(), 1.0, -1}, f.decimalPoint));
+            // The number of a working set, W, D or F otherwise, as the running workout marks it.
+            const QString mark = set.setType == QLatin1String("warmup")    ? QStringLiteral("W")
+                                 : set.setType == QLatin1String("drop")    ? QStringLiteral("D")
+                                 : set.setType == QLatin1String("failure") ? QStringLiteral("F")
+                                                                           : QString::number(set.setNumber);
+            sets << QVariantMap{{QStringLiteral("number"), mark},
                                 {QStringLiteral("text"), text.isEmpty() ? QStringLiteral("—") : text},
                                 {QStringLiteral("done"), set.completedAt.has_value()}};
         }

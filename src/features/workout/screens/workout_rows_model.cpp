@@ -38,6 +38,12 @@ QVariant WorkoutRowsModel::data(const QModelIndex &index, int role) const
     case LastOfExerciseRole: return r.lastOfExercise;
     case PrimaryMessageRole: return r.primaryMessage;
     case LoadMessageRole: return r.loadMessage;
+    case SetKindRole: return r.setKind;
+    case SetKindMarkRole: return r.setKindMark;
+    case SetKindNameRole: return r.setKindName;
+    case ShowsRpeRole: return r.showsRpe;
+    case RpeTextRole: return r.rpeText;
+    case RpeMessageRole: return r.rpeMessage;
     default: return {};
     }
 }
@@ -53,7 +59,9 @@ QHash<int, QByteArray> WorkoutRowsModel::roleNames() const
             {LoadSuffixRole, "loadSuffix"}, {LoadInvalidRole, "loadInvalid"}, {SecondsRole, "seconds"},
             {CompletedRole, "completed"}, {FirstOfExerciseRole, "firstOfExercise"},
             {LastOfExerciseRole, "lastOfExercise"}, {PrimaryMessageRole, "primaryMessage"},
-            {LoadMessageRole, "loadMessage"}};
+            {LoadMessageRole, "loadMessage"}, {SetKindRole, "setKind"}, {SetKindMarkRole, "setKindMark"},
+            {SetKindNameRole, "setKindName"}, {ShowsRpeRole, "showsRpe"}, {RpeTextRole, "rpeText"},
+            {RpeMessageRole, "rpeMessage"}};
 }
 
 } // namespace liftora

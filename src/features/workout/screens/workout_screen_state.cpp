@@ -276,7 +276,7 @@ struct WorkoutScreenActions {
             const auto found = findByName(catalogue, name);
             if (!found)
                 throw Exception(
-                    QStringLiteral("No exercise named \"%1\". Available: %2.").arg(name, availableNames(catalogue)));
+                    QStringLiteral("No exercise named \"%1\". Available: %2.").arg(name, availableNames(catalogue, name)));
             if (ids.contains(found->id))
                 continue;
             ids << found->id;
@@ -312,11 +312,13 @@ struct WorkoutScreenActions {
     {
         const QString name = QString::fromStdString(params.at("exercise_name").get<std::string>()).trimmed();
         QPointer<AppScope> scope = shown(self).scope();
-        const QList<db::Exercise> catalogue = co_await scope->databaseProvider()->getAllExercises();
-        const auto found = findByName(catalogue, name);
-        if (!found)
+        const std::optional<db::Exercise> found = co_await scope->databaseProvider()->findExerciseByName(name);
+        if (!found) {
+            // Only a miss reads the catalogue, for the names closest to the one given.
+            const QList<db::Exercise> catalogue = co_await shown(self).scope()->databaseProvider()->getAllExercises();
             throw Exception(
-                QStringLiteral("No exercise named \"%1\". Available: %2.").arg(name, availableNames(catalogue)));
+                QStringLiteral("No exercise named \"%1\". Available: %2.").arg(name, availableNames(catalogue, name)));
+        }
         ExerciseProgressState::open(shown(self).scope()->navigator(), found->id);
         McpJson result = McpJson::object();
         result["exercise"] = toMcpJson(found->name);

@@ -113,7 +113,7 @@ struct WorkoutSessionActions {
         const auto found = findByName(inWorkout, given);
         if (!found)
             throw Exception(QStringLiteral("No exercise named \"%1\" in this workout. Available: %2.")
-                                .arg(given, availableNames(inWorkout)));
+                                .arg(given, availableNames(inWorkout, given)));
         for (const db::WorkoutExercise &entry : state.m_detail->exercises)
             if (entry.exercise.id == found->id)
                 return entry;
@@ -145,6 +145,20 @@ struct WorkoutSessionActions {
                                                              *unitText != QLatin1String("lbs"))))
             throw Exception(QStringLiteral("Invalid weight_unit \"%1\". Must be \"kg\" or \"lbs\".")
                                 .arg(unitText.value_or(QString::fromStdString(params["weight_unit"].dump()))));
+        const auto kindText = textParam(params, "set_type");
+        if (params.contains("set_type") &&
+            (!kindText || !QStringList{QStringLiteral("warmup"), QStringLiteral("working"), QStringLiteral("drop"),
+                                       QStringLiteral("failure")}
+                               .contains(*kindText)))
+            throw Exception(QStringLiteral("Invalid set_type \"%1\". Must be \"warmup\", \"working\", \"drop\" or "
+                                           "\"failure\".")
+                                .arg(kindText.value_or(QString::fromStdString(params["set_type"].dump()))));
+        std::optional<double> rpe;
+        if (const auto it = params.find("rpe"); it != params.end() && !it->is_null()) {
+            if (!it->is_number() || it->get<double>() < 1 || it->get<double>() > 10)
+                throw Exception(QStringLiteral("\"rpe\" must be a number from 1 to 10."));
+            rpe = std::round(it->get<double>() * 2) / 2;
+        }
         co_await loaded(self);
         db::WorkoutExercise entry = exerciseNamed(running(self), given);
         // Every value is checked before anything is written, so a refused one adds no set.
@@ -182,6 +196,16 @@ struct WorkoutSessionActions {
         co_await self->writeValues(row);
         if (!self)
             throw Exception(QStringLiteral("The running workout is no longer shown."));
+        if (kindText || rpe) {
+            set = self->setAt(row);
+            if (kindText)
+                set->setType = *kindText;
+            if (rpe)
+                set->rpe = rpe;
+            co_await self->writeKind(row);
+            if (!self)
+                throw Exception(QStringLiteral("The running workout is no longer shown."));
+        }
         // Shown like a typed value, then checked (which starts the rest).
         self->rebuildRows();
         co_await self->setCompleted(row, true);
@@ -219,7 +243,7 @@ struct WorkoutSessionActions {
         const auto found = findByName(catalogue, given);
         if (!found)
             throw Exception(
-                QStringLiteral("No exercise named \"%1\". Available: %2.").arg(given, availableNames(catalogue)));
+                QStringLiteral("No exercise named \"%1\". Available: %2.").arg(given, availableNames(catalogue, given)));
         if (!self || !scope)
             throw Exception(QStringLiteral("The running workout is no longer shown."));
         const QString active = scope->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
@@ -324,7 +348,8 @@ QList<McpAction> WorkoutSessionState::buildActions()
         "a set. Pass the values done: \"reps\" (reps exercises), \"weight\" (the load; kilograms unless "
         "\"weight_unit\" is \"lbs\"), \"seconds\" (timed exercises), \"distance\" (metres). Absent values keep the "
         "prefilled target. Values are refused outside 0 to 1000 reps, 86400 seconds, 1000 kg (2200 lbs) and "
-        "1000000 metres.");
+        "1000000 metres. Optional \"set_type\" (warmup, working, drop, failure; warm-ups count for neither records "
+        "nor volume) and \"rpe\" (the effort, 1 to 10 in halves) mark the set.");
     log.paramsSchema["exercise_name"] = nameParam(nameHelp);
     log.paramsSchema["set_number"] = McpAction::param(QStringLiteral("int"), true, QStringLiteral("1-based set number."));
     log.paramsSchema["reps"] = McpAction::param(QStringLiteral("int"), false, QStringLiteral("Repetitions done."));
@@ -334,6 +359,11 @@ QList<McpAction> WorkoutSessionState::buildActions()
                                                        {QStringLiteral("kg"), QStringLiteral("lbs")});
     log.paramsSchema["seconds"] = McpAction::param(QStringLiteral("int"), false, QStringLiteral("Seconds done."));
     log.paramsSchema["distance"] = McpAction::param(QStringLiteral("double"), false, QStringLiteral("Metres done."));
+    log.paramsSchema["set_type"] =
+        McpAction::param(QStringLiteral("string"), false, QStringLiteral("The kind of set. Defaults to the set's own."),
+                         {QStringLiteral("warmup"), QStringLiteral("working"), QStringLiteral("drop"),
+                          QStringLiteral("failure")});
+    log.paramsSchema["rpe"] = McpAction::param(QStringLiteral("double"), false, QStringLiteral("Effort, 1 to 10."));
     log.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Log set"));
     log.handler = withParamChecks(
         log.paramsSchema,

@@ -31,6 +31,26 @@ namespace {
 constexpr const char *kContext = "WorkoutSession";
 QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
 
+// The set's kind as its number cell shows it: the number of a working set, W, D or F otherwise
+// (the marks other trackers use), and its name for the screen reader.
+void markKind(WorkoutRow &row, const db::WorkoutSet &set)
+{
+    row.setKind = set.setType;
+    if (set.setType == QLatin1String("warmup")) {
+        row.setKindMark = QStringLiteral("W");
+        row.setKindName = translated(QT_TRANSLATE_NOOP("WorkoutSession", "Warm-up set"));
+    } else if (set.setType == QLatin1String("drop")) {
+        row.setKindMark = QStringLiteral("D");
+        row.setKindName = translated(QT_TRANSLATE_NOOP("WorkoutSession", "Drop set"));
+    } else if (set.setType == QLatin1String("failure")) {
+        row.setKindMark = QStringLiteral("F");
+        row.setKindName = translated(QT_TRANSLATE_NOOP("WorkoutSession", "Set to failure"));
+    } else {
+        row.setKindMark = QString::number(set.setNumber);
+        row.setKindName = translated(QT_TRANSLATE_NOOP("WorkoutSession", "Working set"));
+    }
+}
+
 sets_editor::RowKind kindOf(const db::Exercise &exercise)
 {
     return sets_editor::rowKind(SetType::working, exerciseTypeFromCode(exercise.type));
@@ -230,6 +250,9 @@ WorkoutRow WorkoutSessionState::makeRow(const db::WorkoutExercise &entry, qsizet
     row.loadText = set.weight ? formatShown(*set.weight, sets_editor::loadUnitShown(unit, f), f.decimalPoint) : QString();
     row.seconds = set.durationSeconds ? QVariant(*set.durationSeconds) : QVariant();
     row.completed = set.completedAt.has_value();
+    markKind(row, set);
+    row.showsRpe = scope() && scope()->workoutSettingsProvider()->settingsOrDefaults().trackEffort;
+    row.rpeText = set.rpe ? formatShown(*set.rpe, ShownUnit{QString(), 1.0, -1}, f.decimalPoint) : QString();
     row.firstOfExercise = index == 0;
     row.lastOfExercise = index == entry.sets.size() - 1;
     return row;
@@ -365,6 +388,52 @@ QCoro::Task<void> WorkoutSessionState::writeValues(int row)
         co_return;
     co_await scope()->databaseProvider()->updateWorkoutSetValues(set->id, set->reps, set->weight, set->durationSeconds,
                                                                  set->distanceMeters);
+}
+
+void WorkoutSessionState::cycleSetKind(int row)
+{
+    db::WorkoutSet *set = setAt(row);
+    if (!set)
+        return;
+    static const QStringList order{QStringLiteral("working"), QStringLiteral("warmup"), QStringLiteral("drop"),
+                                   QStringLiteral("failure")};
+    set->setType = order.at((order.indexOf(set->setType) + 1) % order.size());
+    WorkoutRow shown = m_rows.rows().at(row);
+    markKind(shown, *set);
+    m_rows.setRow(row, shown);
+    auto task = logFailure(writeKind(row), lcWorkout, "saving a set failed:");
+    Q_UNUSED(task)
+}
+
+void WorkoutSessionState::setRpeText(int row, const QString &text)
+{
+    db::WorkoutSet *set = setAt(row);
+    if (!set)
+        return;
+    WorkoutRow shown = m_rows.rows().at(row);
+    shown.rpeText = text;
+    QString given = text.trimmed();
+    given.replace(format().decimalPoint, QStringLiteral("."));
+    bool ok = given.isEmpty();
+    const double value = ok ? 0 : given.toDouble(&ok);
+    ok = ok && (given.isEmpty() || (value >= 1 && value <= 10));
+    shown.rpeMessage = ok ? QString()
+                          : translated(QT_TRANSLATE_NOOP("WorkoutSession", "An RPE from 1 to 10, in halves."));
+    if (ok)
+        set->rpe = given.isEmpty() ? std::nullopt : std::optional<double>(std::round(value * 2) / 2);
+    m_rows.setRow(row, shown);
+    if (ok) {
+        auto task = logFailure(writeKind(row), lcWorkout, "saving a set failed:");
+        Q_UNUSED(task)
+    }
+}
+
+QCoro::Task<void> WorkoutSessionState::writeKind(int row)
+{
+    db::WorkoutSet *set = setAt(row);
+    if (!set || !scope())
+        co_return;
+    co_await scope()->databaseProvider()->updateWorkoutSetKind(set->id, set->setType, set->rpe);
 }
 
 void WorkoutSessionState::toggleCompleted(int row)

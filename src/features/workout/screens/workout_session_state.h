@@ -86,6 +86,10 @@ public:
     Q_INVOKABLE void setLoadText(int row, const QString &text);
     Q_INVOKABLE void pickSeconds(int row, int seconds);
     Q_INVOKABLE void toggleCompleted(int row);
+    // The set's kind, in turn: working, warm-up, drop, failure.
+    Q_INVOKABLE void cycleSetKind(int row);
+    // The effort typed (1 to 10, halves allowed; empty: none); refused text writes nothing.
+    Q_INVOKABLE void setRpeText(int row, const QString &text);
     Q_INVOKABLE void addSet(const QString &exerciseId);
     Q_INVOKABLE void removeSet(const QString &setId);
     Q_INVOKABLE void addExercise(const QString &exerciseId);
@@ -103,6 +107,7 @@ public:
     QCoro::Task<void> load();
     QCoro::Task<bool> setCompleted(int row, bool completed);
     QCoro::Task<void> writeValues(int row);
+    QCoro::Task<void> writeKind(int row);
     QCoro::Task<void> finishWorkout();
     QCoro::Task<void> discardWorkout();
     // The rest after the set of `row`: the plan's rest that follows it, else 90 s.

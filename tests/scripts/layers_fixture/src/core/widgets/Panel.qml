@@ -1,0 +1,3 @@
+import QtQuick
+import Liftora.catalogue
+Item { }

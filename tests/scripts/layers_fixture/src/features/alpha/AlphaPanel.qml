@@ -1,0 +1,6 @@
+import QtQuick
+import Liftora.core
+import Liftora.catalogue
+import Liftora.features.alpha
+import Liftora.features.beta
+Item { }
