@@ -1160,10 +1160,6 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
             <source>Added</source>
             <translation>Hinzugefügt</translation>
         </message>
-        <message>
-            <source>%1 · %2</source>
-            <translation>%1 · %2</translation>
-        </message>
     </context>
     <context>
         <name>LibraryScreen</name>
@@ -1190,22 +1186,6 @@ Klicke den Link in der Mail, setze ein neues Passwort, und logge dich dann hier 
         <message>
             <source>No library exercise matches</source>
             <translation>Keine Übung der Bibliothek passt</translation>
-        </message>
-        <message>
-            <source>Deselect</source>
-            <translation>Auswahl aufheben</translation>
-        </message>
-        <message>
-            <source>Select</source>
-            <translation>Auswählen</translation>
-        </message>
-        <message>
-            <source>%1 · %2</source>
-            <translation>%1 · %2</translation>
-        </message>
-        <message>
-            <source>Added</source>
-            <translation>Hinzugefügt</translation>
         </message>
         <message>
             <source>Close</source>

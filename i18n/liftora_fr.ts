@@ -1160,10 +1160,6 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
             <source>Added</source>
             <translation>Ajouté</translation>
         </message>
-        <message>
-            <source>%1 · %2</source>
-            <translation>%1 · %2</translation>
-        </message>
     </context>
     <context>
         <name>LibraryScreen</name>
@@ -1190,22 +1186,6 @@ Cliquez sur le lien dans l'e-mail, définissez un nouveau mot de passe, puis rec
         <message>
             <source>No library exercise matches</source>
             <translation>Aucun exercice de la bibliothèque ne correspond</translation>
-        </message>
-        <message>
-            <source>Deselect</source>
-            <translation>Désélectionner</translation>
-        </message>
-        <message>
-            <source>Select</source>
-            <translation>Sélectionner</translation>
-        </message>
-        <message>
-            <source>%1 · %2</source>
-            <translation>%1 · %2</translation>
-        </message>
-        <message>
-            <source>Added</source>
-            <translation>Ajouté</translation>
         </message>
         <message>
             <source>Close</source>

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 Q_LOGGING_CATEGORY(lcLibrary, "liftora.library")
@@ -33,19 +34,24 @@ LoadedLibrary readAndIndex(const QString &path)
 ExerciseLibraryProvider::ExerciseLibraryProvider(QString path, QObject *parent)
     : QObject(parent), m_path(std::move(path))
 {
-    connect(&m_watcher, &QFutureWatcher<LoadedLibrary>::finished, this, [this] {
-        m_loaded = m_future.result();
-        if (m_loaded.library) {
-            m_status = Status::Ready;
-            qCInfo(lcLibrary) << "library read:" << m_loaded.library->exercises().size() << "exercises";
-        } else {
-            m_status = Status::Failed;
-            qCWarning(lcLibrary) << "library not read:" << m_loaded.failure;
-        }
-        Q_EMIT statusChanged();
-        if (m_status == Status::Failed)
-            Q_EMIT failed(m_loaded.failure);
-    });
+    connect(&m_watcher, &QFutureWatcher<LoadedLibrary>::finished, this, &ExerciseLibraryProvider::settle);
+}
+
+void ExerciseLibraryProvider::settle()
+{
+    if (m_status != Status::Loading)
+        return;
+    m_loaded = m_future.result();
+    if (m_loaded.library) {
+        m_status = Status::Ready;
+        qCInfo(lcLibrary) << "library read:" << m_loaded.library->exercises().size() << "exercises";
+    } else {
+        m_status = Status::Failed;
+        qCWarning(lcLibrary) << "library not read:" << m_loaded.failure;
+    }
+    Q_EMIT statusChanged();
+    if (m_status == Status::Failed)
+        Q_EMIT failed(m_loaded.failure);
 }
 
 void ExerciseLibraryProvider::preload()
@@ -63,9 +69,14 @@ QCoro::Task<LoadedLibrary> ExerciseLibraryProvider::finished()
     preload();
     if (m_status == Status::Ready || m_status == Status::Failed)
         co_return m_loaded;
-    // The future outlives this object's use of it: the awaiter reads only its own copy.
+    // The future outlives this object's use of it: the awaiter reads only its own copy. The
+    // awaiter may resume before the watcher reports, so it settles the status itself first.
+    QPointer<ExerciseLibraryProvider> self(this);
     QFuture<LoadedLibrary> future = m_future;
-    co_return co_await future;
+    LoadedLibrary loaded = co_await future;
+    if (self)
+        self->settle();
+    co_return loaded;
 }
 
 QCoro::Task<std::shared_ptr<const ExerciseLibrary>> ExerciseLibraryProvider::library()

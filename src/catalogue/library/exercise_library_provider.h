@@ -54,6 +54,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<LoadedLibrary> finished();
+    // Takes the worker's result once: whichever comes first, the watcher or an awaiter.
+    void settle();
 
     QString m_path;
     Status m_status = Status::Idle;

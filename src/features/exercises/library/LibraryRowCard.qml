@@ -44,7 +44,7 @@ AppCard {
             }
             AppText {
                 width: parent.width
-                text: qsTr("%1 · %2").arg(card.muscles).arg(card.equipment)
+                text: [card.muscles, card.equipment].join(" · ")
                 role: "bodySmall"
                 color: Theme.textMuted
                 elide: Text.ElideRight
