@@ -87,6 +87,8 @@ Item {
             function onFailed(reason) { Qt.callLater(overlays.failToShow, reason) }
         }
         Keys.onEscapePressed: overlays.dialogs.dismiss()
+        // Escape in a field leaves it for the dialog first (see Keyboard.leaveField).
+        readonly property bool keyboardHomesBelow: true
         // Tab and Shift+Tab go round the open dialog's own controls: the window's chain would
         // hand the keyboard to the page below the scrim. Shortcuts, since a focused control
         // moves the focus on Tab itself before its parents see the key.
@@ -129,6 +131,13 @@ Item {
             enabled: dialogLoader.active
             onWheel: wheel => wheel.accepted = true
         }
+    }
+
+    // The dialog itself has the keyboard once Escape has left one of its fields.
+    FocusRing {
+        anchors.fill: dialogLoader
+        targetRadius: 12
+        shown: dialogLoader.item !== null && overlays.Window.activeFocusItem === dialogLoader.item
     }
 
     AppSnackBar {
