@@ -33,6 +33,10 @@ Item {
             previous.forceActiveFocus()
         else if (fallbackFocus)
             fallbackFocus.forceActiveFocus()
+        // What had it has gone or is hidden, and the fallback handed it to nothing shown: the
+        // page's first control takes it, so Tab goes on from something the user sees.
+        if (Keyboard.keyboardLost(overlays) || overlays.Window.activeFocusItem === fallbackFocus)
+            Keyboard.focusPageStart(fallbackFocus && fallbackFocus.currentItem ? fallbackFocus.currentItem : overlays.parent)
     }
 
     // A dialog whose view cannot be made (a missing QML module, a broken file) closes as dismissed

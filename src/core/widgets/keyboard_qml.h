@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
 namespace liftora {
@@ -77,6 +78,40 @@ public:
                 i->setFocus(false);
         home->forceActiveFocus(Qt::OtherFocusReason);
         return home->hasActiveFocus();
+    }
+
+    // Whether the keyboard went nowhere useful when a control near `around` was destroyed: on
+    // nothing, on a hidden item, or back up on `around` or an item enclosing it (the scope a
+    // destroyed item hands it to).
+    Q_INVOKABLE static bool keyboardLost(QQuickItem *around)
+    {
+        QQuickWindow *window = around ? around->window() : nullptr;
+        if (!window)
+            return false;
+        QQuickItem *focused = window->activeFocusItem();
+        return !focused || !focused->isVisible() || focused == around || focused->isAncestorOf(around);
+    }
+
+    // Puts the keyboard on the first control of the page `item` is on (the item below one
+    // marked `keyboardHomesBelow`, else the outermost below the window's root), for when the
+    // control that had it has gone: the keyboard must never be left on nothing.
+    Q_INVOKABLE static void focusPageStart(QQuickItem *item)
+    {
+        QQuickItem *page = item;
+        for (QQuickItem *a = item; a && a->parentItem(); a = a->parentItem()) {
+            page = a;
+            if (a->parentItem()->property("keyboardHomesBelow").toBool())
+                break;
+            if (a->window() && a->parentItem() == a->window()->contentItem())
+                break;
+        }
+        if (!page)
+            return;
+        QQuickItem *first = page->nextItemInFocusChain(true);
+        if (first && page->isAncestorOf(first) && first->isVisible())
+            first->forceActiveFocus(Qt::TabFocusReason);
+        else
+            page->forceActiveFocus(Qt::OtherFocusReason);
     }
 };
 
