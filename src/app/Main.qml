@@ -147,7 +147,17 @@ ApplicationWindow {
                     }
                 }
                 Keys.onEscapePressed: WindowHosts.navigator.requestPop()
+                // Escape in a field leaves it for its page first (see Keyboard.leaveField).
+                readonly property bool keyboardHomesBelow: true
                 Keys.onBackPressed: WindowHosts.navigator.requestPop()
+            }
+
+            // The page itself has the keyboard once Escape has left one of its fields.
+            FocusRing {
+                anchors.fill: stack
+                gap: -3
+                targetRadius: 0
+                shown: stack.currentItem !== null && stack.Window.activeFocusItem === stack.currentItem
             }
 
             // The rest between sets, below every page while it runs.

@@ -33,6 +33,10 @@ Item {
             previous.forceActiveFocus()
         else if (fallbackFocus)
             fallbackFocus.forceActiveFocus()
+        // What had it has gone or is hidden, and the fallback handed it to nothing shown: the
+        // page's first control takes it, so Tab goes on from something the user sees.
+        if (Keyboard.keyboardLost(overlays) || overlays.Window.activeFocusItem === fallbackFocus)
+            Keyboard.focusPageStart(fallbackFocus && fallbackFocus.currentItem ? fallbackFocus.currentItem : overlays.parent)
     }
 
     // A dialog whose view cannot be made (a missing QML module, a broken file) closes as dismissed
@@ -87,6 +91,8 @@ Item {
             function onFailed(reason) { Qt.callLater(overlays.failToShow, reason) }
         }
         Keys.onEscapePressed: overlays.dialogs.dismiss()
+        // Escape in a field leaves it for the dialog first (see Keyboard.leaveField).
+        readonly property bool keyboardHomesBelow: true
         // Tab and Shift+Tab go round the open dialog's own controls: the window's chain would
         // hand the keyboard to the page below the scrim. Shortcuts, since a focused control
         // moves the focus on Tab itself before its parents see the key.
@@ -129,6 +135,13 @@ Item {
             enabled: dialogLoader.active
             onWheel: wheel => wheel.accepted = true
         }
+    }
+
+    // The dialog itself has the keyboard once Escape has left one of its fields.
+    FocusRing {
+        anchors.fill: dialogLoader
+        targetRadius: 12
+        shown: dialogLoader.item !== null && overlays.Window.activeFocusItem === dialogLoader.item
     }
 
     AppSnackBar {

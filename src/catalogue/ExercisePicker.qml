@@ -23,6 +23,40 @@ Column {
 
     signal picked(string exerciseId)
 
+    // A row picked from the keyboard leaves the list once its exercise is in the routine or the
+    // workout, and its delegate with it: the keyboard goes to the row now in its place, else to
+    // the one above, else (no row left, or the picker closed) to the page's first control.
+    property int refocusRow: -1
+    function pickFromKeyboard(index, exerciseId) {
+        refocusRow = index
+        picked(exerciseId)
+    }
+    function refocus() {
+        const at = refocusRow
+        // Still on a shown control (the add failed, or the user moved on): nothing to mend.
+        if (at < 0 || !Keyboard.keyboardLost(rows))
+            return
+        refocusRow = -1
+        if (!root.visible || rows.count === 0) {
+            Keyboard.focusPageStart(root)
+            return
+        }
+        const to = Math.min(at, rows.count - 1)
+        // Rows are made only inside the viewport: bring the target into it first.
+        const top = list.pageY + to * root.rowHeight
+        if (top < root.flickable.contentY || top + root.rowHeight > root.flickable.contentY + root.flickable.height)
+            root.flickable.contentY = Math.max(0, top + root.rowHeight - root.flickable.height / 2)
+        Qt.callLater(root.focusRow, to)
+    }
+    function focusRow(index) {
+        const row = rows.itemAtIndex(index)
+        if (row)
+            row.forceActiveFocus(Qt.TabFocusReason)
+        else
+            Keyboard.focusPageStart(root)
+    }
+    onVisibleChanged: if (!visible && refocusRow >= 0) Qt.callLater(root.refocus)
+
     spacing: 12
 
     ExerciseFilterBar {
@@ -58,12 +92,14 @@ Column {
             currentIndex: -1
             // A hidden picker makes no rows.
             model: root.visible ? root.picker.rows : null
+            onCountChanged: if (root.refocusRow >= 0) Qt.callLater(root.refocus)
             delegate: Rectangle {
                 id: entry
                 required property string exerciseId
                 required property string name
                 required property string symbol
                 required property bool chosen
+                required property int index
                 objectName: root.rowNamePrefix + name
                 width: rows.width
                 height: root.rowHeight
@@ -83,7 +119,10 @@ Column {
                 Keys.onPressed: event => {
                     if (Keyboard.activates(event.key, event.modifiers)) {
                         event.accepted = true
-                        root.picked(entry.exerciseId)
+                        if (root.checkable)
+                            root.picked(entry.exerciseId)
+                        else
+                            root.pickFromKeyboard(entry.index, entry.exerciseId)
                     }
                 }
                 FocusRing {

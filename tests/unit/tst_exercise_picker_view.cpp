@@ -68,6 +68,9 @@ private Q_SLOTS:
     void initTestCase() { ThemeQml::loadIconFont(); }
     void rowsAreMadeOnlyInViewAndAddFromTheFarEnd_data();
     void rowsAreMadeOnlyInViewAndAddFromTheFarEnd();
+    // The running workout's add list closes once a row adds its exercise: a row added by Enter
+    // leaves the keyboard on the page's first control, not on the closed list.
+    void workoutAddByKeyboardKeepsTheKeyboardShown();
 };
 
 void TestExercisePickerView::rowsAreMadeOnlyInViewAndAddFromTheFarEnd_data()
@@ -149,6 +152,36 @@ void TestExercisePickerView::rowsAreMadeOnlyInViewAndAddFromTheFarEnd()
     QTRY_COMPARE(picker->count(), kExercises - 1);
     QVERIFY(std::none_of(picker->shown().cbegin(), picker->shown().cend(),
                          [&](const db::Exercise &e) { return e.name == last; }));
+}
+
+void TestExercisePickerView::workoutAddByKeyboardKeepsTheKeyboardShown()
+{
+    QTemporaryDir dir;
+    const std::unique_ptr<AppScope> scope = test::makeScope({dir.path()});
+    db::AppDatabase *store = scope->databaseProvider();
+    for (const char *name : {"Curl", "Dip"})
+        await(store->insertExercise(db::companions::exercise({}, QString::fromLatin1(name))));
+    const QString session = await(store->startWorkout(QStringLiteral("Today"), {}, QString()));
+    QQmlApplicationEngine engine;
+    scope->attachToEngine(&engine);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{"target", session}});
+    engine.loadData(harness(QStringLiteral("WorkoutSessionScreen"), QStringLiteral("sessionId")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickItem *page = test::findItem(window->contentItem(), QStringLiteral("page"));
+    QObject *state = page->property("screenState").value<QObject *>();
+    QVERIFY(state);
+    state->setProperty("pickerOpen", true);
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = test::findItem(page, QStringLiteral("addExercise_Dip"))) && row->isVisible());
+    row->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(!state->property("pickerOpen").toBool());
+    QTRY_VERIFY(window->activeFocusItem() && window->activeFocusItem()->isVisible() &&
+                page->isAncestorOf(window->activeFocusItem()) &&
+                window->activeFocusItem()->objectName() == QLatin1String("backButton"));
 }
 
 QTEST_MAIN(TestExercisePickerView)

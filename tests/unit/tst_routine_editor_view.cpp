@@ -72,6 +72,10 @@ private Q_SLOTS:
     void cleanup();
     void dragByHandleReorders();
     void dropOnDeleteZoneRemoves();
+    // An exercise added from the keyboard leaves the offered rows: the keyboard goes to the row
+    // now in its place, else the one above, else the page's first control.
+    void keyboardAddLeavesTheKeyboardOnAShownItem_data();
+    void keyboardAddLeavesTheKeyboardOnAShownItem();
     void captures();
 
 private:
@@ -167,6 +171,47 @@ void TestRoutineEditorView::dropOnDeleteZoneRemoves()
     QTest::mouseMove(m_window, pt(centerOf(zone)));
     QTest::mouseRelease(m_window, Qt::LeftButton, {}, pt(centerOf(zone)));
     QTRY_COMPARE(storedNames(), (QStringList{"Bench press", "Row"}));
+}
+
+void TestRoutineEditorView::keyboardAddLeavesTheKeyboardOnAShownItem_data()
+{
+    QTest::addColumn<QStringList>("picks"); // offered: Curl, Dip, Plank
+    QTest::addColumn<QStringList>("lands"); // what has the keyboard after each
+    QTest::newRow("a middle row: the next") << QStringList{"Dip"} << QStringList{"addableExercise_Plank"};
+    QTest::newRow("the last row: the one above") << QStringList{"Plank"} << QStringList{"addableExercise_Dip"};
+    QTest::newRow("the only row: the page's first control")
+        << QStringList{"Curl", "Dip", "Plank"} << QStringList{"addableExercise_Dip", "addableExercise_Plank", "backButton"};
+}
+
+void TestRoutineEditorView::keyboardAddLeavesTheKeyboardOnAShownItem()
+{
+    QFETCH(QStringList, picks);
+    QFETCH(QStringList, lands);
+    for (const char *name : {"Curl", "Dip"})
+        await(m_scope->databaseProvider()->insertExercise(db::companions::exercise({}, QString::fromLatin1(name))));
+    show();
+    QQuickItem *scroll = findItem(m_window->contentItem(), QStringLiteral("routineEditorScroll"));
+    QVERIFY(scroll);
+    for (int i = 0; i < picks.size(); ++i) {
+        // The offered rows are made only in view: the page scrolled down to them.
+        scroll->setProperty("contentY", std::max<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height()));
+        QQuickItem *row = nullptr;
+        QVERIFY(waitUntil([&] {
+            row = findItem(m_window->contentItem(), QStringLiteral("addableExercise_") + picks[i]);
+            return row && row->isVisible();
+        }));
+        row->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return storedNames().contains(picks[i]); }));
+        QVERIFY2(waitUntil([&] {
+                     QQuickItem *focused = m_window->activeFocusItem();
+                     return focused && focused->isVisible() && focused->objectName() == lands[i];
+                 }),
+                 qPrintable(m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QStringLiteral("nothing")));
+    }
+    // Tab goes on from there to a shown control.
+    QTest::keyClick(m_window, Qt::Key_Tab);
+    QVERIFY(m_window->activeFocusItem() && m_window->activeFocusItem()->isVisible());
 }
 
 void TestRoutineEditorView::captures()

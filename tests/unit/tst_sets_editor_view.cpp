@@ -808,6 +808,8 @@ void TestSetsEditorView::keyboardMovesAndDeletesASet()
     dialogs->answer(true);
     QVERIFY(waitUntil([&] { return test::idsOf(m_store->stored()) == QStringList({ids[1], ids[0]}); }));
     QVERIFY(m_store->row(ids[2]).isDeleted);
+    // Its handle had the keyboard: the set above has it now, never nothing.
+    QTRY_VERIFY(inRow(1, "dragHandle")->hasActiveFocus());
 }
 
 void TestSetsEditorView::save(const QString &name)

@@ -18,6 +18,8 @@
 #include "core/providers/workout_settings.h"
 #include "core/services/file_chooser.h"
 #include "core/transfer/backup.h"
+#include "features/profile/models/user_profile.h"
+#include "features/profile/screens/profile_screen_state.h"
 #include "features/settings/screens/data_card_state.h"
 #include "core/common/exception.h"
 #include "core/common/pending.h"
@@ -35,6 +37,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(LiftoraPlugin)
 
 using namespace liftora;
@@ -50,6 +54,10 @@ private Q_SLOTS:
     void settingsCards_data();
     void settingsCards();
     void pushedPageTakesAndGivesBackTheKeyboard();
+    // Escape in a text field leaves it (text kept) for its page or dialog, drawn with its ring;
+    // only a second Escape closes that page or dialog.
+    void escapeLeavesAFieldFirst_data();
+    void escapeLeavesAFieldFirst();
     void phasesPageAndDialog_data();
     void phasesPageAndDialog();
     void tagsPageAndDialog_data();
@@ -207,6 +215,86 @@ void TestSettingsViews::pushedPageTakesAndGivesBackTheKeyboard()
     // Escape closes it, and the keyboard is back on the card that opened it.
     QTest::keyClick(m_window, Qt::Key_Escape);
     QVERIFY(test::waitUntil([&] { return card->hasActiveFocus(); }));
+}
+
+void TestSettingsViews::escapeLeavesAFieldFirst_data()
+{
+    QTest::addColumn<QString>("where"); // "dialog" (a tag's name) or "page" (the profile's name)
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("dialog's field") << "dialog" << "Legs" << "Legs";
+    QTest::newRow("page's field") << "page" << "" << "Ada";
+}
+
+void TestSettingsViews::escapeLeavesAFieldFirst()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    openWindow(QStringLiteral("light"));
+    openSettings();
+    QQuickItem *stack = item("pageStack");
+    const auto settled = [&] { return test::waitUntil([&] { return !stack->property("busy").toBool(); }); };
+    QQuickItem *input = nullptr;
+    if (where == QLatin1String("dialog")) {
+        QQuickItem *card = waitForItem("tagsCard");
+        QVERIFY(card);
+        card->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(waitForItem("tagsScreen"));
+        QVERIFY(settled());
+        QQuickItem *add = waitForItem("addButton");
+        QVERIFY(add);
+        add->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QQuickItem *field = waitForItem("nameField");
+        QVERIFY(field);
+        input = findItem(field, QStringLiteral("textFieldInput"));
+    } else {
+        UserProfile profile;
+        profile.id = QStringLiteral("u1");
+        profile.displayName = QStringLiteral("Ada");
+        m_scope->navigator()->push(QStringLiteral("edit_profile"), QUrl(ProfileScreenState::editView()),
+                                   {{QStringLiteral("profile"), QVariant::fromValue(profile)}});
+        QQuickItem *field = waitForItem("displayNameField");
+        QVERIFY(field);
+        QVERIFY(settled());
+        input = findItem(field, QStringLiteral("fieldInput"));
+    }
+    QVERIFY(input);
+    const auto isOpen = [&] {
+        return where == QLatin1String("dialog") ? m_scope->dialogHost()->isOpen()
+                                                : m_scope->navigator()->pushedPages().size() == 1;
+    };
+    input->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(test::waitUntil([&] { return input->hasActiveFocus(); }));
+    for (const QChar c : typed)
+        QTest::keyClick(m_window, c.toLatin1());
+
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QQuickItem *home = m_window->activeFocusItem();
+    QVERIFY(home && home != input && home->isVisible());
+    QVERIFY2(home->isAncestorOf(input), qPrintable(home->objectName()));
+    QCOMPARE(input->property("text").toString(), kept);
+    QVERIFY(isOpen());
+    // Visibly: a ring drawn round the field's home, with room to spare (the field's own hugs it).
+    const QRectF fieldBox = input->mapRectToScene(QRectF(0, 0, input->width(), input->height()));
+    const std::function<bool(QQuickItem *)> ringedHome = [&](QQuickItem *under) {
+        for (QQuickItem *child : under->childItems()) {
+            const QRectF box = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
+            if (child->objectName() == QLatin1String("focusRing") && child->isVisible()
+                && box.adjusted(8, 8, -8, -8).contains(fieldBox))
+                return true;
+            if (ringedHome(child))
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(ringedHome(m_window->contentItem()));
+
+    // From there, Escape closes the page or dialog as before.
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QVERIFY(test::waitUntil([&] { return !isOpen(); }));
 }
 
 void TestSettingsViews::settingsCards_data()

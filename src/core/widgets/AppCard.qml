@@ -34,6 +34,9 @@ Item {
 
     signal tapped()
 
+    // Escape in a field inside the card gives the keyboard to the card (see Keyboard.leaveField).
+    readonly property bool keyboardHome: true
+
     implicitWidth: leftMargin + leftPadding + body.implicitWidth + rightPadding + rightMargin
     implicitHeight: topMargin + topPadding + body.implicitHeight + bottomPadding + bottomMargin
 

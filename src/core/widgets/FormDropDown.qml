@@ -33,11 +33,18 @@ ComboBox {
         symbol: "arrow_drop_down"
         color: Theme.symbol
     }
+    // The keyboard is shown by the shared ring: a focused border of the field's own colour
+    // would stand out less than 3:1 against the page in the light theme.
     background: Rectangle {
+        objectName: "formDropDownBorder"
         radius: 12
         color: "transparent"
-        border.width: box.activeFocus ? 2 : 1
-        border.color: box.activeFocus ? Theme.inputFocusedBorder : Theme.inputBorder
+        border.width: 1
+        border.color: Theme.inputBorder
+        FocusRing {
+            targetRadius: 12
+            shown: box.activeFocus
+        }
     }
     delegate: ItemDelegate {
         required property int index

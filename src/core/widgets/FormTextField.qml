@@ -36,6 +36,8 @@ Column {
         // stored with it. Ctrl+Tab types nothing either.
         Keys.onTabPressed: event => { event.accepted = true; if (!(event.modifiers & Qt.ControlModifier)) Keyboard.moveFocus(input, true) }
         Keys.onBacktabPressed: event => { event.accepted = true; Keyboard.moveFocus(input, false) }
+        // Escape leaves the field first; only a second one closes the page.
+        Keys.onEscapePressed: event => { event.accepted = Keyboard.leaveField(input) }
         background: Rectangle {
             radius: 12
             color: Theme.inputFill

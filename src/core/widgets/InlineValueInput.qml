@@ -112,6 +112,7 @@ Item {
                     activeFocusOnTab: true
                     onActiveFocusChanged: if (activeFocus) selectAll()
                     onTextEdited: root.edited(text)
+                    Keys.onEscapePressed: event => { event.accepted = Keyboard.leaveField(field) }
                     Accessible.name: root.label
                     Accessible.description: root.Accessible.description
                 }

@@ -70,6 +70,8 @@ FocusScope {
         onTextEdited: field.edited(text)
         Keys.onReturnPressed: field.accepted()
         Keys.onEnterPressed: field.accepted()
+        // The scope leaves, the input keeps its focus inside it for the next Tab.
+        Keys.onEscapePressed: event => { event.accepted = Keyboard.leaveField(field) }
         Accessible.name: field.label
     }
 }

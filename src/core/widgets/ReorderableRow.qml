@@ -31,6 +31,8 @@ Item {
 
     // The row's drag handle, which takes the keyboard for it; without one the row itself does.
     property Item handle: null
+    // Escape in one of the row's fields leaves it for the row's own stop.
+    readonly property Item keyboardHome: handle !== null ? handle : row
     readonly property bool keyboardOn: activeFocus || (handle !== null && handle.activeFocus)
 
     // The delegate names the row with its place ("Set 2 of 4"). On the handle the arrows,

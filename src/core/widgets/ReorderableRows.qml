@@ -41,6 +41,15 @@ Item {
             (item.handle ? item.handle : item).forceActiveFocus(Qt.OtherFocusReason)
     }
 
+    function focusAfterRemoval(index) {
+        if (!Keyboard.keyboardLost(root))
+            return
+        if (repeater.count > 0)
+            focusRow(Math.min(index, repeater.count - 1))
+        else
+            Keyboard.focusPageStart(root)
+    }
+
     implicitWidth: 360
     implicitHeight: column.height
 
@@ -97,6 +106,10 @@ Item {
 
                 Repeater {
                     id: repeater
+                    // A removed row that had the keyboard (deleted after the question) hands it
+                    // to the row now in its place, else the one above, else the page's first
+                    // control, never to nothing.
+                    onItemRemoved: (index, item) => { if (item.keyboardOn) Qt.callLater(root.focusAfterRemoval, index) }
                 }
             }
         }

@@ -33,6 +33,7 @@ Column {
         selectedTextColor: Theme.onPrimary
         Accessible.name: field.label
         onAccepted: field.accepted()
+        Keys.onEscapePressed: event => { event.accepted = Keyboard.leaveField(input) }
         background: Rectangle {
             radius: 12
             FocusRing {

@@ -34,6 +34,7 @@ Column {
         selectionColor: Theme.primary
         selectedTextColor: Theme.onPrimary
         Accessible.name: field.label
+        Keys.onEscapePressed: event => { event.accepted = Keyboard.leaveField(input) }
         background: Rectangle {
             radius: 12
             FocusRing {

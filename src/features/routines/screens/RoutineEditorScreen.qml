@@ -234,6 +234,7 @@ Item {
                                 onPicked: seconds => editor.pickRest(slot.index, seconds)
                             }
                             TextField {
+                                id: notesInput
                                 objectName: "notesInput"
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: Math.max(80, rowBox.width - inputs.x - 3 * 96 - exerciseHandle.width - 24)
@@ -244,6 +245,7 @@ Item {
                                 font.pixelSize: 14
                                 Accessible.name: qsTr("Notes")
                                 onTextEdited: editor.setNotes(slot.index, text)
+                                Keys.onEscapePressed: event => { event.accepted = Keyboard.leaveField(notesInput) }
                                 background: Rectangle {
                                     radius: 8
                                     color: Theme.inputFill
