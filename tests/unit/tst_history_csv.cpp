@@ -6,6 +6,7 @@
 #include "core/transfer/history_csv_transfer.h"
 #include "core/transfer/shown_value.h"
 #include "store_fixture.h"
+#include "history_csv_fixture.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ QString errorOf(const std::function<void()> &fn)
 
 } // namespace
 
-class TestHistoryCsv : public QObject {
+class TestHistoryCsv : public QObject, protected test::HistoryCsvFixture {
     Q_OBJECT
 
 private slots:
@@ -98,37 +99,12 @@ private:
             return out;
         })));
     }
-    HistoryImportResult importFile(const QString &path)
-    {
-        auto parsed = await(readHistoryCsv(path));
-        return await(importHistoryCsv(m_db.get(), parsed, std::make_shared<ImportControl>()));
-    }
-    QString writeTemp(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir->filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<AppDatabase> m_db;
 };
 
-void TestHistoryCsv::init()
-{
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_db = std::make_unique<AppDatabase>(m_dir->filePath(QStringLiteral("liftora.sqlite")));
-    await(m_db->insertPhase(companions::phase({}, QStringLiteral("Standard"), std::nullopt, 0)));
-}
+void TestHistoryCsv::init() { openStore(); }
 
-void TestHistoryCsv::cleanup()
-{
-    m_db.reset();
-    m_dir.reset();
-}
+void TestHistoryCsv::cleanup() { closeStore(); }
 
 void TestHistoryCsv::quotingSurvivesARoundTrip_data()
 {

@@ -5,6 +5,7 @@
 #include "core/transfer/history_csv.h"
 #include "core/transfer/history_csv_store.h"
 #include "core/transfer/history_csv_transfer.h"
+#include "history_csv_fixture.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -55,7 +56,7 @@ QString optional(const std::optional<qint64> &v) { return v ? QString::number(*v
 
 } // namespace
 
-class TestHistoryFormats : public QObject {
+class TestHistoryFormats : public QObject, protected test::HistoryCsvFixture {
     Q_OBJECT
 
 private slots:
@@ -107,37 +108,12 @@ private:
         out.sort();
         return out;
     }
-    HistoryImportResult importFile(const QString &path, const ImportOptions &options = {}, AppDatabase *db = nullptr)
-    {
-        auto parsed = await(readHistoryCsv(path));
-        return await(importHistoryCsv(db ? db : m_db.get(), parsed, std::make_shared<ImportControl>(), options));
-    }
-    QString writeTemp(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir->filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<AppDatabase> m_db;
 };
 
-void TestHistoryFormats::init()
-{
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_db = std::make_unique<AppDatabase>(m_dir->filePath(QStringLiteral("liftora.sqlite")));
-    await(m_db->insertPhase(companions::phase({}, QStringLiteral("Standard"), std::nullopt, 0)));
-}
+void TestHistoryFormats::init() { openStore(); }
 
-void TestHistoryFormats::cleanup()
-{
-    m_db.reset();
-    m_dir.reset();
-}
+void TestHistoryFormats::cleanup() { closeStore(); }
 
 void TestHistoryFormats::eachLayoutStoresWhatItHolds_data()
 {
