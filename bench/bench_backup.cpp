@@ -64,7 +64,8 @@ struct Figure {
     QString error;
 };
 
-template <typename T> QCoro::Task<void> settle(QCoro::Task<T> task, QString *error, bool *done)
+template <typename T>
+QCoro::Task<void> settle(QCoro::Task<T> task, QString *error, bool *done)
 {
     try {
         co_await std::move(task);
@@ -74,7 +75,8 @@ template <typename T> QCoro::Task<void> settle(QCoro::Task<T> task, QString *err
     *done = true;
 }
 
-template <typename T> Figure measure(QCoro::Task<T> task)
+template <typename T>
+Figure measure(QCoro::Task<T> task)
 {
     Figure f;
     const double before = statusMb("VmRSS");
@@ -117,9 +119,10 @@ void fill(AppDatabase *db, int exercises, int workouts)
 {
     bench::run(bench::awaited(db->call<bool>([=](Connection &c) {
         c.keepingTransaction([&] {
-            const bench::Catalogue catalogue = bench::insertCatalogue(
-                c, exercises, kSetsPerExercise, 5, 5,
-                QStringLiteral("Slow down, \"pause\" at the bottom.\nKeep the back straight."), QStringLiteral("RPE 8"));
+            const bench::Catalogue catalogue =
+                bench::insertCatalogue(c, exercises, kSetsPerExercise, 5, 5,
+                                       QStringLiteral("Slow down, \"pause\" at the bottom.\nKeep the back straight."),
+                                       QStringLiteral("RPE 8"));
             bench::insertWorkouts(c, catalogue.exerciseIds, workouts, kWorkoutExercises, kSetsPerWorkoutExercise);
         });
         return true;

@@ -112,10 +112,7 @@ struct View {
             content->polish();
         window->grabWindow();
     }
-    int delegates() const
-    {
-        return int(list->property("contentItem").value<QQuickItem *>()->childItems().size());
-    }
+    int delegates() const { return int(list->property("contentItem").value<QQuickItem *>()->childItems().size()); }
 };
 
 std::map<std::string, double> g_nsPerWrite;
@@ -124,7 +121,8 @@ const QList<db::Exercise> *g_rows = nullptr;
 
 // One write per iteration, alternating between two lists so every iteration changes something.
 template <typename Model>
-void runWrites(benchmark::State &state, const std::string &name, QList<db::Exercise> (*write)(const QList<db::Exercise> &))
+void runWrites(benchmark::State &state, const std::string &name,
+               QList<db::Exercise> (*write)(const QList<db::Exercise> &))
 {
     Model model;
     model.apply(*g_rows);

@@ -233,14 +233,15 @@ int main(int argc, char **argv)
     measure("start", window, [](bool *done) { QTimer::singleShot(1000, [done] { *done = true; }); });
 
     std::vector<Measured> figures;
-    figures.push_back(
-        measure("the window idle, 1 s", window, [](bool *done) { QTimer::singleShot(1000, [done] { *done = true; }); }));
+    figures.push_back(measure("the window idle, 1 s", window,
+                              [](bool *done) { QTimer::singleShot(1000, [done] { *done = true; }); }));
     figures.push_back(measure("new phase's configurations, 10,000 exercises", window, [&](bool *done) {
         startTask(scope.databaseProvider()->createPhaseConfigsForPhase(newPhase), done);
     }));
-    figures.push_back(measure("first pull of 100,000 rows", window,
-                              [&](bool *done) { startTask(puller.sync->pull(), done); }));
-    figures.push_back(measure("push of 50,000 rows", window, [&](bool *done) { startTask(pusher.sync->push(), done); }));
+    figures.push_back(
+        measure("first pull of 100,000 rows", window, [&](bool *done) { startTask(puller.sync->pull(), done); }));
+    figures.push_back(
+        measure("push of 50,000 rows", window, [&](bool *done) { startTask(pusher.sync->push(), done); }));
     // The Workout route's recent workouts have shown their long dates in this language.
     formatLongDate(QDate::currentDate(), scope.languageController()->language());
     auto *page = window->findChild<QObject *>(QStringLiteral("page"));
@@ -258,10 +259,9 @@ int main(int argc, char **argv)
         poll->start(1);
     }));
 
-    std::printf("\nFrames while the store works (%s, render loop %s), one run:\n",
-                qPrintable(QGuiApplication::platformName()),
-                qEnvironmentVariableIsSet("QSG_RENDER_LOOP") ? qPrintable(qEnvironmentVariable("QSG_RENDER_LOOP"))
-                                                             : "default");
+    std::printf(
+        "\nFrames while the store works (%s, render loop %s), one run:\n", qPrintable(QGuiApplication::platformName()),
+        qEnvironmentVariableIsSet("QSG_RENDER_LOOP") ? qPrintable(qEnvironmentVariable("QSG_RENDER_LOOP")) : "default");
     for (const Measured &m : figures)
         report(m);
     double largest = 0;

@@ -37,9 +37,7 @@ public:
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_largest = std::max(m_largest, m_clock.restart());
-        });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_largest = std::max(m_largest, m_clock.restart()); });
         m_clock.start();
         m_timer.start();
     }
@@ -56,7 +54,8 @@ QString importFile(const QTemporaryDir &dir)
     const QString path = dir.filePath(QStringLiteral("history.csv"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    QByteArray text("\xEF\xBB\xBF" "Date,Workout Name,Duration,Exercise Name,Set Order,Weight,Weight Unit,Reps,"
+    QByteArray text("\xEF\xBB\xBF"
+                    "Date,Workout Name,Duration,Exercise Name,Set Order,Weight,Weight Unit,Reps,"
                     "Distance,Distance Unit,Seconds,Notes,Workout Notes\r\n");
     const QDateTime start(QDate(2016, 1, 1), QTime(18, 0));
     const char *exercises[] = {"Bench Press (Barbell)", "Squat (Barbell)", "Pull Up", "Deadlift (Barbell)"};
@@ -64,9 +63,10 @@ QString importFile(const QTemporaryDir &dir)
         const QByteArray date = start.addDays(w).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
         for (int e = 0; e < 4; ++e)
             for (int s = 1; s <= 5; ++s) {
-                text += date + ",Workout " + QByteArray::number(w % 7) + ",1h 5m," + exercises[e] + "," +
-                        QByteArray::number(s) + "," + (e == 2 ? QByteArray() : QByteArray::number(40 + (w % 60) + s * 2.5)) +
-                        (e == 2 ? ",," : (w % 2 ? ",lbs," : ",kg,")) + QByteArray::number(5 + (w + s) % 8) + ",,,,";
+                text += date + ",Workout " + QByteArray::number(w % 7) + ",1h 5m," + exercises[e] + ","
+                        + QByteArray::number(s) + ","
+                        + (e == 2 ? QByteArray() : QByteArray::number(40 + (w % 60) + s * 2.5))
+                        + (e == 2 ? ",," : (w % 2 ? ",lbs," : ",kg,")) + QByteArray::number(5 + (w + s) % 8) + ",,,,";
                 text += s == 5 ? "\"Last set, felt\r\nheavy\"" : "";
                 text += ",\"Good session\"\r\n";
             }
@@ -129,16 +129,19 @@ QString strongFile(const QTemporaryDir &dir)
     const QDateTime start(QDate(2012, 1, 1), QTime(7, 0));
     const char *exercises[] = {"Bench Press (Barbell)", "Squat (Barbell)", "Pull Up", "Running"};
     for (int w = 0; w < kStrongWorkouts; ++w) {
-        const QByteArray head = start.addDays(w).addSecs((w % 5) * 600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                    .toUtf8() + ",Workout " + QByteArray::number(w % 7) + ",1h 2m,";
+        const QByteArray head =
+            start.addDays(w).addSecs((w % 5) * 600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8()
+            + ",Workout " + QByteArray::number(w % 7) + ",1h 2m,";
         for (int e = 0; e < 4; ++e)
             for (int s = 0; s < 5; ++s) {
                 const QByteArray order = s == 0 ? QByteArray("W") : QByteArray::number(s);
                 if (e == 3)
                     text += head + exercises[e] + "," + order + ",0,0," + QByteArray::number(1 + s) + ",300,,,\n";
                 else
-                    text += head + exercises[e] + "," + order + "," + (e == 2 ? QByteArray("0") : QByteArray::number(95 + s * 10 + w % 40)) +
-                            "," + QByteArray::number(5 + (w + s) % 6) + ",0,0,,\"Felt good\"," + (s == 4 ? "8.5" : "") + "\n";
+                    text += head + exercises[e] + "," + order + ","
+                            + (e == 2 ? QByteArray("0") : QByteArray::number(95 + s * 10 + w % 40)) + ","
+                            + QByteArray::number(5 + (w + s) % 6) + ",0,0,,\"Felt good\"," + (s == 4 ? "8.5" : "")
+                            + "\n";
                 if (s == 1)
                     text += head + exercises[e] + ",Rest Timer,0,0,0,120,,,\n";
             }

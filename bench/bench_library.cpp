@@ -35,7 +35,6 @@ void readAndIndex(benchmark::State &state)
         benchmark::DoNotOptimize(matcher.match(QStringLiteral("Squat")));
     }
     state.counters["file_kB"] = double(json.size()) / 1024;
-
 }
 BENCHMARK(readAndIndex)->Unit(benchmark::kMillisecond);
 
@@ -48,8 +47,8 @@ void searchPerKeystroke(benchmark::State &state)
     for (auto _ : state)
         for (qsizetype n = 1; n <= typed.size(); ++n)
             benchmark::DoNotOptimize(library->search({typed.left(n), {}, {}}, fr));
-    state.counters["keystroke_us"] =
-        benchmark::Counter(double(typed.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["keystroke_us"] = benchmark::Counter(
+        double(typed.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(searchPerKeystroke)->Unit(benchmark::kMillisecond);
 

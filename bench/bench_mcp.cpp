@@ -56,16 +56,15 @@ std::vector<qint64> roundTrips(QWebSocket &client, const QString &frame, int cou
     nanos.reserve(size_t(count));
     QEventLoop loop;
     QElapsedTimer timer;
-    const auto connection = QObject::connect(&client, &QWebSocket::textMessageReceived, &loop,
-                                             [&](const QString &) {
-                                                 nanos.push_back(timer.nsecsElapsed());
-                                                 if (int(nanos.size()) == count) {
-                                                     loop.quit();
-                                                     return;
-                                                 }
-                                                 timer.start();
-                                                 client.sendTextMessage(frame);
-                                             });
+    const auto connection = QObject::connect(&client, &QWebSocket::textMessageReceived, &loop, [&](const QString &) {
+        nanos.push_back(timer.nsecsElapsed());
+        if (int(nanos.size()) == count) {
+            loop.quit();
+            return;
+        }
+        timer.start();
+        client.sendTextMessage(frame);
+    });
     QTimer::singleShot(120000, &loop, &QEventLoop::quit); // a broken run ends anyway
     timer.start();
     client.sendTextMessage(frame);
@@ -109,13 +108,13 @@ struct Entries {
 
     Entries()
     {
-        for (const char *id : {"app.navigate", "exercises.create", "exercises.open",
-                               "exercises.delete", "exercises.filter_by_tag", "settings.set_theme"}) {
+        for (const char *id : {"app.navigate", "exercises.create", "exercises.open", "exercises.delete",
+                               "exercises.filter_by_tag", "settings.set_theme"}) {
             McpAction action;
             action.id = QString::fromLatin1(id);
             action.description = QStringLiteral("Does %1 exactly as the matching gesture would.").arg(action.id);
-            action.paramsSchema["name"] = McpAction::param(QStringLiteral("string"), true,
-                                                           QStringLiteral("The exercise's name."));
+            action.paramsSchema["name"] =
+                McpAction::param(QStringLiteral("string"), true, QStringLiteral("The exercise's name."));
             action.handler = noResult;
             registry.registerAction(action);
         }
@@ -143,8 +142,7 @@ struct Bridge {
             return false;
         const McpJson session = McpJson::parse(file.readAll().toStdString());
         QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/mcp").arg(service.port())));
-        request.setRawHeader("x-liftora-mcp-token",
-                             QByteArray::fromStdString(session["token"].get<std::string>()));
+        request.setRawHeader("x-liftora-mcp-token", QByteArray::fromStdString(session["token"].get<std::string>()));
         return connectClient(client, request);
     }
 };

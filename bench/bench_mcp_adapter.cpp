@@ -127,10 +127,12 @@ void BM_GetAppStateAdapterVsDirect(benchmark::State &state)
         QByteArray pending;
         int id = 0;
         const auto sendAdapter = [&] {
-            adapter.write(QStringLiteral(R"({"jsonrpc":"2.0","id":%1,"method":"tools/call","params":{"name":"get_app_state","arguments":{}}})"
-                                         "\n")
-                              .arg(++id)
-                              .toUtf8());
+            adapter.write(
+                QStringLiteral(
+                    R"({"jsonrpc":"2.0","id":%1,"method":"tools/call","params":{"name":"get_app_state","arguments":{}}})"
+                    "\n")
+                    .arg(++id)
+                    .toUtf8());
         };
         const auto lineComplete = [&] {
             pending += adapter.readAllStandardOutput();
@@ -140,16 +142,19 @@ void BM_GetAppStateAdapterVsDirect(benchmark::State &state)
             pending.remove(0, newline + 1);
             return true;
         };
-        adapter.write(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25","capabilities":{},"clientInfo":{"name":"bench","version":"1"}}})"
-                      "\n");
+        adapter.write(
+            R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25","capabilities":{},"clientInfo":{"name":"bench","version":"1"}}})"
+            "\n");
         adapter.waitForReadyRead(10000);
         lineComplete();
-        adapter.write(R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n");
+        adapter.write(R"({"jsonrpc":"2.0","method":"notifications/initialized"})"
+                      "\n");
 
         const auto any = [] { return true; };
         std::vector<qint64> directNanos, adapterNanos;
-        bool ok = roundTrips(&direct, &QWebSocket::textMessageReceived, sendDirect, any, kWarmUp, nullptr)
-                  && roundTrips(&adapter, &QProcess::readyReadStandardOutput, sendAdapter, lineComplete, kWarmUp, nullptr);
+        bool ok =
+            roundTrips(&direct, &QWebSocket::textMessageReceived, sendDirect, any, kWarmUp, nullptr)
+            && roundTrips(&adapter, &QProcess::readyReadStandardOutput, sendAdapter, lineComplete, kWarmUp, nullptr);
         for (int round = 0; ok && round < kRounds; ++round)
             ok = roundTrips(&direct, &QWebSocket::textMessageReceived, sendDirect, any, kPerRound, &directNanos)
                  && roundTrips(&adapter, &QProcess::readyReadStandardOutput, sendAdapter, lineComplete, kPerRound,
@@ -157,10 +162,14 @@ void BM_GetAppStateAdapterVsDirect(benchmark::State &state)
         // The stdio hop alone: a ping, which the adapter answers without the app.
         std::vector<qint64> pingNanos;
         const auto sendPing = [&] {
-            adapter.write(QStringLiteral(R"({"jsonrpc":"2.0","id":%1,"method":"ping"})" "\n").arg(++id).toUtf8());
+            adapter.write(QStringLiteral(R"({"jsonrpc":"2.0","id":%1,"method":"ping"})"
+                                         "\n")
+                              .arg(++id)
+                              .toUtf8());
         };
-        ok = ok && roundTrips(&adapter, &QProcess::readyReadStandardOutput, sendPing, lineComplete, kRounds * kPerRound,
-                              &pingNanos);
+        ok = ok
+             && roundTrips(&adapter, &QProcess::readyReadStandardOutput, sendPing, lineComplete, kRounds * kPerRound,
+                           &pingNanos);
         adapter.closeWriteChannel();
         adapter.waitForFinished(10000);
         direct.close();

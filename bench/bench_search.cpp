@@ -46,7 +46,10 @@ QList<db::Exercise> makeRows(int count)
     for (int i = 0; i < count; ++i) {
         db::Exercise e;
         e.id = QStringLiteral("id-%1").arg(i, 6, 10, QLatin1Char('0'));
-        e.name = QStringLiteral("%1 %2 %3").arg(QLatin1String(first[i % 7])).arg(i / 7).arg(QLatin1String(second[(i / 7) % 8]));
+        e.name = QStringLiteral("%1 %2 %3")
+                     .arg(QLatin1String(first[i % 7]))
+                     .arg(i / 7)
+                     .arg(QLatin1String(second[(i / 7) % 8]));
         e.type = QStringLiteral("reps");
         rows << e;
     }
@@ -145,8 +148,8 @@ int main(int argc, char **argv)
     std::vector<int> sizes = {1000, 10000, 30000, 100000};
     if (argc >= 2)
         sizes = {std::atoi(argv[1])};
-    std::printf("%9s  %25s  %25s  %13s  %11s\n", "exercises", "Exercises list mean/max", "picker mean/max", "ratio mean/max",
-                "max / frame");
+    std::printf("%9s  %25s  %25s  %13s  %11s\n", "exercises", "Exercises list mean/max", "picker mean/max",
+                "ratio mean/max", "max / frame");
     for (const int size : sizes) {
         const QList<db::Exercise> rows = makeRows(size);
         ExerciseListModel list;
@@ -170,8 +173,9 @@ int main(int argc, char **argv)
         timer.restart();
         const QString all = names.join(QStringLiteral(", "));
         const double allMs = double(timer.nsecsElapsed()) / 1e6;
-        std::printf("%9d  %9lld chars %8.2f ms  %9lld chars %6.2f ms\n", size, static_cast<long long>(near.toUtf8().size()),
-                    nearMs, static_cast<long long>(all.toUtf8().size()), allMs);
+        std::printf("%9d  %9lld chars %8.2f ms  %9lld chars %6.2f ms\n", size,
+                    static_cast<long long>(near.toUtf8().size()), nearMs, static_cast<long long>(all.toUtf8().size()),
+                    allMs);
     }
     return 0;
 }

@@ -78,8 +78,7 @@ double residentMb(qint64 pid)
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    static const QRegularExpression line(QStringLiteral(R"(^VmRSS:\s+(\d+) kB$)"),
-                                         QRegularExpression::MultilineOption);
+    static const QRegularExpression line(QStringLiteral(R"(^VmRSS:\s+(\d+) kB$)"), QRegularExpression::MultilineOption);
     const auto match = line.match(QString::fromLatin1(status.readAll()));
     return match.hasMatch() ? match.captured(1).toDouble() / 1024.0 : -1;
 }
@@ -91,13 +90,16 @@ double startYardstick(QString *error)
     QTemporaryDir root(QDir::temp().filePath(QStringLiteral("liftora-yardstick-XXXXXX")));
     const QDir dir(root.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_LOGGING_RULES",
-                             "QT_MESSAGE_PATTERN", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                             "QT_QUICK_CONTROLS_STYLE", "LC_ALL", "LC_MESSAGES"})
+    for (const char *name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_LOGGING_RULES", "QT_MESSAGE_PATTERN",
+          "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_QUICK_CONTROLS_STYLE", "LC_ALL", "LC_MESSAGES"})
         env.remove(QString::fromLatin1(name));
-    const std::pair<const char *, const char *> folders[] = {
-        {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-        {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},   {"XDG_RUNTIME_DIR", "runtime"}};
+    const std::pair<const char *, const char *> folders[] = {{"HOME", "home"},
+                                                             {"XDG_CONFIG_HOME", "config"},
+                                                             {"XDG_DATA_HOME", "data"},
+                                                             {"XDG_CACHE_HOME", "cache"},
+                                                             {"XDG_STATE_HOME", "state"},
+                                                             {"XDG_RUNTIME_DIR", "runtime"}};
     for (const auto &[variable, folder] : folders) {
         dir.mkpath(QString::fromLatin1(folder));
         env.insert(QString::fromLatin1(variable), dir.filePath(QString::fromLatin1(folder)));
@@ -305,7 +307,10 @@ void BM_FullStoreUntilShellAnswers(benchmark::State &state)
 }
 BENCHMARK(BM_FullStoreUntilShellAnswers)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-const char *verdict(bool within) { return within ? "within" : "OVER"; }
+const char *verdict(bool within)
+{
+    return within ? "within" : "OVER";
+}
 
 void printScenario(const Scenario &s)
 {

@@ -70,13 +70,15 @@ QCoro::Task<void> settleVoid(QCoro::Task<void> task, std::string *error, bool *d
 }
 
 // Idles in the event loop, as the UI thread does, until `done` holds.
-template <typename Condition> void idleUntil(Condition done)
+template <typename Condition>
+void idleUntil(Condition done)
 {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-template <typename T> T run(QCoro::Task<T> task)
+template <typename T>
+T run(QCoro::Task<T> task)
 {
     std::optional<T> out;
     std::string error;
@@ -174,7 +176,10 @@ std::string columnText(sqlite3_stmt *stmt, int i)
     return text ? std::string(text, size_t(sqlite3_column_bytes(stmt, i))) : std::string();
 }
 
-std::string newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
+std::string newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
 
 // The statements the store issues for each operation, spelt out.
 const std::string kExerciseColumns =
@@ -188,17 +193,17 @@ const std::string kSetColumns =
     R"("id", "exercise_phase_config_id", "set_number", "set_type", "target_reps", "target_seconds", )"
     R"("target_distance", "intensity", "notes", "created_at", "updated_at", "is_synced", "is_deleted")";
 
-const std::string kAllExercisesSql = "SELECT " + kExerciseColumns +
-                                     R"( FROM "exercises" WHERE "is_deleted" = 0 ORDER BY "name" ASC)";
-const std::string kAllPhasesSql = "SELECT " + kPhaseColumns +
-                                  R"( FROM "phases" WHERE "is_deleted" = 0 ORDER BY "order_index" ASC)";
+const std::string kAllExercisesSql =
+    "SELECT " + kExerciseColumns + R"( FROM "exercises" WHERE "is_deleted" = 0 ORDER BY "name" ASC)";
+const std::string kAllPhasesSql =
+    "SELECT " + kPhaseColumns + R"( FROM "phases" WHERE "is_deleted" = 0 ORDER BY "order_index" ASC)";
 const std::string kPhaseConfigSql =
-    "SELECT " + kConfigColumns +
-    R"( FROM "exercise_phase_configs" WHERE "exercise_id" = ? AND "phase_id" = ? AND "is_deleted" = 0)";
+    "SELECT " + kConfigColumns
+    + R"( FROM "exercise_phase_configs" WHERE "exercise_id" = ? AND "phase_id" = ? AND "is_deleted" = 0)";
 const std::string kSetsSql =
-    "SELECT " + kSetColumns +
-    R"( FROM "exercise_phase_sets" WHERE "exercise_phase_config_id" = ? AND "is_deleted" = 0 )"
-    R"(ORDER BY "set_number" ASC)";
+    "SELECT " + kSetColumns
+    + R"( FROM "exercise_phase_sets" WHERE "exercise_phase_config_id" = ? AND "is_deleted" = 0 )"
+      R"(ORDER BY "set_number" ASC)";
 const std::string kInsertExerciseSql =
     R"(INSERT INTO "exercises" ("id", "name", "type", "intensity_unit") VALUES (?, ?, ?, ?))";
 const std::string kInsertPhaseSql =
@@ -223,8 +228,8 @@ struct Fixture {
     sqlite3 *direct = nullptr;
 
     std::string exerciseId; // an exercise in the middle of the list
-    std::string phaseId;    // "Standard"
-    std::string configId;   // that exercise's "Standard" configuration
+    std::string phaseId; // "Standard"
+    std::string configId; // that exercise's "Standard" configuration
     std::vector<std::string> reorderSetIds;
     QString qExerciseId, qPhaseId, qConfigId;
     qint64 nextPhaseOrder = kPhases;
@@ -330,8 +335,7 @@ void removePhaseRows(const std::string &phaseId)
     for (const char *sql :
          {R"(DELETE FROM "exercise_phase_sets" WHERE "exercise_phase_config_id" IN )"
           R"((SELECT "id" FROM "exercise_phase_configs" WHERE "phase_id" = ?))",
-          R"(DELETE FROM "exercise_phase_configs" WHERE "phase_id" = ?)",
-          R"(DELETE FROM "phases" WHERE "id" = ?)"}) {
+          R"(DELETE FROM "exercise_phase_configs" WHERE "phase_id" = ?)", R"(DELETE FROM "phases" WHERE "id" = ?)"}) {
         sqlite3_stmt *stmt = prepare(db, sql);
         bindText(stmt, 1, phaseId);
         stepDone(db, stmt);
@@ -354,12 +358,11 @@ struct Pair {
 };
 
 const Pair kPairs[] = {
-    {"getAllExercises", 1.5},       {"watchAllExercises re-delivery", 1.5},
-    {"getSetsForPhaseConfig", 1.5}, {"getPhaseConfig", 1.5},
-    {"reorderPhaseSets (20 sets)", 2.0}, {"createPhaseConfigsForPhase", 2.0},
+    {"getAllExercises", 1.5}, {"watchAllExercises re-delivery", 1.5}, {"getSetsForPhaseConfig", 1.5},
+    {"getPhaseConfig", 1.5},  {"reorderPhaseSets (20 sets)", 2.0},    {"createPhaseConfigsForPhase", 2.0},
 };
 
-std::map<std::string, double> g_storeMean;  // seconds per operation, last reported run
+std::map<std::string, double> g_storeMean; // seconds per operation, last reported run
 std::map<std::string, double> g_directMean;
 double g_maxUiGapMs = 0;
 
@@ -456,8 +459,7 @@ void storeWatchRedelivery(benchmark::State &state)
 
     QElapsedTimer sinceInsert;
     qint64 deliveredAtNs = -1;
-    QObject::connect(watch.get(), &WatchBase::updated,
-                     [&] { deliveredAtNs = sinceInsert.nsecsElapsed(); });
+    QObject::connect(watch.get(), &WatchBase::updated, [&] { deliveredAtNs = sinceInsert.nsecsElapsed(); });
 
     IterationClock clock;
     for (auto _ : state) {
@@ -466,9 +468,9 @@ void storeWatchRedelivery(benchmark::State &state)
         std::string error;
         bool inserted = false;
         sinceInsert.start();
-        auto runner = settle<QString>(
-            g->store->insertExercise(companions::exercise({}, QString::fromLatin1(kBenchInsertName))),
-            &id, &error, &inserted);
+        auto runner =
+            settle<QString>(g->store->insertExercise(companions::exercise({}, QString::fromLatin1(kBenchInsertName))),
+                            &id, &error, &inserted);
         idleUntil([&] { return inserted && deliveredAtNs >= 0; });
         if (!error.empty())
             die(error);
@@ -671,8 +673,8 @@ void storeCreateForPhase(benchmark::State &state)
     IterationClock clock;
     double maxGapMs = 0;
     for (auto _ : state) {
-        const QString phaseId = run(g->store->insertPhase(companions::phase(
-            {}, QStringLiteral("Bench phase"), qint64(0xFF10B981), g->nextPhaseOrder++)));
+        const QString phaseId = run(g->store->insertPhase(
+            companions::phase({}, QStringLiteral("Bench phase"), qint64(0xFF10B981), g->nextPhaseOrder++)));
 
         // A UI-thread timer shows how long the window would stay without a turn of its loop.
         QElapsedTimer sinceStart;
@@ -727,21 +729,21 @@ void printSummary()
         if (store == g_storeMean.end() || direct == g_directMean.end())
             continue;
         const double ratio = direct->second > 0 ? store->second / direct->second : 0;
-        std::printf("  %-32s %12s %12s %7.2f  <= %.1fx %s\n", pair.operation,
-                    formatSeconds(store->second).c_str(), formatSeconds(direct->second).c_str(), ratio,
-                    pair.target, ratio <= pair.target ? "within" : "OVER");
+        std::printf("  %-32s %12s %12s %7.2f  <= %.1fx %s\n", pair.operation, formatSeconds(store->second).c_str(),
+                    formatSeconds(direct->second).c_str(), ratio, pair.target,
+                    ratio <= pair.target ? "within" : "OVER");
     }
     const auto create = g_storeMean.find("createPhaseConfigsForPhase");
     if (create != g_storeMean.end()) {
         std::printf("\n  createPhaseConfigsForPhase over %d exercises: %s (target < 2 s, %s), "
                     "largest UI-thread gap %.1f ms with a %d ms timer (target < 16 ms, %s)\n",
-                    kExercises, formatSeconds(create->second).c_str(),
-                    create->second < 2.0 ? "within" : "OVER", g_maxUiGapMs, kUiTickMs,
-                    g_maxUiGapMs < 16.0 ? "within" : "OVER");
+                    kExercises, formatSeconds(create->second).c_str(), create->second < 2.0 ? "within" : "OVER",
+                    g_maxUiGapMs, kUiTickMs, g_maxUiGapMs < 16.0 ? "within" : "OVER");
     }
 }
 
-template <typename Fn> benchmark::internal::Benchmark *registerPair(const char *name, Fn fn)
+template <typename Fn>
+benchmark::internal::Benchmark *registerPair(const char *name, Fn fn)
 {
     return benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
@@ -764,8 +766,8 @@ int main(int argc, char **argv)
     QElapsedTimer buildTime;
     buildTime.start();
     buildStore(fixture);
-    std::printf("Built a store with %d exercises, %d phases and %d sets per configuration in %.1f s\n",
-                kExercises, kPhases, kSetsPerConfig, double(buildTime.elapsed()) / 1e3);
+    std::printf("Built a store with %d exercises, %d phases and %d sets per configuration in %.1f s\n", kExercises,
+                kPhases, kSetsPerConfig, double(buildTime.elapsed()) / 1e3);
 
     fixture.store = std::make_unique<AppDatabase>(QString::fromStdString(fixture.path));
     fixture.direct = openDirect(fixture.path);
@@ -781,7 +783,9 @@ int main(int argc, char **argv)
     registerPair("store/getPhaseConfig", storePhaseConfig);
     registerPair("direct/reorderPhaseSets_20", directReorder);
     registerPair("store/reorderPhaseSets_20", storeReorder);
-    registerPair("direct/createPhaseConfigsForPhase", directCreateForPhase)->Iterations(3)->Unit(benchmark::kMillisecond);
+    registerPair("direct/createPhaseConfigsForPhase", directCreateForPhase)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
     registerPair("store/createPhaseConfigsForPhase", storeCreateForPhase)->Iterations(3)->Unit(benchmark::kMillisecond);
 
     benchmark::RunSpecifiedBenchmarks();

@@ -55,7 +55,8 @@ void check(sqlite3 *db, int rc, const char *what)
         die(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
-template <typename R> void insertAll(sqlite3 *db, const QList<R> &rows)
+template <typename R>
+void insertAll(sqlite3 *db, const QList<R> &rows)
 {
     const TableSpec &tableSpec = R::tableSpec();
     std::string columns, marks;
@@ -63,7 +64,8 @@ template <typename R> void insertAll(sqlite3 *db, const QList<R> &rows)
         columns += (columns.empty() ? "\"" : ", \"") + std::string(c.name) + "\"";
         marks += marks.empty() ? "?" : ", ?";
     }
-    const std::string sql = "INSERT INTO \"" + std::string(tableSpec.name) + "\" (" + columns + ") VALUES (" + marks + ")";
+    const std::string sql =
+        "INSERT INTO \"" + std::string(tableSpec.name) + "\" (" + columns + ") VALUES (" + marks + ")";
     sqlite3_stmt *stmt = nullptr;
     check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), "prepare");
     for (const R &row : rows) {
@@ -300,8 +302,8 @@ int main(int argc, char **argv)
     std::printf("  pull of %d rows from liftora-devserver, median of %d: %9.1f ms (%s; rows in the store "
                 "afterwards: %d)\n",
                 int(pulled.size()), kRuns, pullMs, runsText(pullRuns).c_str(), pulledCount);
-    std::printf("  bulk insert of the same rows, one transaction, SQLite C API, median of %d: %9.1f ms (%s)\n",
-                kRuns, insertMs, runsText(insertRuns).c_str());
+    std::printf("  bulk insert of the same rows, one transaction, SQLite C API, median of %d: %9.1f ms (%s)\n", kRuns,
+                insertMs, runsText(insertRuns).c_str());
     std::printf("  ratio pull / bulk insert: %.2f (target: within 1.5)\n", pullMs / insertMs);
     std::printf("  the parts one after the other: the server's answer %.1f ms (%.1f MB), reading it %.1f ms,\n"
                 "    checking it %.1f ms, writing its rows %.1f ms (%.2f of the bulk insert)\n",

@@ -3,7 +3,8 @@
 // off, so an interval is the frame's own work) over the frame that first shows the charts and
 // over 240 frames in which the charts' width changes every frame, so both canvases repaint all
 // 500 points each time; 60 frames of the page redrawn unchanged show the machine's floor. It
-// prints the largest interval and its ratio to one frame (16 ms); nothing here asserts on time. Run it on a display (Xvfb will do): QT_QPA_PLATFORM=xcb.
+// prints the largest interval and its ratio to one frame (16 ms); nothing here asserts on time. Run it on a display
+// (Xvfb will do): QT_QPA_PLATFORM=xcb.
 #include "core/database/database.h"
 #include "core/providers/app_scope.h"
 #include "scope_options.h"
@@ -37,9 +38,13 @@ constexpr int kResizeFrames = 240;
 constexpr int kStillFrames = 60;
 constexpr double kFrameMs = 16.0;
 
-QCoro::Task<bool> awaited(StoreCall<bool> call) { co_return co_await call; }
+QCoro::Task<bool> awaited(StoreCall<bool> call)
+{
+    co_return co_await call;
+}
 
-template <typename T> T run(QCoro::Task<T> task)
+template <typename T>
+T run(QCoro::Task<T> task)
 {
     std::optional<T> out;
     bool done = false;
@@ -149,8 +154,9 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     std::vector<qint64> swaps; // nanoseconds since start, one per swapped frame
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swaps.push_back(clock.nsecsElapsed()); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&] { swaps.push_back(clock.nsecsElapsed()); },
+        Qt::DirectConnection);
 
     // The charts are shown once the page's state has its points.
     const auto chartsShown = [&] {
@@ -202,10 +208,9 @@ int main(int argc, char **argv)
     for (qsizetype i = start + 1; i < qsizetype(swaps.size()); ++i)
         resized.push_back(double(swaps[i] - swaps[i - 1]) / 1e6);
 
-    std::printf("Progress charts of %d workouts (%s, render loop %s)\n", kWorkouts,
-                qPrintable(QGuiApplication::platformName()),
-                qEnvironmentVariableIsSet("QSG_RENDER_LOOP") ? qPrintable(qEnvironmentVariable("QSG_RENDER_LOOP"))
-                                                             : "default");
+    std::printf(
+        "Progress charts of %d workouts (%s, render loop %s)\n", kWorkouts, qPrintable(QGuiApplication::platformName()),
+        qEnvironmentVariableIsSet("QSG_RENDER_LOOP") ? qPrintable(qEnvironmentVariable("QSG_RENDER_LOOP")) : "default");
     std::printf("  the page loaded until both charts have their series: %.1f ms\n", untilShownMs);
     report("frames redrawn without a change", unchanged);
     report("first frames with the charts", first);
@@ -236,7 +241,9 @@ int main(int argc, char **argv)
         }
         window->grabWindow().save(QDir(captures).filePath(QStringLiteral("progress-%1.png").arg(kWorkouts)));
         // And the last three months of it.
-        QObject *state = window->findChild<QQuickItem *>(QStringLiteral("progressScreen"))->property("screenState").value<QObject *>();
+        QObject *state = window->findChild<QQuickItem *>(QStringLiteral("progressScreen"))
+                             ->property("screenState")
+                             .value<QObject *>();
         QMetaObject::invokeMethod(state, "chooseRange", Q_ARG(int, 0));
         settle.restart();
         while (settle.elapsed() < 500)

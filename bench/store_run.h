@@ -13,7 +13,8 @@
 
 namespace liftora::bench {
 
-template <typename T> QCoro::Task<void> settle(QCoro::Task<T> task, std::optional<T> *out, bool *done)
+template <typename T>
+QCoro::Task<void> settle(QCoro::Task<T> task, std::optional<T> *out, bool *done)
 {
     try {
         out->emplace(co_await std::move(task));
@@ -24,7 +25,8 @@ template <typename T> QCoro::Task<void> settle(QCoro::Task<T> task, std::optiona
     *done = true;
 }
 
-template <typename T> T run(QCoro::Task<T> task)
+template <typename T>
+T run(QCoro::Task<T> task)
 {
     std::optional<T> out;
     bool done = false;
@@ -34,6 +36,9 @@ template <typename T> T run(QCoro::Task<T> task)
     return std::move(*out);
 }
 
-inline QCoro::Task<bool> awaited(db::StoreCall<bool> call) { co_return co_await call; }
+inline QCoro::Task<bool> awaited(db::StoreCall<bool> call)
+{
+    co_return co_await call;
+}
 
 } // namespace liftora::bench

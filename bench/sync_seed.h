@@ -24,7 +24,10 @@ namespace liftora::bench {
 
 using namespace liftora::db;
 
-inline QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+inline QString uuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 // 100,000 rows (or `scale` of them): phases, tags, exercises with a tag each, one configuration
 // per exercise and phase, and sets.
@@ -37,18 +40,26 @@ inline UnsyncedRows makeRows(int exercises, int phases, int setsPerConfig)
     for (int i = 0; i < 500; ++i)
         rows.tags.append(ExerciseTag{uuid(), QStringLiteral("Tag %1").arg(i), 0xFFEF4444, at, at, false, false});
     for (int i = 0; i < exercises; ++i) {
-        Exercise e{uuid(), QStringLiteral("Exercise %1").arg(i), QStringLiteral("Description of exercise %1").arg(i),
-                   QStringLiteral("reps"), QStringLiteral("weight"), std::nullopt, true, at, at, false, false};
+        Exercise e{uuid(),
+                   QStringLiteral("Exercise %1").arg(i),
+                   QStringLiteral("Description of exercise %1").arg(i),
+                   QStringLiteral("reps"),
+                   QStringLiteral("weight"),
+                   std::nullopt,
+                   true,
+                   at,
+                   at,
+                   false,
+                   false};
         rows.exercises.append(e);
-        rows.tagAssignments.append(
-            ExerciseTagAssignment{uuid(), e.id, rows.tags[i % rows.tags.size()].id, at, false});
+        rows.tagAssignments.append(ExerciseTagAssignment{uuid(), e.id, rows.tags[i % rows.tags.size()].id, at, false});
         for (const Phase &p : std::as_const(rows.phases)) {
             ExercisePhaseConfig config{uuid(), e.id, p.id, at, at, false, false};
             rows.phaseConfigs.append(config);
             for (int s = 1; s <= setsPerConfig; ++s)
-                rows.phaseSets.append(ExercisePhaseSet{uuid(), config.id, s, QStringLiteral("working"), 10, std::nullopt,
-                                                       std::nullopt, 60.0 + s, QStringLiteral("notes"), at, at, false,
-                                                       false});
+                rows.phaseSets.append(ExercisePhaseSet{uuid(), config.id, s, QStringLiteral("working"), 10,
+                                                       std::nullopt, std::nullopt, 60.0 + s, QStringLiteral("notes"),
+                                                       at, at, false, false});
         }
     }
     return rows;
@@ -75,21 +86,22 @@ inline QList<UnsyncedRows> chunks(const UnsyncedRows &rows, qsizetype n)
 
 inline QString newAccount(test::DevServerProcess &server, const QString &email)
 {
-    if (!server.createAccount(email, QStringLiteral("correct horse 1")))
-    {
+    if (!server.createAccount(email, QStringLiteral("correct horse 1"))) {
         std::fprintf(stderr, "cannot create an account on the stand-in\n");
         std::exit(1);
     }
-    return server.passwordGrant(email, QStringLiteral("correct horse 1")).value(QStringLiteral("access_token")).toString();
+    return server.passwordGrant(email, QStringLiteral("correct horse 1"))
+        .value(QStringLiteral("access_token"))
+        .toString();
 }
 
 // Pushes `rows` to the account in requests of 20,000 rows each.
 inline void seedAccount(test::DevServerProcess &server, const QString &token, const UnsyncedRows &rows)
 {
     for (const UnsyncedRows &chunk : chunks(rows, 20000)) {
-        const auto answer = server.http().send("POST", server.backend("/api/sync/push"), syncwire::pushBody(chunk),
-                                               {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token.toUtf8()}},
-                                               120000);
+        const auto answer = server.http().send(
+            "POST", server.backend("/api/sync/push"), syncwire::pushBody(chunk),
+            {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token.toUtf8()}}, 120000);
         if (answer.status != 200) {
             std::fprintf(stderr, "seeding the stand-in failed: %s\n", answer.body.constData());
             std::exit(1);
@@ -121,8 +133,8 @@ struct Device {
     Device(const QUrl &backend, const QString &token)
     {
         scope = std::make_unique<AppScope>(scopeOptions(dir));
-        scope->authServiceProvider()->setState(
-            AuthState::authenticated(AuthTokens{token, QStringLiteral("r"), QDateTime::currentDateTime().addSecs(3600)}));
+        scope->authServiceProvider()->setState(AuthState::authenticated(
+            AuthTokens{token, QStringLiteral("r"), QDateTime::currentDateTime().addSecs(3600)}));
         SyncConfig config{backend.toString()};
         config.requestTimeout = std::chrono::seconds(120);
         api = std::make_unique<ApiClient>(scope->networkAccessManager(), config,
@@ -140,6 +152,5 @@ struct Device {
     std::unique_ptr<ApiClient> api;
     std::unique_ptr<SyncService> sync;
 };
-
 
 } // namespace liftora::bench

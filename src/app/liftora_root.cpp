@@ -83,7 +83,12 @@ void LiftoraRoot::attachWindow(QQuickWindow *window)
         startup::mark("first frame swapped");
         // Queued, so the first frame is fully out before anything else starts.
         QMetaObject::invokeMethod(
-            self.data(), [self] { if (self) self->afterFirstFrame(); }, Qt::QueuedConnection);
+            self.data(),
+            [self] {
+                if (self)
+                    self->afterFirstFrame();
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -121,11 +121,11 @@ int run(QGuiApplication &app, liftora::SingleInstance &instance)
     liftora::startup::mark("QML engine made");
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     // Texts bound in QML follow a change of language at once.
-    QObject::connect(scope.languageController(), &liftora::LanguageController::languageChanged,
-                     &engine, &QQmlEngine::retranslate);
+    QObject::connect(scope.languageController(), &liftora::LanguageController::languageChanged, &engine,
+                     &QQmlEngine::retranslate);
     QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml")));
     liftora::LiftoraRoot::dropSystemLanguageCatalogue(engine);
     liftora::startup::mark("root window loaded");

@@ -10,8 +10,7 @@ namespace liftora {
 
 ExercisePickerModel::ExercisePickerModel(QObject *parent)
     : KeyedListModel([](const db::Exercise &row) -> const QString & { return row.id; }, parent)
-{
-}
+{}
 
 QVariant ExercisePickerModel::data(const QModelIndex &index, int role) const
 {
@@ -75,7 +74,7 @@ QVariantList ExercisePickerState::tags() const
 }
 
 void ExercisePickerState::setCatalogue(QList<db::Exercise> exercises, QList<db::ExerciseTag> tags,
-                                  QHash<QString, QSet<QString>> tagIdsByExercise)
+                                       QHash<QString, QSet<QString>> tagIdsByExercise)
 {
     m_loaded = true;
     m_exercises = std::move(exercises);

@@ -42,7 +42,8 @@ inline int editDistance(const QString &a, const QString &b, int bound)
         int lowest = current[0];
         for (qsizetype j = 1; j <= b.size(); ++j) {
             const int substitute = previous[std::size_t(j) - 1] + (a.at(i - 1) == b.at(j - 1) ? 0 : 1);
-            current[std::size_t(j)] = std::min({previous[std::size_t(j)] + 1, current[std::size_t(j) - 1] + 1, substitute});
+            current[std::size_t(j)] =
+                std::min({previous[std::size_t(j)] + 1, current[std::size_t(j) - 1] + 1, substitute});
             lowest = std::min(lowest, current[std::size_t(j)]);
         }
         if (lowest > bound)
@@ -64,10 +65,13 @@ inline QString nearestNames(const QStringList &names, const QString &given)
         qsizetype index;
     };
     std::vector<Near> best; // sorted, at most kNearNames
-    const auto worse = [](const Near &a, const Near &b) { return std::tie(a.rank, a.index) < std::tie(b.rank, b.index); };
+    const auto worse = [](const Near &a, const Near &b) {
+        return std::tie(a.rank, a.index) < std::tie(b.rank, b.index);
+    };
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString name = names.at(i).toLower();
-        const int bound = qsizetype(best.size()) < kNearNames ? int(std::max(name.size(), wanted.size())) : best.back().rank;
+        const int bound =
+            qsizetype(best.size()) < kNearNames ? int(std::max(name.size(), wanted.size())) : best.back().rank;
         const int rank = !wanted.isEmpty() && name.contains(wanted) ? -1 : editDistance(name, wanted, bound);
         if (qsizetype(best.size()) == kNearNames && rank >= best.back().rank)
             continue;
@@ -78,10 +82,14 @@ inline QString nearestNames(const QStringList &names, const QString &given)
     QStringList shown;
     for (const Near &n : best)
         shown << names.at(n.index);
-    return QStringLiteral("%1 (the %2 closest of %3)").arg(shown.join(QStringLiteral(", "))).arg(shown.size()).arg(names.size());
+    return QStringLiteral("%1 (the %2 closest of %3)")
+        .arg(shown.join(QStringLiteral(", ")))
+        .arg(shown.size())
+        .arg(names.size());
 }
 
-template <typename Row> QString availableNames(const QList<Row> &rows, const QString &given)
+template <typename Row>
+QString availableNames(const QList<Row> &rows, const QString &given)
 {
     QStringList names;
     names.reserve(rows.size());

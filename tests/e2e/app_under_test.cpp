@@ -30,17 +30,16 @@ const QString kMessagePattern = QStringLiteral("[%{type}] %{category}: %{message
 
 const QRegularExpression &messageHead()
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\[(debug|info|warning|critical|fatal)\] ([^\s:]*): )"));
+    static const QRegularExpression re(QStringLiteral(R"(^\[(debug|info|warning|critical|fatal)\] ([^\s:]*): )"));
     return re;
 }
 
 const QRegularExpression &qmlMark()
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"((?:qrc:|file:)[^\s:]*\.(?:qml|js|mjs)\b|<Unknown File>)"
-        R"(|\b(?:Reference|Type|Syntax|Range|URI|Eval)Error\b)"
-        R"(|Binding loop|QML |QQml|Unable to assign|is not installed|is not a type)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"((?:qrc:|file:)[^\s:]*\.(?:qml|js|mjs)\b|<Unknown File>)"
+                       R"(|\b(?:Reference|Type|Syntax|Range|URI|Eval)Error\b)"
+                       R"(|Binding loop|QML |QQml|Unable to assign|is not installed|is not a type)"));
     return re;
 }
 
@@ -59,8 +58,7 @@ QString describeStatus(QProcess::ExitStatus status, int code)
 
 bool ExitReport::clean() const
 {
-    return wasRunning && !endedUnasked && !killed && status == QProcess::NormalExit
-           && exitCode == 0;
+    return wasRunning && !endedUnasked && !killed && status == QProcess::NormalExit && exitCode == 0;
 }
 
 QString ExitReport::fault() const
@@ -94,8 +92,7 @@ QString ExitReport::describe() const
     return text;
 }
 
-AppUnderTest::AppUnderTest(AppOptions options, QObject *parent)
-    : QObject(parent), m_options(std::move(options))
+AppUnderTest::AppUnderTest(AppOptions options, QObject *parent) : QObject(parent), m_options(std::move(options))
 {
     if (m_options.program.isEmpty())
         m_options.program = QStringLiteral(LIFTORA_APP_PATH);
@@ -120,10 +117,22 @@ bool AppUnderTest::fail(const QString &reason)
     return false;
 }
 
-QString AppUnderTest::homePath() const { return m_root ? m_root->filePath(QStringLiteral("home")) : QString(); }
-QString AppUnderTest::configPath() const { return m_root ? m_root->filePath(QStringLiteral("config")) : QString(); }
-QString AppUnderTest::documentsPath() const { return m_root ? m_root->filePath(QStringLiteral("documents")) : QString(); }
-QString AppUnderTest::appDataPath() const { return m_root ? m_root->filePath(QStringLiteral("appdata")) : QString(); }
+QString AppUnderTest::homePath() const
+{
+    return m_root ? m_root->filePath(QStringLiteral("home")) : QString();
+}
+QString AppUnderTest::configPath() const
+{
+    return m_root ? m_root->filePath(QStringLiteral("config")) : QString();
+}
+QString AppUnderTest::documentsPath() const
+{
+    return m_root ? m_root->filePath(QStringLiteral("documents")) : QString();
+}
+QString AppUnderTest::appDataPath() const
+{
+    return m_root ? m_root->filePath(QStringLiteral("appdata")) : QString();
+}
 
 QString AppUnderTest::sessionFilePath() const
 {
@@ -190,12 +199,11 @@ bool AppUnderTest::writeSession() const
     const auto part = [](const QByteArray &b) {
         return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     };
-    QJsonObject stored{
-        {QStringLiteral("accessToken"),
-         QString::fromLatin1(part(R"({"alg":"none"})") + '.' +
-                             part(R"({"sub":"e2e-user","email":"e2e@liftora.test","email_verified":true})") +
-                             ".e2e")},
-        {QStringLiteral("refreshToken"), QStringLiteral("e2e-refresh")}};
+    QJsonObject stored{{QStringLiteral("accessToken"),
+                        QString::fromLatin1(
+                            part(R"({"alg":"none"})") + '.'
+                            + part(R"({"sub":"e2e-user","email":"e2e@liftora.test","email_verified":true})") + ".e2e")},
+                       {QStringLiteral("refreshToken"), QStringLiteral("e2e-refresh")}};
     int lifetime = 3600;
     if (!m_options.session.isEmpty()) {
         stored[QStringLiteral("accessToken")] = m_options.session.value(QStringLiteral("access_token"));
@@ -221,10 +229,10 @@ QStringList AppUnderTest::environment() const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Nothing of the desktop session reaches the app: no display, no session bus (and with it
     // no real keyring), no logging set-up of the caller, no locale overrides.
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                             "QT_LOGGING_RULES", "QT_MESSAGE_PATTERN", "QT_SCALE_FACTOR",
-                             "QT_SCREEN_SCALE_FACTORS", "QT_QUICK_CONTROLS_STYLE", "LC_ALL",
-                             "LC_MESSAGES", "XDG_DOCUMENTS_DIR", "LIFTORA_BACKEND_URL", "LIFTORA_AUTH_URL"})
+    for (const char *name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_LOGGING_RULES", "QT_MESSAGE_PATTERN",
+          "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_QUICK_CONTROLS_STYLE", "LC_ALL", "LC_MESSAGES",
+          "XDG_DOCUMENTS_DIR", "LIFTORA_BACKEND_URL", "LIFTORA_AUTH_URL"})
         env.remove(QString::fromLatin1(name));
 
     const QDir dir(m_root->path());
@@ -318,13 +326,14 @@ bool AppUnderTest::start()
         m_session = session;
         return true;
     };
-    if (!waitUntil([&] { return !isRunning() || sessionWritten(); }, m_options.startTimeoutMs)
-        || m_session.isEmpty()) {
+    if (!waitUntil([&] { return !isRunning() || sessionWritten(); }, m_options.startTimeoutMs) || m_session.isEmpty()) {
         if (!isRunning())
             return fail(QStringLiteral("the app ended before its bridge was up (%1); its last output:\n%2")
                             .arg(describeStatus(m_process->exitStatus(), m_process->exitCode()), outputTail()));
         return fail(QStringLiteral("no session file of this process at %1 within %2 ms; the app's last output:\n%3")
-                        .arg(path).arg(m_options.startTimeoutMs).arg(outputTail()));
+                        .arg(path)
+                        .arg(m_options.startTimeoutMs)
+                        .arg(outputTail()));
     }
     m_sessionFileSeenMs = m_launched.elapsed();
 
@@ -363,14 +372,16 @@ bool AppUnderTest::connectBridge(int timeoutMs)
     QNetworkRequest request(QUrl(QStringLiteral("ws://%1:%2/mcp").arg(host).arg(port)));
     request.setRawHeader("x-liftora-mcp-token", token.toUtf8());
     socket->open(request);
-    const bool connected = waitUntil(
-        [&] { return gaveUp || socket->state() == QAbstractSocket::ConnectedState; }, timeoutMs)
+    const bool connected =
+        waitUntil([&] { return gaveUp || socket->state() == QAbstractSocket::ConnectedState; }, timeoutMs)
         && socket->state() == QAbstractSocket::ConnectedState;
     disconnect(ended);
     disconnect(failed);
     if (!connected)
         return fail(QStringLiteral("the bridge at %1:%2 did not accept the connection: %3")
-                        .arg(host).arg(port).arg(socketError.isEmpty() ? QStringLiteral("time-out") : socketError));
+                        .arg(host)
+                        .arg(port)
+                        .arg(socketError.isEmpty() ? QStringLiteral("time-out") : socketError));
     return true;
 }
 
@@ -427,7 +438,10 @@ bool AppUnderTest::isRunning() const
     return m_process && m_process->state() != QProcess::NotRunning;
 }
 
-qint64 AppUnderTest::pid() const { return m_pid; }
+qint64 AppUnderTest::pid() const
+{
+    return m_pid;
+}
 
 qint64 AppUnderTest::msSinceLaunch() const
 {
@@ -458,7 +472,8 @@ QJsonObject AppUnderTest::answerTo(const QString &id, int timeoutMs)
     if (answered && m_answers.contains(id))
         return m_answers.take(id);
     fail(QStringLiteral("no answer to request %1 within %2 ms%3")
-             .arg(id).arg(timeoutMs)
+             .arg(id)
+             .arg(timeoutMs)
              .arg(isRunning() ? QString() : QStringLiteral(" (the app is gone)")));
     return {};
 }
@@ -482,10 +497,9 @@ QJsonObject AppUnderTest::appState()
 
 QJsonObject AppUnderTest::runAction(const QString &id, const QJsonObject &params, int timeoutMs)
 {
-    const QJsonObject answer = call(QStringLiteral("run_action"),
-                                    QJsonObject{{QStringLiteral("action_id"), id},
-                                                {QStringLiteral("params"), params}},
-                                    timeoutMs);
+    const QJsonObject answer =
+        call(QStringLiteral("run_action"),
+             QJsonObject{{QStringLiteral("action_id"), id}, {QStringLiteral("params"), params}}, timeoutMs);
     if (!answer.isEmpty() && !answer.value(QStringLiteral("ok")).toBool())
         fail(QStringLiteral("%1 failed: %2").arg(id, answer.value(QStringLiteral("error")).toString()));
     return answer;
@@ -506,8 +520,7 @@ QByteArray AppUnderTest::capturePng(int timeoutMs)
         return {};
     }
     const auto decoded = QByteArray::fromBase64Encoding(
-        result.value(QStringLiteral("png_base64")).toString().toLatin1(),
-        QByteArray::AbortOnBase64DecodingErrors);
+        result.value(QStringLiteral("png_base64")).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         fail(QStringLiteral("capture_screen's png_base64 is not Base64"));
         return {};
@@ -551,8 +564,8 @@ bool AppUnderTest::expectActionListed(const QString &id)
     return !listedAction(id).isEmpty();
 }
 
-bool AppUnderTest::waitForAppState(const std::function<bool(const QJsonObject &)> &accept,
-                                   int timeoutMs, const QString &what)
+bool AppUnderTest::waitForAppState(const std::function<bool(const QJsonObject &)> &accept, int timeoutMs,
+                                   const QString &what)
 {
     QElapsedTimer clock;
     clock.start();
@@ -577,12 +590,12 @@ bool AppUnderTest::waitForAppState(const std::function<bool(const QJsonObject &)
 bool AppUnderTest::waitForRoute(const QString &route, int timeoutMs)
 {
     return waitForAppState(
-        [&](const QJsonObject &state) { return state.value(QStringLiteral("route")).toString() == route; },
-        timeoutMs, QStringLiteral("route \"%1\"").arg(route));
+        [&](const QJsonObject &state) { return state.value(QStringLiteral("route")).toString() == route; }, timeoutMs,
+        QStringLiteral("route \"%1\"").arg(route));
 }
 
-int AppUnderTest::handshakeStatus(const QString &path,
-                                  const QList<QPair<QByteArray, QByteArray>> &headers, int timeoutMs)
+int AppUnderTest::handshakeStatus(const QString &path, const QList<QPair<QByteArray, QByteArray>> &headers,
+                                  int timeoutMs)
 {
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
@@ -591,32 +604,42 @@ int AppUnderTest::handshakeStatus(const QString &path,
     const QString host = m_session.value(QStringLiteral("host")).toString();
     const quint16 port = quint16(m_session.value(QStringLiteral("port")).toInt());
     socket.connectToHost(host, port);
-    if (!waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState
-                                || socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs)
+    if (!waitUntil(
+            [&] {
+                return socket.state() == QAbstractSocket::ConnectedState
+                       || socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            timeoutMs)
         || socket.state() != QAbstractSocket::ConnectedState) {
         fail(QStringLiteral("cannot reach %1:%2").arg(host).arg(port));
         return -1;
     }
-    QByteArray head = "GET " + path.toUtf8() + " HTTP/1.1\r\n"
-                      "Host: " + host.toUtf8() + ':' + QByteArray::number(port) + "\r\n"
-                      "Upgrade: websocket\r\n"
-                      "Connection: Upgrade\r\n"
-                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                      "Sec-WebSocket-Version: 13\r\n";
+    QByteArray head = "GET " + path.toUtf8()
+                      + " HTTP/1.1\r\n"
+                        "Host: "
+                      + host.toUtf8() + ':' + QByteArray::number(port)
+                      + "\r\n"
+                        "Upgrade: websocket\r\n"
+                        "Connection: Upgrade\r\n"
+                        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                        "Sec-WebSocket-Version: 13\r\n";
     for (const auto &[name, value] : headers)
         head += name + ": " + value + "\r\n";
     head += "\r\n";
     socket.write(head);
 
     QByteArray answer;
-    waitUntil([&] {
-        answer += socket.readAll();
-        return answer.contains("\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
-    }, timeoutMs);
+    waitUntil(
+        [&] {
+            answer += socket.readAll();
+            return answer.contains("\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        timeoutMs);
     static const QRegularExpression statusLine(QStringLiteral(R"(^HTTP/1\.[01] (\d{3}) )"));
     const auto match = statusLine.match(QString::fromLatin1(answer));
     if (!match.hasMatch()) {
-        fail(QStringLiteral("no status line in the answer to %1: \"%2\"").arg(path, QString::fromLatin1(answer.left(80))));
+        fail(QStringLiteral("no status line in the answer to %1: \"%2\"")
+                 .arg(path, QString::fromLatin1(answer.left(80))));
         return -1;
     }
     return match.captured(1).toInt();

@@ -54,9 +54,9 @@ struct AppOptions {
 
 // How the app ended when asked to stop.
 struct ExitReport {
-    bool wasRunning = false;   // there was a process to stop
+    bool wasRunning = false; // there was a process to stop
     bool endedUnasked = false; // it had ended before anyone asked
-    bool killed = false;       // it outlived the bound after SIGTERM
+    bool killed = false; // it outlived the bound after SIGTERM
     QProcess::ExitStatus status = QProcess::NormalExit;
     int exitCode = 0; // the signal number when status is CrashExit
     bool sessionFileLeft = false;
@@ -106,24 +106,23 @@ public:
 
     // The app's folders.
     QString homePath() const;
-    QString configPath() const;      // XDG_CONFIG_HOME
-    QString documentsPath() const;   // where the store lives
-    QString appDataPath() const;     // LOCALAPPDATA
+    QString configPath() const; // XDG_CONFIG_HOME
+    QString documentsPath() const; // where the store lives
+    QString appDataPath() const; // LOCALAPPDATA
     QString sessionFilePath() const; // LOCALAPPDATA/Liftora/mcp_session.json
     QString preferencesPath() const; // XDG_CONFIG_HOME/Liftora/Liftora.conf
-    QString runtimePath() const;     // XDG_RUNTIME_DIR
+    QString runtimePath() const; // XDG_RUNTIME_DIR
     // The environment the app is started with (valid once the folders exist, after start()), so
     // a test can start another process as the same user.
     QStringList launchEnvironment() const { return environment(); }
-    QString databasePath() const;    // documents/liftora.sqlite
+    QString databasePath() const; // documents/liftora.sqlite
     // The session file as start() read it, and parsed.
     QByteArray sessionFileContent() const { return m_sessionText; }
     QJsonObject session() const { return m_session; }
 
     // One request; the answer with the same id ({"id", "ok", "result"} or {"id", "ok", "error"}),
     // or an empty object when none came in time. `params` is left out when undefined.
-    QJsonObject call(const QString &method, const QJsonValue &params = QJsonValue::Undefined,
-                     int timeoutMs = 10000);
+    QJsonObject call(const QString &method, const QJsonValue &params = QJsonValue::Undefined, int timeoutMs = 10000);
     // The two halves of call(), for requests that overlap: post() sends and gives the id.
     QString post(const QString &method, const QJsonValue &params = QJsonValue::Undefined);
     QJsonObject answerTo(const QString &id, int timeoutMs = 10000);
@@ -131,8 +130,7 @@ public:
     // get_app_state's result; empty when it failed.
     QJsonObject appState();
     // The whole answer of run_action with {"action_id": id, "params": params}.
-    QJsonObject runAction(const QString &id, const QJsonObject &params = {},
-                          int timeoutMs = 10000);
+    QJsonObject runAction(const QString &id, const QJsonObject &params = {}, int timeoutMs = 10000);
     // capture_screen's PNG, decoded and checked against its byte count; empty when it failed.
     QByteArray capturePng(int timeoutMs = 10000);
 
@@ -141,14 +139,13 @@ public:
     QStringList listedActionIds();
     bool expectActionListed(const QString &id);
     // Asks get_app_state until `accept` holds for its result.
-    bool waitForAppState(const std::function<bool(const QJsonObject &)> &accept,
-                         int timeoutMs = 10000, const QString &what = {});
+    bool waitForAppState(const std::function<bool(const QJsonObject &)> &accept, int timeoutMs = 10000,
+                         const QString &what = {});
     bool waitForRoute(const QString &route, int timeoutMs = 10000);
 
     // The raw answer status of an upgrade request to `path` with the given headers, sent over a
     // plain socket (101 when the bridge upgrades); -1 when no status line came in time.
-    int handshakeStatus(const QString &path, const QList<QPair<QByteArray, QByteArray>> &headers,
-                        int timeoutMs = 5000);
+    int handshakeStatus(const QString &path, const QList<QPair<QByteArray, QByteArray>> &headers, int timeoutMs = 5000);
 
     // Everything the app wrote to stdout and stderr so far (one stream, in order).
     QString output() const { return QString::fromUtf8(m_output); }

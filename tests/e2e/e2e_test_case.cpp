@@ -64,8 +64,8 @@ void E2eTestCase::saveArtifacts(const QByteArray &png)
     scenario.replace(unsafe, QStringLiteral("_"));
 
     QDir dir(QStringLiteral(LIFTORA_E2E_ARTIFACTS_DIR));
-    const QString path = QString::fromLatin1(metaObject()->className()).replace(unsafe, QStringLiteral("_"))
-                         + u'/' + scenario;
+    const QString path =
+        QString::fromLatin1(metaObject()->className()).replace(unsafe, QStringLiteral("_")) + u'/' + scenario;
     QDir(dir.filePath(path)).removeRecursively();
     if (!dir.mkpath(path)) {
         qWarning("cannot create the artifacts folder %s", qPrintable(dir.filePath(path)));
@@ -75,8 +75,8 @@ void E2eTestCase::saveArtifacts(const QByteArray &png)
 
     QFile log(dir.filePath(QStringLiteral("app-output.log")));
     if (log.open(QIODevice::WriteOnly)) {
-        const QString header = QStringLiteral("# %1\n# last error: %2\n")
-                                   .arg(m_app->exitReport().describe(), m_app->lastError());
+        const QString header =
+            QStringLiteral("# %1\n# last error: %2\n").arg(m_app->exitReport().describe(), m_app->lastError());
         log.write(header.toUtf8() + m_app->output().toUtf8());
     }
     if (!png.isEmpty()) {

@@ -45,15 +45,24 @@ void TestE2eAccessibility::everyRouteReadsWell_data()
 {
     QTest::addColumn<QString>("route"); // "" is the sign-in screen
     QTest::addColumn<QString>("language");
-    QTest::newRow("sign-in") << "" << "en";
-    QTest::newRow("workout") << "workout" << "en";
-    QTest::newRow("exercises") << "exercises" << "en";
-    QTest::newRow("routines") << "routines" << "en";
-    QTest::newRow("plans") << "plans" << "en";
-    QTest::newRow("profile") << "profile" << "en";
-    QTest::newRow("settings") << "settings" << "en";
-    QTest::newRow("settings in German") << "settings" << "de";
-    QTest::newRow("exercises in French") << "exercises" << "fr";
+    QTest::newRow("sign-in") << ""
+                             << "en";
+    QTest::newRow("workout") << "workout"
+                             << "en";
+    QTest::newRow("exercises") << "exercises"
+                               << "en";
+    QTest::newRow("routines") << "routines"
+                              << "en";
+    QTest::newRow("plans") << "plans"
+                           << "en";
+    QTest::newRow("profile") << "profile"
+                             << "en";
+    QTest::newRow("settings") << "settings"
+                              << "en";
+    QTest::newRow("settings in German") << "settings"
+                                        << "de";
+    QTest::newRow("exercises in French") << "exercises"
+                                         << "fr";
 }
 
 void TestE2eAccessibility::everyRouteReadsWell()

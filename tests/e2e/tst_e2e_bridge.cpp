@@ -32,24 +32,23 @@ void TestE2eBridge::writesSessionFile()
 {
     E2E_VERIFY(launch());
 
-    static const QRegularExpression shape(QStringLiteral(
-        R"(^\{"version":1,"host":"127\.0\.0\.1","port":(\d+),"token":"[0-9a-f]{64}","pid":(\d+)\}$)"));
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^\{"version":1,"host":"127\.0\.0\.1","port":(\d+),"token":"[0-9a-f]{64}","pid":(\d+)\}$)"));
     const QString content = QString::fromUtf8(app().sessionFileContent());
     const auto match = shape.match(content);
     QVERIFY2(match.hasMatch(), qPrintable(content));
     QCOMPARE(match.captured(2).toLongLong(), app().pid());
 
     // Owner read and write, nothing for anyone else.
-    const QFileDevice::Permissions others = QFileDevice::ExeOwner | QFileDevice::ReadGroup
-        | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions others = QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                            | QFileDevice::ExeOther;
     const QFileDevice::Permissions mode = QFile::permissions(app().sessionFilePath());
     QVERIFY(mode.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(mode & others, QFileDevice::Permissions());
 
-    E2E_VERIFY(app().waitForOutput(
-        QStringLiteral("[mcp] bridge listening on ws://127.0.0.1:%1/mcp (handshake at %2)")
-            .arg(match.captured(1), app().sessionFilePath())));
+    E2E_VERIFY(app().waitForOutput(QStringLiteral("[mcp] bridge listening on ws://127.0.0.1:%1/mcp (handshake at %2)")
+                                       .arg(match.captured(1), app().sessionFilePath())));
     // The store lands in the scenario's own documents folder, not the user's.
     E2E_VERIFY(app().waitUntil([&] { return QFile::exists(app().databasePath()); }, 10000));
 }
@@ -75,9 +74,9 @@ void TestE2eBridge::answersAppState()
 
     const QJsonObject focused = app().call(QStringLiteral("get_focused_context"));
     QCOMPARE(focused.value(u"ok"), QJsonValue(true));
-    QCOMPARE(focused.value(u"result").toObject(),
-             (QJsonObject{{QStringLiteral("type"), QString()}, {QStringLiteral("id"), QString()},
-                          {QStringLiteral("extra"), QJsonObject()}}));
+    QCOMPARE(focused.value(u"result").toObject(), (QJsonObject{{QStringLiteral("type"), QString()},
+                                                               {QStringLiteral("id"), QString()},
+                                                               {QStringLiteral("extra"), QJsonObject()}}));
 }
 
 void TestE2eBridge::refusesWrongToken_data()
@@ -124,10 +123,12 @@ void TestE2eBridge::capturesContentArea()
     // of the same size within one step of that animation (a busy machine) are no sign of its end.
     const QSize contentArea(window.width(), window.height() - kBannerHeight - 3);
     QImage image;
-    (void)app().waitUntil([&] {
-        image = QImage::fromData(app().capturePng(), "PNG");
-        return image.size() == contentArea;
-    }, 10000);
+    (void)app().waitUntil(
+        [&] {
+            image = QImage::fromData(app().capturePng(), "PNG");
+            return image.size() == contentArea;
+        },
+        10000);
     QCOMPARE(image.size(), contentArea);
 }
 
@@ -159,21 +160,25 @@ void TestE2eBridge::judgesQmlProblems_data()
 
     QTest::newRow("binding loop") << QStringLiteral(
         "[warning] default: qrc:/qt/qml/Liftora/app/Main.qml:30:9: QML Item: Binding loop "
-        "detected for property \"height\"") << 1;
+        "detected for property \"height\"")
+                                  << 1;
     QTest::newRow("type error") << QStringLiteral(
-        "[warning] default: file:///Page.qml:7: TypeError: Cannot read property 'x' of null") << 1;
-    QTest::newRow("console.error and console.warn") << QStringLiteral(
-        "[critical] qml: the list broke\n[warning] js: deprecated call") << 2;
-    QTest::newRow("failed component with its reason below") << QStringLiteral(
-        "[warning] default: QQmlApplicationEngine failed to load component\n"
-        "qrc:/qt/qml/Liftora/app/Main.qml:4:1: module \"Foo\" is not installed") << 1;
-    QTest::newRow("written past the logging") << QStringLiteral(
-        "qrc:/qt/qml/Liftora/app/Main.qml:3: ReferenceError: x is not defined") << 1;
-    QTest::newRow("console.log, bridge and platform lines") << QStringLiteral(
-        "[debug] qml: a TypeError in a log line\n"
-        "[info] liftora.mcp: [mcp] client connected (1 total)\n"
-        "[warning] liftora.mcp: [mcp] rejected unauthenticated connection\n"
-        "[warning] qt.qpa.offscreen: This plugin does not support propagateSizeHints()") << 0;
+        "[warning] default: file:///Page.qml:7: TypeError: Cannot read property 'x' of null")
+                                << 1;
+    QTest::newRow("console.error and console.warn")
+        << QStringLiteral("[critical] qml: the list broke\n[warning] js: deprecated call") << 2;
+    QTest::newRow("failed component with its reason below")
+        << QStringLiteral("[warning] default: QQmlApplicationEngine failed to load component\n"
+                          "qrc:/qt/qml/Liftora/app/Main.qml:4:1: module \"Foo\" is not installed")
+        << 1;
+    QTest::newRow("written past the logging")
+        << QStringLiteral("qrc:/qt/qml/Liftora/app/Main.qml:3: ReferenceError: x is not defined") << 1;
+    QTest::newRow("console.log, bridge and platform lines")
+        << QStringLiteral("[debug] qml: a TypeError in a log line\n"
+                          "[info] liftora.mcp: [mcp] client connected (1 total)\n"
+                          "[warning] liftora.mcp: [mcp] rejected unauthenticated connection\n"
+                          "[warning] qt.qpa.offscreen: This plugin does not support propagateSizeHints()")
+        << 0;
 }
 
 void TestE2eBridge::judgesQmlProblems()

@@ -12,7 +12,10 @@
 using namespace liftora::e2e;
 
 namespace {
-QString errorOf(const QJsonObject &answer) { return answer.value("error").toString(); }
+QString errorOf(const QJsonObject &answer)
+{
+    return answer.value("error").toString();
+}
 QJsonObject resultOf(const QJsonObject &answer)
 {
     return answer.value("result").toObject().value("result").toObject();
@@ -48,12 +51,13 @@ void TestE2eExercises::typicalRequest()
     QCOMPARE(resultOf(added).value("set_number").toInt(), 1);
 
     // While an action runs, the app state names it (the banner shows its label).
-    const QString runId = app().post(QStringLiteral("run_action"),
-                                     QJsonObject{{"action_id", "exercise_form.add_set"},
-                                                 {"params", QJsonObject{{"set_type", "rest"}}}});
+    const QString runId =
+        app().post(QStringLiteral("run_action"),
+                   QJsonObject{{"action_id", "exercise_form.add_set"}, {"params", QJsonObject{{"set_type", "rest"}}}});
     const QString stateId = app().post(QStringLiteral("get_app_state"));
     const QJsonObject state = app().answerTo(stateId).value("result").toObject();
-    QCOMPARE(state.value("executing_action").toObject().value("id").toString(), QStringLiteral("exercise_form.add_set"));
+    QCOMPARE(state.value("executing_action").toObject().value("id").toString(),
+             QStringLiteral("exercise_form.add_set"));
     QVERIFY(app().answerTo(runId).value("ok").toBool());
 
     QVERIFY(app().runAction(QStringLiteral("exercise_form.set_name"), {{"name", "Goblet Squat"}}).value("ok").toBool());

@@ -17,7 +17,10 @@ QJsonObject resultOf(const QJsonObject &answer)
 {
     return answer.value("result").toObject().value("result").toObject();
 }
-QString describe(const QJsonObject &answer) { return QString::fromUtf8(QJsonDocument(answer).toJson()); }
+QString describe(const QJsonObject &answer)
+{
+    return QString::fromUtf8(QJsonDocument(answer).toJson());
+}
 } // namespace
 
 class TestE2eHistoryCsv : public E2eTestCase {
@@ -61,7 +64,8 @@ void TestE2eHistoryCsv::importAndExportThroughTheBridge()
     const QString missing = dir.filePath(QStringLiteral("none.csv"));
     const QJsonObject failed = app().runAction(QStringLiteral("settings.import_history_csv"), {{"path", missing}});
     QCOMPARE(failed.value("ok").toBool(true), false);
-    QCOMPARE(failed.value("error").toString(), QStringLiteral("Exception: The file \"%1\" does not exist.").arg(missing));
+    QCOMPARE(failed.value("error").toString(),
+             QStringLiteral("Exception: The file \"%1\" does not exist.").arg(missing));
 }
 
 void TestE2eHistoryCsv::exportIsSafeToOpenAndRefusalsStayShort()
@@ -83,9 +87,9 @@ void TestE2eHistoryCsv::exportIsSafeToOpenAndRefusalsStayShort()
         return file.fileName();
     };
     // Another tracker's file, whose names and notes start like formulas.
-    const QString other = write(QStringLiteral("other.csv"),
-                                "Date,Workout Name,Exercise Name,Weight,Reps,Notes\n"
-                                "2024-03-05 18:30,\"=cmd|' /C calc'!A0\",@SUM(A1),-2.5,8,+1 rep\n");
+    const QString other =
+        write(QStringLiteral("other.csv"), "Date,Workout Name,Exercise Name,Weight,Reps,Notes\n"
+                                           "2024-03-05 18:30,\"=cmd|' /C calc'!A0\",@SUM(A1),-2.5,8,+1 rep\n");
     const QJsonObject imported = app().runAction(QStringLiteral("settings.import_history_csv"), {{"path", other}});
     QVERIFY2(imported.value("ok").toBool(), qPrintable(describe(imported)));
 
@@ -98,7 +102,8 @@ void TestE2eHistoryCsv::exportIsSafeToOpenAndRefusalsStayShort()
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QVERIFY2(bytes.contains("'=cmd|' /C calc'!A0,0s,'@SUM(A1),1,-2.5,kg,8,,,,'+1 rep,,working,\r\n"), bytes.constData());
+    QVERIFY2(bytes.contains("'=cmd|' /C calc'!A0,0s,'@SUM(A1),1,-2.5,kg,8,,,,'+1 rep,,working,\r\n"),
+             bytes.constData());
 
     // Read back, the same workout: the apostrophes are ours and go again.
     const QJsonObject again =
@@ -107,8 +112,8 @@ void TestE2eHistoryCsv::exportIsSafeToOpenAndRefusalsStayShort()
     QCOMPARE(resultOf(again).value("workouts_already_present").toInt(), 1);
 
     // A field of a megabyte is refused with a message of one line.
-    const QString big = write(QStringLiteral("big.csv"), "Date,Exercise Name,Weight\n2024-03-05,Row," +
-                                                             QByteArray(1 << 20, '9') + "x\n");
+    const QString big = write(QStringLiteral("big.csv"),
+                              "Date,Exercise Name,Weight\n2024-03-05,Row," + QByteArray(1 << 20, '9') + "x\n");
     const QJsonObject refused = app().runAction(QStringLiteral("settings.import_history_csv"), {{"path", big}});
     QCOMPARE(refused.value("ok").toBool(true), false);
     QCOMPARE(refused.value("error").toString(),

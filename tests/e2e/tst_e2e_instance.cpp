@@ -19,7 +19,8 @@ using namespace liftora::e2e;
 
 namespace {
 
-#define APP_VERIFY(app, cond) QVERIFY2((cond), qPrintable((app).lastError() + QStringLiteral("\n") + (app).output().right(3000)))
+#define APP_VERIFY(app, cond) \
+    QVERIFY2((cond), qPrintable((app).lastError() + QStringLiteral("\n") + (app).output().right(3000)))
 
 QStringList instanceFiles(const AppUnderTest &app, const QString &pattern)
 {
@@ -115,8 +116,8 @@ void TestE2eInstance::twoHomesAreTwoUsers()
     // The socket is its owner's only.
     const QStringList sockets = instanceFiles(one, QStringLiteral("liftora-*.socket"));
     QCOMPARE(sockets.size(), 1);
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     QCOMPARE(QFile::permissions(QDir(one.runtimePath()).filePath(sockets.first())) & others,
              QFileDevice::Permissions());
 
@@ -185,7 +186,8 @@ void TestE2eInstance::commandLineAnswersWithoutDisplay_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")}
                                << QStringLiteral("Liftora " LIFTORA_EXPECTED_VERSION "\n");
-    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << QStringLiteral("Liftora " LIFTORA_EXPECTED_VERSION "\n");
+    QTest::newRow("-v") << QStringList{QStringLiteral("-v")}
+                        << QStringLiteral("Liftora " LIFTORA_EXPECTED_VERSION "\n");
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("--version");
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << QStringLiteral("Displays help");
     QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << QStringLiteral("--version");
@@ -199,7 +201,7 @@ void TestE2eInstance::commandLineAnswersWithoutDisplay()
     QStringList environment = QProcessEnvironment::systemEnvironment().toStringList();
     environment.removeIf([](const QString &entry) {
         return entry.startsWith(QLatin1String("DISPLAY=")) || entry.startsWith(QLatin1String("WAYLAND_DISPLAY="))
-            || entry.startsWith(QLatin1String("QT_QPA_PLATFORM="));
+               || entry.startsWith(QLatin1String("QT_QPA_PLATFORM="));
     });
     environment << QStringLiteral("QT_QPA_PLATFORM=xcb");
     QProcess process;

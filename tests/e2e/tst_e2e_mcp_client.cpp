@@ -41,8 +41,9 @@ void TestE2eMcpClient::officialClientDrivesTheApp()
         QSKIP("node is not installed (scripts/install-deps --test installs nodejs and npm): the official MCP client "
               "cannot run");
     const QDir clientDir(QStringLiteral(LIFTORA_MCP_CLIENT_DIR));
-    QVERIFY2(QFileInfo::exists(clientDir.filePath(QStringLiteral("node_modules/@modelcontextprotocol/sdk/package.json"))),
-             "the MCP SDK is not installed: run scripts/install-deps --test (npm ci in tests/e2e/mcp_client)");
+    QVERIFY2(
+        QFileInfo::exists(clientDir.filePath(QStringLiteral("node_modules/@modelcontextprotocol/sdk/package.json"))),
+        "the MCP SDK is not installed: run scripts/install-deps --test (npm ci in tests/e2e/mcp_client)");
 
     liftora::test::DevServerProcess server;
     QVERIFY2(server.start(), qPrintable(server.lastError()));
@@ -67,7 +68,8 @@ void TestE2eMcpClient::officialClientDrivesTheApp()
     QByteArray err;
     bool stopped = false;
     QString stopFault;
-    QObject::connect(&script, &QProcess::readyReadStandardError, &script, [&] { err += script.readAllStandardError(); });
+    QObject::connect(&script, &QProcess::readyReadStandardError, &script,
+                     [&] { err += script.readAllStandardError(); });
     QObject::connect(&script, &QProcess::readyReadStandardOutput, &script, [&] {
         out += script.readAllStandardOutput();
         if (!stopped && out.contains("STOP_APP\n")) {
@@ -82,7 +84,8 @@ void TestE2eMcpClient::officialClientDrivesTheApp()
     const bool ended = app().waitUntil([&] { return script.state() == QProcess::NotRunning; }, 180000);
     if (!ended)
         script.kill();
-    const QString report = QStringLiteral("stdout:\n%1\nstderr:\n%2").arg(QString::fromUtf8(out), QString::fromUtf8(err));
+    const QString report =
+        QStringLiteral("stdout:\n%1\nstderr:\n%2").arg(QString::fromUtf8(out), QString::fromUtf8(err));
     QVERIFY2(ended, qPrintable(QStringLiteral("the client did not finish in time\n") + report));
     QVERIFY2(script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0, qPrintable(report));
     QVERIFY2(out.contains("E2E OK"), qPrintable(report));

@@ -1,6 +1,7 @@
 // The settings route and the phases and tags pages as an assistant drives them: open a page from
 // the settings, see its actions listed under its sub-route, create, activate and list through the
-// bridge, and come back; a backup written and restored through the bridge. With LIFTORA_CAPTURE_DIR set, the captures are kept there.
+// bridge, and come back; a backup written and restored through the bridge. With LIFTORA_CAPTURE_DIR set, the captures
+// are kept there.
 #include "e2e_test_case.h"
 
 #include <QDir>
@@ -17,7 +18,10 @@ QJsonObject resultOf(const QJsonObject &answer)
     return answer.value("result").toObject().value("result").toObject();
 }
 
-QString describe(const QJsonObject &answer) { return QString::fromUtf8(QJsonDocument(answer).toJson()); }
+QString describe(const QJsonObject &answer)
+{
+    return QString::fromUtf8(QJsonDocument(answer).toJson());
+}
 } // namespace
 
 class TestE2ePhasesTags : public E2eTestCase {
@@ -78,7 +82,8 @@ void TestE2ePhasesTags::settingsListsItsActions()
     const QJsonObject unit = app().runAction(QStringLiteral("settings.set_weight_unit"), {{"unit", "lbs"}});
     QVERIFY2(unit.value("ok").toBool(), qPrintable(describe(unit)));
     QCOMPARE(resultOf(unit).value("unit").toString(), QStringLiteral("lbs"));
-    const QJsonObject phase = app().runAction(QStringLiteral("settings.set_active_phase"), {{"phase_name", " standard"}});
+    const QJsonObject phase =
+        app().runAction(QStringLiteral("settings.set_active_phase"), {{"phase_name", " standard"}});
     QVERIFY2(phase.value("ok").toBool(), qPrintable(describe(phase)));
     QCOMPARE(resultOf(phase).value("phase_name").toString(), QStringLiteral("Standard"));
     keepCapture(QStringLiteral("e2e-settings-") + theme);
@@ -111,7 +116,8 @@ void TestE2ePhasesTags::phasesThroughTheBridge()
     QCOMPARE(phases.size(), 2);
     QCOMPARE(phases[0].toObject().value("name").toString(), QStringLiteral("Standard"));
     QCOMPARE(phases[0].toObject().value("is_active").toBool(true), false);
-    QCOMPARE(phases[1].toObject(), QJsonObject({{"id", id}, {"name", "Kraft"}, {"color", "purple"}, {"is_active", true}}));
+    QCOMPARE(phases[1].toObject(),
+             QJsonObject({{"id", id}, {"name", "Kraft"}, {"color", "purple"}, {"is_active", true}}));
 
     // The last-phase rule and the lookup message as the assistant reads them.
     const QJsonObject unknown = app().runAction(QStringLiteral("phases.delete"), {{"name", "Deload"}});
@@ -132,13 +138,15 @@ void TestE2ePhasesTags::tagsThroughTheBridge()
     QCOMPARE(app().listedActionIds(),
              QStringList({"app.navigate", "tags.create", "tags.update", "tags.delete", "tags.list"}));
 
-    const QJsonObject created = app().runAction(QStringLiteral("tags.create"), {{"name", " Kraft"}, {"color", "Purple "}});
+    const QJsonObject created =
+        app().runAction(QStringLiteral("tags.create"), {{"name", " Kraft"}, {"color", "Purple "}});
     QVERIFY2(created.value("ok").toBool(), qPrintable(describe(created)));
     QCOMPARE(resultOf(created).value("name").toString(), QStringLiteral("Kraft"));
     QCOMPARE(resultOf(created).value("color").toString(), QStringLiteral("purple"));
     const QString id = resultOf(created).value("tag_id").toString();
 
-    const QJsonObject updated = app().runAction(QStringLiteral("tags.update"), {{"name", "kraft"}, {"new_name", "  "}, {"color", "green"}});
+    const QJsonObject updated =
+        app().runAction(QStringLiteral("tags.update"), {{"name", "kraft"}, {"new_name", "  "}, {"color", "green"}});
     QVERIFY2(updated.value("ok").toBool(), qPrintable(describe(updated)));
     QCOMPARE(resultOf(updated), QJsonObject({{"tag_id", id}, {"name", "Kraft"}}));
 
@@ -166,10 +174,9 @@ void TestE2ePhasesTags::backupThroughTheBridge()
     QVERIFY(app().runAction(QStringLiteral("app.navigate"), {{"route", "settings"}}).value("ok").toBool());
     E2E_VERIFY(app().waitForRoute(QStringLiteral("settings")));
     // The first-run defaults are there once the phase Standard is.
-    QTRY_COMPARE(app().runAction(QStringLiteral("settings.set_active_phase"), {{"phase_name", "Standard"}})
-                     .value("ok")
-                     .toBool(),
-                 true);
+    QTRY_COMPARE(
+        app().runAction(QStringLiteral("settings.set_active_phase"), {{"phase_name", "Standard"}}).value("ok").toBool(),
+        true);
 
     const QString file = QDir(app().documentsPath()).filePath(QStringLiteral("b.liftora.json"));
     const QJsonObject written = app().runAction(QStringLiteral("settings.export_backup"), {{"path", file}});
@@ -190,10 +197,11 @@ void TestE2ePhasesTags::backupThroughTheBridge()
     text.write("notes");
     text.close();
     const QJsonObject refused = app().runAction(QStringLiteral("settings.export_backup"), {{"path", notes}});
-    QCOMPARE(refused.value("error").toString(),
-             QStringLiteral("Exception: \"%1\" exists and is not a Liftora backup; it was left as it is. Choose another "
-                            "file name.")
-                 .arg(notes));
+    QCOMPARE(
+        refused.value("error").toString(),
+        QStringLiteral("Exception: \"%1\" exists and is not a Liftora backup; it was left as it is. Choose another "
+                       "file name.")
+            .arg(notes));
     const QJsonObject notABackup = app().runAction(QStringLiteral("settings.restore_backup"), {{"path", notes}});
     QVERIFY2(notABackup.value("error").toString().startsWith(
                  QStringLiteral("Exception: The file \"%1\" is not a Liftora backup").arg(notes)),

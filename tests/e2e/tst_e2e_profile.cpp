@@ -17,7 +17,10 @@ QJsonObject resultOf(const QJsonObject &answer)
 {
     return answer.value("result").toObject().value("result").toObject();
 }
-QString describe(const QJsonObject &answer) { return QString::fromUtf8(QJsonDocument(answer).toJson()); }
+QString describe(const QJsonObject &answer)
+{
+    return QString::fromUtf8(QJsonDocument(answer).toJson());
+}
 } // namespace
 
 class TestE2eProfile : public E2eTestCase {
@@ -42,15 +45,17 @@ void TestE2eProfile::initTestCase()
 
 bool TestE2eProfile::openEditor()
 {
-    if (!app().runAction(QStringLiteral("app.navigate"), {{"route", "profile"}}).value("ok").toBool() ||
-        !app().waitForRoute(QStringLiteral("profile")))
+    if (!app().runAction(QStringLiteral("app.navigate"), {{"route", "profile"}}).value("ok").toBool()
+        || !app().waitForRoute(QStringLiteral("profile")))
         return false;
     // The profile loads after the route is shown; the action refuses until then.
     QJsonObject opened;
-    const bool ok = QTest::qWaitFor([&] {
-        opened = app().runAction(QStringLiteral("profile.open_edit"));
-        return opened.value("ok").toBool();
-    }, 10000);
+    const bool ok = QTest::qWaitFor(
+        [&] {
+            opened = app().runAction(QStringLiteral("profile.open_edit"));
+            return opened.value("ok").toBool();
+        },
+        10000);
     return ok && app().waitForRoute(QStringLiteral("edit_profile"));
 }
 
@@ -63,9 +68,9 @@ void TestE2eProfile::editThroughTheBridge()
     E2E_VERIFY(launch(options));
     QVERIFY(app().waitForRoute(QStringLiteral("workout")));
     QVERIFY(openEditor());
-    for (const char *id : {"edit_profile.set_display_name", "edit_profile.set_birth_date",
-                              "edit_profile.set_body_weight", "edit_profile.set_locale", "edit_profile.save",
-                              "edit_profile.cancel"})
+    for (const char *id :
+         {"edit_profile.set_display_name", "edit_profile.set_birth_date", "edit_profile.set_body_weight",
+          "edit_profile.set_locale", "edit_profile.save", "edit_profile.cancel"})
         QVERIFY2(app().expectActionListed(QString::fromLatin1(id)), id);
 
     QVERIFY(app().runAction("edit_profile.set_display_name", {{"name", "Ada L."}}).value("ok").toBool());
@@ -77,8 +82,8 @@ void TestE2eProfile::editThroughTheBridge()
     QVERIFY2(saved.value("ok").toBool() && !resultOf(saved).contains("error"), qPrintable(describe(saved)));
     QVERIFY(app().waitForRoute(QStringLiteral("profile")));
 
-    const auto me = m_server.http().get(m_server.backend("/api/auth/me"),
-                                        m_session.value("access_token").toString().toUtf8());
+    const auto me =
+        m_server.http().get(m_server.backend("/api/auth/me"), m_session.value("access_token").toString().toUtf8());
     QCOMPARE(me.status, 200);
     const QJsonObject profile = me.object();
     QCOMPARE(profile.value("displayName").toString(), QStringLiteral("Ada L."));
@@ -91,7 +96,8 @@ void TestE2eProfile::editThroughTheBridge()
     QVERIFY(m_server.http()
                 .sendJson("POST", m_server.backend("/_devserver/faults"),
                           QJsonObject{{"path", "/api/auth/me"}, {"method", "PUT"}, {"count", 1}, {"status", 500}})
-                .status < 300);
+                .status
+            < 300);
     const QJsonObject refused = app().runAction("edit_profile.save");
     QVERIFY2(resultOf(refused).value("error").toString().startsWith("Speichern fehlgeschlagen: "),
              qPrintable(describe(refused)));

@@ -11,8 +11,14 @@
 using namespace liftora::e2e;
 
 namespace {
-QString errorOf(const QJsonObject &answer) { return answer.value("error").toString(); }
-QJsonObject resultOf(const QJsonObject &answer) { return answer.value("result").toObject().value("result").toObject(); }
+QString errorOf(const QJsonObject &answer)
+{
+    return answer.value("error").toString();
+}
+QJsonObject resultOf(const QJsonObject &answer)
+{
+    return answer.value("result").toObject().value("result").toObject();
+}
 } // namespace
 
 class TestE2eRoutines : public E2eTestCase {
@@ -31,8 +37,8 @@ private:
     }
     bool createExercise(const QString &name)
     {
-        if (!ok(QStringLiteral("app.navigate"), {{"route", "exercises"}}) ||
-            !app().waitForRoute(QStringLiteral("exercises")))
+        if (!ok(QStringLiteral("app.navigate"), {{"route", "exercises"}})
+            || !app().waitForRoute(QStringLiteral("exercises")))
             return false;
         if (!ok(QStringLiteral("exercises.create")) || !app().waitForRoute(QStringLiteral("exercise_form")))
             return false;
@@ -40,14 +46,15 @@ private:
         if (!app().waitUntil(
                 [&] {
                     return app()
-                        .runAction(QStringLiteral("exercise_form.add_set"), {{"set_type", "working"}, {"target_reps", 10}})
+                        .runAction(QStringLiteral("exercise_form.add_set"),
+                                   {{"set_type", "working"}, {"target_reps", 10}})
                         .value("ok")
                         .toBool();
                 },
                 10000))
             return false;
-        return ok(QStringLiteral("exercise_form.set_name"), {{"name", name}}) &&
-               ok(QStringLiteral("exercise_form.save")) && app().waitForRoute(QStringLiteral("exercises"));
+        return ok(QStringLiteral("exercise_form.set_name"), {{"name", name}})
+               && ok(QStringLiteral("exercise_form.save")) && app().waitForRoute(QStringLiteral("exercises"));
     }
 };
 
@@ -100,7 +107,8 @@ void TestE2eRoutines::buildStartAndLogARoutine()
     const QJsonObject logged = app().runAction(QStringLiteral("workout_session.log_set"),
                                                {{"exercise_name", "Bench press"}, {"set_number", 1}, {"reps", 8}});
     QVERIFY2(logged.value("ok").toBool(), qPrintable(errorOf(logged)));
-    const QJsonObject resting = app().runAction(QStringLiteral("workout_session.rest"), {{"command", "adjust"}, {"seconds", 0}});
+    const QJsonObject resting =
+        app().runAction(QStringLiteral("workout_session.rest"), {{"command", "adjust"}, {"seconds", 0}});
     QVERIFY2(resting.value("ok").toBool(), qPrintable(errorOf(resting)));
     QVERIFY(resultOf(resting).value("remaining_seconds").toInt() > 90);
     QVERIFY(resultOf(resting).value("remaining_seconds").toInt() <= 120);

@@ -26,8 +26,8 @@ void TestE2eShell::opensOnWorkoutWithItsActions()
              (QStringList{QStringLiteral("app.navigate"), QStringLiteral("workout.start"),
                           QStringLiteral("workout.continue"), QStringLiteral("workout.open_history"),
                           QStringLiteral("workout.open_progress")}));
-    const QJsonObject schema = app().listedAction(QStringLiteral("app.navigate"))
-                                   .value("params_schema").toObject().value("route").toObject();
+    const QJsonObject schema =
+        app().listedAction(QStringLiteral("app.navigate")).value("params_schema").toObject().value("route").toObject();
     QCOMPARE(schema.value("type").toString(), QStringLiteral("string"));
     QCOMPARE(schema.value("enum").toArray().size(), 6);
 }
@@ -37,9 +37,12 @@ void TestE2eShell::navigatesAndReportsTheTitle_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("title");
     // The assistant reads the title in English whatever the window's language.
-    QTest::newRow("en") << "en" << "Settings";
-    QTest::newRow("de") << "de" << "Settings";
-    QTest::newRow("fr") << "fr" << "Settings";
+    QTest::newRow("en") << "en"
+                        << "Settings";
+    QTest::newRow("de") << "de"
+                        << "Settings";
+    QTest::newRow("fr") << "fr"
+                        << "Settings";
 }
 
 void TestE2eShell::navigatesAndReportsTheTitle()
@@ -51,8 +54,7 @@ void TestE2eShell::navigatesAndReportsTheTitle()
     E2E_VERIFY(launch(options));
     E2E_VERIFY(app().waitForRoute(QStringLiteral("workout")));
 
-    const QJsonObject answer =
-        app().runAction(QStringLiteral("app.navigate"), {{"route", "settings"}});
+    const QJsonObject answer = app().runAction(QStringLiteral("app.navigate"), {{"route", "settings"}});
     QVERIFY2(answer.value("ok").toBool(), qPrintable(QJsonDocument(answer).toJson()));
     QCOMPARE(answer.value("result").toObject().value("result").toObject().value("route").toString(),
              QStringLiteral("settings"));
@@ -64,9 +66,11 @@ void TestE2eShell::refusesBadRoutes_data()
 {
     QTest::addColumn<QJsonValue>("route");
     QTest::addColumn<QString>("error");
-    QTest::newRow("capital S") << QJsonValue("Settings")
+    QTest::newRow("capital S")
+        << QJsonValue("Settings")
         << "Exception: Unknown route \"Settings\". Must be one of: workout, exercises, routines, plans, profile, settings.";
-    QTest::newRow("number") << QJsonValue(5)
+    QTest::newRow("number")
+        << QJsonValue(5)
         << "Exception: app.navigate requires a \"route\" string parameter (one of: workout, exercises, routines, plans, profile, settings).";
 }
 

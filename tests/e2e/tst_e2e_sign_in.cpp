@@ -44,7 +44,11 @@ namespace {
 
 const QString kPassword = QStringLiteral("correct horse 12");
 
-template <typename T> QCoro::Task<T> finished(db::StoreCall<T> call) { co_return co_await call; }
+template <typename T>
+QCoro::Task<T> finished(db::StoreCall<T> call)
+{
+    co_return co_await call;
+}
 
 // The names of the tags in the window's store, soft-deleted ones included, sorted.
 QStringList localTags(AppWindow &app)
@@ -62,7 +66,8 @@ QStringList localTags(AppWindow &app)
 bool armFault(test::DevServerProcess &server, const QString &path, int status)
 {
     const QJsonObject fault{{"path", path}, {"count", 1}, {"status", status}};
-    const int armed = server.http().sendJson("POST", server.backend(QStringLiteral("/_devserver/faults")), fault).status;
+    const int armed =
+        server.http().sendJson("POST", server.backend(QStringLiteral("/_devserver/faults")), fault).status;
     return armed >= 200 && armed < 300;
 }
 
@@ -202,7 +207,8 @@ void TestE2eSignIn::passwordReset()
     QTRY_VERIFY(app.shows(QStringLiteral("forgotPasswordDialog")));
     QVERIFY(app.type(QStringLiteral("resetEmailField"), email));
     const QJsonObject fault{{"path", "/api/auth/forgot-password"}, {"count", 1}, {"status", 503}};
-    const int armed = m_server.http().sendJson("POST", m_server.backend(QStringLiteral("/_devserver/faults")), fault).status;
+    const int armed =
+        m_server.http().sendJson("POST", m_server.backend(QStringLiteral("/_devserver/faults")), fault).status;
     QVERIFY2(armed >= 200 && armed < 300, qPrintable(QString::number(armed)));
     QVERIFY(app.click(QStringLiteral("resetSubmitButton")));
     NoticeHost *notices = app.scope()->noticeHost();
@@ -228,10 +234,11 @@ QJsonObject TestE2eSignIn::accountWithTag(const QString &email, const QString &t
         return {};
     const QJsonObject session = m_server.passwordGrant(email, kPassword);
     const QByteArray bearer = "Bearer " + session.value(QStringLiteral("access_token")).toString().toUtf8();
-    const QByteArray push = R"({"exerciseTags":[{"id":")" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() +
-                            R"(","name":")" + tag.toUtf8() +
-                            R"(","color":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z",)"
-                            R"("isDeleted":false}]})";
+    const QByteArray push =
+        R"({"exerciseTags":[{"id":")" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + R"(","name":")"
+        + tag.toUtf8()
+        + R"(","color":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z",)"
+          R"("isDeleted":false}]})";
     const int pushed = m_server.http()
                            .send("POST", m_server.backend(QStringLiteral("/api/sync/push")), push,
                                  {{"Content-Type", "application/json"}, {"Authorization", bearer}})
@@ -261,9 +268,9 @@ void TestE2eSignIn::anotherAccountAfterAnExpiredSession()
     const QString tokensFile = QDir(folder.path()).filePath(QStringLiteral("appdata/auth_tokens_v1.secret"));
     {
         auto scope = test::makeScope({folder.path()});
-        test::await(scope->authTokenStorageProvider()->write(
-            AuthTokens{sessionA.value(QStringLiteral("access_token")).toString(),
-                       sessionA.value(QStringLiteral("refresh_token")).toString(), QDateTime::currentDateTime().addSecs(3600)}));
+        test::await(scope->authTokenStorageProvider()->write(AuthTokens{
+            sessionA.value(QStringLiteral("access_token")).toString(),
+            sessionA.value(QStringLiteral("refresh_token")).toString(), QDateTime::currentDateTime().addSecs(3600)}));
     }
     AppWindow app(folder.path());
     QVERIFY(app.window() && QTest::qWaitForWindowExposed(app.window()));
@@ -300,9 +307,9 @@ void TestE2eSignIn::anotherAccountAfterAnExpiredSession()
         return (input && input->property("text").toString() == text) || app.type(field, text);
     };
     const auto signInAsB = [&] {
-        return fill(QStringLiteral("emailField"), QStringLiteral("bea@liftora.test")) &&
-               fill(QStringLiteral("passwordField"), kPassword) && app.click(QStringLiteral("submitButton")) &&
-               test::waitUntil([&] { return app.shows(QStringLiteral("confirmDialog")); }, 15000);
+        return fill(QStringLiteral("emailField"), QStringLiteral("bea@liftora.test"))
+               && fill(QStringLiteral("passwordField"), kPassword) && app.click(QStringLiteral("submitButton"))
+               && test::waitUntil([&] { return app.shows(QStringLiteral("confirmDialog")); }, 15000);
     };
     QVERIFY(signInAsB());
     QCOMPARE(app.item(QStringLiteral("confirmDialogTitle"))->property("text").toString(),

@@ -31,7 +31,11 @@ namespace {
 const QString kPassword = QStringLiteral("correct horse 12");
 const QString kTokensFile = QStringLiteral("appdata/auth_tokens_v1.secret");
 
-template <typename T> QCoro::Task<T> finished(db::StoreCall<T> call) { co_return co_await call; }
+template <typename T>
+QCoro::Task<T> finished(db::StoreCall<T> call)
+{
+    co_return co_await call;
+}
 
 // Rows of the six synchronised tables in the window's store.
 qint64 rowsInStore(AppWindow &app)
@@ -66,10 +70,10 @@ QByteArray tagsPush(const QString &prefix, int count)
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             body += ',';
-        body += R"({"id":")" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + R"(","name":")" +
-                (prefix + QStringLiteral(" %1").arg(i)).toUtf8() +
-                R"(","color":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z",)"
-                R"("isDeleted":false})";
+        body += R"({"id":")" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + R"(","name":")"
+                + (prefix + QStringLiteral(" %1").arg(i)).toUtf8()
+                + R"(","color":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z",)"
+                  R"("isDeleted":false})";
     }
     return body + "]}";
 }
@@ -77,8 +81,8 @@ QByteArray tagsPush(const QString &prefix, int count)
 // Presses a profile button and answers its confirmation dialog with yes.
 bool pressAndConfirm(AppWindow &app, const QString &button)
 {
-    return app.click(button) && test::waitUntil([&] { return app.shows(QStringLiteral("confirmDialog")); }) &&
-           app.click(QStringLiteral("confirmDialogConfirm"));
+    return app.click(button) && test::waitUntil([&] { return app.shows(QStringLiteral("confirmDialog")); })
+           && app.click(QStringLiteral("confirmDialogConfirm"));
 }
 
 // Waits for the dialog with this title.
@@ -149,13 +153,15 @@ QJsonObject TestE2eSignOut::signedInAccount(const QString &email, const QString 
         return {};
     const QJsonObject session = m_server.passwordGrant(email, kPassword);
     const QByteArray bearer = "Bearer " + session.value(QStringLiteral("access_token")).toString().toUtf8();
-    const QByteArray push = R"({"exerciseTags":[{"id":"0b7e3c1a-4f4e-4a36-9d55-1f0f6f1c2a10","name":"Server",)"
-                            R"("color":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z",)"
-                            R"("isDeleted":false}]})";
+    const QByteArray push =
+        R"({"exerciseTags":[{"id":"0b7e3c1a-4f4e-4a36-9d55-1f0f6f1c2a10","name":"Server",)"
+        R"("color":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z",)"
+        R"("isDeleted":false}]})";
     if (m_server.http()
             .send("POST", m_server.backend(QStringLiteral("/api/sync/push")), push,
                   {{"Content-Type", "application/json"}, {"Authorization", bearer}})
-            .status != 200)
+            .status
+        != 200)
         return {};
     auto scope = test::makeScope({folder});
     // The dialogs are checked in German.
@@ -186,8 +192,8 @@ bool TestE2eSignOut::openProfile(AppWindow &app)
     }
     if (test::await(app.scope()->databaseProvider()->countUnsyncedItems()) != 0)
         return false;
-    return app.click(QStringLiteral("navEntry_4")) &&
-           test::waitUntil([&] { return app.shows(QStringLiteral("profileContent")); }, 15000);
+    return app.click(QStringLiteral("navEntry_4"))
+           && test::waitUntil([&] { return app.shows(QStringLiteral("profileContent")); }, 15000);
 }
 
 std::unique_ptr<AppWindow> TestE2eSignOut::profileOf(const QString &email)
@@ -202,10 +208,10 @@ std::unique_ptr<AppWindow> TestE2eSignOut::profileOf(const QString &email)
 
 QStringList TestE2eSignOut::serverTags(const QJsonObject &session)
 {
-    const QJsonObject pulled =
-        m_server.http()
-            .get(m_server.backend(QStringLiteral("/api/sync/pull")), session.value(QStringLiteral("access_token")).toString().toUtf8())
-            .object();
+    const QJsonObject pulled = m_server.http()
+                                   .get(m_server.backend(QStringLiteral("/api/sync/pull")),
+                                        session.value(QStringLiteral("access_token")).toString().toUtf8())
+                                   .object();
     QStringList names;
     for (const QJsonValue &tag : pulled.value(QStringLiteral("exerciseTags")).toArray())
         names << tag.toObject().value(QStringLiteral("name")).toString();
@@ -216,7 +222,8 @@ QStringList TestE2eSignOut::serverTags(const QJsonObject &session)
 bool TestE2eSignOut::arm(const QString &path, int status)
 {
     const QJsonObject fault{{"path", path}, {"count", 1}, {"status", status}};
-    const int armed = m_server.http().sendJson("POST", m_server.backend(QStringLiteral("/_devserver/faults")), fault).status;
+    const int armed =
+        m_server.http().sendJson("POST", m_server.backend(QStringLiteral("/_devserver/faults")), fault).status;
     return armed >= 200 && armed < 300;
 }
 
@@ -228,7 +235,8 @@ bool TestE2eSignOut::clearRequests()
 bool TestE2eSignOut::delay(const QString &server, const QString &path, int delayMs)
 {
     const QJsonObject fault{{"path", path}, {"server", server}, {"count", 1}, {"delayMs", delayMs}};
-    const int armed = m_server.http().sendJson("POST", m_server.backend(QStringLiteral("/_devserver/faults")), fault).status;
+    const int armed =
+        m_server.http().sendJson("POST", m_server.backend(QStringLiteral("/_devserver/faults")), fault).status;
     return armed >= 200 && armed < 300;
 }
 
@@ -242,8 +250,8 @@ bool TestE2eSignOut::answered(const QString &server, const QString &path, int st
 {
     for (const QJsonValue &r : e2e::requestsTo(m_server, server)) {
         const QJsonObject request = r.toObject();
-        if (request.value(QStringLiteral("path")).toString() == path &&
-            request.value(QStringLiteral("status")).toInt() == status)
+        if (request.value(QStringLiteral("path")).toString() == path
+            && request.value(QStringLiteral("status")).toInt() == status)
             return true;
     }
     return false;
@@ -251,10 +259,10 @@ bool TestE2eSignOut::answered(const QString &server, const QString &path, int st
 
 bool TestE2eSignOut::nothingLeftBehind(AppWindow &app)
 {
-    return app.shows(QStringLiteral("loginForm")) &&
-           app.scope()->authServiceProvider()->state() == AuthState::unauthenticated() && rowsInStore(app) == 0 &&
-           !app.scope()->preferencesStore()->get(prefkeys::lastSyncTimestamp) &&
-           !QFile::exists(QDir(m_folder->path()).filePath(kTokensFile));
+    return app.shows(QStringLiteral("loginForm"))
+           && app.scope()->authServiceProvider()->state() == AuthState::unauthenticated() && rowsInStore(app) == 0
+           && !app.scope()->preferencesStore()->get(prefkeys::lastSyncTimestamp)
+           && !QFile::exists(QDir(m_folder->path()).filePath(kTokensFile));
 }
 
 int TestE2eSignOut::requestsTo(const QString &method, const QString &path)
@@ -262,8 +270,8 @@ int TestE2eSignOut::requestsTo(const QString &method, const QString &path)
     int count = 0;
     for (const QJsonValue &r : e2e::requestsTo(m_server, QStringLiteral("backend"))) {
         const QJsonObject request = r.toObject();
-        if (request.value(QStringLiteral("method")).toString() == method &&
-            request.value(QStringLiteral("path")).toString() == path)
+        if (request.value(QStringLiteral("method")).toString() == method
+            && request.value(QStringLiteral("path")).toString() == path)
             ++count;
     }
     return count;
@@ -280,8 +288,9 @@ void TestE2eSignOut::signOutWithNothingPending()
     QVERIFY(app.click(QStringLiteral("signOutButton")));
     QTRY_VERIFY(app.shows(QStringLiteral("confirmDialog")));
     QCOMPARE(dialogText(app, QStringLiteral("confirmDialogTitle")), QStringLiteral("Wirklich abmelden?"));
-    QCOMPARE(dialogText(app, QStringLiteral("confirmDialogMessage")),
-             QStringLiteral("Nach dem Abmelden siehst du den Login-Screen. Deine Daten bleiben auf dem Server erhalten."));
+    QCOMPARE(
+        dialogText(app, QStringLiteral("confirmDialogMessage")),
+        QStringLiteral("Nach dem Abmelden siehst du den Login-Screen. Deine Daten bleiben auf dem Server erhalten."));
     app.capture(QStringLiteral("sign-out-confirmation"));
     QVERIFY(app.click(QStringLiteral("confirmDialogConfirm")));
 
@@ -301,7 +310,8 @@ void TestE2eSignOut::signOutPushesPendingChangesFirst()
     const auto window = profileOf(QStringLiteral("fleissig@liftora.test"));
     QVERIFY(window);
     AppWindow &app = *window;
-    test::await(app.scope()->databaseProvider()->insertTag(db::companions::tag(QString(), QStringLiteral("Nur hier 1"), 1)));
+    test::await(
+        app.scope()->databaseProvider()->insertTag(db::companions::tag(QString(), QStringLiteral("Nur hier 1"), 1)));
     QCOMPARE(test::await(app.scope()->databaseProvider()->countUnsyncedItems()), 1);
 
     QVERIFY(pressAndConfirm(app, QStringLiteral("signOutButton")));
@@ -392,7 +402,8 @@ void TestE2eSignOut::signOutDuringAHeldPullLeavesNothingBehind()
     QVERIFY(!m_session.isEmpty());
     const QByteArray bearer = "Bearer " + m_session.value(QStringLiteral("access_token")).toString().toUtf8();
     QCOMPARE(m_server.http()
-                 .send("POST", m_server.backend(QStringLiteral("/api/sync/push")), tagsPush(QStringLiteral("Viel"), 20000),
+                 .send("POST", m_server.backend(QStringLiteral("/api/sync/push")),
+                       tagsPush(QStringLiteral("Viel"), 20000),
                        {{"Content-Type", "application/json"}, {"Authorization", bearer}}, 60000)
                  .status,
              200);
@@ -417,11 +428,12 @@ void TestE2eSignOut::signOutDuringAHeldPullLeavesNothingBehind()
     bool pullAnswered = false;
     while (!pullAnswered || since.elapsed() < 5000) {
         QVERIFY2(nothingLeftBehind(app), qPrintable(QStringLiteral("after %1 ms: %2 rows, position %3")
-                                                         .arg(since.elapsed())
-                                                         .arg(rowsInStore(app))
-                                                         .arg(app.scope()->preferencesStore()
-                                                                  ->get(prefkeys::lastSyncTimestamp)
-                                                                  .value_or(QStringLiteral("none")))));
+                                                        .arg(since.elapsed())
+                                                        .arg(rowsInStore(app))
+                                                        .arg(app.scope()
+                                                                 ->preferencesStore()
+                                                                 ->get(prefkeys::lastSyncTimestamp)
+                                                                 .value_or(QStringLiteral("none")))));
         QVERIFY2(since.elapsed() < 30000, "the held pull was never answered");
         pullAnswered = pullAnswered || answered(QStringLiteral("backend"), QStringLiteral("/api/sync/pull"), 200);
         QTest::qWait(100);

@@ -15,8 +15,14 @@
 using namespace liftora::e2e;
 
 namespace {
-QString errorOf(const QJsonObject &answer) { return answer.value("error").toString(); }
-QJsonObject resultOf(const QJsonObject &answer) { return answer.value("result").toObject().value("result").toObject(); }
+QString errorOf(const QJsonObject &answer)
+{
+    return answer.value("error").toString();
+}
+QJsonObject resultOf(const QJsonObject &answer)
+{
+    return answer.value("result").toObject().value("result").toObject();
+}
 } // namespace
 
 class TestE2eWorkout : public E2eTestCase {
@@ -38,23 +44,25 @@ private:
 };
 
 bool TestE2eWorkout::createExercise(const QString &name, const QString &type, const QString &unit,
-                                   const QList<QJsonObject> &sets)
+                                    const QList<QJsonObject> &sets)
 {
-    if (!ok(QStringLiteral("app.navigate"), {{"route", "exercises"}}) || !app().waitForRoute(QStringLiteral("exercises")))
+    if (!ok(QStringLiteral("app.navigate"), {{"route", "exercises"}})
+        || !app().waitForRoute(QStringLiteral("exercises")))
         return false;
     if (!ok(QStringLiteral("exercises.create")) || !app().waitForRoute(QStringLiteral("exercise_form")))
         return false;
     // The form needs a moment to know its new exercise and phase.
-    if (!app().waitUntil([&] { return app().runAction(QStringLiteral("exercise_form.add_set"), sets.first()).value("ok").toBool(); },
-                         10000))
+    if (!app().waitUntil(
+            [&] { return app().runAction(QStringLiteral("exercise_form.add_set"), sets.first()).value("ok").toBool(); },
+            10000))
         return false;
     for (qsizetype i = 1; i < sets.size(); ++i)
         if (!ok(QStringLiteral("exercise_form.add_set"), sets[i]))
             return false;
-    return ok(QStringLiteral("exercise_form.set_name"), {{"name", name}}) &&
-           ok(QStringLiteral("exercise_form.set_type"), {{"type", type}}) &&
-           ok(QStringLiteral("exercise_form.set_intensity_unit"), {{"unit", unit}}) &&
-           ok(QStringLiteral("exercise_form.save")) && app().waitForRoute(QStringLiteral("exercises"));
+    return ok(QStringLiteral("exercise_form.set_name"), {{"name", name}})
+           && ok(QStringLiteral("exercise_form.set_type"), {{"type", type}})
+           && ok(QStringLiteral("exercise_form.set_intensity_unit"), {{"unit", unit}})
+           && ok(QStringLiteral("exercise_form.save")) && app().waitForRoute(QStringLiteral("exercises"));
 }
 
 void TestE2eWorkout::logAWorkoutFromThePlan_data()
@@ -85,15 +93,17 @@ void TestE2eWorkout::logAWorkoutFromThePlan()
     QVERIFY(ok(QStringLiteral("app.navigate"), {{"route", "workout"}}));
     E2E_VERIFY(app().waitForRoute(QStringLiteral("workout")));
     keepCapture(QStringLiteral("workout-home-") + theme);
-    const QJsonObject started = app().runAction(QStringLiteral("workout.start"), {{"exercise_names", "bench press, plank"}});
+    const QJsonObject started =
+        app().runAction(QStringLiteral("workout.start"), {{"exercise_names", "bench press, plank"}});
     QVERIFY2(started.value("ok").toBool(), qPrintable(errorOf(started)));
     QCOMPARE(resultOf(started).value("exercises").toArray().size(), 2);
     E2E_VERIFY(app().waitForRoute(QStringLiteral("workout_session")));
     E2E_VERIFY(app().expectActionListed(QStringLiteral("workout_session.log_set")));
 
     // Set 1 is followed by the planned 2-second rest: it runs out by itself.
-    const QJsonObject first = app().runAction(QStringLiteral("workout_session.log_set"),
-                                              {{"exercise_name", "Bench press"}, {"set_number", 1}, {"reps", 10}, {"weight", 60}});
+    const QJsonObject first =
+        app().runAction(QStringLiteral("workout_session.log_set"),
+                        {{"exercise_name", "Bench press"}, {"set_number", 1}, {"reps", 10}, {"weight", 60}});
     QVERIFY2(first.value("ok").toBool(), qPrintable(errorOf(first)));
     QVERIFY(app().waitUntil(
         [&] {
@@ -104,7 +114,8 @@ void TestE2eWorkout::logAWorkoutFromThePlan()
     // Set 2 has no planned rest after it: 90 s, skipped.
     QVERIFY(ok(QStringLiteral("workout_session.log_set"),
                {{"exercise_name", "Bench press"}, {"set_number", 2}, {"reps", 10}, {"weight", 60}}));
-    const QJsonObject resting = app().runAction(QStringLiteral("workout_session.rest"), {{"command", "adjust"}, {"seconds", 15}});
+    const QJsonObject resting =
+        app().runAction(QStringLiteral("workout_session.rest"), {{"command", "adjust"}, {"seconds", 15}});
     QCOMPARE(resultOf(resting).value("running").toBool(), true);
     QVERIFY(resultOf(resting).value("remaining_seconds").toInt() > 90);
     keepCapture(QStringLiteral("workout-running-rest-") + theme);
@@ -138,8 +149,9 @@ void TestE2eWorkout::logAWorkoutFromThePlan()
     QStringList records;
     for (const QJsonValue &r : resultOf(read).value("records").toArray())
         records << r.toObject().value("label").toString() + ": " + r.toObject().value("value").toString();
-    QCOMPARE(records, (QStringList{QStringLiteral("Heaviest load: 60 kg"),
-                                   QStringLiteral("Best estimated one-rep max: 80 kg"), QStringLiteral("Most reps: 10")}));
+    QCOMPARE(records,
+             (QStringList{QStringLiteral("Heaviest load: 60 kg"), QStringLiteral("Best estimated one-rep max: 80 kg"),
+                          QStringLiteral("Most reps: 10")}));
     keepCapture(QStringLiteral("workout-progress-") + theme);
 
     // The store: one finished workout with its three done sets; nothing of it waits for a push.

@@ -40,9 +40,9 @@ QString tool(const char *name)
     return QStandardPaths::findExecutable(QString::fromLatin1(name));
 }
 
-#define SKIP_WITHOUT(path, name, package)                                                          \
-    if ((path).isEmpty())                                                                          \
-        QSKIP(name " is not installed (Debian package " package "; scripts/install-deps installs it)")
+#define SKIP_WITHOUT(path, name, package) \
+    if ((path).isEmpty()) \
+    QSKIP(name " is not installed (Debian package " package "; scripts/install-deps installs it)")
 
 const QString kGenerated = QStringLiteral(LIFTORA_BUILD_DIR "/packaging/");
 
@@ -86,11 +86,11 @@ void TestPackage::initTestCase()
              qPrintable(debs.first()));
 }
 
-#define REQUIRE_PACKAGE()                                                                          \
-    if (m_deb.isEmpty()) {                                                                         \
-        if (m_cpackFailure.contains(QLatin1String("missing")))                                     \
-            QSKIP(qPrintable(m_cpackFailure));                                                     \
-        QFAIL(qPrintable(m_cpackFailure));                                                         \
+#define REQUIRE_PACKAGE() \
+    if (m_deb.isEmpty()) { \
+        if (m_cpackFailure.contains(QLatin1String("missing"))) \
+            QSKIP(qPrintable(m_cpackFailure)); \
+        QFAIL(qPrintable(m_cpackFailure)); \
     }
 
 void TestPackage::desktopEntryIsValid()
@@ -172,16 +172,17 @@ void TestPackage::lintianFindsNoErrorAndEveryWarningIsExplained()
     QFile notes(QStringLiteral(LIFTORA_SOURCE_DIR "/docs/packaging.md"));
     QVERIFY(notes.open(QIODevice::ReadOnly));
     const QString explained = QString::fromUtf8(notes.readAll());
-    static const QRegularExpression warning(QStringLiteral("^W: [^:]+: ([a-z0-9-]+)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression warning(QStringLiteral("^W: [^:]+: ([a-z0-9-]+)"),
+                                            QRegularExpression::MultilineOption);
     QStringList unexplained;
     for (auto it = warning.globalMatch(result.output); it.hasNext();) {
         const QString tag = it.next().captured(1);
         if (!explained.contains(QLatin1Char('`') + tag + QLatin1Char('`')))
             unexplained << tag;
     }
-    QVERIFY2(unexplained.isEmpty(), qPrintable(QStringLiteral("lintian warnings not explained in docs/packaging.md: ")
-                                               + unexplained.join(QStringLiteral(", ")) + QStringLiteral("\n")
-                                               + result.output));
+    QVERIFY2(unexplained.isEmpty(),
+             qPrintable(QStringLiteral("lintian warnings not explained in docs/packaging.md: ")
+                        + unexplained.join(QStringLiteral(", ")) + QStringLiteral("\n") + result.output));
 }
 
 void TestPackage::packagedAppStartsFromTheUnpackedTree()

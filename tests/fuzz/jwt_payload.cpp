@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (data[0] & 1)
         token = QString::fromUtf8(rest);
     else
-        token = QStringLiteral("h.%1.s").arg(QString::fromLatin1(
-            rest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
+        token = QStringLiteral("h.%1.s").arg(
+            QString::fromLatin1(rest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
     const QJsonObject payload = decodeJwtPayloadUnsafe(token);
     // Whatever was read can be written again, as the token storage does with the claims.
     const QByteArray again = QJsonDocument(payload).toJson(QJsonDocument::Compact);

@@ -61,7 +61,8 @@ struct Adapter {
         server = std::make_unique<McpServer>(bridge.get(), launcher.get(), serverOptions);
         QObject::connect(server.get(), &McpServer::messageOut, server.get(),
                          [this](const QByteArray &line) { sent << line; });
-        server->handleLine(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25"}})");
+        server->handleLine(
+            R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25"}})");
     }
 };
 

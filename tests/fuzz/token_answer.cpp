@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const AuthTokens tokens = AuthService::readTokenResponse(response.json());
         // What is stored is what was read.
         const std::optional<AuthTokens> stored = AuthTokens::fromJson(tokens.toJson());
-        FUZZ_CHECK(stored && stored->accessToken == tokens.accessToken
-                   && stored->refreshToken == tokens.refreshToken);
+        FUZZ_CHECK(stored && stored->accessToken == tokens.accessToken && stored->refreshToken == tokens.refreshToken);
     } catch (const Exception &e) {
         FUZZ_CHECK(!e.message().isEmpty());
     }

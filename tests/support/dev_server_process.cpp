@@ -24,7 +24,10 @@ QByteArray HttpAnswer::header(const QByteArray &name) const
     return {};
 }
 
-QJsonObject HttpAnswer::object() const { return QJsonDocument::fromJson(body).object(); }
+QJsonObject HttpAnswer::object() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
 
 HttpClient::HttpClient() : m_manager(std::make_unique<QNetworkAccessManager>())
 {
@@ -33,12 +36,11 @@ HttpClient::HttpClient() : m_manager(std::make_unique<QNetworkAccessManager>())
 
 HttpClient::~HttpClient() = default;
 
-HttpAnswer HttpClient::send(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                            const Headers &headers, int timeoutMs)
+HttpAnswer HttpClient::send(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers,
+                            int timeoutMs)
 {
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
     QNetworkReply *reply = body.isEmpty() && method != "POST" && method != "PUT"
@@ -93,8 +95,7 @@ HttpAnswer HttpClient::sendJson(const QByteArray &method, const QUrl &url, const
     return send(method, url, payload, headers, timeoutMs);
 }
 
-HttpAnswer HttpClient::postForm(const QUrl &url, const QList<QPair<QString, QString>> &fields,
-                                int timeoutMs)
+HttpAnswer HttpClient::postForm(const QUrl &url, const QList<QPair<QString, QString>> &fields, int timeoutMs)
 {
     QByteArray body;
     for (const auto &[key, value] : fields) {
@@ -102,8 +103,7 @@ HttpAnswer HttpClient::postForm(const QUrl &url, const QList<QPair<QString, QStr
             body += '&';
         body += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
     }
-    return send("POST", url, body, {{"Content-Type", "application/x-www-form-urlencoded"}},
-                timeoutMs);
+    return send("POST", url, body, {{"Content-Type", "application/x-www-form-urlencoded"}}, timeoutMs);
 }
 
 // ---- DevServerProcess ------------------------------------------------------------------
@@ -137,7 +137,10 @@ DevServerProcess::~DevServerProcess()
     }
 }
 
-QString DevServerProcess::clientId() { return QStringLiteral(LIFTORA_DEVSERVER_CLIENT_ID); }
+QString DevServerProcess::clientId()
+{
+    return QStringLiteral(LIFTORA_DEVSERVER_CLIENT_ID);
+}
 
 bool DevServerProcess::fail(const QString &reason)
 {
@@ -167,23 +170,24 @@ bool DevServerProcess::start()
         if (!m_tempDir->isValid())
             return fail(QStringLiteral("cannot make a temporary folder"));
     }
-    m_dataDir = m_options.dataDir.isEmpty() ? m_tempDir->filePath(QStringLiteral("data"))
-                                            : m_options.dataDir;
+    m_dataDir = m_options.dataDir.isEmpty() ? m_tempDir->filePath(QStringLiteral("data")) : m_options.dataDir;
 
-    QStringList arguments = {QStringLiteral("--data-dir"), m_dataDir,
-                             QStringLiteral("--backend-port"), QStringLiteral("0"),
-                             QStringLiteral("--identity-port"), QStringLiteral("0"),
-                             QStringLiteral("--outbox-port"), QStringLiteral("0"),
+    QStringList arguments = {QStringLiteral("--data-dir"),
+                             m_dataDir,
+                             QStringLiteral("--backend-port"),
+                             QStringLiteral("0"),
+                             QStringLiteral("--identity-port"),
+                             QStringLiteral("0"),
+                             QStringLiteral("--outbox-port"),
+                             QStringLiteral("0"),
                              QStringLiteral("--password-iterations"),
                              QString::number(m_options.passwordIterations)};
     if (m_options.testControls)
         arguments << QStringLiteral("--test-controls");
     if (m_options.tokenLifetimeSeconds)
-        arguments << QStringLiteral("--token-lifetime")
-                  << QString::number(*m_options.tokenLifetimeSeconds);
+        arguments << QStringLiteral("--token-lifetime") << QString::number(*m_options.tokenLifetimeSeconds);
     if (m_options.codeLifetimeSeconds)
-        arguments << QStringLiteral("--code-lifetime")
-                  << QString::number(*m_options.codeLifetimeSeconds);
+        arguments << QStringLiteral("--code-lifetime") << QString::number(*m_options.codeLifetimeSeconds);
     if (m_options.seedDemo)
         arguments << QStringLiteral("--demo-email") << m_options.demoEmail;
     else
@@ -205,9 +209,8 @@ bool DevServerProcess::start()
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
-    static const QRegularExpression ready(
-        QStringLiteral(R"(^READY backend=(\S+) identity=(\S+) outbox=(\S+)$)"),
-        QRegularExpression::MultilineOption);
+    static const QRegularExpression ready(QStringLiteral(R"(^READY backend=(\S+) identity=(\S+) outbox=(\S+)$)"),
+                                          QRegularExpression::MultilineOption);
     bool isReady = false;
     QObject::connect(process, &QProcess::readyReadStandardOutput, &loop, [&] {
         m_stdout += process->readAllStandardOutput();
@@ -239,8 +242,7 @@ bool DevServerProcess::start()
                                  : QStringLiteral("exit code %1").arg(process->exitCode())));
     }
     stop();
-    return fail(QStringLiteral("liftora-devserver was not ready within %1 ms")
-                    .arg(m_options.startTimeoutMs));
+    return fail(QStringLiteral("liftora-devserver was not ready within %1 ms").arg(m_options.startTimeoutMs));
 }
 
 bool DevServerProcess::stop(int timeoutMs)
@@ -270,17 +272,15 @@ bool DevServerProcess::stop(int timeoutMs)
 
 QJsonObject DevServerProcess::passwordGrant(const QString &email, const QString &password)
 {
-    const HttpAnswer answer =
-        m_http.postForm(identity(QStringLiteral("/oauth2/token")),
-                        {{QStringLiteral("grant_type"), QStringLiteral("password")},
-                         {QStringLiteral("client_id"), clientId()},
-                         {QStringLiteral("username"), email},
-                         {QStringLiteral("password"), password},
-                         {QStringLiteral("scope"), QStringLiteral("offline_access")}});
+    const HttpAnswer answer = m_http.postForm(identity(QStringLiteral("/oauth2/token")),
+                                              {{QStringLiteral("grant_type"), QStringLiteral("password")},
+                                               {QStringLiteral("client_id"), clientId()},
+                                               {QStringLiteral("username"), email},
+                                               {QStringLiteral("password"), password},
+                                               {QStringLiteral("scope"), QStringLiteral("offline_access")}});
     if (answer.status != 200) {
-        m_lastError = QStringLiteral("password grant: status %1 %2")
-                          .arg(answer.status)
-                          .arg(QString::fromUtf8(answer.body));
+        m_lastError =
+            QStringLiteral("password grant: status %1 %2").arg(answer.status).arg(QString::fromUtf8(answer.body));
         return {};
     }
     return answer.object();
@@ -289,13 +289,11 @@ QJsonObject DevServerProcess::passwordGrant(const QString &email, const QString 
 QString DevServerProcess::latestMailLink(const QString &email, const QString &subjectPart)
 {
     QUrl url = outbox(QStringLiteral("/api/mails"));
-    url.setQuery(QStringLiteral("to=") + QString::fromLatin1(QUrl::toPercentEncoding(email)),
-                 QUrl::StrictMode);
+    url.setQuery(QStringLiteral("to=") + QString::fromLatin1(QUrl::toPercentEncoding(email)), QUrl::StrictMode);
     const QJsonArray mails = m_http.get(url).object().value(QStringLiteral("mails")).toArray();
     for (qsizetype i = mails.size() - 1; i >= 0; --i) {
         const QJsonObject mail = mails[i].toObject();
-        if (subjectPart.isEmpty()
-            || mail.value(QStringLiteral("subject")).toString().contains(subjectPart))
+        if (subjectPart.isEmpty() || mail.value(QStringLiteral("subject")).toString().contains(subjectPart))
             return mail.value(QStringLiteral("link")).toString();
     }
     return {};
@@ -303,13 +301,12 @@ QString DevServerProcess::latestMailLink(const QString &email, const QString &su
 
 bool DevServerProcess::createAccount(const QString &email, const QString &password, bool confirm)
 {
-    const HttpAnswer registered = m_http.sendJson(
-        "POST", backend(QStringLiteral("/api/auth/register")),
-        QJsonObject{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
+    const HttpAnswer registered =
+        m_http.sendJson("POST", backend(QStringLiteral("/api/auth/register")),
+                        QJsonObject{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
     if (registered.status != 201) {
-        m_lastError = QStringLiteral("register: status %1 %2")
-                          .arg(registered.status)
-                          .arg(QString::fromUtf8(registered.body));
+        m_lastError =
+            QStringLiteral("register: status %1 %2").arg(registered.status).arg(QString::fromUtf8(registered.body));
         return false;
     }
     if (!confirm)

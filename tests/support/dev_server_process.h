@@ -42,14 +42,13 @@ public:
     ~HttpClient();
 
     using Headers = QList<QPair<QByteArray, QByteArray>>;
-    HttpAnswer send(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
-                    const Headers &headers = {}, int timeoutMs = 10000);
+    HttpAnswer send(const QByteArray &method, const QUrl &url, const QByteArray &body = {}, const Headers &headers = {},
+                    int timeoutMs = 10000);
     HttpAnswer get(const QUrl &url, const QByteArray &bearer = {}, int timeoutMs = 10000);
     HttpAnswer sendJson(const QByteArray &method, const QUrl &url, const QJsonValue &body,
                         const QByteArray &bearer = {}, int timeoutMs = 10000);
     // A form-encoded POST; the pairs are encoded as a browser encodes a form.
-    HttpAnswer postForm(const QUrl &url, const QList<QPair<QString, QString>> &fields,
-                        int timeoutMs = 10000);
+    HttpAnswer postForm(const QUrl &url, const QList<QPair<QString, QString>> &fields, int timeoutMs = 10000);
 
 private:
     std::unique_ptr<QNetworkAccessManager> m_manager;

@@ -24,7 +24,10 @@ QUrl FakeHttpServer::url() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
 }
 
-void FakeHttpServer::enqueue(const QByteArray &path, Answer answer) { m_answers[path].append(answer); }
+void FakeHttpServer::enqueue(const QByteArray &path, Answer answer)
+{
+    m_answers[path].append(answer);
+}
 
 QList<FakeHttpServer::Request> FakeHttpServer::requestsTo(const QByteArray &path) const
 {

@@ -28,10 +28,10 @@ public:
         int status = 200;
         QByteArray body;
         bool silent = false; // never answer
-        int streamMs = 0;    // the body trickles in pieces, about one every 50 ms, over this long
-        qsizetype stallAfter = -1;            // send this many body bytes, then nothing more
+        int streamMs = 0; // the body trickles in pieces, about one every 50 ms, over this long
+        qsizetype stallAfter = -1; // send this many body bytes, then nothing more
         std::optional<qint64> announcedLength{}; // a Content-Length other than the body's size
-        bool noLength = false;                 // no Content-Length: the body ends with the connection
+        bool noLength = false; // no Content-Length: the body ends with the connection
     };
 
     explicit FakeHttpServer(QObject *parent = nullptr);

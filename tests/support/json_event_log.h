@@ -39,7 +39,8 @@ public:
         }
         return line({});
     }
-    template <typename Number> bool number(std::string_view kind, Number value)
+    template <typename Number>
+    bool number(std::string_view kind, Number value)
     {
         char digits[64];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr; // shortest exact form
@@ -86,10 +87,7 @@ public:
     bool number_unsigned(number_unsigned_t v) override { return number("unsigned", v); }
     bool number_integer(number_integer_t v) override { return number("integer", v); }
     bool number_float(number_float_t v, const string_t &) override { return number("double", v); }
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override
-    {
-        return false;
-    }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override { return false; }
 };
 
 } // namespace detail

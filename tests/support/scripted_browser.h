@@ -31,8 +31,8 @@ inline bool waitForFreeCallbackPort(int timeoutMs = 20000)
     const auto free = [] {
         QTcpServer v4;
         QTcpServer v6;
-        const bool v6Free = v6.listen(QHostAddress::LocalHostIPv6, kCallbackPort) ||
-                            v6.serverError() != QAbstractSocket::AddressInUseError;
+        const bool v6Free = v6.listen(QHostAddress::LocalHostIPv6, kCallbackPort)
+                            || v6.serverError() != QAbstractSocket::AddressInUseError;
         return v4.listen(QHostAddress::LocalHost, kCallbackPort) && v6Free;
     };
     // Waited for in vain once: later tests of the same run look once and do not wait again.
@@ -88,7 +88,8 @@ public:
         case Mode::Refuse:
             return false;
         case Mode::Redirect:
-            visit(QUrl(QStringLiteral("http://localhost:%1").arg(kCallbackPort) + QString(redirect).replace("{state}", state)));
+            visit(QUrl(QStringLiteral("http://localhost:%1").arg(kCallbackPort)
+                       + QString(redirect).replace("{state}", state)));
             return true;
         case Mode::SignIn:
             signIn(url);

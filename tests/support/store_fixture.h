@@ -24,7 +24,8 @@ inline QString addExercise(db::AppDatabase *db, const QString &name, const QStri
 }
 
 // Runs `task` to its end; how it failed (describeException), or an empty text when it succeeded.
-template <typename T> QString errorOf(QCoro::Task<T> task)
+template <typename T>
+QString errorOf(QCoro::Task<T> task)
 {
     try {
         await(std::move(task));

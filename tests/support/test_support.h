@@ -47,13 +47,15 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 namespace detail {
 // What a waited-for coroutine ended with. Shared between the waiting helper and the
 // continuation: a task that completes after the helper gave up writes into live memory.
-template <typename T> struct Outcome {
+template <typename T>
+struct Outcome {
     std::optional<T> value;
     std::exception_ptr error;
     bool done = false;
 };
 
-template <typename T> QCoro::Task<void> capture(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
+template <typename T>
+QCoro::Task<void> capture(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
 {
     try {
         outcome->value.emplace(co_await std::move(task));
@@ -64,7 +66,8 @@ template <typename T> QCoro::Task<void> capture(QCoro::Task<T> task, std::shared
 }
 } // namespace detail
 
-template <typename T> T await(QCoro::Task<T> task, int timeoutMs)
+template <typename T>
+T await(QCoro::Task<T> task, int timeoutMs)
 {
     const auto outcome = std::make_shared<detail::Outcome<T>>();
     auto runner = detail::capture<T>(std::move(task), outcome);

@@ -60,10 +60,10 @@ private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         const QString category = QString::fromLatin1(context.category ? context.category : "");
-        if (type != QtDebugMsg && type != QtInfoMsg &&
-            (category == "qml" || category == "js" || category.startsWith("qt.qml") || message.contains(".qml:") ||
-             // The engine's own complaints carry no file ("QQmlContext: Cannot set property ...").
-             message.startsWith(QLatin1String("QQml"))))
+        if (type != QtDebugMsg && type != QtInfoMsg
+            && (category == "qml" || category == "js" || category.startsWith("qt.qml") || message.contains(".qml:") ||
+                // The engine's own complaints carry no file ("QQmlContext: Cannot set property ...").
+                message.startsWith(QLatin1String("QQml"))))
             problems() << message;
         if (previous())
             previous()(type, context, message);

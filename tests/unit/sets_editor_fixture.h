@@ -12,7 +12,11 @@
 
 namespace liftora::test {
 
-template <typename T> QCoro::Task<T> finishedCall(db::StoreCall<T> call) { co_return co_await call; }
+template <typename T>
+QCoro::Task<T> finishedCall(db::StoreCall<T> call)
+{
+    co_return co_await call;
+}
 
 struct SetValues {
     QString type = QStringLiteral("working");
@@ -48,8 +52,9 @@ struct SetsStore {
 
     QString addSet(const QString &config, qint64 number, const SetValues &values)
     {
-        return await(db()->insertPhaseSet(db::companions::phaseSet(
-            {}, config, number, values.type, values.reps, values.seconds, values.distance, values.intensity, values.notes)));
+        return await(
+            db()->insertPhaseSet(db::companions::phaseSet({}, config, number, values.type, values.reps, values.seconds,
+                                                          values.distance, values.intensity, values.notes)));
     }
 
     void addSets(const QList<SetValues> &rows)

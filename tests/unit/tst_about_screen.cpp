@@ -84,9 +84,18 @@ void TestAboutScreen::textsFollowTheLanguage_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("flavourLabel");
     QTest::addColumn<QString>("licence");
-    QTest::newRow("en") << "en" << "About Liftora" << "Build flavour" << "Liftora: all rights reserved.";
-    QTest::newRow("de") << "de" << "Über Liftora" << "Build-Variante" << "Liftora: alle Rechte vorbehalten.";
-    QTest::newRow("fr") << "fr" << "À propos de Liftora" << "Variante de compilation" << "Liftora\u00a0: tous droits réservés.";
+    QTest::newRow("en") << "en"
+                        << "About Liftora"
+                        << "Build flavour"
+                        << "Liftora: all rights reserved.";
+    QTest::newRow("de") << "de"
+                        << "Über Liftora"
+                        << "Build-Variante"
+                        << "Liftora: alle Rechte vorbehalten.";
+    QTest::newRow("fr") << "fr"
+                        << "À propos de Liftora"
+                        << "Variante de compilation"
+                        << "Liftora\u00a0: tous droits réservés.";
 }
 
 void TestAboutScreen::textsFollowTheLanguage()
@@ -120,14 +129,16 @@ void TestAboutScreen::listsEveryLibraryWithItsLicence()
     QStringList names;
     for (const QString &name : column(licences, "name"))
         names << name.section(QLatin1Char(' '), 0, -2); // without the version
-    QCOMPARE(names, (QStringList{"Qt", "QCoro", "SQLiteCpp", "nlohmann/json", "QtKeychain", "SQLite", "Material Icons"}));
+    QCOMPARE(names,
+             (QStringList{"Qt", "QCoro", "SQLiteCpp", "nlohmann/json", "QtKeychain", "SQLite", "Material Icons"}));
     // Each with the version this build found, its licence and how it is used.
     QCOMPARE(column(licences, "name").first(), QStringLiteral("Qt " QT_VERSION_STR));
     QCOMPARE(column(licences, "detail").at(1), QStringLiteral("MIT · linked"));
     QCOMPARE(column(licences, "detail").last(), QStringLiteral("Apache-2.0 · built in"));
     for (const QVariant &entry : licences) {
         const QVariantMap map = entry.toMap();
-        QVERIFY2(QUrl(map.value("url").toString()).scheme() == QLatin1String("https"), qPrintable(map.value("name").toString()));
+        QVERIFY2(QUrl(map.value("url").toString()).scheme() == QLatin1String("https"),
+                 qPrintable(map.value("name").toString()));
         QVERIFY2(!map.value("name").toString().endsWith(QLatin1Char(' ')), qPrintable(map.value("name").toString()));
     }
 }
@@ -144,7 +155,8 @@ void TestAboutScreen::opensOnlyItsOwnLinks()
     // A page of anyone's choosing (a hostile QML or assistant) is refused.
     QVERIFY(!m_state->openLink(QStringLiteral("file:///etc/passwd")));
     QVERIFY(!m_state->openLink(QStringLiteral("https://example.com/")));
-    QCOMPARE(opened, (QList<QUrl>{QUrl(links.first()), QUrl(QStringLiteral("https://github.com/SRombauts/SQLiteCpp"))}));
+    QCOMPARE(opened,
+             (QList<QUrl>{QUrl(links.first()), QUrl(QStringLiteral("https://github.com/SRombauts/SQLiteCpp"))}));
 }
 
 void TestAboutScreen::reportsAndWithdrawsItsSubRoute()

@@ -84,9 +84,12 @@ void TestAppShell::titlesPerLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("titles");
-    QTest::newRow("en") << "en" << QStringList{"Workout", "Exercises", "Routines", "Workout Plans", "Profile", "Settings"};
-    QTest::newRow("de") << "de" << QStringList{"Training", "Übungen", "Routinen", "Trainingspläne", "Profil", "Einstellungen"};
-    QTest::newRow("fr") << "fr" << QStringList{"Entraînement", "Exercices", "Routines", "Plans d'entraînement", "Profil", "Paramètres"};
+    QTest::newRow("en") << "en"
+                        << QStringList{"Workout", "Exercises", "Routines", "Workout Plans", "Profile", "Settings"};
+    QTest::newRow("de") << "de"
+                        << QStringList{"Training", "Übungen", "Routinen", "Trainingspläne", "Profil", "Einstellungen"};
+    QTest::newRow("fr") << "fr" << QStringList{"Entraînement",         "Exercices", "Routines",
+                                               "Plans d'entraînement", "Profil",    "Paramètres"};
 }
 
 void TestAppShell::titlesPerLanguage()
@@ -95,8 +98,7 @@ void TestAppShell::titlesPerLanguage()
     QFETCH(QStringList, titles);
     test::await(m_scope->localeProvider()->setLocale(language));
     QCOMPARE(m_shell->titles(), titles);
-    QCOMPARE(m_shell->routeIds(),
-             QStringList({"workout", "exercises", "routines", "plans", "profile", "settings"}));
+    QCOMPARE(m_shell->routeIds(), QStringList({"workout", "exercises", "routines", "plans", "profile", "settings"}));
 }
 
 // Each route of the table names a view that the app carries (a moved or renamed screen
@@ -147,8 +149,8 @@ void TestAppShell::routeReportFollowsNavigation()
     QCOMPARE(m_shell->title(), QStringLiteral("Übungen"));
     QCOMPARE(route->value()->routeTitle, QStringLiteral("Exercises"));
     // The only registered action is app.navigate.
-    const auto state = mcpAppStateJson(*m_scope->mcpActionRegistryProvider(), false, std::nullopt,
-                                       route->value(), std::nullopt);
+    const auto state =
+        mcpAppStateJson(*m_scope->mcpActionRegistryProvider(), false, std::nullopt, route->value(), std::nullopt);
     QCOMPARE(state["available_actions"].size(), std::size_t(1));
     QCOMPARE(state["available_actions"][0]["id"].get<std::string>(), std::string("app.navigate"));
 }
@@ -157,11 +159,13 @@ void TestAppShell::navigateFailures_data()
 {
     QTest::addColumn<QString>("params");
     QTest::addColumn<QString>("message");
-    const QString ask = "app.navigate requires a \"route\" string parameter (one of: workout, exercises, routines, plans, profile, settings).";
+    const QString ask =
+        "app.navigate requires a \"route\" string parameter (one of: workout, exercises, routines, plans, profile, settings).";
     QTest::newRow("missing") << "{}" << ask;
     QTest::newRow("number") << R"({"route": 5})" << ask;
     QTest::newRow("null") << R"({"route": null})" << ask;
-    QTest::newRow("capital S") << R"({"route": "Settings"})"
+    QTest::newRow("capital S")
+        << R"({"route": "Settings"})"
         << "Unknown route \"Settings\". Must be one of: workout, exercises, routines, plans, profile, settings.";
 }
 
@@ -261,8 +265,8 @@ void TestAppShell::exercisesSearchKeepsTheKeyboard()
 {
     db::AppDatabase *store = m_scope->databaseProvider();
     test::await(store->insertTag(db::companions::tag({}, QStringLiteral("Legs"), 0xFF10B981)));
-    for (const char *name : {"Klimmzug", "Kniebeuge", "Klappmesser", "Bankdr\u00FCcken", "Kreuzheben", "Dips",
-                             "Rudern", "Liegest\u00FCtz", "Ausfallschritt", "Plank", "Burpee", "Crunch"}) {
+    for (const char *name : {"Klimmzug", "Kniebeuge", "Klappmesser", "Bankdr\u00FCcken", "Kreuzheben", "Dips", "Rudern",
+                             "Liegest\u00FCtz", "Ausfallschritt", "Plank", "Burpee", "Crunch"}) {
         db::ExercisesCompanion record;
         record.name = QString::fromUtf8(name);
         test::await(store->insertExercise(record));
@@ -278,7 +282,8 @@ void TestAppShell::exercisesSearchKeepsTheKeyboard()
     QVERIFY(window);
     window->resize(1280, 800);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    auto *shellState = test::findItem(window->contentItem(), QStringLiteral("appShell"))->property("state").value<QObject *>();
+    auto *shellState =
+        test::findItem(window->contentItem(), QStringLiteral("appShell"))->property("state").value<QObject *>();
     QMetaObject::invokeMethod(shellState, "navigate", Q_ARG(int, 1));
 
     QQuickItem *list = nullptr;
@@ -343,7 +348,8 @@ void TestAppShell::wideWindowCentresOneColumn()
     QVERIFY(window);
     window->resize(1920, 1080);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    auto *shellState = test::findItem(window->contentItem(), QStringLiteral("appShell"))->property("state").value<QObject *>();
+    auto *shellState =
+        test::findItem(window->contentItem(), QStringLiteral("appShell"))->property("state").value<QObject *>();
     QMetaObject::invokeMethod(shellState, "navigate", Q_ARG(int, route));
 
     QQuickItem *body = test::findItem(window->contentItem(), QStringLiteral("body"));
@@ -356,8 +362,9 @@ void TestAppShell::wideWindowCentresOneColumn()
     QTRY_COMPARE(item->width(), AppLayout::contentWidth(area.width()));
     QCOMPARE(item->width(), AppLayout::readableWidth);
     const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    QVERIFY2(qAbs(shown.center().x() - area.center().x()) <= 1,
-             qPrintable(QStringLiteral("column centred at %1, body at %2").arg(shown.center().x()).arg(area.center().x())));
+    QVERIFY2(
+        qAbs(shown.center().x() - area.center().x()) <= 1,
+        qPrintable(QStringLiteral("column centred at %1, body at %2").arg(shown.center().x()).arg(area.center().x())));
 }
 
 QTEST_MAIN(TestAppShell)

@@ -158,16 +158,21 @@ void TestAuth::jwtPayloads_data()
 {
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("expected"); // compact JSON of the payload
-    const auto b64 = [](const QByteArray &b) { return QString::fromLatin1(b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)); };
-    QTest::newRow("no dot") << "abc" << "{}";
-    QTest::newRow("not base64url") << "a.!!!!.c" << "{}";
+    const auto b64 = [](const QByteArray &b) {
+        return QString::fromLatin1(b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    QTest::newRow("no dot") << "abc"
+                            << "{}";
+    QTest::newRow("not base64url") << "a.!!!!.c"
+                                   << "{}";
     QTest::newRow("not an object") << QStringLiteral("a.%1.c").arg(b64("[1,2]")) << "{}";
     QTest::newRow("not JSON") << QStringLiteral("a.%1.c").arg(b64("nope")) << "{}";
     // 7 bytes encode to 10 characters (two "=" appended), 9 bytes to 12 (none).
     QTest::newRow("length 10") << QStringLiteral("a.%1.c").arg(b64(R"({"a":1})")) << R"({"a":1})";
     QTest::newRow("length 12") << QStringLiteral("a.%1.c").arg(b64(R"({"ab":12})")) << R"({"ab":12})";
     QTest::newRow("two pieces") << QStringLiteral("a.%1").arg(b64(R"({"x":true})")) << R"({"x":true})";
-    QTest::newRow("64 levels") << QStringLiteral("a.%1.c").arg(b64(R"({"x":)" + nested(63) + "}")) << QString::fromLatin1(R"({"x":)" + nested(63) + "}");
+    QTest::newRow("64 levels") << QStringLiteral("a.%1.c").arg(b64(R"({"x":)" + nested(63) + "}"))
+                               << QString::fromLatin1(R"({"x":)" + nested(63) + "}");
     QTest::newRow("65 levels") << QStringLiteral("a.%1.c").arg(b64(R"({"x":)" + nested(64) + "}")) << "{}";
     QTest::newRow("100,000 levels") << QStringLiteral("a.%1.c").arg(b64(QByteArray(100000, '{'))) << "{}";
 }
@@ -219,10 +224,9 @@ void TestAuth::storageIsOwnerOnlyAndMigrates()
     QFile moved(path);
     QVERIFY(moved.open(QIODevice::ReadOnly));
     QCOMPARE(moved.readAll(), tokens.toJsonText()); // rewritten with the keys in their order
-    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
-             QFile::ReadOwner | QFile::WriteOwner);
-    QCOMPARE(QFile::permissions(m_dir->filePath("appdata")) &
-                 (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QFile::permissions(m_dir->filePath("appdata"))
+                 & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
              QFile::Permissions());
 
     test::await(storage->clear());
@@ -250,10 +254,10 @@ void TestAuth::failedTokenRemovalIsReported()
 
 void TestAuth::signInOntoAnotherAccountsStore_data()
 {
-    QTest::addColumn<QString>("owner");       // the account the store is tied to; empty: none
-    QTest::addColumn<bool>("synced");         // the store holds a synchronised row and a sync position
-    QTest::addColumn<int>("pending");         // unsynchronised rows in the store
-    QTest::addColumn<int>("answer");          // -1: no question expected; 0: cancel; 1: continue
+    QTest::addColumn<QString>("owner"); // the account the store is tied to; empty: none
+    QTest::addColumn<bool>("synced"); // the store holds a synchronised row and a sync position
+    QTest::addColumn<int>("pending"); // unsynchronised rows in the store
+    QTest::addColumn<int>("answer"); // -1: no question expected; 0: cancel; 1: continue
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<bool>("wiped");
     QTest::newRow("same account") << "u1" << true << 2 << -1 << true << false;
@@ -285,9 +289,9 @@ void TestAuth::signInOntoAnotherAccountsStore()
         test::await(db->insertTag(db::companions::tag(QString(), QStringLiteral("Pending %1").arg(i), 1)));
     const int rowsBefore = int(test::await(db->getAllTags()).size());
 
-    m_auth = std::make_unique<AuthService>(m_identity.get(),
-                                           FusionAuthConfig{m_server->url().toString(), "c", m_server->url().toString(), 8765},
-                                           m_scope->authTokenStorageProvider(), db, prefs);
+    m_auth = std::make_unique<AuthService>(
+        m_identity.get(), FusionAuthConfig{m_server->url().toString(), "c", m_server->url().toString(), 8765},
+        m_scope->authTokenStorageProvider(), db, prefs);
     QList<int> asked;
     m_auth->setAccountSwitchPrompt([&asked, answer](int count) -> QCoro::Task<bool> {
         asked << count;
@@ -346,7 +350,7 @@ void TestAuth::interceptor_data()
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<QList<int>>("profileAnswers");
     QTest::addColumn<int>("refreshStatus"); // 0: no refresh expected
-    QTest::addColumn<int>("seenStatus");    // 200 or the failure's status
+    QTest::addColumn<int>("seenStatus"); // 200 or the failure's status
     QTest::addColumn<bool>("signedInAfter");
     QTest::newRow("signed out: no header, 401 passed on") << false << QList<int>{401} << 0 << 401 << false;
     QTest::newRow("403 never refreshes") << true << QList<int>{403} << 0 << 403 << true;
@@ -383,13 +387,13 @@ void TestAuth::interceptor()
     QCOMPARE(calls.first().headers.contains("authorization"), signedIn);
     QCOMPARE(m_server->requestsTo("/oauth2/token").size(), refreshStatus ? 1 : 0);
     if (refreshStatus == 200) {
-        QCOMPARE(calls.last().headers.value("authorization"),
-                 "Bearer " + m_auth->state().tokens.accessToken.toUtf8());
+        QCOMPARE(calls.last().headers.value("authorization"), "Bearer " + m_auth->state().tokens.accessToken.toUtf8());
         QCOMPARE(m_auth->state().tokens.refreshToken, QStringLiteral("refresh-2"));
         QVERIFY(m_server->requestsTo("/oauth2/token").first().body.contains("grant_type=refresh_token"));
     }
     if (refreshStatus == 400)
-        QCOMPARE(m_auth->state().message.value_or(QString()), QStringLiteral("Session abgelaufen, bitte neu einloggen"));
+        QCOMPARE(m_auth->state().message.value_or(QString()),
+                 QStringLiteral("Session abgelaufen, bitte neu einloggen"));
 }
 
 void TestAuth::concurrentUnauthorisedRequestsShareOneRefresh()
@@ -423,8 +427,8 @@ void TestAuth::scopeEndsDuringRefresh()
     m_api.reset();
     m_auth.reset();
     m_identity.reset();
-    m_scope = test::makeScope({m_dir->path(), {QStringLiteral("en-US")}, m_server->url().toString(),
-                               m_server->url().toString()});
+    m_scope = test::makeScope(
+        {m_dir->path(), {QStringLiteral("en-US")}, m_server->url().toString(), m_server->url().toString()});
     m_scope->authServiceProvider()->setState(AuthState::authenticated(someTokens()));
     m_server->enqueue("/api/auth/me", 401, "{}");
     m_server->enqueue("/oauth2/token", FakeHttpServer::Answer{200, {}, true});
@@ -484,9 +488,12 @@ void TestAuth::passwordSignIn_data()
     QTest::newRow("confirmed") << 200 << tokenAnswer(kVerified) << false << int(AuthState::Kind::Authenticated) << "";
     QTest::newRow("not confirmed") << 200 << tokenAnswer(R"({"sub":"u1"})") << false
                                    << int(AuthState::Kind::AwaitingEmailVerification) << "";
-    QTest::newRow("error_description") << 401 << QByteArray(R"({"error":"invalid_grant","error_description":"Falsches Passwort"})")
+    QTest::newRow("error_description") << 401
+                                       << QByteArray(
+                                              R"({"error":"invalid_grant","error_description":"Falsches Passwort"})")
                                        << false << unauth << "Falsches Passwort";
-    QTest::newRow("error only") << 400 << QByteArray(R"({"error":"invalid_request"})") << false << unauth << "invalid_request";
+    QTest::newRow("error only") << 400 << QByteArray(R"({"error":"invalid_request"})") << false << unauth
+                                << "invalid_request";
     QTest::newRow("no body") << 500 << QByteArray("oops") << false << unauth << "Login fehlgeschlagen";
     QTest::newRow("unreachable") << 0 << QByteArray() << false << unauth << "Keine Verbindung zum Server";
     QTest::newRow("receive time-out") << 200 << QByteArray() << true << unauth << "Login fehlgeschlagen";
@@ -516,8 +523,10 @@ void TestAuth::passwordSignIn()
     if (status == 0) {
         const QUrl gone = m_server->url();
         m_server.reset(); // nothing listens there any more
-        m_identity = std::make_unique<HttpClient>(m_scope->networkAccessManager(), HttpClient::Options{gone, 2000, 2000, {}});
-        m_auth = std::make_unique<AuthService>(m_identity.get(), FusionAuthConfig{gone.toString(), "c", gone.toString(), 8765},
+        m_identity =
+            std::make_unique<HttpClient>(m_scope->networkAccessManager(), HttpClient::Options{gone, 2000, 2000, {}});
+        m_auth = std::make_unique<AuthService>(m_identity.get(),
+                                               FusionAuthConfig{gone.toString(), "c", gone.toString(), 8765},
                                                m_scope->authTokenStorageProvider(), m_scope->databaseProvider());
     } else {
         if (silent)
@@ -549,8 +558,10 @@ void TestAuth::registration_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("message"); // "" for success
     QTest::newRow("accepted") << 201 << QByteArray("{}") << "";
-    QTest::newRow("detail text") << 400 << QByteArray(R"({"detail":"Email bereits registriert"})") << "Email bereits registriert";
-    QTest::newRow("detail a list, message text") << 422 << QByteArray(R"({"detail":[1],"message":"Ungültig"})") << "Ungültig";
+    QTest::newRow("detail text") << 400 << QByteArray(R"({"detail":"Email bereits registriert"})")
+                                 << "Email bereits registriert";
+    QTest::newRow("detail a list, message text")
+        << 422 << QByteArray(R"({"detail":[1],"message":"Ungültig"})") << "Ungültig";
     QTest::newRow("neither") << 500 << QByteArray(R"({"detail":[1]})") << "Registrierung fehlgeschlagen";
     QTest::newRow("error field") << 400 << QByteArray(R"({"error":"weak"})") << "weak";
 }

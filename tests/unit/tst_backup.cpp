@@ -30,14 +30,20 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-template <typename T> QCoro::Task<T> finished(StoreCall<T> call) { co_return co_await call; }
+template <typename T>
+QCoro::Task<T> finished(StoreCall<T> call)
+{
+    co_return co_await call;
+}
 
-template <typename R> QList<R> allRows(AppDatabase *db)
+template <typename R>
+QList<R> allRows(AppDatabase *db)
 {
     return await(finished(db->call<QList<R>>([](Connection &c) { return c.select<R>("ORDER BY \"id\""); })));
 }
 
-template <typename R> void put(AppDatabase *db, const R &row)
+template <typename R>
+void put(AppDatabase *db, const R &row)
 {
     await(finished(db->call<int>([row](Connection &c) {
         c.insert(row.toCompanion());
@@ -45,7 +51,10 @@ template <typename R> void put(AppDatabase *db, const R &row)
     })));
 }
 
-QDateTime at(qint64 seconds) { return fromUnixSeconds(1'750'000'000 + seconds); }
+QDateTime at(qint64 seconds)
+{
+    return fromUnixSeconds(1'750'000'000 + seconds);
+}
 
 // Every row of every table, as text: what "the store is unchanged" compares.
 QStringList everything(AppDatabase *db)
@@ -98,18 +107,16 @@ Json backupWith(Json tables, int version = 1)
     return doc;
 }
 
-QString iso(qint64 seconds) { return at(seconds).toString(Qt::ISODate); }
+QString iso(qint64 seconds)
+{
+    return at(seconds).toString(Qt::ISODate);
+}
 
 Json exerciseRow(const QString &id, const QString &name, std::optional<qint64> updated, bool deleted = false)
 {
-    Json row{{"id", id.toStdString()},
-             {"name", name.toStdString()},
-             {"description", nullptr},
-             {"type", "reps"},
-             {"intensity_unit", "weight"},
-             {"image_path", nullptr},
-             {"is_image_synced", true},
-             {"created_at", iso(0).toStdString()}};
+    Json row{{"id", id.toStdString()},  {"name", name.toStdString()},        {"description", nullptr},
+             {"type", "reps"},          {"intensity_unit", "weight"},        {"image_path", nullptr},
+             {"is_image_synced", true}, {"created_at", iso(0).toStdString()}};
     if (updated)
         row["updated_at"] = iso(*updated).toStdString();
     row["is_synced"] = true;
@@ -216,8 +223,8 @@ void TestBackup::fillStore()
                              std::nullopt, false, true});
     put(m_db, WorkoutSet{"wset-1", "ws-1", "ex-1", 1, 8, 80.0, std::nullopt, at(400), std::nullopt, "drop", 8.5,
                          std::nullopt, 10, std::nullopt, 82.5, std::nullopt});
-    put(m_db, WorkoutSet{"wset-3", "ws-1", "ex-2", 2, std::nullopt, std::nullopt, 600, at(500), std::nullopt,
-                         "warmup", std::nullopt, 1609.344, std::nullopt, 540, std::nullopt, 1500.0});
+    put(m_db, WorkoutSet{"wset-3", "ws-1", "ex-2", 2, std::nullopt, std::nullopt, 600, at(500), std::nullopt, "warmup",
+                         std::nullopt, 1609.344, std::nullopt, 540, std::nullopt, 1500.0});
     put(m_db, WorkoutSet{"wset-2", "ws-1", "ex-2", 1, std::nullopt, std::nullopt, 45, std::nullopt, "links"});
 }
 
@@ -266,25 +273,34 @@ void TestBackup::roundTripOfAFullStore()
 
 void TestBackup::mergeRules_data()
 {
-    QTest::addColumn<bool>("stored");          // the store holds ex-1 (updated at 100, synchronised)
+    QTest::addColumn<bool>("stored"); // the store holds ex-1 (updated at 100, synchronised)
     QTest::addColumn<bool>("storedDeleted");
     QTest::addColumn<qint64>("fileUpdated"); // -1: the row has no updated_at
     QTest::addColumn<bool>("fileDeleted");
-    QTest::addColumn<QString>("outcome");      // added, replaced, kept
-    QTest::addColumn<QString>("name");         // the name afterwards
+    QTest::addColumn<QString>("outcome"); // added, replaced, kept
+    QTest::addColumn<QString>("name"); // the name afterwards
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<bool>("synced");
 
     const qint64 none = -1;
-    QTest::newRow("missing: added") << false << false << qint64(50) << false << "added" << "Backup" << false << false;
-    QTest::newRow("missing soft-deleted: added as deleted") << false << false << qint64(50) << true << "added" << "Backup" << true << false;
-    QTest::newRow("newer: replaced") << true << false << qint64(101) << false << "replaced" << "Backup" << false << false;
-    QTest::newRow("newer soft-deleted: deleted, not removed") << true << false << qint64(200) << true << "replaced" << "Backup" << true << false;
-    QTest::newRow("newer live over a deleted row: back") << true << true << qint64(200) << false << "replaced" << "Backup" << false << false;
-    QTest::newRow("same time: kept") << true << false << qint64(100) << false << "kept" << "Stored" << false << true;
-    QTest::newRow("older: kept") << true << false << qint64(99) << false << "kept" << "Stored" << false << true;
-    QTest::newRow("older soft-deleted: kept live") << true << false << qint64(10) << true << "kept" << "Stored" << false << true;
-    QTest::newRow("no updated_at: kept") << true << false << none << false << "kept" << "Stored" << false << true;
+    QTest::newRow("missing: added") << false << false << qint64(50) << false << "added"
+                                    << "Backup" << false << false;
+    QTest::newRow("missing soft-deleted: added as deleted") << false << false << qint64(50) << true << "added"
+                                                            << "Backup" << true << false;
+    QTest::newRow("newer: replaced") << true << false << qint64(101) << false << "replaced"
+                                     << "Backup" << false << false;
+    QTest::newRow("newer soft-deleted: deleted, not removed") << true << false << qint64(200) << true << "replaced"
+                                                              << "Backup" << true << false;
+    QTest::newRow("newer live over a deleted row: back") << true << true << qint64(200) << false << "replaced"
+                                                         << "Backup" << false << false;
+    QTest::newRow("same time: kept") << true << false << qint64(100) << false << "kept"
+                                     << "Stored" << false << true;
+    QTest::newRow("older: kept") << true << false << qint64(99) << false << "kept"
+                                 << "Stored" << false << true;
+    QTest::newRow("older soft-deleted: kept live") << true << false << qint64(10) << true << "kept"
+                                                   << "Stored" << false << true;
+    QTest::newRow("no updated_at: kept") << true << false << none << false << "kept"
+                                         << "Stored" << false << true;
 }
 
 void TestBackup::mergeRules()
@@ -299,14 +315,20 @@ void TestBackup::mergeRules()
     QFETCH(bool, synced);
 
     // A row the file does not hold stays whatever happens.
-    put(m_db, Exercise{"ex-other", "Other", std::nullopt, "reps", "none", std::nullopt, true, at(0), at(0), true, false});
+    put(m_db,
+        Exercise{"ex-other", "Other", std::nullopt, "reps", "none", std::nullopt, true, at(0), at(0), true, false});
     if (stored)
         put(m_db, Exercise{"ex-1", "Stored", std::nullopt, "reps", "none", std::nullopt, true, at(0), at(100), true,
                            storedDeleted});
     const QString file = path(QStringLiteral("merge.liftora.json"));
-    writeFile(file, QByteArray::fromStdString(
-                        backupWith({{"exercises", Json::array({exerciseRow("ex-1", "Backup", fileUpdated < 0 ? std::nullopt : std::optional<qint64>(fileUpdated), fileDeleted)})}})
-                            .dump()));
+    writeFile(
+        file,
+        QByteArray::fromStdString(
+            backupWith({{"exercises",
+                         Json::array({exerciseRow("ex-1", "Backup",
+                                                  fileUpdated < 0 ? std::nullopt : std::optional<qint64>(fileUpdated),
+                                                  fileDeleted)})}})
+                .dump()));
 
     const transfer::BackupRestore result = await(transfer::restoreBackup(m_db, file));
     QCOMPARE(result.added, qint64(outcome == "added"));
@@ -347,12 +369,19 @@ void TestBackup::mergeRules()
 void TestBackup::badFilesLeaveTheStoreUnchanged_data()
 {
     QTest::addColumn<QByteArray>("content"); // "<dir>", "<missing>", "<huge>": no file of that content
-    QTest::addColumn<QString>("message");    // a part of the message; %1 is the file's path
+    QTest::addColumn<QString>("message"); // a part of the message; %1 is the file's path
 
-    const auto doc = [](Json tables, int version = 1) { return QByteArray::fromStdString(backupWith(std::move(tables), version).dump()); };
-    Json phase{{"id", "ph-new"}, {"name", "Neu"}, {"color", nullptr}, {"order_index", 3},
-               {"created_at", "2026-01-01T00:00:00Z"}, {"updated_at", "2026-01-01T00:00:00Z"},
-               {"is_synced", false}, {"is_deleted", false}};
+    const auto doc = [](Json tables, int version = 1) {
+        return QByteArray::fromStdString(backupWith(std::move(tables), version).dump());
+    };
+    Json phase{{"id", "ph-new"},
+               {"name", "Neu"},
+               {"color", nullptr},
+               {"order_index", 3},
+               {"created_at", "2026-01-01T00:00:00Z"},
+               {"updated_at", "2026-01-01T00:00:00Z"},
+               {"is_synced", false},
+               {"is_deleted", false}};
     const auto with = [](Json row, const char *key, Json value) {
         row[key] = std::move(value);
         return row;
@@ -360,8 +389,8 @@ void TestBackup::badFilesLeaveTheStoreUnchanged_data()
 
     QTest::newRow("not JSON") << QByteArray("name,date\nBench,2026-01-01\n")
                               << "The file \"%1\" is not a Liftora backup: it is not JSON (error at byte ";
-    QTest::newRow("JSON, no format name") << QByteArray("{\"tables\": {}}")
-                                          << "The file \"%1\" is not a Liftora backup: it has no format name.";
+    QTest::newRow("JSON, no format name")
+        << QByteArray("{\"tables\": {}}") << "The file \"%1\" is not a Liftora backup: it has no format name.";
     QTest::newRow("wrong format name")
         << QByteArray("{\"format\": \"other-app\", \"format_version\": 1, \"tables\": {}}")
         << "The file \"%1\" is not a Liftora backup: its format is \"other-app\", not \"liftora-backup\".";
@@ -376,34 +405,39 @@ void TestBackup::badFilesLeaveTheStoreUnchanged_data()
         << doc({{"phases", Json::array({phase, with(with(phase, "id", "ph-long"), "name", std::string(51, 'x'))})}})
         << "The backup \"%1\" was not restored. Row 2 of table \"phases\" (id \"ph-long\"): name: Must be at most 50 "
            "characters long.";
-    QTest::newRow("empty name") << doc({{"phases", Json::array({with(phase, "name", "")})}})
-                                << "Row 1 of table \"phases\" (id \"ph-new\"): name: Must be at least 1 character long.";
+    QTest::newRow("empty name")
+        << doc({{"phases", Json::array({with(phase, "name", "")})}})
+        << "Row 1 of table \"phases\" (id \"ph-new\"): name: Must be at least 1 character long.";
     QTest::newRow("required column missing")
         << doc({{"exercises", Json::array({Json{{"id", "ex-9"}, {"type", "reps"}}})}})
         << "Row 1 of table \"exercises\" (id \"ex-9\"): name: This value was required, but isn't present";
     QTest::newRow("null where none is allowed")
         << doc({{"phases", Json::array({with(phase, "name", nullptr)})}})
         << "Row 1 of table \"phases\" (id \"ph-new\"): name: This column is not nullable";
-    QTest::newRow("flag not true or false") << doc({{"phases", Json::array({with(phase, "is_deleted", 2)})}})
-                                            << "Row 1 of table \"phases\" (id \"ph-new\"): is_deleted is not true or false.";
+    QTest::newRow("flag not true or false")
+        << doc({{"phases", Json::array({with(phase, "is_deleted", 2)})}})
+        << "Row 1 of table \"phases\" (id \"ph-new\"): is_deleted is not true or false.";
     QTest::newRow("unreadable date")
         << doc({{"phases", Json::array({with(phase, "updated_at", "yesterday")})}})
         << "Row 1 of table \"phases\" (id \"ph-new\"): updated_at is not a date and time with a time zone";
-    QTest::newRow("date without a zone")
-        << doc({{"phases", Json::array({with(phase, "created_at", "2026-01-01T00:00:00")})}})
-        << "created_at is not a date and time with a time zone";
+    QTest::newRow("date without a zone") << doc(
+        {{"phases", Json::array({with(phase, "created_at", "2026-01-01T00:00:00")})}})
+                                         << "created_at is not a date and time with a time zone";
     QTest::newRow("unreadable number")
         << doc({{"phases", Json::array({with(phase, "order_index", "three")})}})
         << "Row 1 of table \"phases\" (id \"ph-new\"): order_index is not a whole number.";
     QTest::newRow("unknown column") << doc({{"phases", Json::array({with(phase, "colour", 1)})}})
                                     << "Row 1 of table \"phases\" (id \"ph-new\"): unknown column \"colour\".";
-    QTest::newRow("id twice in a table") << doc({{"phases", Json::array({phase, phase})}})
-                                         << "Row 2 of table \"phases\": the id \"ph-new\" appears more than once in the table.";
+    QTest::newRow("id twice in a table")
+        << doc({{"phases", Json::array({phase, phase})}})
+        << "Row 2 of table \"phases\": the id \"ph-new\" appears more than once in the table.";
     QTest::newRow("id of another kind in the file")
-        << doc({{"phases", Json::array({phase})}, {"exercise_tags", Json::array({Json{{"id", "ph-new"}, {"name", "Tag"}}})}})
+        << doc({{"phases", Json::array({phase})},
+                {"exercise_tags", Json::array({Json{{"id", "ph-new"}, {"name", "Tag"}}})}})
         << "Row 1 of table \"exercise_tags\": the id \"ph-new\" is also the id of a row of table \"phases\" in the backup.";
     QTest::newRow("id of another kind in the store")
-        << doc({{"phases", Json::array({phase})}, {"exercise_tags", Json::array({Json{{"id", "ph-1"}, {"name", "Tag"}}})}})
+        << doc({{"phases", Json::array({phase})},
+                {"exercise_tags", Json::array({Json{{"id", "ph-1"}, {"name", "Tag"}}})}})
         << "Row 1 of table \"exercise_tags\": the id \"ph-1\" belongs to a row of table \"phases\" in this app.";
     QTest::newRow("reference to nothing, after valid rows")
         << doc({{"phases", Json::array({phase})},
@@ -414,34 +448,35 @@ void TestBackup::badFilesLeaveTheStoreUnchanged_data()
     // A value of a megabyte is quoted with its start and end only.
     const std::string huge = "h" + std::string(1 << 20, 'x') + "t";
     const QString shown = transfer::shownValue(QString::fromStdString(huge));
-    QTest::newRow("long format name")
-        << QByteArray::fromStdString(Json{{"format", huge}, {"format_version", 1}}.dump())
-        << QStringLiteral("its format is \"%2\", not").arg(shown);
+    QTest::newRow("long format name") << QByteArray::fromStdString(Json{{"format", huge}, {"format_version", 1}}.dump())
+                                      << QStringLiteral("its format is \"%2\", not").arg(shown);
     QTest::newRow("long unknown column") << doc({{"phases", Json::array({with(phase, huge.c_str(), 1)})}})
                                          << QStringLiteral("unknown column \"%2\".").arg(shown);
     QTest::newRow("long id twice")
         << doc({{"phases", Json::array({with(phase, "id", huge), with(phase, "id", huge)})}})
         << QStringLiteral("Row 2 of table \"phases\": the id \"%2\" appears more than once").arg(shown);
-    QTest::newRow("long reference")
-        << doc({{"exercise_phase_sets",
-                 Json::array({Json{{"id", "set-9"}, {"exercise_phase_config_id", huge}, {"set_number", 1}}})}})
-        << QStringLiteral("exercise_phase_config_id \"%2\" names no row").arg(shown);
+    QTest::newRow("long reference") << doc(
+        {{"exercise_phase_sets",
+          Json::array({Json{{"id", "set-9"}, {"exercise_phase_config_id", huge}, {"set_number", 1}}})}})
+                                    << QStringLiteral("exercise_phase_config_id \"%2\" names no row").arg(shown);
     QTest::newRow("not a regular file") << QByteArray("<dir>") << "\"%1\" is not a regular file.";
     QTest::newRow("file gone") << QByteArray("<missing>") << "The file \"%1\" does not exist.";
-    QTest::newRow("over 16 GB") << QByteArray("<huge>")
-                                << "The file \"%1\" is larger than 16 GB and was not read: a Liftora backup is never that large.";
+    QTest::newRow("over 16 GB") << QByteArray(
+        "<huge>") << "The file \"%1\" is larger than 16 GB and was not read: a Liftora backup is never that large.";
     // The parser holds one row at a time: one beyond any a backup holds is not read to its end.
     QTest::newRow("row over 32 MB")
         << doc({{"phases", Json::array({with(phase, "name", std::string(33 << 20, 'x'))})}})
         << "is not a Liftora backup: it holds a row or value of more than 32 MB, larger than any a backup holds";
-    QTest::newRow("not an object") << QByteArray("[1, 2]") << "The file \"%1\" is not a Liftora backup: it is not a JSON object.";
+    QTest::newRow("not an object") << QByteArray("[1, 2]")
+                                   << "The file \"%1\" is not a Liftora backup: it is not a JSON object.";
     QTest::newRow("table not a list") << doc({{"phases", Json::object()}})
                                       << "Table \"phases\" of the backup \"%1\" is not a list of rows.";
     QTest::newRow("row not an object") << doc({{"phases", Json::array({phase, 7})}})
                                        << "Row 2 of table \"phases\" is not an object.";
     // A file's last row breaks a check after the others were written: all of them go again.
     QTest::newRow("bad row after written rows")
-        << doc({{"phases", Json::array({phase, with(phase, "id", "ph-2"), with(with(phase, "id", "ph-3"), "name", "")})}})
+        << doc({{"phases",
+                 Json::array({phase, with(phase, "id", "ph-2"), with(with(phase, "id", "ph-3"), "name", "")})}})
         << "Row 3 of table \"phases\" (id \"ph-3\"): name: Must be at least 1 character long.";
     QTest::newRow("cut short") << doc({{"phases", Json::array({phase})}}).chopped(3)
                                << "The file \"%1\" is not a Liftora backup: it is not JSON (error at byte ";
@@ -475,16 +510,18 @@ void TestBackup::badFilesLeaveTheStoreUnchanged()
 void TestBackup::exportOverwritesOnlyEarlierBackups_data()
 {
     QTest::addColumn<QByteArray>("existing"); // empty: no file; "<dir>": a folder
-    QTest::addColumn<bool>("asked");          // the user confirmed replacing it
-    QTest::addColumn<QString>("message");     // empty: written
+    QTest::addColumn<bool>("asked"); // the user confirmed replacing it
+    QTest::addColumn<QString>("message"); // empty: written
 
     QTest::newRow("new file") << QByteArray() << false << "";
-    QTest::newRow("an earlier backup") << QByteArray("{\n\"format\": \"liftora-backup\", \"format_version\": 1}") << false << "";
+    QTest::newRow("an earlier backup") << QByteArray("{\n\"format\": \"liftora-backup\", \"format_version\": 1}")
+                                       << false << "";
     QTest::newRow("another file, not asked")
         << QByteArray("my thesis") << false
         << "\"%1\" exists and is not a Liftora backup; it was left as it is. Choose another file name.";
     QTest::newRow("another file, asked") << QByteArray("my thesis") << true << "";
-    QTest::newRow("a folder") << QByteArray("<dir>") << true << "\"%1\" exists and is not a regular file; nothing was written.";
+    QTest::newRow("a folder") << QByteArray("<dir>") << true
+                              << "\"%1\" exists and is not a regular file; nothing was written.";
 }
 
 void TestBackup::exportOverwritesOnlyEarlierBackups()
@@ -582,8 +619,9 @@ void TestBackup::backToTheBackup()
     // The running workout and its set stay whatever was chosen.
     QVERIFY(!allRows<WorkoutSession>(m_db).isEmpty());
     const auto has = [&](const QStringList &rows, const char *id) {
-        return std::any_of(rows.begin(), rows.end(),
-                           [&](const QString &row) { return row.contains(QStringLiteral("id: %1,").arg(QLatin1String(id))); });
+        return std::any_of(rows.begin(), rows.end(), [&](const QString &row) {
+            return row.contains(QStringLiteral("id: %1,").arg(QLatin1String(id)));
+        });
     };
     const QStringList now = everything(m_db);
     QVERIFY(has(now, "ws-running"));
@@ -652,10 +690,16 @@ void TestBackup::formatOneDistancesMoveOutOfReps()
     run["intensity_unit"] = "none";
     const Json tables{{"exercises", Json::array({run, exerciseRow("ex-squat", "Squat", 10)})},
                       {"workout_sessions", Json::array({Json{{"id", "ws-1"}, {"started_at", iso(100).toStdString()}}})},
-                      {"workout_sets", Json::array({Json{{"id", "w-run"}, {"workout_session_id", "ws-1"},
-                                                         {"exercise_id", "ex-run"}, {"set_number", 1}, {"reps", 5000}},
-                                                    Json{{"id", "w-squat"}, {"workout_session_id", "ws-1"},
-                                                         {"exercise_id", "ex-squat"}, {"set_number", 1}, {"reps", 5}}})}};
+                      {"workout_sets", Json::array({Json{{"id", "w-run"},
+                                                         {"workout_session_id", "ws-1"},
+                                                         {"exercise_id", "ex-run"},
+                                                         {"set_number", 1},
+                                                         {"reps", 5000}},
+                                                    Json{{"id", "w-squat"},
+                                                         {"workout_session_id", "ws-1"},
+                                                         {"exercise_id", "ex-squat"},
+                                                         {"set_number", 1},
+                                                         {"reps", 5}}})}};
     const QString file = path("old.liftora.json");
     writeFile(file, QByteArray::fromStdString(backupWith(tables, version).dump()));
     await(transfer::restoreBackup(m_db, file));
@@ -677,8 +721,8 @@ void TestBackup::aLargeBackupRestores()
     await(finished(m_db->call<bool>([&](Connection &c) {
         c.atomicTransaction([&] {
             for (int i = 0; i < exercises; ++i)
-                c.insert(Exercise{QStringLiteral("ex-%1").arg(i), QStringLiteral("Übung %1").arg(i), description, "reps",
-                                  "weight", std::nullopt, false, at(i), at(i), false, false}
+                c.insert(Exercise{QStringLiteral("ex-%1").arg(i), QStringLiteral("Übung %1").arg(i), description,
+                                  "reps", "weight", std::nullopt, false, at(i), at(i), false, false}
                              .toCompanion());
         });
         return true;
@@ -702,7 +746,8 @@ void TestBackup::aRestoreCutShortLeavesTheOldStore()
     const QString store = path(QStringLiteral("cut.sqlite"));
     {
         AppDatabase db(store);
-        put(&db, Exercise{"ex-old", "Alt", std::nullopt, "reps", "weight", std::nullopt, false, at(1), at(1), false, false});
+        put(&db,
+            Exercise{"ex-old", "Alt", std::nullopt, "reps", "weight", std::nullopt, false, at(1), at(1), false, false});
     }
     const int rows = 60000;
     const QString file = path(QStringLiteral("many.liftora.json"));
@@ -711,9 +756,9 @@ void TestBackup::aRestoreCutShortLeavesTheOldStore()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(R"({"format": "liftora-backup", "format_version": 1, "tables": {"exercises": [)");
         for (int i = 0; i < rows; ++i)
-            out.write(QByteArray::fromStdString((i ? "," : "") + exerciseRow(QStringLiteral("ex-%1").arg(i),
-                                                                                QStringLiteral("Neu %1").arg(i), 5)
-                                                                         .dump()));
+            out.write(QByteArray::fromStdString(
+                (i ? "," : "")
+                + exerciseRow(QStringLiteral("ex-%1").arg(i), QStringLiteral("Neu %1").arg(i), 5).dump()));
         out.write("]}}");
     }
 

@@ -55,9 +55,12 @@ void TestBirthDateCalendar::names_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("firstWeekday");
     QTest::addColumn<QString>("cancel");
-    QTest::newRow("de") << "de" << "Dezember 1990" << QLocale("de").standaloneDayName(1, QLocale::ShortFormat) << "Abbrechen";
-    QTest::newRow("en") << "en" << "December 1990" << QLocale("en").standaloneDayName(7, QLocale::ShortFormat) << "Cancel";
-    QTest::newRow("fr") << "fr" << "Décembre 1990" << QLocale("fr").standaloneDayName(1, QLocale::ShortFormat) << "Annuler";
+    QTest::newRow("de") << "de"
+                        << "Dezember 1990" << QLocale("de").standaloneDayName(1, QLocale::ShortFormat) << "Abbrechen";
+    QTest::newRow("en") << "en"
+                        << "December 1990" << QLocale("en").standaloneDayName(7, QLocale::ShortFormat) << "Cancel";
+    QTest::newRow("fr") << "fr"
+                        << "Décembre 1990" << QLocale("fr").standaloneDayName(1, QLocale::ShortFormat) << "Annuler";
 }
 
 void TestBirthDateCalendar::names()

@@ -25,8 +25,8 @@
 #include <QUrlQuery>
 
 using namespace liftora;
-using test::ScriptedBrowser;
 using test::FakeHttpServer;
+using test::ScriptedBrowser;
 
 namespace {
 constexpr quint16 kPort = test::kCallbackPort;
@@ -43,8 +43,8 @@ bool portIsFree()
 {
     QTcpServer v4;
     QTcpServer v6;
-    const bool v6Free = v6.listen(QHostAddress::LocalHostIPv6, kPort) ||
-                        v6.serverError() != QAbstractSocket::AddressInUseError;
+    const bool v6Free =
+        v6.listen(QHostAddress::LocalHostIPv6, kPort) || v6.serverError() != QAbstractSocket::AddressInUseError;
     return v4.listen(QHostAddress::LocalHost, kPort) && v6Free;
 }
 
@@ -105,8 +105,8 @@ void TestBrowserSignIn::cleanup()
 void TestBrowserSignIn::makeService(const QUrl &identity, const QString &clientId)
 {
     m_auth.reset();
-    m_identity = std::make_unique<HttpClient>(m_scope->networkAccessManager(),
-                                              HttpClient::Options{identity, 5000, 5000, {}});
+    m_identity =
+        std::make_unique<HttpClient>(m_scope->networkAccessManager(), HttpClient::Options{identity, 5000, 5000, {}});
     FusionAuthConfig config{identity.toString(QUrl::StripTrailingSlash), clientId, identity.toString(), kPort};
     m_auth = std::make_unique<AuthService>(m_identity.get(), config, m_scope->authTokenStorageProvider(),
                                            m_scope->databaseProvider());
@@ -119,14 +119,16 @@ void TestBrowserSignIn::refusedRedirects_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("error beside a code") << "/callback?code=c1&error=access_denied&state={state}"
                                          << "Google-Login fehlgeschlagen: Exception: OAuth-Fehler: access_denied";
-    QTest::newRow("another state") << "/callback?code=c1&state=0123456789abcdef0123456789abcdef"
-                                   << "Google-Login fehlgeschlagen: Exception: State-Mismatch im OAuth-Callback (CSRF?)";
+    QTest::newRow("another state")
+        << "/callback?code=c1&state=0123456789abcdef0123456789abcdef"
+        << "Google-Login fehlgeschlagen: Exception: State-Mismatch im OAuth-Callback (CSRF?)";
     QTest::newRow("no state") << "/callback?code=c1"
                               << "Google-Login fehlgeschlagen: Exception: State-Mismatch im OAuth-Callback (CSRF?)";
     QTest::newRow("no code") << "/callback?state={state}"
                              << "Google-Login fehlgeschlagen: Exception: Kein Authorization-Code im Callback";
-    QTest::newRow("another path first") << "/favicon.ico"
-                                        << "Google-Login fehlgeschlagen: Exception: State-Mismatch im OAuth-Callback (CSRF?)";
+    QTest::newRow("another path first")
+        << "/favicon.ico"
+        << "Google-Login fehlgeschlagen: Exception: State-Mismatch im OAuth-Callback (CSRF?)";
 }
 
 void TestBrowserSignIn::refusedRedirects()
@@ -150,10 +152,14 @@ void TestBrowserSignIn::confirmationPageInTheWindowsLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("de") << "de" << "Login erfolgreich"
+    QTest::newRow("de") << "de"
+                        << "Login erfolgreich"
                         << "Du kannst dieses Fenster jetzt schließen und zurück in die App wechseln.";
-    QTest::newRow("en") << "en" << "Sign-in successful" << "You can close this window now and go back to the app.";
-    QTest::newRow("fr") << "fr" << "Connexion réussie"
+    QTest::newRow("en") << "en"
+                        << "Sign-in successful"
+                        << "You can close this window now and go back to the app.";
+    QTest::newRow("fr") << "fr"
+                        << "Connexion réussie"
                         << "Vous pouvez maintenant fermer cette fenêtre et revenir à l'application.";
 }
 
@@ -200,8 +206,10 @@ void TestBrowserSignIn::unconfirmedAddressAwaitsVerification()
                                 "code_challenge_method"}));
     QCOMPARE(m_browser->opened.path(), QStringLiteral("/oauth2/authorize"));
     const QUrlQuery authorize(m_browser->opened);
-    QCOMPARE(authorize.queryItemValue("scope", QUrl::FullyDecoded), QStringLiteral("openid offline_access profile email"));
-    QCOMPARE(authorize.queryItemValue("redirect_uri", QUrl::FullyDecoded), QStringLiteral("http://localhost:8765/callback"));
+    QCOMPARE(authorize.queryItemValue("scope", QUrl::FullyDecoded),
+             QStringLiteral("openid offline_access profile email"));
+    QCOMPARE(authorize.queryItemValue("redirect_uri", QUrl::FullyDecoded),
+             QStringLiteral("http://localhost:8765/callback"));
     QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(authorize.queryItemValue("state")).hasMatch());
 
     const auto requests = m_server->requestsTo("/oauth2/token");

@@ -22,11 +22,14 @@
 #include <QTest>
 
 using namespace liftora;
-using liftora::test::runError;
 using liftora::test::await;
+using liftora::test::runError;
 
 namespace {
-McpJson json(const QString &text) { return McpJson::parse(text.toStdString()); }
+McpJson json(const QString &text)
+{
+    return McpJson::parse(text.toStdString());
+}
 
 QByteArray contentOf(const QString &path)
 {
@@ -61,7 +64,10 @@ private:
     qint64 exerciseCount() { return await(store()->getAllExercises()).size(); }
     // The file dialog answers `picked` (empty: cancelled) and remembers what it was asked.
     void pickerAnswers(const QString &picked);
-    bool waitForDialog() { return test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }); }
+    bool waitForDialog()
+    {
+        return test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); });
+    }
     QVariantMap dialog() const { return m_scope->dialogHost()->current(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -99,7 +105,8 @@ const McpAction &TestDataCard::action(const QString &id) const
 
 void TestDataCard::addRows()
 {
-    const QString phase = await(store()->insertPhase(db::companions::phase({}, QStringLiteral("Standard"), std::nullopt, 0)));
+    const QString phase =
+        await(store()->insertPhase(db::companions::phase({}, QStringLiteral("Standard"), std::nullopt, 0)));
     const QString exercise = await(store()->insertExercise(db::companions::exercise({}, QStringLiteral("Kniebeuge"))));
     await(store()->appendPhaseSet(exercise, phase, db::companions::phaseSet({}, {}, 0, QStringLiteral("working"), 5)));
     const QString workout = await(store()->startWorkout(QStringLiteral("Beine"), {exercise}, phase));
@@ -136,7 +143,8 @@ void TestDataCard::actionsDescribeThemselves()
                             R"(file to restore."})"));
     QCOMPARE(QString::fromStdString(restoreBackup.paramsSchema["mode"]["enum"].dump()),
              QStringLiteral(R"(["merge","back_to_backup"])"));
-    QCOMPARE(QString::fromStdString(restoreBackup.paramsSchema["remove_newer"]["type"].dump()), QStringLiteral(R"("bool")"));
+    QCOMPARE(QString::fromStdString(restoreBackup.paramsSchema["remove_newer"]["type"].dump()),
+             QStringLiteral(R"("bool")"));
     QCOMPARE(QString::fromStdString(restoreBackup.paramsSchema["preview"]["type"].dump()), QStringLiteral(R"("bool")"));
 
     const QList<AppLocalizations> catalogues{AppLocalizations(AppLocalizations::Language::De),
@@ -155,36 +163,48 @@ void TestDataCard::actionFailures_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("params"); // %1: the test's folder
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("noticed");   // the user sees a warning too (the work had started)
+    QTest::addColumn<bool>("noticed"); // the user sees a warning too (the work had started)
 
     const QString exportAsk = R"(settings.export_backup requires a non-empty "path" string parameter.)";
     const QString exportAbsolute = R"(settings.export_backup requires an absolute path to a file on this computer.)";
     const QString restoreAsk = R"(settings.restore_backup requires a non-empty "path" string parameter.)";
     const QString restoreAbsolute = R"(settings.restore_backup requires an absolute path to a file on this computer.)";
-    QTest::newRow("export, no path") << "settings.export_backup" << "{}" << exportAsk << false;
-    QTest::newRow("export, number") << "settings.export_backup" << R"({"path": 3})" << exportAsk << false;
-    QTest::newRow("export, blank") << "settings.export_backup" << R"({"path": "  "})" << exportAsk << false;
-    QTest::newRow("export, relative") << "settings.export_backup" << R"({"path": "backup.liftora.json"})" << exportAbsolute << false;
-    QTest::newRow("export, another machine") << "settings.export_backup" << R"({"path": "//host/share/b.json"})" << exportAbsolute << false;
+    QTest::newRow("export, no path") << "settings.export_backup"
+                                     << "{}" << exportAsk << false;
+    QTest::newRow("export, number") << "settings.export_backup"
+                                    << R"({"path": 3})" << exportAsk << false;
+    QTest::newRow("export, blank") << "settings.export_backup"
+                                   << R"({"path": "  "})" << exportAsk << false;
+    QTest::newRow("export, relative") << "settings.export_backup"
+                                      << R"({"path": "backup.liftora.json"})" << exportAbsolute << false;
+    QTest::newRow("export, another machine") << "settings.export_backup"
+                                             << R"({"path": "//host/share/b.json"})" << exportAbsolute << false;
     QTest::newRow("export over another file")
-        << "settings.export_backup" << R"({"path": "%1/notes.txt"})"
-        << R"("%1/notes.txt" exists and is not a Liftora backup; it was left as it is. Choose another file name.)" << true;
-    QTest::newRow("export into a missing folder")
-        << "settings.export_backup" << R"({"path": "%1/gone/b.liftora.json"})"
-        << R"(The folder "%1/gone" does not exist.)" << true;
-    QTest::newRow("restore, no path") << "settings.restore_backup" << R"({"file": "x"})" << restoreAsk << false;
-    QTest::newRow("restore, relative") << "settings.restore_backup" << R"({"path": "b.liftora.json"})" << restoreAbsolute << false;
-    QTest::newRow("restore, missing file")
-        << "settings.restore_backup" << R"({"path": "%1/gone.liftora.json"})"
-        << R"(The file "%1/gone.liftora.json" does not exist.)" << true;
+        << "settings.export_backup"
+        << R"({"path": "%1/notes.txt"})"
+        << R"("%1/notes.txt" exists and is not a Liftora backup; it was left as it is. Choose another file name.)"
+        << true;
+    QTest::newRow("export into a missing folder") << "settings.export_backup"
+                                                  << R"({"path": "%1/gone/b.liftora.json"})"
+                                                  << R"(The folder "%1/gone" does not exist.)" << true;
+    QTest::newRow("restore, no path") << "settings.restore_backup"
+                                      << R"({"file": "x"})" << restoreAsk << false;
+    QTest::newRow("restore, relative") << "settings.restore_backup"
+                                       << R"({"path": "b.liftora.json"})" << restoreAbsolute << false;
+    QTest::newRow("restore, missing file") << "settings.restore_backup"
+                                           << R"({"path": "%1/gone.liftora.json"})"
+                                           << R"(The file "%1/gone.liftora.json" does not exist.)" << true;
     QTest::newRow("restore, unknown mode")
-        << "settings.restore_backup" << R"({"path": "%1/b.liftora.json", "mode": "replace"})"
+        << "settings.restore_backup"
+        << R"({"path": "%1/b.liftora.json", "mode": "replace"})"
         << R"(settings.restore_backup: "mode" must be "merge" or "back_to_backup".)" << false;
     QTest::newRow("restore, removing while merging")
-        << "settings.restore_backup" << R"({"path": "%1/b.liftora.json", "remove_newer": true})"
+        << "settings.restore_backup"
+        << R"({"path": "%1/b.liftora.json", "remove_newer": true})"
         << R"(settings.restore_backup: "remove_newer" needs "mode" "back_to_backup".)" << false;
     QTest::newRow("restore, not a backup")
-        << "settings.restore_backup" << R"({"path": "%1/notes.txt"})"
+        << "settings.restore_backup"
+        << R"({"path": "%1/notes.txt"})"
         << R"(The file "%1/notes.txt" is not a Liftora backup: it is not JSON (error at byte 1).)" << true;
 }
 
@@ -247,15 +267,15 @@ void TestDataCard::actionsAnswerWithTheCounts()
 
     // Deleted since: the preview says what each mode would do, and going back brings it back.
     await(store()->softDeleteExercise(await(store()->getAllExercises()).first().id));
-    const McpJson preview = await(action("settings.restore_backup")
-                                      .handler(McpJson{{"path", file.toStdString()}, {"preview", true}}));
+    const McpJson preview =
+        await(action("settings.restore_backup").handler(McpJson{{"path", file.toStdString()}, {"preview", true}}));
     QCOMPARE(QString::fromStdString(preview["merge"]["tables"]["exercises"].dump()),
              QStringLiteral(R"({"added":0,"replaced":0,"kept":1,"removed":0})"));
     QCOMPARE(QString::fromStdString(preview["back_to_backup"]["tables"]["exercises"].dump()),
              QStringLiteral(R"({"added":0,"replaced":1,"kept":0,"removed":0})"));
     QCOMPARE(exerciseCount(), qint64(0));
-    const McpJson back = await(action("settings.restore_backup")
-                                   .handler(McpJson{{"path", file.toStdString()}, {"mode", "back_to_backup"}}));
+    const McpJson back = await(
+        action("settings.restore_backup").handler(McpJson{{"path", file.toStdString()}, {"mode", "back_to_backup"}}));
     QCOMPARE(back["replaced"].get<int>(), 1);
     QCOMPARE(exerciseCount(), qint64(1));
 
@@ -302,13 +322,15 @@ void TestDataCard::restoreButtonOffersBothModes()
     m_card->restoreBackup();
     QVERIFY(waitForDialog());
     m_scope->dialogHost()->answer(QStringLiteral("alternative"));
-    QVERIFY(test::waitUntil([&] { return dialog().value("title").toString() == QStringLiteral("Keep what was added since?"); }));
+    QVERIFY(test::waitUntil(
+        [&] { return dialog().value("title").toString() == QStringLiteral("Keep what was added since?"); }));
     QCOMPARE(dialog().value("message").toString(),
              QStringLiteral("Rows added after the backup was written (exercises, sets, workouts and the like): 1. "
                             "They stay unless they are removed too; the running workout always stays."));
     m_scope->dialogHost()->answer(QStringLiteral("alternative"));
     QVERIFY(test::waitUntil([&] { return !m_card->busy() && m_scope->noticeHost()->isVisible(); }));
-    QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("Backup restored: 0 added, 1 replaced, 5 kept, 1 removed"));
+    QCOMPARE(m_scope->noticeHost()->message(),
+             QStringLiteral("Backup restored: 0 added, 1 replaced, 5 kept, 1 removed"));
     const QList<db::Exercise> live = await(store()->getAllExercises());
     QCOMPARE(live.size(), 1);
     QCOMPARE(live.first().id, kept);
@@ -360,9 +382,8 @@ void TestDataCard::exportButtonAsksBeforeReplacingAnotherFile()
     pickerAnswers(path(QStringLiteral("plain")));
     m_card->exportBackup();
     // The card takes the next export once this one has ended, not as soon as its file exists.
-    QVERIFY(test::waitUntil([&] {
-        return transfer::isLiftoraBackup(path(QStringLiteral("plain.liftora.json"))) && !m_card->busy();
-    }));
+    QVERIFY(test::waitUntil(
+        [&] { return transfer::isLiftoraBackup(path(QStringLiteral("plain.liftora.json"))) && !m_card->busy(); }));
     pickerAnswers(path(QStringLiteral("plain.liftora.json")));
     m_card->exportBackup();
     QVERIFY(test::waitUntil([&] { return m_asked.size() == 1 && !m_card->busy(); }));
@@ -401,9 +422,8 @@ void TestDataCard::fileDialogsOpenWhereTheirKindWasLastChosen()
     const auto askedFolder = [&](const std::function<void()> &open) {
         pickerAnswers(QString());
         open();
-        return test::waitUntil([&] { return m_asked.size() == 1 && !m_card->busy(); })
-                   ? m_asked[0].folder.toLocalFile()
-                   : QStringLiteral("not asked");
+        return test::waitUntil([&] { return m_asked.size() == 1 && !m_card->busy(); }) ? m_asked[0].folder.toLocalFile()
+                                                                                       : QStringLiteral("not asked");
     };
     QCOMPARE(askedFolder([&] { m_card->exportBackup(); }), documents);
     QCOMPARE(askedFolder([&] { m_card->exportBackup(); }), documents);

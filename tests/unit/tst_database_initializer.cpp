@@ -27,13 +27,17 @@ struct SeededTag {
 
 // The default tags in the order they must be inserted.
 const QList<SeededTag> kDefaultTags{
-    {QStringLiteral("Brust"), 0xFFEF4444},  {QStringLiteral("Rücken"), 0xFF3B82F6},
+    {QStringLiteral("Brust"), 0xFFEF4444},     {QStringLiteral("Rücken"), 0xFF3B82F6},
     {QStringLiteral("Schultern"), 0xFFF59E0B}, {QStringLiteral("Arme"), 0xFF8B5CF6},
-    {QStringLiteral("Beine"), 0xFF10B981},  {QStringLiteral("Core"), 0xFFEAB308},
+    {QStringLiteral("Beine"), 0xFF10B981},     {QStringLiteral("Core"), 0xFFEAB308},
     {QStringLiteral("Cardio"), 0xFFEC4899},
 };
 
-template <typename T> QCoro::Task<T> finished(StoreCall<T> call) { co_return co_await call; }
+template <typename T>
+QCoro::Task<T> finished(StoreCall<T> call)
+{
+    co_return co_await call;
+}
 
 struct TagRow {
     QString id;
@@ -79,8 +83,7 @@ private:
             while (stmt.executeStep()) {
                 rows.append({QString::fromStdString(stmt.getColumn(0).getString()),
                              QString::fromStdString(stmt.getColumn(1).getString()),
-                             static_cast<qint64>(stmt.getColumn(2).getInt64()),
-                             stmt.getColumn(3).getInt() != 0});
+                             static_cast<qint64>(stmt.getColumn(2).getInt64()), stmt.getColumn(3).getInt() != 0});
             }
             return rows;
         })));
@@ -89,9 +92,8 @@ private:
     qint64 count(const char *sql)
     {
         const std::string text = sql;
-        return await(finished<qint64>(m_db->call<qint64>([text](Connection &c) {
-            return static_cast<qint64>(c.db().execAndGet(text).getInt64());
-        })));
+        return await(finished<qint64>(m_db->call<qint64>(
+            [text](Connection &c) { return static_cast<qint64>(c.db().execAndGet(text).getInt64()); })));
     }
 
     QString storePath() const { return m_dir->filePath(QStringLiteral("liftora.sqlite")); }
@@ -276,8 +278,8 @@ void TestDatabaseInitializer::aCutSeedOfAnEarlierVersionIsCompleted_data()
     QTest::addColumn<bool>("remembered");
     QTest::addColumn<QStringList>("liveAfter");
 
-    const QStringList all{QStringLiteral("Arme"),   QStringLiteral("Beine"),     QStringLiteral("Brust"),
-                          QStringLiteral("Cardio"), QStringLiteral("Core"),      QStringLiteral("Rücken"),
+    const QStringList all{QStringLiteral("Arme"),     QStringLiteral("Beine"), QStringLiteral("Brust"),
+                          QStringLiteral("Cardio"),   QStringLiteral("Core"),  QStringLiteral("Rücken"),
                           QStringLiteral("Schultern")};
     QStringList withoutBack = all;
     withoutBack.removeAll(QStringLiteral("Rücken"));
@@ -353,8 +355,8 @@ void TestDatabaseInitializer::providerRunsTheInitializer()
     QVERIFY(initializer);
     QCOMPARE(scope.databaseInitializerProvider(), initializer); // created once per scope
     QVERIFY(waitUntil([&] {
-        return initializer->state() == DatabaseInitializer::State::Done ||
-               initializer->state() == DatabaseInitializer::State::Failed;
+        return initializer->state() == DatabaseInitializer::State::Done
+               || initializer->state() == DatabaseInitializer::State::Failed;
     }));
     QCOMPARE(initializer->state(), expected);
 

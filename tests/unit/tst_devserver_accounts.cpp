@@ -19,12 +19,10 @@ const QString kPassword = QStringLiteral("correct horse 1");
 
 bool emailVerifiedClaim(const QJsonObject &tokenAnswer)
 {
-    const QStringList parts =
-        tokenAnswer.value(QStringLiteral("access_token")).toString().split(u'.');
+    const QStringList parts = tokenAnswer.value(QStringLiteral("access_token")).toString().split(u'.');
     if (parts.size() != 3)
         return false;
-    return QJsonDocument::fromJson(
-               QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding))
+    return QJsonDocument::fromJson(QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding))
         .object()
         .value(QStringLiteral("email_verified"))
         .toBool();
@@ -46,15 +44,13 @@ private:
     QJsonArray mailsTo(const QString &email)
     {
         QUrl url = m_server.outbox(QStringLiteral("/api/mails"));
-        url.setQuery(QStringLiteral("to=") + QString::fromLatin1(QUrl::toPercentEncoding(email)),
-                     QUrl::StrictMode);
+        url.setQuery(QStringLiteral("to=") + QString::fromLatin1(QUrl::toPercentEncoding(email)), QUrl::StrictMode);
         return m_server.http().get(url).object().value(QStringLiteral("mails")).toArray();
     }
 
     HttpAnswer addFault(const QJsonObject &rule)
     {
-        return m_server.http().sendJson("POST", m_server.backend(QStringLiteral("/_devserver/faults")),
-                                        rule);
+        return m_server.http().sendJson("POST", m_server.backend(QStringLiteral("/_devserver/faults")), rule);
     }
 
 private slots:
@@ -64,8 +60,7 @@ private slots:
     {
         const QString email = QStringLiteral("new@example.test");
         const HttpAnswer registered = post(QStringLiteral("/api/auth/register"),
-                                           {{QStringLiteral("email"), email},
-                                            {QStringLiteral("password"), kPassword}});
+                                           {{QStringLiteral("email"), email}, {QStringLiteral("password"), kPassword}});
         QCOMPARE(registered.status, 201);
 
         // Signed in before confirming: the token says so.
@@ -76,8 +71,7 @@ private slots:
         const QJsonArray mails = mailsTo(email);
         QCOMPARE(mails.size(), 1);
         const QString link = mails[0].toObject().value(QStringLiteral("link")).toString();
-        QVERIFY2(link.startsWith(m_server.outboxUrl().toString() + QStringLiteral("/verify?token=")),
-                 qPrintable(link));
+        QVERIFY2(link.startsWith(m_server.outboxUrl().toString() + QStringLiteral("/verify?token=")), qPrintable(link));
         QVERIFY(mails[0].toObject().value(QStringLiteral("text")).toString().contains(link));
 
         // The outbox page lists it and the mail page links it.
@@ -97,9 +91,9 @@ private slots:
         QCOMPARE(m_server.http().get(QUrl(link)).status, 400);
         QCOMPARE(m_server.http().get(m_server.outbox(QStringLiteral("/verify?token=made-up"))).status, 400);
 
-        const HttpAnswer again = post(QStringLiteral("/api/auth/register"),
-                                      {{QStringLiteral("email"), QStringLiteral(" NEW@example.test ")},
-                                       {QStringLiteral("password"), kPassword}});
+        const HttpAnswer again =
+            post(QStringLiteral("/api/auth/register"), {{QStringLiteral("email"), QStringLiteral(" NEW@example.test ")},
+                                                        {QStringLiteral("password"), kPassword}});
         QCOMPARE(again.status, 409);
         QVERIFY(!again.object().value(QStringLiteral("detail")).toString().isEmpty());
     }
@@ -112,14 +106,20 @@ private slots:
         QTest::addColumn<QString>("detail");
 
         const QByteArray json = "application/json";
-        QTest::newRow("password of 7") << QByteArray(R"({"email": "a@example.test", "password": "1234567"})") << json << 400 << "at least 8";
-        QTest::newRow("password of 7 with umlauts") << QByteArray(R"({"email": "a@example.test", "password": "äöüäöüä"})") << json << 400 << "at least 8";
-        QTest::newRow("password as number") << QByteArray(R"({"email": "a@example.test", "password": 12345678})") << json << 400 << "password";
+        QTest::newRow("password of 7") << QByteArray(R"({"email": "a@example.test", "password": "1234567"})") << json
+                                       << 400 << "at least 8";
+        QTest::newRow("password of 7 with umlauts")
+            << QByteArray(R"({"email": "a@example.test", "password": "äöüäöüä"})") << json << 400 << "at least 8";
+        QTest::newRow("password as number")
+            << QByteArray(R"({"email": "a@example.test", "password": 12345678})") << json << 400 << "password";
         QTest::newRow("no email") << QByteArray(R"({"password": "12345678"})") << json << 400 << "email";
-        QTest::newRow("not an address") << QByteArray(R"({"email": "ada", "password": "12345678"})") << json << 400 << "email";
-        QTest::newRow("blank in address") << QByteArray(R"({"email": "a da@example.test", "password": "12345678"})") << json << 400 << "email";
+        QTest::newRow("not an address") << QByteArray(R"({"email": "ada", "password": "12345678"})") << json << 400
+                                        << "email";
+        QTest::newRow("blank in address")
+            << QByteArray(R"({"email": "a da@example.test", "password": "12345678"})") << json << 400 << "email";
         QTest::newRow("not json") << QByteArray("email=a") << json << 400 << "not valid JSON";
-        QTest::newRow("form body") << QByteArray("email=a") << QByteArray("application/x-www-form-urlencoded") << 415 << "JSON";
+        QTest::newRow("form body") << QByteArray("email=a") << QByteArray("application/x-www-form-urlencoded") << 415
+                                   << "JSON";
     }
 
     void registrationRefusals()
@@ -128,12 +128,10 @@ private slots:
         QFETCH(QByteArray, contentType);
         QFETCH(int, status);
         QFETCH(QString, detail);
-        const HttpAnswer answer = m_server.http().send(
-            "POST", m_server.backend(QStringLiteral("/api/auth/register")), body,
-            {{"Content-Type", contentType}});
+        const HttpAnswer answer = m_server.http().send("POST", m_server.backend(QStringLiteral("/api/auth/register")),
+                                                       body, {{"Content-Type", contentType}});
         QCOMPARE(answer.status, status);
-        QVERIFY2(answer.object().value(QStringLiteral("detail")).toString().contains(detail),
-                 answer.body.constData());
+        QVERIFY2(answer.object().value(QStringLiteral("detail")).toString().contains(detail), answer.body.constData());
         QVERIFY(mailsTo(QStringLiteral("a@example.test")).isEmpty());
     }
 
@@ -155,17 +153,20 @@ private slots:
         QCOMPARE(mailsTo(done).size(), 1);
         QVERIFY(mailsTo(QStringLiteral("nobody@example.test")).isEmpty());
         // Either link confirms.
-        QCOMPARE(m_server.http().get(QUrl(mailsTo(waiting)[0].toObject().value(QStringLiteral("link")).toString())).status, 200);
+        QCOMPARE(
+            m_server.http().get(QUrl(mailsTo(waiting)[0].toObject().value(QStringLiteral("link")).toString())).status,
+            200);
 
-        QCOMPARE(post(QStringLiteral("/api/auth/resend-verification"), {{QStringLiteral("mail"), waiting}}).status, 400);
+        QCOMPARE(post(QStringLiteral("/api/auth/resend-verification"), {{QStringLiteral("mail"), waiting}}).status,
+                 400);
     }
 
     void passwordResetThroughTheOutbox()
     {
         const QString email = QStringLiteral("forgetful@example.test");
         QVERIFY(m_server.createAccount(email, kPassword));
-        const QString oldRefresh = m_server.passwordGrant(email, kPassword)
-                                       .value(QStringLiteral("refresh_token")).toString();
+        const QString oldRefresh =
+            m_server.passwordGrant(email, kPassword).value(QStringLiteral("refresh_token")).toString();
 
         const HttpAnswer known = post(QStringLiteral("/api/auth/forgot-password"), {{QStringLiteral("email"), email}});
         const HttpAnswer unknown = post(QStringLiteral("/api/auth/forgot-password"),
@@ -197,11 +198,11 @@ private slots:
         QVERIFY(m_server.passwordGrant(email, kPassword).isEmpty());
         QVERIFY(!m_server.passwordGrant(email, QStringLiteral("new password 2")).isEmpty());
         // The new password ended the sessions from before; the link is spent.
-        const HttpAnswer refreshed = m_server.http().postForm(
-            m_server.identity(QStringLiteral("/oauth2/token")),
-            {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
-             {QStringLiteral("client_id"), DevServerProcess::clientId()},
-             {QStringLiteral("refresh_token"), oldRefresh}});
+        const HttpAnswer refreshed =
+            m_server.http().postForm(m_server.identity(QStringLiteral("/oauth2/token")),
+                                     {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
+                                      {QStringLiteral("client_id"), DevServerProcess::clientId()},
+                                      {QStringLiteral("refresh_token"), oldRefresh}});
         QCOMPARE(refreshed.status, 400);
         QCOMPARE(submit(QStringLiteral("third password"), QStringLiteral("third password")).status, 400);
         QCOMPARE(m_server.http().get(QUrl(link)).status, 400);
@@ -220,11 +221,13 @@ private slots:
 
     void injectedStatusesForTheNextRequests()
     {
-        QCOMPARE(addFault({{QStringLiteral("path"), QStringLiteral("/api/auth/forgot-password")},
-                           {QStringLiteral("status"), 503},
-                           {QStringLiteral("count"), 2},
-                           {QStringLiteral("body"), QJsonObject{{QStringLiteral("detail"), QStringLiteral("Wartung")}}}})
-                     .status, 201);
+        QCOMPARE(
+            addFault({{QStringLiteral("path"), QStringLiteral("/api/auth/forgot-password")},
+                      {QStringLiteral("status"), 503},
+                      {QStringLiteral("count"), 2},
+                      {QStringLiteral("body"), QJsonObject{{QStringLiteral("detail"), QStringLiteral("Wartung")}}}})
+                .status,
+            201);
         const QJsonObject body{{QStringLiteral("email"), QStringLiteral("x@example.test")}};
         for (int i = 0; i < 2; ++i) {
             const HttpAnswer answer = post(QStringLiteral("/api/auth/forgot-password"), body);
@@ -237,7 +240,9 @@ private slots:
         QCOMPARE(addFault({{QStringLiteral("server"), QStringLiteral("identity")},
                            {QStringLiteral("path"), QStringLiteral("/oauth2/token")},
                            {QStringLiteral("method"), QStringLiteral("post")},
-                           {QStringLiteral("status"), 401}}).status, 201);
+                           {QStringLiteral("status"), 401}})
+                     .status,
+                 201);
         QVERIFY(m_server.passwordGrant(QStringLiteral("new@example.test"), kPassword).isEmpty());
         QVERIFY(!m_server.passwordGrant(QStringLiteral("new@example.test"), kPassword).isEmpty());
     }
@@ -254,8 +259,11 @@ private slots:
         QVERIFY(clock.elapsed() >= 300); // the injected delay is a lower bound, not a target
 
         // A client with a shorter time-out gives up; the server carries on with the next one.
-        QCOMPARE(addFault({{QStringLiteral("path"), url.path()}, {QStringLiteral("delayMs"), 60000},
-                           {QStringLiteral("status"), 500}}).status, 201);
+        QCOMPARE(addFault({{QStringLiteral("path"), url.path()},
+                           {QStringLiteral("delayMs"), 60000},
+                           {QStringLiteral("status"), 500}})
+                     .status,
+                 201);
         HttpAnswer answer = m_server.http().sendJson("POST", url, body, {}, 200);
         QVERIFY(answer.timedOut);
         QCOMPARE(answer.status, 0);
@@ -266,8 +274,11 @@ private slots:
         QCOMPARE(m_server.http().sendJson("POST", url, body).status, 202);
 
         // The log says what came, and whether it was signed in; the hanging one has no status.
-        const QJsonArray log = m_server.http().get(m_server.backend(QStringLiteral("/_devserver/requests")))
-                                   .object().value(QStringLiteral("requests")).toArray();
+        const QJsonArray log = m_server.http()
+                                   .get(m_server.backend(QStringLiteral("/_devserver/requests")))
+                                   .object()
+                                   .value(QStringLiteral("requests"))
+                                   .toArray();
         QVERIFY(log.size() >= 4);
         const QJsonObject last = log.last().toObject();
         QCOMPARE(last.value(QStringLiteral("path")).toString(), url.path());
@@ -291,9 +302,8 @@ private slots:
     void faultRulesAreChecked()
     {
         QFETCH(QByteArray, rule);
-        const HttpAnswer answer = m_server.http().send(
-            "POST", m_server.backend(QStringLiteral("/_devserver/faults")), rule,
-            {{"Content-Type", "application/json"}});
+        const HttpAnswer answer = m_server.http().send("POST", m_server.backend(QStringLiteral("/_devserver/faults")),
+                                                       rule, {{"Content-Type", "application/json"}});
         QCOMPARE(answer.status, 400);
         QVERIFY(!answer.object().value(QStringLiteral("detail")).toString().isEmpty());
     }
@@ -319,8 +329,7 @@ private slots:
         received += socket.readAll();
         QVERIFY2(received.contains("HTTP/1.1 202"), received.constData());
         // Asked to close, the server closed.
-        QVERIFY(socket.state() == QAbstractSocket::UnconnectedState
-                || socket.waitForDisconnected(5000));
+        QVERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(5000));
     }
 
     void controlsNeedTheirFlag()
@@ -329,15 +338,20 @@ private slots:
         options.testControls = false;
         DevServerProcess plain(options);
         QVERIFY2(plain.start(), qPrintable(plain.lastError()));
-        QCOMPARE(plain.http().sendJson("POST", plain.backend(QStringLiteral("/_devserver/faults")),
-                                       QJsonObject{{QStringLiteral("path"), QStringLiteral("/x")},
-                                                   {QStringLiteral("status"), 500}}).status, 404);
+        QCOMPARE(
+            plain.http()
+                .sendJson("POST", plain.backend(QStringLiteral("/_devserver/faults")),
+                          QJsonObject{{QStringLiteral("path"), QStringLiteral("/x")}, {QStringLiteral("status"), 500}})
+                .status,
+            404);
         const HttpAnswer health = plain.http().get(plain.backend(QStringLiteral("/_devserver/health")));
         QCOMPARE(health.status, 200);
         QCOMPARE(health.object().value(QStringLiteral("service")).toString(), QStringLiteral("liftora-devserver"));
         // Only loopback names: a page that reached the port under another name is turned away.
-        QCOMPARE(plain.http().send("GET", plain.backend(QStringLiteral("/_devserver/health")), {},
-                                   {{"Host", "evil.example"}}).status, 421);
+        QCOMPARE(plain.http()
+                     .send("GET", plain.backend(QStringLiteral("/_devserver/health")), {}, {{"Host", "evil.example"}})
+                     .status,
+                 421);
         QVERIFY(plain.stop());
     }
 };

@@ -22,7 +22,10 @@ const QStringList kKinds = {QStringLiteral("phases"),
                             QStringLiteral("exercisePhaseConfigs"),
                             QStringLiteral("exercisePhaseSets")};
 
-QJsonObject parse(const char *json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject parse(const char *json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
 
 // One row of every kind, with every key of the wire format and values of every form: nulls,
 // ARGB colours above 2^31, reals, flags both ways, texts with quotes, line breaks and non-ASCII.
@@ -74,21 +77,21 @@ QJsonObject everyKind(const QString &tag)
 QJsonObject onePhase(const QString &id, const QString &name,
                      const QString &updatedAt = QStringLiteral("2025-03-01T13:05:09.000Z"))
 {
-    return QJsonObject{
-        {QStringLiteral("phases"),
-         QJsonArray{QJsonObject{{QStringLiteral("id"), id},
-                                {QStringLiteral("name"), name},
-                                {QStringLiteral("color"), QJsonValue::Null},
-                                {QStringLiteral("orderIndex"), 0},
-                                {QStringLiteral("createdAt"), QStringLiteral("2025-03-01T13:05:09.000Z")},
-                                {QStringLiteral("updatedAt"), updatedAt},
-                                {QStringLiteral("isDeleted"), false}}}}};
+    return QJsonObject{{QStringLiteral("phases"), QJsonArray{QJsonObject{{QStringLiteral("id"), id},
+                                                                         {QStringLiteral("name"), name},
+                                                                         {QStringLiteral("color"), QJsonValue::Null},
+                                                                         {QStringLiteral("orderIndex"), 0},
+                                                                         {QStringLiteral("createdAt"),
+                                                                          QStringLiteral("2025-03-01T13:05:09.000Z")},
+                                                                         {QStringLiteral("updatedAt"), updatedAt},
+                                                                         {QStringLiteral("isDeleted"), false}}}}};
 }
 
 QByteArray jsonPart(const QJsonObject &object)
 {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64(
-        QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QJsonDocument(object)
+        .toJson(QJsonDocument::Compact)
+        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
 // `levels` lists inside one another around a number.
@@ -114,14 +117,13 @@ class TestDevServerBackend : public QObject {
 private:
     QTemporaryDir m_folder;
     std::unique_ptr<DevServerProcess> m_server;
-    QByteArray m_deviceA;  // two sign-ins of one user: two devices
+    QByteArray m_deviceA; // two sign-ins of one user: two devices
     QByteArray m_deviceB;
     QByteArray m_otherUser;
 
     QByteArray signIn(DevServerProcess &server, const QString &email)
     {
-        return server.passwordGrant(email, kPassword).value(QStringLiteral("access_token"))
-            .toString().toUtf8();
+        return server.passwordGrant(email, kPassword).value(QStringLiteral("access_token")).toString().toUtf8();
     }
 
     QByteArray newUser(const QString &email)
@@ -133,8 +135,7 @@ private:
 
     HttpAnswer push(const QByteArray &token, const QJsonObject &body)
     {
-        return m_server->http().sendJson("POST", m_server->backend(QStringLiteral("/api/sync/push")),
-                                         body, token);
+        return m_server->http().sendJson("POST", m_server->backend(QStringLiteral("/api/sync/push")), body, token);
     }
 
     QJsonObject pull(const QByteArray &token, const QString &since = QString(), int *status = nullptr)
@@ -154,8 +155,7 @@ private:
         const QUrl url = m_server->backend(QStringLiteral("/api/auth/me"));
         if (method == "PUT")
             return m_server->http().sendJson(method, url, body, token);
-        return m_server->http().send(method, url, {},
-                                     {{"Authorization", "Bearer " + token}});
+        return m_server->http().send(method, url, {}, {{"Authorization", "Bearer " + token}});
     }
 
 private slots:
@@ -180,8 +180,8 @@ private slots:
         QTest::addColumn<QString>("detail");
 
         const QList<QByteArray> parts = m_deviceA.split('.');
-        QJsonObject claims = QJsonDocument::fromJson(
-            QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding)).object();
+        QJsonObject claims =
+            QJsonDocument::fromJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding)).object();
         claims[QStringLiteral("sub")] = QStringLiteral("someone-else");
         const QByteArray tampered = parts[0] + '.' + jsonPart(claims) + '.' + parts[2];
         const QByteArray unsigned_ =
@@ -230,20 +230,20 @@ private slots:
             authorization.isEmpty() ? liftora::test::HttpClient::Headers{}
                                     : liftora::test::HttpClient::Headers{{"Authorization", authorization}});
         QCOMPARE(answer.status, 401);
-        QVERIFY2(answer.object().value(QStringLiteral("detail")).toString().contains(detail),
-                 answer.body.constData());
+        QVERIFY2(answer.object().value(QStringLiteral("detail")).toString().contains(detail), answer.body.constData());
         QVERIFY(answer.header("WWW-Authenticate").startsWith("Bearer"));
     }
 
     void everySignedInEndpointNeedsAToken()
     {
-        const QList<QPair<QByteArray, QString>> endpoints = {
-            {"GET", QStringLiteral("/api/sync/pull")}, {"POST", QStringLiteral("/api/sync/push")},
-            {"GET", QStringLiteral("/api/auth/me")},   {"PUT", QStringLiteral("/api/auth/me")},
-            {"DELETE", QStringLiteral("/api/auth/me")}};
+        const QList<QPair<QByteArray, QString>> endpoints = {{"GET", QStringLiteral("/api/sync/pull")},
+                                                             {"POST", QStringLiteral("/api/sync/push")},
+                                                             {"GET", QStringLiteral("/api/auth/me")},
+                                                             {"PUT", QStringLiteral("/api/auth/me")},
+                                                             {"DELETE", QStringLiteral("/api/auth/me")}};
         for (const auto &[method, path] : endpoints) {
-            const HttpAnswer answer = m_server->http().send(
-                method, m_server->backend(path), "{}", {{"Content-Type", "application/json"}});
+            const HttpAnswer answer =
+                m_server->http().send(method, m_server->backend(path), "{}", {{"Content-Type", "application/json"}});
             QVERIFY2(answer.status == 401, qPrintable(method + ' ' + path));
         }
         QCOMPARE(m_server->http().get(m_server->backend(QStringLiteral("/api/auth/me")), m_deviceA).status, 200);
@@ -258,8 +258,7 @@ private slots:
 
         const QJsonObject pulled = pull(m_deviceB);
         QVERIFY(!pulled.isEmpty());
-        static const QRegularExpression iso(
-            QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$)"));
+        static const QRegularExpression iso(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$)"));
         QVERIFY(iso.match(pulled.value(QStringLiteral("serverTimestamp")).toString()).hasMatch());
         for (const QString &kind : kKinds) {
             const QJsonArray sent = body.value(kind).toArray();
@@ -309,8 +308,10 @@ private slots:
     {
         const QByteArray token = newUser(QStringLiteral("clock@example.test"));
         auto holdClock = [&](const QJsonValue &at) {
-            return m_server->http().sendJson("PUT", m_server->backend(QStringLiteral("/_devserver/sync-clock")),
-                                             QJsonObject{{QStringLiteral("at"), at}}).status;
+            return m_server->http()
+                .sendJson("PUT", m_server->backend(QStringLiteral("/_devserver/sync-clock")),
+                          QJsonObject{{QStringLiteral("at"), at}})
+                .status;
         };
         const QDateTime now = QDateTime::currentDateTimeUtc();
 
@@ -345,10 +346,14 @@ private slots:
     {
         const QByteArray token = newUser(QStringLiteral("wins@example.test"));
         QCOMPARE(push(token, onePhase(QStringLiteral("p"), QStringLiteral("From A"),
-                                      QStringLiteral("2025-03-05T00:00:00.000Z"))).status, 200);
+                                      QStringLiteral("2025-03-05T00:00:00.000Z")))
+                     .status,
+                 200);
         const QByteArray deviceB = signIn(*m_server, QStringLiteral("wins@example.test"));
         QCOMPARE(push(deviceB, onePhase(QStringLiteral("p"), QStringLiteral("From B"),
-                                        QStringLiteral("2025-03-01T00:00:00.000Z"))).status, 200);
+                                        QStringLiteral("2025-03-01T00:00:00.000Z")))
+                     .status,
+                 200);
         const QJsonArray phases = pull(token).value(QStringLiteral("phases")).toArray();
         QCOMPARE(phases.size(), 1);
         QCOMPARE(phases[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("From B"));
@@ -359,29 +364,46 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("detail");
 
-        const QByteArray good = R"({"id": "ok-1", "name": "Fine", "createdAt": "2025-03-01T13:05:09.000Z", "updatedAt": "2025-03-01T13:05:09.000Z"})";
+        const QByteArray good =
+            R"({"id": "ok-1", "name": "Fine", "createdAt": "2025-03-01T13:05:09.000Z", "updatedAt": "2025-03-01T13:05:09.000Z"})";
         auto phases = [&](const QByteArray &bad) { return R"({"phases": [)" + good + ", " + bad + "]}"; };
         const QByteArray stamps = R"("createdAt": "2025-03-01T13:05:09.000Z", "updatedAt": "2025-03-01T13:05:09.000Z")";
         QTest::newRow("not json") << QByteArray("{phases:") << "not valid JSON";
         QTest::newRow("100,000 levels") << R"({"phases": [)" + QByteArray(100000, '[') + QByteArray(100000, ']') + "]}"
                                         << "not valid JSON";
-        QTest::newRow("65 levels in a row") << phases(R"({"id": "x", "name": "X", "extra": )" + nested(62) + ", " + stamps + "}")
-                                            << "not valid JSON";
+        QTest::newRow("65 levels in a row")
+            << phases(R"({"id": "x", "name": "X", "extra": )" + nested(62) + ", " + stamps + "}") << "not valid JSON";
         QTest::newRow("a list") << QByteArray("[]") << "JSON object";
         QTest::newRow("list of the wrong type") << QByteArray(R"({"phases": {}})") << "\"phases\" must be a list";
         QTest::newRow("row not an object") << phases("7") << "phases[1] must be a JSON object";
         QTest::newRow("no id") << phases(R"({"name": "X", )" + stamps + "}") << "phases[1].id is required";
         QTest::newRow("empty id") << phases(R"({"id": "", "name": "X", )" + stamps + "}") << "phases[1].id";
-        QTest::newRow("null name") << phases(R"({"id": "x", "name": null, )" + stamps + "}") << "phases[1].name is required";
-        QTest::newRow("name too long") << phases(R"({"id": "x", "name": ")" + QByteArray(51, 'n') + R"(", )" + stamps + "}") << "1 to 50";
-        QTest::newRow("colour as text") << phases(R"({"id": "x", "name": "X", "color": "red", )" + stamps + "}") << "phases[1].color must be an integer";
-        QTest::newRow("fractional order") << phases(R"({"id": "x", "name": "X", "orderIndex": 1.5, )" + stamps + "}") << "orderIndex must be an integer";
-        QTest::newRow("unreadable date") << phases(R"({"id": "x", "name": "X", "createdAt": "March", "updatedAt": "2025-03-01T13:05:09.000Z"})") << "createdAt must be an ISO 8601";
-        QTest::newRow("deleted as text") << phases(R"({"id": "x", "name": "X", "isDeleted": "true", )" + stamps + "}") << "isDeleted must be true or false";
-        QTest::newRow("set without number") << QByteArray(R"({"exercisePhaseSets": [{"id": "s", "exercisePhaseConfigId": "c", )" + stamps + "}]}") << "exercisePhaseSets[0].setNumber is required";
-        QTest::newRow("distance as text") << QByteArray(R"({"exercisePhaseSets": [{"id": "s", "exercisePhaseConfigId": "c", "setNumber": 1, "targetDistance": "2", )" + stamps + "}]}") << "targetDistance must be a number";
-        QTest::newRow("assignment without tag") << QByteArray(R"({"exerciseTagAssignments": [{"id": "a", "exerciseId": "e", "createdAt": "2025-03-01T13:05:09.000Z"}]})") << "tagId is required";
-        QTest::newRow("exercise name of 101") << QByteArray(R"({"exercises": [{"id": "e", "name": ")" + QByteArray(101, 'e') + R"(", )" + stamps + "}]}") << "1 to 100";
+        QTest::newRow("null name") << phases(R"({"id": "x", "name": null, )" + stamps + "}")
+                                   << "phases[1].name is required";
+        QTest::newRow("name too long") << phases(R"({"id": "x", "name": ")" + QByteArray(51, 'n') + R"(", )" + stamps
+                                                 + "}")
+                                       << "1 to 50";
+        QTest::newRow("colour as text") << phases(R"({"id": "x", "name": "X", "color": "red", )" + stamps + "}")
+                                        << "phases[1].color must be an integer";
+        QTest::newRow("fractional order") << phases(R"({"id": "x", "name": "X", "orderIndex": 1.5, )" + stamps + "}")
+                                          << "orderIndex must be an integer";
+        QTest::newRow("unreadable date") << phases(
+            R"({"id": "x", "name": "X", "createdAt": "March", "updatedAt": "2025-03-01T13:05:09.000Z"})")
+                                         << "createdAt must be an ISO 8601";
+        QTest::newRow("deleted as text") << phases(R"({"id": "x", "name": "X", "isDeleted": "true", )" + stamps + "}")
+                                         << "isDeleted must be true or false";
+        QTest::newRow("set without number")
+            << QByteArray(R"({"exercisePhaseSets": [{"id": "s", "exercisePhaseConfigId": "c", )" + stamps + "}]}")
+            << "exercisePhaseSets[0].setNumber is required";
+        QTest::newRow("distance as text") << QByteArray(
+            R"({"exercisePhaseSets": [{"id": "s", "exercisePhaseConfigId": "c", "setNumber": 1, "targetDistance": "2", )"
+            + stamps + "}]}") << "targetDistance must be a number";
+        QTest::newRow("assignment without tag") << QByteArray(
+            R"({"exerciseTagAssignments": [{"id": "a", "exerciseId": "e", "createdAt": "2025-03-01T13:05:09.000Z"}]})")
+                                                << "tagId is required";
+        QTest::newRow("exercise name of 101")
+            << QByteArray(R"({"exercises": [{"id": "e", "name": ")" + QByteArray(101, 'e') + R"(", )" + stamps + "}]}")
+            << "1 to 100";
     }
 
     void malformedPushes()
@@ -391,12 +413,11 @@ private slots:
 
         const QByteArray token = m_otherUser;
         const QString before = pull(token).value(QStringLiteral("serverTimestamp")).toString();
-        const HttpAnswer answer = m_server->http().send(
-            "POST", m_server->backend(QStringLiteral("/api/sync/push")), body,
-            {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}});
+        const HttpAnswer answer =
+            m_server->http().send("POST", m_server->backend(QStringLiteral("/api/sync/push")), body,
+                                  {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}});
         QCOMPARE(answer.status, 400);
-        QVERIFY2(answer.object().value(QStringLiteral("detail")).toString().contains(detail),
-                 answer.body.constData());
+        QVERIFY2(answer.object().value(QStringLiteral("detail")).toString().contains(detail), answer.body.constData());
         // All or nothing: the good row before the bad one was not stored either.
         const QJsonObject after = pull(token, before);
         for (const QString &kind : kKinds)
@@ -406,11 +427,12 @@ private slots:
     // Nesting up to the limit is read as usual; the server lives on after the refusals above.
     void sixtyFourLevelsAreAccepted()
     {
-        const QByteArray body = R"({"phases": [{"id": "deep-1", "name": "Deep", "extra": )" + nested(61)
-                                + R"(, "createdAt": "2025-03-01T13:05:09.000Z", "updatedAt": "2025-03-01T13:05:09.000Z"}]})";
-        const HttpAnswer answer = m_server->http().send(
-            "POST", m_server->backend(QStringLiteral("/api/sync/push")), body,
-            {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + m_otherUser}});
+        const QByteArray body =
+            R"({"phases": [{"id": "deep-1", "name": "Deep", "extra": )" + nested(61)
+            + R"(, "createdAt": "2025-03-01T13:05:09.000Z", "updatedAt": "2025-03-01T13:05:09.000Z"}]})";
+        const HttpAnswer answer =
+            m_server->http().send("POST", m_server->backend(QStringLiteral("/api/sync/push")), body,
+                                  {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + m_otherUser}});
         QCOMPARE(answer.status, 200);
         QCOMPARE(idsOf(pull(m_otherUser), QStringLiteral("phases")), QStringList{QStringLiteral("deep-1")});
     }
@@ -431,11 +453,13 @@ private slots:
         QCOMPARE(initial.status, 200);
         const QJsonObject profile = initial.object();
         QVERIFY(!profile.value(QStringLiteral("id")).toString().isEmpty());
-        for (const char *key : {"displayName", "avatarUrl", "birthDate", "bodyWeightKg",
-                                "weightUnit", "distanceUnit", "locale"})
+        for (const char *key :
+             {"displayName", "avatarUrl", "birthDate", "bodyWeightKg", "weightUnit", "distanceUnit", "locale"})
             QVERIFY2(profile.value(QLatin1String(key)).isNull(), key);
-        QVERIFY(QDateTime::fromString(profile.value(QStringLiteral("createdAt")).toString(), Qt::ISODateWithMs).isValid());
-        QVERIFY(QDateTime::fromString(profile.value(QStringLiteral("updatedAt")).toString(), Qt::ISODateWithMs).isValid());
+        QVERIFY(
+            QDateTime::fromString(profile.value(QStringLiteral("createdAt")).toString(), Qt::ISODateWithMs).isValid());
+        QVERIFY(
+            QDateTime::fromString(profile.value(QStringLiteral("updatedAt")).toString(), Qt::ISODateWithMs).isValid());
 
         const QJsonObject change{{QStringLiteral("displayName"), QStringLiteral("Ada <Lovelace>")},
                                  {QStringLiteral("birthDate"), QStringLiteral("1990-02-28")},
@@ -466,7 +490,8 @@ private slots:
         QTest::newRow("100,000 levels") << QByteArray(100000, '{') << "not valid JSON";
         QTest::newRow("a list") << QByteArray("[]") << "JSON object";
         QTest::newRow("name as number") << QByteArray(R"({"displayName": 5})") << "displayName";
-        QTest::newRow("name of 101") << "{\"displayName\": \"" + QByteArray(101, 'a') + "\"}" << "at most 100";
+        QTest::newRow("name of 101") << "{\"displayName\": \"" + QByteArray(101, 'a') + "\"}"
+                                     << "at most 100";
         QTest::newRow("date with time") << QByteArray(R"({"birthDate": "1990-02-28T10:00:00"})") << "yyyy-MM-dd";
         QTest::newRow("30 February") << QByteArray(R"({"birthDate": "1990-02-30"})") << "yyyy-MM-dd";
         QTest::newRow("weight as text") << QByteArray(R"({"bodyWeightKg": "80"})") << "bodyWeightKg";
@@ -478,20 +503,19 @@ private slots:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, detail);
-        const HttpAnswer answer = m_server->http().send(
-            "PUT", m_server->backend(QStringLiteral("/api/auth/me")), body,
-            {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + m_otherUser}});
+        const HttpAnswer answer =
+            m_server->http().send("PUT", m_server->backend(QStringLiteral("/api/auth/me")), body,
+                                  {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + m_otherUser}});
         QCOMPARE(answer.status, 400);
-        QVERIFY2(answer.object().value(QStringLiteral("detail")).toString().contains(detail),
-                 answer.body.constData());
+        QVERIFY2(answer.object().value(QStringLiteral("detail")).toString().contains(detail), answer.body.constData());
     }
 
     void deletingTheAccountRemovesItsData()
     {
         const QString email = QStringLiteral("leaving@example.test");
         const QByteArray token = newUser(email);
-        const QString refresh = m_server->passwordGrant(email, kPassword)
-                                    .value(QStringLiteral("refresh_token")).toString();
+        const QString refresh =
+            m_server->passwordGrant(email, kPassword).value(QStringLiteral("refresh_token")).toString();
         QCOMPARE(push(token, everyKind(QStringLiteral("leaving"))).status, 200);
 
         QCOMPARE(me("DELETE", token).status, 204);
@@ -499,11 +523,11 @@ private slots:
         QCOMPARE(after.status, 401);
         QVERIFY(after.object().value(QStringLiteral("detail")).toString().contains(u"no longer exists"));
         QVERIFY(m_server->passwordGrant(email, kPassword).isEmpty());
-        const HttpAnswer refreshed = m_server->http().postForm(
-            m_server->identity(QStringLiteral("/oauth2/token")),
-            {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
-             {QStringLiteral("client_id"), DevServerProcess::clientId()},
-             {QStringLiteral("refresh_token"), refresh}});
+        const HttpAnswer refreshed =
+            m_server->http().postForm(m_server->identity(QStringLiteral("/oauth2/token")),
+                                      {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
+                                       {QStringLiteral("client_id"), DevServerProcess::clientId()},
+                                       {QStringLiteral("refresh_token"), refresh}});
         QCOMPARE(refreshed.status, 400);
 
         // The address is free again, and the new account starts empty.
@@ -517,9 +541,9 @@ private slots:
     void unknownPathsAndMethods()
     {
         QCOMPARE(m_server->http().get(m_server->backend(QStringLiteral("/api/nothing")), m_deviceA).status, 404);
-        const HttpAnswer wrong = m_server->http().send(
-            "PATCH", m_server->backend(QStringLiteral("/api/auth/me")), "{}",
-            {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + m_deviceA}});
+        const HttpAnswer wrong =
+            m_server->http().send("PATCH", m_server->backend(QStringLiteral("/api/auth/me")), "{}",
+                                  {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + m_deviceA}});
         QCOMPARE(wrong.status, 405);
         QCOMPARE(wrong.header("Allow"), QByteArray("GET, PUT, DELETE"));
         const HttpAnswer pushGet = m_server->http().get(m_server->backend(QStringLiteral("/api/sync/push")), m_deviceA);

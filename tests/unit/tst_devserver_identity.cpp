@@ -30,12 +30,13 @@ QJsonObject jwtPayload(const QString &token)
     const QStringList parts = token.split(u'.');
     if (parts.size() != 3)
         return {};
-    return QJsonDocument::fromJson(
-               QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding))
-        .object();
+    return QJsonDocument::fromJson(QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding)).object();
 }
 
-QUrlQuery queryOf(const QByteArray &location) { return QUrlQuery(QUrl(QString::fromUtf8(location)).query()); }
+QUrlQuery queryOf(const QByteArray &location)
+{
+    return QUrlQuery(QUrl(QString::fromUtf8(location)).query());
+}
 
 } // namespace
 
@@ -77,21 +78,17 @@ private:
                            const QString &action = QStringLiteral("login"))
     {
         Fields form = params;
-        form << qMakePair(QStringLiteral("email"), email)
-             << qMakePair(QStringLiteral("password"), password)
+        form << qMakePair(QStringLiteral("email"), email) << qMakePair(QStringLiteral("password"), password)
              << qMakePair(QStringLiteral("action"), action);
-        return m_server.http().postForm(m_server.identity(QStringLiteral("/oauth2/authorize")),
-                                        form);
+        return m_server.http().postForm(m_server.identity(QStringLiteral("/oauth2/authorize")), form);
     }
 
     QString obtainCode(DevServerProcess &server)
     {
         Fields form = authorizeParams();
-        form << qMakePair(QStringLiteral("email"), kEmail)
-             << qMakePair(QStringLiteral("password"), kPassword)
+        form << qMakePair(QStringLiteral("email"), kEmail) << qMakePair(QStringLiteral("password"), kPassword)
              << qMakePair(QStringLiteral("action"), QStringLiteral("login"));
-        const HttpAnswer answer =
-            server.http().postForm(server.identity(QStringLiteral("/oauth2/authorize")), form);
+        const HttpAnswer answer = server.http().postForm(server.identity(QStringLiteral("/oauth2/authorize")), form);
         return queryOf(answer.header("Location")).queryItemValue(QStringLiteral("code"));
     }
 
@@ -117,17 +114,16 @@ private slots:
     {
         QVERIFY2(m_server.start(), qPrintable(m_server.lastError()));
         QVERIFY2(m_server.createAccount(kEmail, kPassword), qPrintable(m_server.lastError()));
-        QVERIFY2(m_server.createAccount(kUnverified, kPassword, false),
-                 qPrintable(m_server.lastError()));
+        QVERIFY2(m_server.createAccount(kUnverified, kPassword, false), qPrintable(m_server.lastError()));
     }
 
     void passwordGrant_data()
     {
         QTest::addColumn<Fields>("fields");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("error");       // empty: a success
-        QTest::addColumn<bool>("emailVerified");  // of a success
-        QTest::addColumn<bool>("refreshToken");   // of a success
+        QTest::addColumn<QString>("error"); // empty: a success
+        QTest::addColumn<bool>("emailVerified"); // of a success
+        QTest::addColumn<bool>("refreshToken"); // of a success
 
         const QString client = DevServerProcess::clientId();
         auto grant = [&](const QString &user, const QString &password) {
@@ -138,14 +134,18 @@ private slots:
                           {QStringLiteral("scope"), QStringLiteral("offline_access")}};
         };
         QTest::newRow("confirmed account") << grant(kEmail, kPassword) << 200 << QString() << true << true;
-        QTest::newRow("address in other case") << grant(QStringLiteral(" ADA@Example.test"), kPassword) << 200 << QString() << true << true;
+        QTest::newRow("address in other case")
+            << grant(QStringLiteral(" ADA@Example.test"), kPassword) << 200 << QString() << true << true;
         QTest::newRow("unconfirmed account") << grant(kUnverified, kPassword) << 200 << QString() << false << true;
         Fields noOffline = grant(kEmail, kPassword);
         noOffline.removeLast();
         QTest::newRow("without offline_access") << noOffline << 200 << QString() << true << false;
-        QTest::newRow("wrong password") << grant(kEmail, QStringLiteral("wrong password")) << 400 << QStringLiteral("invalid_grant") << false << false;
-        QTest::newRow("unknown address") << grant(QStringLiteral("nobody@example.test"), kPassword) << 400 << QStringLiteral("invalid_grant") << false << false;
-        QTest::newRow("no password") << grant(kEmail, QString()) << 400 << QStringLiteral("invalid_request") << false << false;
+        QTest::newRow("wrong password") << grant(kEmail, QStringLiteral("wrong password")) << 400
+                                        << QStringLiteral("invalid_grant") << false << false;
+        QTest::newRow("unknown address") << grant(QStringLiteral("nobody@example.test"), kPassword) << 400
+                                         << QStringLiteral("invalid_grant") << false << false;
+        QTest::newRow("no password") << grant(kEmail, QString()) << 400 << QStringLiteral("invalid_request") << false
+                                     << false;
         Fields otherClient = grant(kEmail, kPassword);
         otherClient[1].second = QStringLiteral("someone-else");
         QTest::newRow("unknown client") << otherClient << 401 << QStringLiteral("invalid_client") << false << false;
@@ -154,7 +154,8 @@ private slots:
         QTest::newRow("no client") << noClient << 401 << QStringLiteral("invalid_client") << false << false;
         Fields otherGrant = grant(kEmail, kPassword);
         otherGrant[0].second = QStringLiteral("client_credentials");
-        QTest::newRow("unsupported grant") << otherGrant << 400 << QStringLiteral("unsupported_grant_type") << false << false;
+        QTest::newRow("unsupported grant")
+            << otherGrant << 400 << QStringLiteral("unsupported_grant_type") << false << false;
         Fields repeated = grant(kEmail, kPassword);
         repeated << qMakePair(QStringLiteral("password"), QStringLiteral("other"));
         QTest::newRow("repeated parameter") << repeated << 400 << QStringLiteral("invalid_request") << false << false;
@@ -182,8 +183,7 @@ private slots:
         QCOMPARE(body.contains(QStringLiteral("refresh_token")), refreshToken);
         const QJsonObject claims = jwtPayload(body.value(QStringLiteral("access_token")).toString());
         QVERIFY(!claims.value(QStringLiteral("sub")).toString().isEmpty());
-        QCOMPARE(claims.value(QStringLiteral("sub")).toString(),
-                 body.value(QStringLiteral("userId")).toString());
+        QCOMPARE(claims.value(QStringLiteral("sub")).toString(), body.value(QStringLiteral("userId")).toString());
         QVERIFY(claims.value(QStringLiteral("email_verified")).isBool());
         QCOMPARE(claims.value(QStringLiteral("email_verified")).toBool(), emailVerified);
         QVERIFY(claims.value(QStringLiteral("email")).toString().endsWith(u"@example.test"));
@@ -194,12 +194,12 @@ private slots:
 
     void tokenRequestMustBeAForm()
     {
-        const HttpAnswer answer = m_server.http().sendJson(
-            "POST", m_server.identity(QStringLiteral("/oauth2/token")),
-            QJsonObject{{QStringLiteral("grant_type"), QStringLiteral("password")}});
+        const HttpAnswer answer =
+            m_server.http().sendJson("POST", m_server.identity(QStringLiteral("/oauth2/token")),
+                                     QJsonObject{{QStringLiteral("grant_type"), QStringLiteral("password")}});
         verifyOAuthError(answer, 400, QStringLiteral("invalid_request"));
-        verifyOAuthError(m_server.http().get(m_server.identity(QStringLiteral("/oauth2/token"))),
-                         405, QStringLiteral("invalid_request"));
+        verifyOAuthError(m_server.http().get(m_server.identity(QStringLiteral("/oauth2/token"))), 405,
+                         QStringLiteral("invalid_request"));
     }
 
     void refreshTokensRotate()
@@ -231,8 +231,8 @@ private slots:
                          400, QStringLiteral("invalid_request"));
 
         // Another sign-in is unaffected.
-        const QString other = m_server.passwordGrant(kEmail, kPassword)
-                                  .value(QStringLiteral("refresh_token")).toString();
+        const QString other =
+            m_server.passwordGrant(kEmail, kPassword).value(QStringLiteral("refresh_token")).toString();
         QCOMPARE(refresh(other).status, 200);
     }
 
@@ -254,15 +254,24 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("redirectError"); // empty: an error page, no redirect
 
-        QTest::newRow("unknown client") << "client_id" << "someone-else" << 400 << QString();
-        QTest::newRow("no client") << "client_id" << "" << 400 << QString();
-        QTest::newRow("redirect elsewhere") << "redirect_uri" << "http://evil.example/callback" << 400 << QString();
-        QTest::newRow("https redirect") << "redirect_uri" << "https://localhost:8765/callback" << 400 << QString();
-        QTest::newRow("redirect with user info") << "redirect_uri" << "http://me@localhost:8765/callback" << 400 << QString();
-        QTest::newRow("token response type") << "response_type" << "token" << 302 << "unsupported_response_type";
-        QTest::newRow("plain method") << "code_challenge_method" << "plain" << 302 << "invalid_request";
-        QTest::newRow("no challenge") << "code_challenge" << "" << 302 << "invalid_request";
-        QTest::newRow("short challenge") << "code_challenge" << "abc" << 302 << "invalid_request";
+        QTest::newRow("unknown client") << "client_id"
+                                        << "someone-else" << 400 << QString();
+        QTest::newRow("no client") << "client_id"
+                                   << "" << 400 << QString();
+        QTest::newRow("redirect elsewhere") << "redirect_uri"
+                                            << "http://evil.example/callback" << 400 << QString();
+        QTest::newRow("https redirect") << "redirect_uri"
+                                        << "https://localhost:8765/callback" << 400 << QString();
+        QTest::newRow("redirect with user info") << "redirect_uri"
+                                                 << "http://me@localhost:8765/callback" << 400 << QString();
+        QTest::newRow("token response type") << "response_type"
+                                             << "token" << 302 << "unsupported_response_type";
+        QTest::newRow("plain method") << "code_challenge_method"
+                                      << "plain" << 302 << "invalid_request";
+        QTest::newRow("no challenge") << "code_challenge"
+                                      << "" << 302 << "invalid_request";
+        QTest::newRow("short challenge") << "code_challenge"
+                                         << "abc" << 302 << "invalid_request";
     }
 
     void authorizeRefusals()
@@ -307,8 +316,7 @@ private slots:
 
     void loginFormCancelAndWrongPassword()
     {
-        const HttpAnswer cancelled =
-            submitLogin(authorizeParams(), QString(), QString(), QStringLiteral("cancel"));
+        const HttpAnswer cancelled = submitLogin(authorizeParams(), QString(), QString(), QStringLiteral("cancel"));
         QCOMPARE(cancelled.status, 302);
         const QUrlQuery query = queryOf(cancelled.header("Location"));
         QCOMPARE(query.queryItemValue(QStringLiteral("error")), QStringLiteral("access_denied"));
@@ -336,10 +344,10 @@ private slots:
 
         // A code works once; its second use also ends what the first use gave.
         verifyOAuthError(token(codeExchange(code)), 400, QStringLiteral("invalid_grant"));
-        const HttpAnswer refreshed = token(
-            {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
-             {QStringLiteral("client_id"), DevServerProcess::clientId()},
-             {QStringLiteral("refresh_token"), body.value(QStringLiteral("refresh_token")).toString()}});
+        const HttpAnswer refreshed =
+            token({{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
+                   {QStringLiteral("client_id"), DevServerProcess::clientId()},
+                   {QStringLiteral("refresh_token"), body.value(QStringLiteral("refresh_token")).toString()}});
         verifyOAuthError(refreshed, 400, QStringLiteral("invalid_grant"));
     }
 
@@ -352,11 +360,14 @@ private slots:
         QTest::addColumn<QString>("error");
 
         const QString client = DevServerProcess::clientId();
-        QTest::newRow("wrong verifier") << QStringLiteral("x").repeated(43) << kRedirect << client << 400 << "invalid_grant";
+        QTest::newRow("wrong verifier") << QStringLiteral("x").repeated(43) << kRedirect << client << 400
+                                        << "invalid_grant";
         QTest::newRow("challenge as verifier") << kChallenge << kRedirect << client << 400 << "invalid_grant";
-        QTest::newRow("other redirect") << kVerifier << QStringLiteral("http://localhost:8766/callback") << client << 400 << "invalid_grant";
+        QTest::newRow("other redirect") << kVerifier << QStringLiteral("http://localhost:8766/callback") << client
+                                        << 400 << "invalid_grant";
         QTest::newRow("no verifier") << QString() << kRedirect << client << 400 << "invalid_request";
-        QTest::newRow("other client") << kVerifier << kRedirect << QStringLiteral("someone-else") << 401 << "invalid_client";
+        QTest::newRow("other client") << kVerifier << kRedirect << QStringLiteral("someone-else") << 401
+                                      << "invalid_client";
     }
 
     void codeExchangeRefusals()
@@ -375,8 +386,7 @@ private slots:
             // One attempt per code: the right verifier no longer helps.
             verifyOAuthError(token(codeExchange(code)), 400, QStringLiteral("invalid_grant"));
         }
-        verifyOAuthError(token(codeExchange(QStringLiteral("never-issued"))), 400,
-                         QStringLiteral("invalid_grant"));
+        verifyOAuthError(token(codeExchange(QStringLiteral("never-issued"))), 400, QStringLiteral("invalid_grant"));
     }
 
     void expiredCodeIsRefused()
@@ -388,8 +398,7 @@ private slots:
         QVERIFY2(server.createAccount(kEmail, kPassword), qPrintable(server.lastError()));
         const QString code = obtainCode(server);
         QVERIFY(!code.isEmpty());
-        verifyOAuthError(server.http().postForm(server.identity(QStringLiteral("/oauth2/token")),
-                                                codeExchange(code)),
+        verifyOAuthError(server.http().postForm(server.identity(QStringLiteral("/oauth2/token")), codeExchange(code)),
                          400, QStringLiteral("invalid_grant"));
     }
 
@@ -401,17 +410,14 @@ private slots:
         DevServerProcess server(options);
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QVERIFY2(server.createAccount(kEmail, kPassword), qPrintable(server.lastError()));
-        const QByteArray access = server.passwordGrant(kEmail, kPassword)
-                                      .value(QStringLiteral("access_token")).toString().toUtf8();
+        const QByteArray access =
+            server.passwordGrant(kEmail, kPassword).value(QStringLiteral("access_token")).toString().toUtf8();
 
         const QString keyFile = options.dataDir + QStringLiteral("/signing.key");
-        const auto modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                              | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                              | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                              | QFileDevice::ReadOther | QFileDevice::WriteOther
-                              | QFileDevice::ExeOther;
-        QCOMPARE(QFile::permissions(keyFile) & modeBits,
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const auto modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(keyFile) & modeBits, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile key(keyFile);
         QVERIFY(key.open(QIODevice::ReadOnly));
         QVERIFY(key.readAll().trimmed().size() >= 43);

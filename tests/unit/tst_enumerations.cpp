@@ -47,12 +47,24 @@ void TestEnumerations::unknownCodesFallBack_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Reps with capital R") << "type" << "Reps" << "reps";
-    QTest::newRow("empty type") << "type" << "" << "reps";
-    QTest::newRow("kg as load unit") << "load" << "kg" << "none";
-    QTest::newRow("unknown set type") << "set" << "warmup" << "working";
-    QTest::newRow("unknown weight") << "weight" << "stone" << "kg";
-    QTest::newRow("unknown distance") << "distance" << "m" << "km";
+    QTest::newRow("Reps with capital R") << "type"
+                                         << "Reps"
+                                         << "reps";
+    QTest::newRow("empty type") << "type"
+                                << ""
+                                << "reps";
+    QTest::newRow("kg as load unit") << "load"
+                                     << "kg"
+                                     << "none";
+    QTest::newRow("unknown set type") << "set"
+                                      << "warmup"
+                                      << "working";
+    QTest::newRow("unknown weight") << "weight"
+                                    << "stone"
+                                    << "kg";
+    QTest::newRow("unknown distance") << "distance"
+                                      << "m"
+                                      << "km";
 }
 
 void TestEnumerations::unknownCodesFallBack()

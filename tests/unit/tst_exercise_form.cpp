@@ -52,16 +52,17 @@ QStringList numbersAndIds(const QList<ExercisePhaseSet> &sets)
 }
 QCoro::Task<int> dropConfigs(db::AppDatabase *db)
 {
-    co_return co_await db->call<int>(
-        [](db::Connection &c) { return c.execute("DELETE FROM exercise_phase_configs"); });
+    co_return co_await db->call<int>([](db::Connection &c) { return c.execute("DELETE FROM exercise_phase_configs"); });
 }
 // Live configurations of an exercise in a phase, however many there are.
 QCoro::Task<qsizetype> liveConfigs(db::AppDatabase *db, QString exerciseId, QString phaseId)
 {
     // Named before the wait: g++ 12 destroys a temporary of a co_await expression twice.
     auto counting = db->call<qsizetype>([exerciseId, phaseId](db::Connection &c) {
-        return c.select<db::ExercisePhaseConfig>(
-                   "WHERE exercise_id = ? AND phase_id = ? AND is_deleted = 0", {exerciseId, phaseId}).size();
+        return c
+            .select<db::ExercisePhaseConfig>("WHERE exercise_id = ? AND phase_id = ? AND is_deleted = 0",
+                                             {exerciseId, phaseId})
+            .size();
     });
     co_return co_await counting;
 }
@@ -72,7 +73,8 @@ QCoro::Task<QStringList> rowsOfExercise(db::AppDatabase *db, QString exerciseId)
         QStringList out;
         for (const db::Exercise &e : c.select<db::Exercise>("WHERE id = ?", {exerciseId}))
             out << QStringLiteral("exercise deleted=%1 synced=%2").arg(e.isDeleted).arg(e.isSynced);
-        for (const db::ExercisePhaseConfig &g : c.select<db::ExercisePhaseConfig>("WHERE exercise_id = ?", {exerciseId})) {
+        for (const db::ExercisePhaseConfig &g :
+             c.select<db::ExercisePhaseConfig>("WHERE exercise_id = ?", {exerciseId})) {
             out << QStringLiteral("config deleted=%1 synced=%2").arg(g.isDeleted).arg(g.isSynced);
             for (const db::ExercisePhaseSet &set :
                  c.select<db::ExercisePhaseSet>("WHERE exercise_phase_config_id = ?", {g.id}))
@@ -85,7 +87,8 @@ QCoro::Task<QStringList> rowsOfExercise(db::AppDatabase *db, QString exerciseId)
 QCoro::Task<int> markEverythingSynced(db::AppDatabase *db)
 {
     co_return co_await db->call<int>([](db::Connection &c) {
-        return c.execute("UPDATE exercises SET is_synced = 1") + c.execute("UPDATE exercise_phase_configs SET is_synced = 1")
+        return c.execute("UPDATE exercises SET is_synced = 1")
+               + c.execute("UPDATE exercise_phase_configs SET is_synced = 1")
                + c.execute("UPDATE exercise_phase_sets SET is_synced = 1");
     });
 }
@@ -289,48 +292,76 @@ void TestExerciseForm::fieldActions_data()
     QTest::addColumn<QString>("params");
     QTest::addColumn<QString>("expected"); // the result as JSON, or "!" and the failure
 
-    QTest::newRow("name trimmed") << "set_name" << R"({"name":"  Squat "})" << R"({"name":"Squat"})";
+    QTest::newRow("name trimmed") << "set_name"
+                                  << R"({"name":"  Squat "})"
+                                  << R"({"name":"Squat"})";
     QTest::newRow("name 300 characters") << "set_name" << QStringLiteral(R"({"name":"%1"})").arg(QString(300, u'x'))
                                          << QStringLiteral(R"({"name":"%1"})").arg(QString(300, u'x'));
-    QTest::newRow("name blank") << "set_name" << R"({"name":"   "})"
+    QTest::newRow("name blank") << "set_name"
+                                << R"({"name":"   "})"
                                 << R"(!exercise_form.set_name requires a non-empty "name".)";
-    QTest::newRow("name a number") << "set_name" << R"({"name":3})"
+    QTest::newRow("name a number") << "set_name"
+                                   << R"({"name":3})"
                                    << R"(!exercise_form.set_name requires a non-empty "name".)";
-    QTest::newRow("description kept as given") << "set_description" << R"({"description":" a "})"
+    QTest::newRow("description kept as given") << "set_description"
+                                               << R"({"description":" a "})"
                                                << R"({"description":" a "})";
-    QTest::newRow("description missing") << "set_description" << "{}"
+    QTest::newRow("description missing") << "set_description"
+                                         << "{}"
                                          << R"(!exercise_form.set_description requires a "description" string.)";
-    QTest::newRow("type") << "set_type" << R"({"type":"distance"})" << R"({"type":"distance"})";
-    QTest::newRow("type is case-sensitive") << "set_type" << R"({"type":"Reps"})"
-                                            << R"(!Invalid type "Reps". Must be one of: reps, timer, stopwatch, distance.)";
-    QTest::newRow("type missing") << "set_type" << "{}" << R"(!exercise_form.set_type requires a "type" string.)";
-    QTest::newRow("unit") << "set_intensity_unit" << R"({"unit":"weight"})" << R"({"unit":"weight"})";
-    QTest::newRow("unit unknown") << "set_intensity_unit" << R"({"unit":"kg"})"
+    QTest::newRow("type") << "set_type"
+                          << R"({"type":"distance"})"
+                          << R"({"type":"distance"})";
+    QTest::newRow("type is case-sensitive")
+        << "set_type"
+        << R"({"type":"Reps"})"
+        << R"(!Invalid type "Reps". Must be one of: reps, timer, stopwatch, distance.)";
+    QTest::newRow("type missing") << "set_type"
+                                  << "{}"
+                                  << R"(!exercise_form.set_type requires a "type" string.)";
+    QTest::newRow("unit") << "set_intensity_unit"
+                          << R"({"unit":"weight"})"
+                          << R"({"unit":"weight"})";
+    QTest::newRow("unit unknown") << "set_intensity_unit"
+                                  << R"({"unit":"kg"})"
                                   << R"(!Invalid unit "kg". Must be one of: none, weight, percent, level, color.)";
-    QTest::newRow("unit a number") << "set_intensity_unit" << R"({"unit":1})"
+    QTest::newRow("unit a number") << "set_intensity_unit"
+                                   << R"({"unit":1})"
                                    << R"(!exercise_form.set_intensity_unit requires a "unit" string.)";
-    QTest::newRow("photo blank") << "set_photo" << R"({"path":" "})"
+    QTest::newRow("photo blank") << "set_photo"
+                                 << R"({"path":" "})"
                                  << R"(!exercise_form.set_photo requires a non-empty "path" string.)";
-    QTest::newRow("photo missing file") << "set_photo" << R"({"path":" /no/such/file.png "})"
+    QTest::newRow("photo missing file") << "set_photo"
+                                        << R"({"path":" /no/such/file.png "})"
                                         << "!File not found: /no/such/file.png";
     // Asked of no file system: looking up a share already contacts its host.
-    QTest::newRow("photo on a share") << "set_photo" << R"({"path":"\\\\host\\share\\x.png"})"
-                                      << "!exercise_form.set_photo requires an absolute path to a file on this computer.";
-    QTest::newRow("photo URL") << "set_photo" << R"({"path":"file:///etc/hostname"})"
+    QTest::newRow("photo on a share")
+        << "set_photo"
+        << R"({"path":"\\\\host\\share\\x.png"})"
+        << "!exercise_form.set_photo requires an absolute path to a file on this computer.";
+    QTest::newRow("photo URL") << "set_photo"
+                               << R"({"path":"file:///etc/hostname"})"
                                << "!exercise_form.set_photo requires an absolute path to a file on this computer.";
-    QTest::newRow("photo relative") << "set_photo" << R"({"path":"x.png"})"
+    QTest::newRow("photo relative") << "set_photo"
+                                    << R"({"path":"x.png"})"
                                     << "!exercise_form.set_photo requires an absolute path to a file on this computer.";
-    QTest::newRow("tag by any case") << "toggle_tag" << R"({"tag_name":" LEGS "})"
+    QTest::newRow("tag by any case") << "toggle_tag"
+                                     << R"({"tag_name":" LEGS "})"
                                      << R"({"tag_id":"<legs>","tag_name":"Legs","selected":true})";
-    QTest::newRow("tag unknown") << "toggle_tag" << R"({"tag_name":"Arms "})"
+    QTest::newRow("tag unknown") << "toggle_tag"
+                                 << R"({"tag_name":"Arms "})"
                                  << R"(!No tag named "Arms ". Available: Core, Legs.)";
-    QTest::newRow("tag blank") << "toggle_tag" << R"({"tag_name":""})"
+    QTest::newRow("tag blank") << "toggle_tag"
+                               << R"({"tag_name":""})"
                                << R"(!exercise_form.toggle_tag requires a non-empty "tag_name".)";
-    QTest::newRow("phase by any case") << "select_phase" << R"({"phase_name":"kraft"})"
+    QTest::newRow("phase by any case") << "select_phase"
+                                       << R"({"phase_name":"kraft"})"
                                        << R"({"phase_id":"<kraft>","phase_name":"Kraft"})";
-    QTest::newRow("phase unknown") << "select_phase" << R"({"phase_name":"Deload"})"
+    QTest::newRow("phase unknown") << "select_phase"
+                                   << R"({"phase_name":"Deload"})"
                                    << R"(!No phase named "Deload". Available: Standard, Kraft.)";
-    QTest::newRow("phase not text") << "select_phase" << R"({"phase_name":null})"
+    QTest::newRow("phase not text") << "select_phase"
+                                    << R"({"phase_name":null})"
                                     << R"(!exercise_form.select_phase requires a non-empty "phase_name".)";
 }
 
@@ -386,15 +417,17 @@ void TestExerciseForm::actionsRightAfterOpeningWaitForTheForm()
 void TestExerciseForm::addAndUpdateSets()
 {
     addSets(0);
-    const McpJson added = run(QStringLiteral("exercise_form.add_set"),
-                              {{"set_type", "working"}, {"target_reps", 10.7}, {"target_seconds", "30"},
-                               {"intensity", 42.5}, {"notes", "heavy"}});
+    const McpJson added = run(QStringLiteral("exercise_form.add_set"), {{"set_type", "working"},
+                                                                        {"target_reps", 10.7},
+                                                                        {"target_seconds", "30"},
+                                                                        {"intensity", 42.5},
+                                                                        {"notes", "heavy"}});
     QVERIFY(added["set_number"] == 1);
     QVERIFY(added["set_type"] == "working");
     ExercisePhaseSet set = setsOf(m_phaseA).first();
     QCOMPARE(QString::fromStdString(added["set_id"]), set.id);
     QCOMPARE(set.targetReps, std::optional<qint64>(10)); // cut toward zero
-    QCOMPARE(set.targetSeconds, std::nullopt);            // text is not a number
+    QCOMPARE(set.targetSeconds, std::nullopt); // text is not a number
     QCOMPARE(set.intensity, std::optional<double>(42.5));
     QCOMPARE(set.isSynced, false);
 
@@ -424,7 +457,8 @@ void TestExerciseForm::deletedSetsKeepTheirNumbers()
 {
     const QList<ExercisePhaseSet> sets = addSets(3);
     const McpJson deleted = run(QStringLiteral("exercise_form.delete_set"), {{"set_number", 2}});
-    QCOMPARE(QString::fromStdString(deleted.dump()), QStringLiteral(R"({"set_id":"%1","set_number":2})").arg(sets[1].id));
+    QCOMPARE(QString::fromStdString(deleted.dump()),
+             QStringLiteral(R"({"set_id":"%1","set_number":2})").arg(sets[1].id));
     QCOMPARE(numbersAndIds(setsOf(m_phaseA)), (QStringList{"1:s1", "3:s3"}));
     QCOMPARE(runError(QStringLiteral("exercise_form.update_set"), {{"set_number", 2}}),
              QStringLiteral("Set #2 not found. Available: 1, 3."));
@@ -504,7 +538,8 @@ void TestExerciseForm::copyAndPasteThroughActions()
 {
     addSets(0);
     QCOMPARE(runError(QStringLiteral("exercise_form.copy_sets")), QStringLiteral("No sets to copy."));
-    QCOMPARE(runError(QStringLiteral("exercise_form.paste_sets")), QStringLiteral("Nothing copied. Call copy_sets first."));
+    QCOMPARE(runError(QStringLiteral("exercise_form.paste_sets")),
+             QStringLiteral("Nothing copied. Call copy_sets first."));
     run(QStringLiteral("exercise_form.add_set"), {{"set_type", "working"}, {"notes", "a"}});
     run(QStringLiteral("exercise_form.add_set"), {{"set_type", "rest"}, {"notes", "b"}});
     QCOMPARE(QString::fromStdString(run(QStringLiteral("exercise_form.copy_sets")).dump()),
@@ -706,19 +741,30 @@ void TestExerciseForm::leavingANewExercise_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("leave");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("untouched, back") << "none" << "back" << false;
-    QTest::newRow("untouched, assistant saves") << "none" << "save" << false;
-    QTest::newRow("untouched, assistant discards") << "none" << "discard" << false;
-    QTest::newRow("untouched, navigation") << "none" << "navigate" << false;
+    QTest::newRow("untouched, back") << "none"
+                                     << "back" << false;
+    QTest::newRow("untouched, assistant saves") << "none"
+                                                << "save" << false;
+    QTest::newRow("untouched, assistant discards") << "none"
+                                                   << "discard" << false;
+    QTest::newRow("untouched, navigation") << "none"
+                                           << "navigate" << false;
     // A sync pushed the draft while the form was open: its removal has to be pushed too.
-    QTest::newRow("untouched and pushed, back") << "pushed" << "back" << false;
-    QTest::newRow("renamed, back") << "name" << "back" << true;
-    QTest::newRow("tagged, back") << "tag" << "back" << true;
-    QTest::newRow("photo, back") << "photo" << "back" << true;
-    QTest::newRow("set added, back") << "set" << "back" << true;
-    QTest::newRow("set added, navigation") << "set" << "navigate" << true;
+    QTest::newRow("untouched and pushed, back") << "pushed"
+                                                << "back" << false;
+    QTest::newRow("renamed, back") << "name"
+                                   << "back" << true;
+    QTest::newRow("tagged, back") << "tag"
+                                  << "back" << true;
+    QTest::newRow("photo, back") << "photo"
+                                 << "back" << true;
+    QTest::newRow("set added, back") << "set"
+                                     << "back" << true;
+    QTest::newRow("set added, navigation") << "set"
+                                           << "navigate" << true;
     // Changed but not saved: the row stays as created, as before.
-    QTest::newRow("type changed, assistant discards") << "type" << "discard" << true;
+    QTest::newRow("type changed, assistant discards") << "type"
+                                                      << "discard" << true;
 }
 
 void TestExerciseForm::leavingANewExercise()
@@ -760,8 +806,8 @@ void TestExerciseForm::leavingANewExercise()
     if (kept)
         QCOMPARE(rows.first(), QStringLiteral("exercise deleted=0 synced=0"));
     else if (change == u"pushed")
-        QCOMPARE(rows, QStringList({"exercise deleted=1 synced=0", "config deleted=1 synced=0",
-                                    "config deleted=1 synced=0"}));
+        QCOMPARE(rows, QStringList(
+                           {"exercise deleted=1 synced=0", "config deleted=1 synced=0", "config deleted=1 synced=0"}));
     else // never pushed: nothing is left behind that a sync would send
         QCOMPARE(rows, QStringList());
 }
@@ -771,12 +817,18 @@ void TestExerciseForm::discardingANewExercise_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("gone");
-    QTest::newRow("untouched, button") << "none" << "button" << true;
-    QTest::newRow("unnamed with a set, button") << "unnamed" << "button" << true;
-    QTest::newRow("unnamed with a set, back confirmed") << "unnamed" << "back yes" << true;
-    QTest::newRow("unnamed with a set, back cancelled") << "unnamed" << "back no" << false;
-    QTest::newRow("unnamed with a set, assistant") << "unnamed" << "action" << true;
-    QTest::newRow("untouched, assistant") << "none" << "action" << true;
+    QTest::newRow("untouched, button") << "none"
+                                       << "button" << true;
+    QTest::newRow("unnamed with a set, button") << "unnamed"
+                                                << "button" << true;
+    QTest::newRow("unnamed with a set, back confirmed") << "unnamed"
+                                                        << "back yes" << true;
+    QTest::newRow("unnamed with a set, back cancelled") << "unnamed"
+                                                        << "back no" << false;
+    QTest::newRow("unnamed with a set, assistant") << "unnamed"
+                                                   << "action" << true;
+    QTest::newRow("untouched, assistant") << "none"
+                                          << "action" << true;
 }
 
 void TestExerciseForm::discardingANewExercise()
@@ -801,7 +853,8 @@ void TestExerciseForm::discardingANewExercise()
     } else {
         QVERIFY(!m_form->requestClose());
         QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
-        QCOMPARE(m_scope->dialogHost()->current().value("title").toString(), QStringLiteral("Discard the new exercise?"));
+        QCOMPARE(m_scope->dialogHost()->current().value("title").toString(),
+                 QStringLiteral("Discard the new exercise?"));
         if (how == u"back yes")
             m_scope->dialogHost()->answer(true);
         else
@@ -831,7 +884,8 @@ void TestExerciseForm::discardButtonInTheWindow()
     QQuickItem *discard = find("discardButton");
     QVERIFY(discard);
     QTRY_VERIFY(discard->isVisible());
-    auto *form = qobject_cast<ExerciseFormState *>(find("exerciseFormScreen")->property("screenState").value<QObject *>());
+    auto *form =
+        qobject_cast<ExerciseFormState *>(find("exerciseFormScreen")->property("screenState").value<QObject *>());
     QVERIFY(form);
     const QString id = form->exerciseId();
 
@@ -845,7 +899,8 @@ void TestExerciseForm::discardButtonInTheWindow()
     QTest::keyClick(window, Qt::Key_Backspace);
     QTRY_VERIFY(discard->isVisible());
     // A click with the pointer: the draft goes with everything of it.
-    QTest::mouseClick(window, Qt::LeftButton, {}, discard->mapToScene(QPointF(discard->width() / 2, discard->height() / 2)).toPoint());
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      discard->mapToScene(QPointF(discard->width() / 2, discard->height() / 2)).toPoint());
     QTRY_COMPARE(navigator->depth(), 1);
     QTRY_VERIFY(test::await(rowsOfExercise(m_db, id)).isEmpty());
 }
@@ -1001,8 +1056,9 @@ void TestExerciseForm::photos()
     QVERIFY(!test::waitUntil([&] { return m_form->imagePath() != before; }, 300));
 
     // The assistant's photo is used where it is.
-    QCOMPARE(QString::fromStdString(run(QStringLiteral("exercise_form.set_photo"), {{"path", source.toStdString()}}).dump()),
-             QStringLiteral(R"({"path":"%1"})").arg(source));
+    QCOMPARE(
+        QString::fromStdString(run(QStringLiteral("exercise_form.set_photo"), {{"path", source.toStdString()}}).dump()),
+        QStringLiteral(R"({"path":"%1"})").arg(source));
     QCOMPARE(m_form->imagePath(), source);
     // The window loads it through the photo provider, which gets the path back unchanged.
     const QString odd = QStringLiteral("/home/ada/a %23 b?c#d%.png");
@@ -1047,8 +1103,9 @@ void TestExerciseForm::photoFilesThatAreNotPlainAreNeverOpened()
     QVERIFY(PhotoService::readImage(path, QSize(100, 100), &error).isNull());
     QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
     const QString copyError = test::awaitError(
-        [](PhotoService *photos, QString from) -> QCoro::Task<void> { co_await photos->importPhoto(from); }(
-            m_scope->photoServiceProvider(), path),
+        [](PhotoService *photos, QString from) -> QCoro::Task<void> {
+            co_await photos->importPhoto(from);
+        }(m_scope->photoServiceProvider(), path),
         5000);
     // A reader that did wait is let go, so the test ends either way.
     const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);

@@ -18,7 +18,10 @@ const AppLocalizations kDe(AppLocalizations::Language::De);
 const AppLocalizations kEn(AppLocalizations::Language::En);
 const AppLocalizations kFr(AppLocalizations::Language::Fr);
 
-AppLocalizations languageOf(const QString &code) { return AppLocalizations::forLanguageCode(code); }
+AppLocalizations languageOf(const QString &code)
+{
+    return AppLocalizations::forLanguageCode(code);
+}
 
 QStringList idsOf(const QList<const LibraryExercise *> &entries)
 {
@@ -36,13 +39,17 @@ QByteArray oneEntry(const QByteArray &field, const QByteArray &value)
         "type": "reps", "unit": "weight",
         "howTo": {"de": "Geh tief.", "en": "Go deep.", "fr": "Descendez."}})j";
     if (!field.isEmpty()) {
-        const QRegularExpression pattern(QStringLiteral(R"re("%1": (\{[^}]*\}|\[[^\]]*\]|"[^"]*"))re")
-                                             .arg(QString::fromLatin1(field)));
-        entry = QString::fromUtf8(entry).replace(pattern, QStringLiteral("\"%1\": %2").arg(QString::fromLatin1(field), QString::fromUtf8(value))).toUtf8();
+        const QRegularExpression pattern(
+            QStringLiteral(R"re("%1": (\{[^}]*\}|\[[^\]]*\]|"[^"]*"))re").arg(QString::fromLatin1(field)));
+        entry = QString::fromUtf8(entry)
+                    .replace(pattern,
+                             QStringLiteral("\"%1\": %2").arg(QString::fromLatin1(field), QString::fromUtf8(value)))
+                    .toUtf8();
     }
     return R"({"muscles": [{"id": "legs", "name": {"de": "Beine", "en": "Legs", "fr": "Jambes"}}],
                "equipment": [{"id": "bar", "name": {"de": "Stange", "en": "Bar", "fr": "Barre"}}],
-               "exercises": [)" + entry + "]}";
+               "exercises": [)"
+           + entry + "]}";
 }
 
 } // namespace
@@ -89,9 +96,11 @@ private Q_SLOTS:
                 QStringList words = foldedWords(name);
                 const QString compact = words.join(QString());
                 std::sort(words.begin(), words.end());
-                for (auto [owners, key] : {std::pair{&ownerByCompact, compact}, std::pair{&ownerByWords, words.join(u' ')}}) {
+                for (auto [owners, key] :
+                     {std::pair{&ownerByCompact, compact}, std::pair{&ownerByWords, words.join(u' ')}}) {
                     const QString owner = owners->value(key, entry.id);
-                    QVERIFY2(owner == entry.id, qPrintable(QStringLiteral("\"%1\" of %2 and %3").arg(name, entry.id, owner)));
+                    QVERIFY2(owner == entry.id,
+                             qPrintable(QStringLiteral("\"%1\" of %2 and %3").arg(name, entry.id, owner)));
                     owners->insert(key, entry.id);
                 }
             }
@@ -103,7 +112,8 @@ private Q_SLOTS:
         QVERIFY(m_library->muscles().size() >= 12);
         for (const QList<LibraryTerm> *terms : {&m_library->muscles(), &m_library->equipment()})
             for (const LibraryTerm &term : *terms)
-                QVERIFY2(!term.name.de.isEmpty() && !term.name.en.isEmpty() && !term.name.fr.isEmpty(), qPrintable(term.id));
+                QVERIFY2(!term.name.de.isEmpty() && !term.name.en.isEmpty() && !term.name.fr.isEmpty(),
+                         qPrintable(term.id));
         QCOMPARE(m_library->muscleName(QStringLiteral("quadriceps"), kDe), QStringLiteral("Oberschenkel vorne"));
         QCOMPARE(m_library->equipmentName(QStringLiteral("cable"), kFr), QStringLiteral("Poulie"));
     }
@@ -116,13 +126,17 @@ private Q_SLOTS:
         QTest::newRow("no French name") << oneEntry("name", R"({"de": "Kniebeuge", "en": "Squat"})")
                                         << QStringLiteral("squat lacks a German, English or French text");
         QTest::newRow("no how-to") << oneEntry("howTo", "{}") << QStringLiteral("squat lacks");
-        QTest::newRow("no primary muscle") << oneEntry("primary", "[]") << QStringLiteral("squat has no primary muscle");
-        QTest::newRow("unknown muscle") << oneEntry("secondary", R"(["neck"])") << QStringLiteral("unknown term \"neck\"");
-        QTest::newRow("unknown equipment") << oneEntry("equipment", R"(["rope"])") << QStringLiteral("unknown term \"rope\"");
+        QTest::newRow("no primary muscle")
+            << oneEntry("primary", "[]") << QStringLiteral("squat has no primary muscle");
+        QTest::newRow("unknown muscle") << oneEntry("secondary", R"(["neck"])")
+                                        << QStringLiteral("unknown term \"neck\"");
+        QTest::newRow("unknown equipment")
+            << oneEntry("equipment", R"(["rope"])") << QStringLiteral("unknown term \"rope\"");
         QTest::newRow("unknown type") << oneEntry("type", R"("laps")") << QStringLiteral("unknown code \"laps\"");
         QTest::newRow("unknown unit") << oneEntry("unit", R"("kg")") << QStringLiteral("unknown code \"kg\"");
         QTest::newRow("no id") << oneEntry("id", R"("")") << QStringLiteral("empty or repeated id");
-        QTest::newRow("no exercises") << QByteArray(R"({"muscles": [{"id": "a", "name": {"de": "a", "en": "a", "fr": "a"}}],
+        QTest::newRow("no exercises") << QByteArray(
+            R"({"muscles": [{"id": "a", "name": {"de": "a", "en": "a", "fr": "a"}}],
             "equipment": [{"id": "b", "name": {"de": "b", "en": "b", "fr": "b"}}], "exercises": []})")
                                       << QStringLiteral("holds no exercises");
     }
@@ -146,19 +160,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("German name") << "de" << "Kniebeuge" << "barbell_back_squat" << QStringList{};
-        QTest::newRow("lower case, no umlaut") << "de" << "bankdrucken" << "barbell_bench_press" << QStringList{};
-        QTest::newRow("umlaut") << "de" << "Bankdrücken" << "barbell_bench_press" << QStringList{};
-        QTest::newRow("French with accents") << "fr" << "développé couché" << "barbell_bench_press" << QStringList{};
-        QTest::newRow("French without accents") << "fr" << "DEVELOPPE COUCHE" << "barbell_bench_press" << QStringList{};
-        QTest::newRow("alias in a German window") << "de" << "Bench Press (Barbell)" << "barbell_bench_press" << QStringList{};
-        QTest::newRow("blanks and hyphens") << "en" << "pullup" << "pull_up" << QStringList{};
-        QTest::newRow("ties by name") << "en" << "curl" << "band_curl" << QStringList{};
-        QTest::newRow("name beginning first") << "de" << "Klimmzug" << "pull_up" << QStringList{};
-        QTest::newRow("equipment word as a filter") << "en" << "hammer curl cable" << "cable_hammer_curl"
-                                                    << QStringList{"dumbbell_hammer_curl"};
-        QTest::newRow("other language's name not searched") << "en" << "Kniebeuge" << "" << QStringList{"barbell_back_squat"};
-        QTest::newRow("nothing") << "en" << "xyzzy" << "" << QStringList{};
+        QTest::newRow("German name") << "de"
+                                     << "Kniebeuge"
+                                     << "barbell_back_squat" << QStringList{};
+        QTest::newRow("lower case, no umlaut") << "de"
+                                               << "bankdrucken"
+                                               << "barbell_bench_press" << QStringList{};
+        QTest::newRow("umlaut") << "de"
+                                << "Bankdrücken"
+                                << "barbell_bench_press" << QStringList{};
+        QTest::newRow("French with accents") << "fr"
+                                             << "développé couché"
+                                             << "barbell_bench_press" << QStringList{};
+        QTest::newRow("French without accents") << "fr"
+                                                << "DEVELOPPE COUCHE"
+                                                << "barbell_bench_press" << QStringList{};
+        QTest::newRow("alias in a German window") << "de"
+                                                  << "Bench Press (Barbell)"
+                                                  << "barbell_bench_press" << QStringList{};
+        QTest::newRow("blanks and hyphens") << "en"
+                                            << "pullup"
+                                            << "pull_up" << QStringList{};
+        QTest::newRow("ties by name") << "en"
+                                      << "curl"
+                                      << "band_curl" << QStringList{};
+        QTest::newRow("name beginning first") << "de"
+                                              << "Klimmzug"
+                                              << "pull_up" << QStringList{};
+        QTest::newRow("equipment word as a filter") << "en"
+                                                    << "hammer curl cable"
+                                                    << "cable_hammer_curl" << QStringList{"dumbbell_hammer_curl"};
+        QTest::newRow("other language's name not searched") << "en"
+                                                            << "Kniebeuge"
+                                                            << "" << QStringList{"barbell_back_squat"};
+        QTest::newRow("nothing") << "en"
+                                 << "xyzzy"
+                                 << "" << QStringList{};
     }
 
     void search()
@@ -182,10 +219,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("muscle");
         QTest::addColumn<QString>("equipment");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("muscle") << "" << "hamstrings" << "" << "machine_lying_leg_curl";
-        QTest::newRow("equipment") << "" << "" << "kettlebell" << "kettlebell_swing";
-        QTest::newRow("both") << "" << "hamstrings" << "machine" << "machine_seated_leg_curl";
-        QTest::newRow("with text") << "press" << "chest" << "dumbbell" << "dumbbell_bench_press";
+        QTest::newRow("muscle") << ""
+                                << "hamstrings"
+                                << ""
+                                << "machine_lying_leg_curl";
+        QTest::newRow("equipment") << ""
+                                   << ""
+                                   << "kettlebell"
+                                   << "kettlebell_swing";
+        QTest::newRow("both") << ""
+                              << "hamstrings"
+                              << "machine"
+                              << "machine_seated_leg_curl";
+        QTest::newRow("with text") << "press"
+                                   << "chest"
+                                   << "dumbbell"
+                                   << "dumbbell_bench_press";
     }
 
     void filters()
@@ -208,10 +257,7 @@ private Q_SLOTS:
             QCOMPARE(found.size(), fitting);
     }
 
-    void emptySearchListsAll()
-    {
-        QCOMPARE(m_library->search({}, kFr).size(), m_library->exercises().size());
-    }
+    void emptySearchListsAll() { QCOMPARE(m_library->search({}, kFr).size(), m_library->exercises().size()); }
 
     // Names as Strong, Hevy and FitNotes write them, and what they mean.
     void matchesTrackerNames_data()
@@ -219,46 +265,83 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("id");
         // Strong and Hevy: the name with the equipment in parentheses.
-        QTest::newRow("Strong bench") << "Bench Press (Barbell)" << "barbell_bench_press";
-        QTest::newRow("Strong squat") << "Squat (Barbell)" << "barbell_back_squat";
-        QTest::newRow("Strong deadlift") << "Deadlift (Barbell)" << "barbell_deadlift";
-        QTest::newRow("Strong pulldown") << "Lat Pulldown (Cable)" << "cable_lat_pulldown";
-        QTest::newRow("Strong curl") << "Bicep Curl (Dumbbell)" << "dumbbell_curl";
-        QTest::newRow("Strong seated row") << "Seated Row (Cable)" << "cable_seated_row";
-        QTest::newRow("Strong pushdown") << "Triceps Pushdown (Cable)" << "cable_triceps_pushdown";
-        QTest::newRow("Strong assisted") << "Pull Up (Assisted)" << "machine_assisted_pull_up";
-        QTest::newRow("Strong leg press") << "Leg Press" << "machine_leg_press";
-        QTest::newRow("Strong overhead") << "Overhead Press (Barbell)" << "barbell_overhead_press";
-        QTest::newRow("Hevy incline") << "Incline Bench Press (Dumbbell)" << "dumbbell_incline_bench_press";
-        QTest::newRow("Hevy pulldown machine") << "Lat Pulldown (Machine)" << "cable_lat_pulldown";
-        QTest::newRow("Hevy leg extension") << "Leg Extension (Machine)" << "machine_leg_extension";
-        QTest::newRow("Hevy goblet") << "Goblet Squat (Kettlebell)" << "dumbbell_goblet_squat";
-        QTest::newRow("Hevy smith squat") << "Squat (Smith Machine)" << "smith_machine_squat";
-        QTest::newRow("Hevy skull crusher") << "Skullcrusher (Barbell)" << "ez_bar_skull_crusher";
-        QTest::newRow("Hevy rowing") << "Rowing Machine" << "rowing_machine";
-        QTest::newRow("Hevy plank") << "Plank" << "plank";
+        QTest::newRow("Strong bench") << "Bench Press (Barbell)"
+                                      << "barbell_bench_press";
+        QTest::newRow("Strong squat") << "Squat (Barbell)"
+                                      << "barbell_back_squat";
+        QTest::newRow("Strong deadlift") << "Deadlift (Barbell)"
+                                         << "barbell_deadlift";
+        QTest::newRow("Strong pulldown") << "Lat Pulldown (Cable)"
+                                         << "cable_lat_pulldown";
+        QTest::newRow("Strong curl") << "Bicep Curl (Dumbbell)"
+                                     << "dumbbell_curl";
+        QTest::newRow("Strong seated row") << "Seated Row (Cable)"
+                                           << "cable_seated_row";
+        QTest::newRow("Strong pushdown") << "Triceps Pushdown (Cable)"
+                                         << "cable_triceps_pushdown";
+        QTest::newRow("Strong assisted") << "Pull Up (Assisted)"
+                                         << "machine_assisted_pull_up";
+        QTest::newRow("Strong leg press") << "Leg Press"
+                                          << "machine_leg_press";
+        QTest::newRow("Strong overhead") << "Overhead Press (Barbell)"
+                                         << "barbell_overhead_press";
+        QTest::newRow("Hevy incline") << "Incline Bench Press (Dumbbell)"
+                                      << "dumbbell_incline_bench_press";
+        QTest::newRow("Hevy pulldown machine") << "Lat Pulldown (Machine)"
+                                               << "cable_lat_pulldown";
+        QTest::newRow("Hevy leg extension") << "Leg Extension (Machine)"
+                                            << "machine_leg_extension";
+        QTest::newRow("Hevy goblet") << "Goblet Squat (Kettlebell)"
+                                     << "dumbbell_goblet_squat";
+        QTest::newRow("Hevy smith squat") << "Squat (Smith Machine)"
+                                          << "smith_machine_squat";
+        QTest::newRow("Hevy skull crusher") << "Skullcrusher (Barbell)"
+                                            << "ez_bar_skull_crusher";
+        QTest::newRow("Hevy rowing") << "Rowing Machine"
+                                     << "rowing_machine";
+        QTest::newRow("Hevy plank") << "Plank"
+                                    << "plank";
         // FitNotes: the equipment as the first word.
-        QTest::newRow("FitNotes bench") << "Flat Barbell Bench Press" << "barbell_bench_press";
-        QTest::newRow("FitNotes squat") << "Barbell Squat" << "barbell_back_squat";
-        QTest::newRow("FitNotes row") << "Seated Cable Row" << "cable_seated_row";
-        QTest::newRow("FitNotes hammer") << "Dumbbell Hammer Curl" << "dumbbell_hammer_curl";
-        QTest::newRow("FitNotes chin-up") << "Chin Up" << "chin_up";
-        QTest::newRow("FitNotes deadlift") << "Deadlift" << "barbell_deadlift";
+        QTest::newRow("FitNotes bench") << "Flat Barbell Bench Press"
+                                        << "barbell_bench_press";
+        QTest::newRow("FitNotes squat") << "Barbell Squat"
+                                        << "barbell_back_squat";
+        QTest::newRow("FitNotes row") << "Seated Cable Row"
+                                      << "cable_seated_row";
+        QTest::newRow("FitNotes hammer") << "Dumbbell Hammer Curl"
+                                         << "dumbbell_hammer_curl";
+        QTest::newRow("FitNotes chin-up") << "Chin Up"
+                                          << "chin_up";
+        QTest::newRow("FitNotes deadlift") << "Deadlift"
+                                           << "barbell_deadlift";
         // Case, blanks, punctuation, accents, word order and languages.
-        QTest::newRow("case and blanks") << "  bench press (BARBELL) " << "barbell_bench_press";
-        QTest::newRow("hyphen") << "Push-ups" << "push_up";
-        QTest::newRow("word order") << "Press Bench Barbell" << "barbell_bench_press";
-        QTest::newRow("German") << "Bankdrücken" << "barbell_bench_press";
-        QTest::newRow("German without umlaut") << "Bankdrucken" << "barbell_bench_press";
-        QTest::newRow("French") << "Développé couché" << "barbell_bench_press";
-        QTest::newRow("French without accents") << "developpe couche" << "barbell_bench_press";
+        QTest::newRow("case and blanks") << "  bench press (BARBELL) "
+                                         << "barbell_bench_press";
+        QTest::newRow("hyphen") << "Push-ups"
+                                << "push_up";
+        QTest::newRow("word order") << "Press Bench Barbell"
+                                    << "barbell_bench_press";
+        QTest::newRow("German") << "Bankdrücken"
+                                << "barbell_bench_press";
+        QTest::newRow("German without umlaut") << "Bankdrucken"
+                                               << "barbell_bench_press";
+        QTest::newRow("French") << "Développé couché"
+                                << "barbell_bench_press";
+        QTest::newRow("French without accents") << "developpe couche"
+                                                << "barbell_bench_press";
         // A suffix the entry does not list: left out, and it has to fit the entry's equipment.
-        QTest::newRow("unlisted suffix") << "Face Pull (Band)" << "band_face_pull";
-        QTest::newRow("bodyweight suffix") << "Hanging Leg Raise (Bodyweight)" << "hanging_leg_raise";
-        QTest::newRow("suffix of other equipment") << "Hack Squat (Barbell)" << "";
-        QTest::newRow("several fit") << "Bench Press (Kettlebell)" << "";
-        QTest::newRow("unknown") << "Zottman Curl" << "";
-        QTest::newRow("only punctuation") << " () - " << "";
+        QTest::newRow("unlisted suffix") << "Face Pull (Band)"
+                                         << "band_face_pull";
+        QTest::newRow("bodyweight suffix") << "Hanging Leg Raise (Bodyweight)"
+                                           << "hanging_leg_raise";
+        QTest::newRow("suffix of other equipment") << "Hack Squat (Barbell)"
+                                                   << "";
+        QTest::newRow("several fit") << "Bench Press (Kettlebell)"
+                                     << "";
+        QTest::newRow("unknown") << "Zottman Curl"
+                                 << "";
+        QTest::newRow("only punctuation") << " () - "
+                                          << "";
     }
 
     void matchesTrackerNames()
@@ -282,7 +365,8 @@ private Q_SLOTS:
         QCOMPARE(test::await(std::move(second)), library);
         QCOMPARE(provider.status(), ExerciseLibraryProvider::Status::Ready);
         QCOMPARE(provider.loaded(), library);
-        QCOMPARE(test::await(provider.nameMatcher())->match(QStringLiteral("Kniebeuge")), QStringLiteral("barbell_back_squat"));
+        QCOMPARE(test::await(provider.nameMatcher())->match(QStringLiteral("Kniebeuge")),
+                 QStringLiteral("barbell_back_squat"));
         QCOMPARE(status.count(), 2);
     }
 

@@ -25,7 +25,10 @@ namespace {
 
 constexpr int kExercises = 2000;
 
-QCoro::Task<bool> finished(db::StoreCall<bool> call) { co_return co_await call; }
+QCoro::Task<bool> finished(db::StoreCall<bool> call)
+{
+    co_return co_await call;
+}
 
 // A window with one page; `page` is its type, `key` the property that names what it edits.
 QByteArray harness(const QString &page, const QString &key)
@@ -79,9 +82,13 @@ void TestExercisePickerView::rowsAreMadeOnlyInViewAndAddFromTheFarEnd_data()
     QTest::addColumn<QString>("flickable");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("prefix");
-    QTest::newRow("routine editor") << "RoutineEditorScreen" << "routineEditorScroll" << "routineCatalogueList"
+    QTest::newRow("routine editor") << "RoutineEditorScreen"
+                                    << "routineEditorScroll"
+                                    << "routineCatalogueList"
                                     << "addableExercise_";
-    QTest::newRow("running workout") << "WorkoutSessionScreen" << "workoutSetList" << "addExerciseList"
+    QTest::newRow("running workout") << "WorkoutSessionScreen"
+                                     << "workoutSetList"
+                                     << "addExerciseList"
                                      << "addExercise_";
 }
 
@@ -99,7 +106,8 @@ void TestExercisePickerView::rowsAreMadeOnlyInViewAndAddFromTheFarEnd()
     await(finished(store->call<bool>([](db::Connection &c) {
         c.keepingTransaction([&] {
             for (int i = 0; i < kExercises; ++i)
-                c.insert(db::companions::exercise(db::newId(), QStringLiteral("Exercise %1").arg(i, 4, 10, QLatin1Char('0'))));
+                c.insert(db::companions::exercise(db::newId(),
+                                                  QStringLiteral("Exercise %1").arg(i, 4, 10, QLatin1Char('0'))));
         });
         return true;
     })));
@@ -137,8 +145,8 @@ void TestExercisePickerView::rowsAreMadeOnlyInViewAndAddFromTheFarEnd()
     const QString last = picker->shown().last().name;
     QQuickItem *lastRow = nullptr;
     QTRY_VERIFY([&] {
-        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height() +
-                                           flick->property("originY").toReal());
+        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height()
+                                           + flick->property("originY").toReal());
         lastRow = test::findItem(rows, prefix + last);
         return lastRow != nullptr;
     }());
@@ -179,9 +187,9 @@ void TestExercisePickerView::workoutAddByKeyboardKeepsTheKeyboardShown()
     row->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Return);
     QTRY_VERIFY(!state->property("pickerOpen").toBool());
-    QTRY_VERIFY(window->activeFocusItem() && window->activeFocusItem()->isVisible() &&
-                page->isAncestorOf(window->activeFocusItem()) &&
-                window->activeFocusItem()->objectName() == QLatin1String("backButton"));
+    QTRY_VERIFY(window->activeFocusItem() && window->activeFocusItem()->isVisible()
+                && page->isAncestorOf(window->activeFocusItem())
+                && window->activeFocusItem()->objectName() == QLatin1String("backButton"));
 }
 
 QTEST_MAIN(TestExercisePickerView)

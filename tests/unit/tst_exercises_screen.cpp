@@ -117,23 +117,38 @@ void TestExercisesScreen::modelAppliesDifferences_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("first result") << "" << "a b c";
-    QTest::newRow("insert in the middle") << "a c" << "a b c";
-    QTest::newRow("remove runs") << "a b c d e" << "a d";
-    QTest::newRow("change one") << "a b c" << "a b* c";
-    QTest::newRow("rename moves") << "a b c" << "b c a*";
-    QTest::newRow("rename moves to the front") << "a b c d e" << "d* a b c e";
-    QTest::newRow("two swap, one added, one gone") << "a b c d e" << "a d c b f";
-    QTest::newRow("everything at once") << "a b c d" << "e d* b x";
-    QTest::newRow("emptied") << "a b" << "";
+    QTest::newRow("first result") << ""
+                                  << "a b c";
+    QTest::newRow("insert in the middle") << "a c"
+                                          << "a b c";
+    QTest::newRow("remove runs") << "a b c d e"
+                                 << "a d";
+    QTest::newRow("change one") << "a b c"
+                                << "a b* c";
+    QTest::newRow("rename moves") << "a b c"
+                                  << "b c a*";
+    QTest::newRow("rename moves to the front") << "a b c d e"
+                                               << "d* a b c e";
+    QTest::newRow("two swap, one added, one gone") << "a b c d e"
+                                                   << "a d c b f";
+    QTest::newRow("everything at once") << "a b c d"
+                                        << "e d* b x";
+    QTest::newRow("emptied") << "a b"
+                             << "";
     // A search narrows and widens the list without moving a row: every run of hidden or shown
     // rows, at the start, in between and at the end, is one range.
-    QTest::newRow("search narrows") << "a b c d e f g h" << "b e f h";
-    QTest::newRow("search narrows to one") << "a b c d e" << "c";
-    QTest::newRow("search widens") << "b e f h" << "a b c d e f g h i";
-    QTest::newRow("search cleared") << "c" << "a b c d e";
-    QTest::newRow("search changed") << "a c e g" << "b c d g h";
-    QTest::newRow("search changed, a row renamed") << "a c e g" << "b c* g h";
+    QTest::newRow("search narrows") << "a b c d e f g h"
+                                    << "b e f h";
+    QTest::newRow("search narrows to one") << "a b c d e"
+                                           << "c";
+    QTest::newRow("search widens") << "b e f h"
+                                   << "a b c d e f g h i";
+    QTest::newRow("search cleared") << "c"
+                                    << "a b c d e";
+    QTest::newRow("search changed") << "a c e g"
+                                    << "b c d g h";
+    QTest::newRow("search changed, a row renamed") << "a c e g"
+                                                   << "b c* g h";
 }
 
 void TestExercisesScreen::modelAppliesDifferences()
@@ -145,13 +160,14 @@ void TestExercisesScreen::modelAppliesDifferences()
     model.apply(fromIds(before));
     // A row that stays keeps its persistent index (so its delegate and tag query survive).
     const qsizetype keptAt = model.rows().indexOf(exercise(QStringLiteral("b"), QStringLiteral("b")));
-    const QPersistentModelIndex kept = keptAt >= 0 ? QPersistentModelIndex(model.index(int(keptAt))) : QPersistentModelIndex();
+    const QPersistentModelIndex kept =
+        keptAt >= 0 ? QPersistentModelIndex(model.index(int(keptAt))) : QPersistentModelIndex();
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     // What a view sees: each signal replayed on a copy, reading the rows as they are at that moment.
     QStringList seen;
     const auto shown = [&](int row) {
-        return model.index(row).data(ExerciseListModel::IdRole).toString() + u':' +
-               model.index(row).data(ExerciseListModel::NameRole).toString();
+        return model.index(row).data(ExerciseListModel::IdRole).toString() + u':'
+               + model.index(row).data(ExerciseListModel::NameRole).toString();
     };
     for (int row = 0; row < model.rowCount(); ++row)
         seen << shown(row);
@@ -161,9 +177,10 @@ void TestExercisesScreen::modelAppliesDifferences()
     });
     connect(&model, &QAbstractItemModel::rowsRemoved, &model,
             [&](const QModelIndex &, int first, int last) { seen.remove(first, last - first + 1); });
-    connect(&model, &QAbstractItemModel::rowsMoved, &model, [&](const QModelIndex &, int first, int, const QModelIndex &, int to) {
-        seen.move(first, to > first ? to - 1 : to);
-    });
+    connect(&model, &QAbstractItemModel::rowsMoved, &model,
+            [&](const QModelIndex &, int first, int, const QModelIndex &, int to) {
+                seen.move(first, to > first ? to - 1 : to);
+            });
     connect(&model, &QAbstractItemModel::dataChanged, &model, [&](const QModelIndex &from, const QModelIndex &to) {
         for (int row = from.row(); row <= to.row(); ++row)
             seen[row] = shown(row);
@@ -207,11 +224,21 @@ void TestExercisesScreen::typeSymbols_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("symbol");
     QTest::addColumn<QString>("name");
-    QTest::newRow("reps") << "reps" << "fitness_center" << "Repetitions";
-    QTest::newRow("timer") << "timer" << "timer" << "Timer";
-    QTest::newRow("stopwatch") << "stopwatch" << "av_timer" << "Stopwatch";
-    QTest::newRow("distance") << "distance" << "directions_run" << "Distance";
-    QTest::newRow("unknown counts as reps") << "yoga" << "fitness_center" << "Repetitions";
+    QTest::newRow("reps") << "reps"
+                          << "fitness_center"
+                          << "Repetitions";
+    QTest::newRow("timer") << "timer"
+                           << "timer"
+                           << "Timer";
+    QTest::newRow("stopwatch") << "stopwatch"
+                               << "av_timer"
+                               << "Stopwatch";
+    QTest::newRow("distance") << "distance"
+                              << "directions_run"
+                              << "Distance";
+    QTest::newRow("unknown counts as reps") << "yoga"
+                                            << "fitness_center"
+                                            << "Repetitions";
 }
 
 void TestExercisesScreen::typeSymbols()
@@ -361,20 +388,29 @@ void TestExercisesScreen::actions_data()
     QTest::addColumn<QString>("params");
     QTest::addColumn<QString>("expected"); // result name, or "!" and the failure
     const QStringList two{QStringLiteral("squat"), QStringLiteral("Squat")};
-    QTest::newRow("edit: capitalised comes first") << two << "edit_by_name" << R"({"name":"SQUAT"})" << "Squat";
-    QTest::newRow("edit: missing name") << two << "edit_by_name" << "{}"
+    QTest::newRow("edit: capitalised comes first") << two << "edit_by_name"
+                                                   << R"({"name":"SQUAT"})"
+                                                   << "Squat";
+    QTest::newRow("edit: missing name") << two << "edit_by_name"
+                                        << "{}"
                                         << R"(!exercises.edit_by_name requires a non-empty "name" string parameter.)";
-    QTest::newRow("edit: blank name") << two << "edit_by_name" << R"({"name":"  "})"
+    QTest::newRow("edit: blank name") << two << "edit_by_name"
+                                      << R"({"name":"  "})"
                                       << R"(!exercises.edit_by_name requires a non-empty "name" string parameter.)";
-    QTest::newRow("edit: no match lists all") << two << "edit_by_name" << R"({"name":" Lunge"})"
+    QTest::newRow("edit: no match lists all") << two << "edit_by_name"
+                                              << R"({"name":" Lunge"})"
                                               << R"(!No exercise named " Lunge". Available: Squat, squat.)";
     QTest::newRow("delete: given name trimmed") << QStringList{QStringLiteral("row")} << "delete_by_name"
-                                                << R"({"name":"  ROW "})" << "row";
+                                                << R"({"name":"  ROW "})"
+                                                << "row";
     QTest::newRow("delete: stored blank not trimmed") << QStringList{QStringLiteral("row ")} << "delete_by_name"
-                                                      << R"({"name":"row"})" << R"(!No exercise named "row". Available: row .)";
-    QTest::newRow("delete: empty store") << QStringList{} << "delete_by_name" << R"({"name":"x"})"
+                                                      << R"({"name":"row"})"
+                                                      << R"(!No exercise named "row". Available: row .)";
+    QTest::newRow("delete: empty store") << QStringList{} << "delete_by_name"
+                                         << R"({"name":"x"})"
                                          << R"(!No exercise named "x". Available: .)";
-    QTest::newRow("delete: not text") << QStringList{} << "delete_by_name" << R"({"name":1})"
+    QTest::newRow("delete: not text") << QStringList{} << "delete_by_name"
+                                      << R"({"name":1})"
                                       << R"(!exercises.delete_by_name requires a non-empty "name" string parameter.)";
 }
 

@@ -38,7 +38,10 @@ QCoro::Task<void> failingSave()
     co_return;
 }
 
-QCoro::Task<void> passingSave() { co_return; }
+QCoro::Task<void> passingSave()
+{
+    co_return;
+}
 } // namespace
 
 class TestFormDraft : public QObject {
@@ -61,8 +64,7 @@ void TestFormDraft::asCreated_data()
     QTest::addColumn<bool>("asCreated");
     QTest::addColumn<std::optional<QString>>("stored");
 
-    QTest::newRow("loaded") << DraftSteps([](FormDraft &d) { d.load("Push", ""); }) << true
-                            << std::optional<QString>();
+    QTest::newRow("loaded") << DraftSteps([](FormDraft &d) { d.load("Push", ""); }) << true << std::optional<QString>();
     QTest::newRow("renamed") << DraftSteps([](FormDraft &d) {
         d.load("Push", "");
         d.setName("Pull");
@@ -73,14 +75,14 @@ void TestFormDraft::asCreated_data()
         d.setName("Push");
     }) << true << std::optional<QString>();
     // A description counts even when the row was stored with one.
-    QTest::newRow("loaded with a description") << DraftSteps([](FormDraft &d) { d.load("Push", "Heavy"); }) << false
-                                               << std::optional<QString>("Heavy");
+    QTest::newRow("loaded with a description")
+        << DraftSteps([](FormDraft &d) { d.load("Push", "Heavy"); }) << false << std::optional<QString>("Heavy");
     QTest::newRow("description cleared") << DraftSteps([](FormDraft &d) {
         d.load("Push", "Heavy");
         d.setDescription("");
     }) << true << std::optional<QString>();
-    QTest::newRow("new under the default name") << DraftSteps([](FormDraft &d) { d.startNew("New"); }) << true
-                                                << std::optional<QString>();
+    QTest::newRow("new under the default name")
+        << DraftSteps([](FormDraft &d) { d.startNew("New"); }) << true << std::optional<QString>();
     QTest::newRow("new, named") << DraftSteps([](FormDraft &d) {
         d.startNew("New");
         d.setName("Squat");
@@ -111,7 +113,9 @@ void TestFormDraft::refusedName_data()
     // An empty name gets the page's own text whatever the store said.
     QTest::newRow("empty") << "" << db::reasons::tooShort << "Name required";
     QTest::newRow("too long") << QString(51, 'x') << db::reasons::tooLong(50) << "Must be at most 50 characters long.";
-    QTest::newRow("refused for another column") << "Push" << "" << "";
+    QTest::newRow("refused for another column") << "Push"
+                                                << ""
+                                                << "";
 }
 
 void TestFormDraft::refusedName()

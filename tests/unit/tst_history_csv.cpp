@@ -28,9 +28,16 @@ using liftora::test::await;
 
 namespace {
 
-QString fixture(const char *name) { return QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/") + QLatin1String(name); }
+QString fixture(const char *name)
+{
+    return QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/") + QLatin1String(name);
+}
 
-template <typename T> QCoro::Task<T> awaited(StoreCall<T> call) { co_return co_await call; }
+template <typename T>
+QCoro::Task<T> awaited(StoreCall<T> call)
+{
+    co_return co_await call;
+}
 
 QString errorOf(const std::function<void()> &fn)
 {
@@ -99,12 +106,17 @@ private:
             return out;
         })));
     }
-
 };
 
-void TestHistoryCsv::init() { openStore(); }
+void TestHistoryCsv::init()
+{
+    openStore();
+}
 
-void TestHistoryCsv::cleanup() { closeStore(); }
+void TestHistoryCsv::cleanup()
+{
+    closeStore();
+}
 
 void TestHistoryCsv::quotingSurvivesARoundTrip_data()
 {
@@ -163,8 +175,7 @@ void TestHistoryCsv::fieldForms_data()
     date("US with AM/PM", "3/5/2024 6:30 PM", evening);
     date("month name", "5 Mar 2024, 18:30", evening);
     date("month first", "Mar 5, 2024 18:30", evening);
-    date("UTC instant", "2024-03-05T18:30:00Z",
-         QDateTime(QDate(2024, 3, 5), QTime(18, 30), Qt::UTC).toLocalTime());
+    date("UTC instant", "2024-03-05T18:30:00Z", QDateTime(QDate(2024, 3, 5), QTime(18, 30), Qt::UTC).toLocalTime());
     date("no such month", "2024-13-05 18:30", QDateTime());
     date("words", "yesterday", QDateTime());
 
@@ -229,11 +240,16 @@ void TestHistoryCsv::timesTheClocksSkipAreRead_data()
     QTest::addColumn<QString>("utc");
     // Berlin's clocks went from 02:00 to 03:00 that night: a 02:30 a tracker wrote in another
     // zone is read as two and a half hours after midnight, not refused.
-    QTest::newRow("before the jump") << "2025-03-30 01:30:00" << "2025-03-30T00:30:00Z";
-    QTest::newRow("in the jump, with seconds") << "2025-03-30 02:30:00" << "2025-03-30T01:30:00Z";
-    QTest::newRow("in the jump, German") << "30.03.2025, 02:30" << "2025-03-30T01:30:00Z";
-    QTest::newRow("in the jump, AM/PM") << "3/30/2025 2:30 AM" << "2025-03-30T01:30:00Z";
-    QTest::newRow("after the jump") << "2025-03-30 03:30" << "2025-03-30T01:30:00Z";
+    QTest::newRow("before the jump") << "2025-03-30 01:30:00"
+                                     << "2025-03-30T00:30:00Z";
+    QTest::newRow("in the jump, with seconds") << "2025-03-30 02:30:00"
+                                               << "2025-03-30T01:30:00Z";
+    QTest::newRow("in the jump, German") << "30.03.2025, 02:30"
+                                         << "2025-03-30T01:30:00Z";
+    QTest::newRow("in the jump, AM/PM") << "3/30/2025 2:30 AM"
+                                        << "2025-03-30T01:30:00Z";
+    QTest::newRow("after the jump") << "2025-03-30 03:30"
+                                    << "2025-03-30T01:30:00Z";
 }
 
 void TestHistoryCsv::timesTheClocksSkipAreRead()
@@ -261,22 +277,25 @@ void TestHistoryCsv::columnsAreFoundByName_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("expected"); // exercise|reps|kg|metres|seconds, or the failure
 
-    QTest::newRow("any order, case and blanks") << QByteArray("reps , EXERCISE NAME,weight,date\n8,Row,40,2024-03-05\n")
-                                                << QStringLiteral("Row|8|40||");
+    QTest::newRow("any order, case and blanks")
+        << QByteArray("reps , EXERCISE NAME,weight,date\n8,Row,40,2024-03-05\n") << QStringLiteral("Row|8|40||");
     QTest::newRow("semicolons") << QByteArray("Date;Exercise Name;Weight;Weight Unit;Reps\n2024-03-05;Row;100;lbs;5\n")
                                 << QStringLiteral("Row|5|45.359||");
     // The separator is decided on the first line, also where lines end in CR alone.
     QTest::newRow("semicolons, CR-only lines, a comma in a note")
         << QByteArray("Date;Exercise Name;Weight;Weight Unit;Reps;Notes\r2024-03-05;Row;100;kg;5;slow, then fast\r")
         << QStringLiteral("Row|5|100||");
-    QTest::newRow("bodyweight: no weight") << QByteArray("Date,Exercise Name,Weight,Weight Unit,Reps\n2024-03-05,Dip,,,12\n")
-                                           << QStringLiteral("Dip|12|||");
-    QTest::newRow("distance in feet") << QByteArray("Date,Exercise Name,Distance,Distance Unit,Seconds\n2024-03-05,Sled,100,ft,40\n")
+    QTest::newRow("bodyweight: no weight")
+        << QByteArray("Date,Exercise Name,Weight,Weight Unit,Reps\n2024-03-05,Dip,,,12\n")
+        << QStringLiteral("Dip|12|||");
+    QTest::newRow("distance in feet") << QByteArray(
+        "Date,Exercise Name,Distance,Distance Unit,Seconds\n2024-03-05,Sled,100,ft,40\n")
                                       << QStringLiteral("Sled|||30.48|40");
     QTest::newRow("distance without unit: metres")
         << QByteArray("Date,Exercise Name,Distance\n2024-03-05,Row,2000\n") << QStringLiteral("Row|||2000|");
     QTest::newRow("no date column") << QByteArray("Day,Exercise Name\n2024-03-05,Row\n")
-                                    << QStringLiteral("Exception: The file is not a history CSV: the column \"Date\" is missing.");
+                                    << QStringLiteral(
+                                           "Exception: The file is not a history CSV: the column \"Date\" is missing.");
     QTest::newRow("no exercise column")
         << QByteArray("Date,Exercise\n2024-03-05,Row\n")
         << QStringLiteral("Exception: The file is not a history CSV: the column \"Exercise Name\" is missing.");
@@ -338,7 +357,8 @@ void TestHistoryCsv::unreadableLinesAreListedAndRefused()
     const HistoryImportPreview preview = await(previewHistoryCsv(m_db.get(), parsed));
     QCOMPARE(preview.sets, 1);
     QCOMPARE(preview.problems, expected);
-    const QString error = errorOf([&] { await(importHistoryCsv(m_db.get(), parsed, std::make_shared<ImportControl>())); });
+    const QString error =
+        errorOf([&] { await(importHistoryCsv(m_db.get(), parsed, std::make_shared<ImportControl>())); });
     QVERIFY2(error.startsWith(QStringLiteral("Exception: The file has lines that cannot be read, so nothing was "
                                              "imported. Line 3: The date \"2024-13-45 18:30\" cannot be read.")),
              qPrintable(error));
@@ -421,13 +441,15 @@ void TestHistoryCsv::exportWritesTheCommonLayoutAndReadsBackTheSame()
     await(m_db->setWorkoutSetCompleted(detail->exercises[0].sets[0].id, false));
 
     const QString first = m_dir->filePath(QStringLiteral("first.csv"));
-    const HistoryExportSummary summary = await(exportHistoryCsv(m_db.get(), first, ExistingFile::keepUnlessEarlierExport));
+    const HistoryExportSummary summary =
+        await(exportHistoryCsv(m_db.get(), first, ExistingFile::keepUnlessEarlierExport));
     QCOMPARE(summary.workouts, 2);
     QCOMPARE(summary.sets, 7);
     QFile file(first);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Date,Workout Name,Duration,Exercise Name,Set Order,Weight,Weight Unit,"
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                             "Date,Workout Name,Duration,Exercise Name,Set Order,Weight,Weight Unit,"
                              "Reps,Distance,Distance Unit,Seconds,Notes,Workout Notes,Set Type,RPE\r\n"));
     QVERIFY2(bytes.contains("2024-03-05 18:30:00,Push Day,1h 5m,Bench Press (Barbell),2,62.5,kg,8,,,,"
                             "\"Paused reps\r\nlast one \"\"grindy\"\"\",\"Felt strong, slept 8h\",working,\r\n"),
@@ -466,8 +488,9 @@ void TestHistoryCsv::exportReplacesOnlyItsOwnEarlierFiles()
 
     QCOMPARE(errorOf([&] { await(exportHistoryCsv(m_db.get(), m_dir->path(), ExistingFile::replace)); }),
              QStringLiteral("Exception: \"%1\" is not a regular file; nothing was written.").arg(m_dir->path()));
-    QCOMPARE(errorOf([&] { await(exportHistoryCsv(m_db.get(), QStringLiteral("history.csv"), ExistingFile::replace)); }),
-             QStringLiteral("Exception: \"history.csv\" is not a full path of a file on this computer."));
+    QCOMPARE(
+        errorOf([&] { await(exportHistoryCsv(m_db.get(), QStringLiteral("history.csv"), ExistingFile::replace)); }),
+        QStringLiteral("Exception: \"history.csv\" is not a full path of a file on this computer."));
 }
 
 void TestHistoryCsv::cancelLeavesTheStoreUnchanged()
@@ -487,12 +510,14 @@ void TestHistoryCsv::badInputLeavesTheStoreUnchanged_data()
 {
     QTest::addColumn<QString>("setup"); // how the file is made
     QTest::addColumn<QString>("expected");
-    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("Exception: The file \"%1\" does not exist.");
+    QTest::newRow("missing") << QStringLiteral("missing")
+                             << QStringLiteral("Exception: The file \"%1\" does not exist.");
     QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("Exception: \"%1\" is not a regular file.");
     QTest::newRow("pipe") << QStringLiteral("pipe") << QStringLiteral("Exception: \"%1\" is not a regular file.");
     QTest::newRow("over 200 MB") << QStringLiteral("huge")
-                                 << QStringLiteral("Exception: The file \"%1\" is 200 MB, larger than the 200 MB an import reads; "
-                                                   "nothing was read.");
+                                 << QStringLiteral(
+                                        "Exception: The file \"%1\" is 200 MB, larger than the 200 MB an import reads; "
+                                        "nothing was read.");
     QTest::newRow("empty") << QStringLiteral("empty") << QStringLiteral("Exception: The file is empty.");
     QTest::newRow("binary") << QStringLiteral("binary")
                             << QStringLiteral("Exception: The file is not a text file: it holds binary data (line 2).");
@@ -502,13 +527,14 @@ void TestHistoryCsv::badInputLeavesTheStoreUnchanged_data()
     QTest::newRow("binary, CR-only lines") << QStringLiteral("binary cr")
                                            << QStringLiteral("Exception: The file is not a text file: it holds binary "
                                                              "data (line 3).");
-    QTest::newRow("not UTF-8, CR-only lines") << QStringLiteral("latin1 cr")
-                                              << QStringLiteral("Exception: The file is not UTF-8 text (line 3).");
+    QTest::newRow("not UTF-8, CR-only lines")
+        << QStringLiteral("latin1 cr") << QStringLiteral("Exception: The file is not UTF-8 text (line 3).");
     QTest::newRow("JSON") << QStringLiteral("json")
-                          << QStringLiteral("Exception: The file's header matches no layout Liftora reads. It reads the "
-                                            "exports of Strong, Hevy and FitNotes and its own history CSV (Date, Workout "
-                                            "Name, Duration, Exercise Name, Set Order, Weight, Weight Unit, Reps, "
-                                            "Distance, Distance Unit, Seconds, Notes, Workout Notes, Set Type, RPE).");
+                          << QStringLiteral(
+                                 "Exception: The file's header matches no layout Liftora reads. It reads the "
+                                 "exports of Strong, Hevy and FitNotes and its own history CSV (Date, Workout "
+                                 "Name, Duration, Exercise Name, Set Order, Weight, Weight Unit, Reps, "
+                                 "Distance, Distance Unit, Seconds, Notes, Workout Notes, Set Type, RPE).");
     QTest::newRow("open quote") << QStringLiteral("quote")
                                 << QStringLiteral("Exception: Line 3: a quoted field is not closed.");
     QTest::newRow("unreadable date") << QStringLiteral("date")
@@ -547,9 +573,11 @@ void TestHistoryCsv::badInputLeavesTheStoreUnchanged()
     } else if (setup == QLatin1String("latin1")) {
         writeTemp(QStringLiteral("input.csv"), header + "2024-03-05,Gym,Kniebeuge \xfc\x62\x65r,5,\n");
     } else if (setup == QLatin1String("binary cr")) {
-        writeTemp(QStringLiteral("input.csv"), "Date,Exercise Name,Reps\r2024-03-05,Row,5\r" + QByteArray("\x89PNG\0\0", 6));
+        writeTemp(QStringLiteral("input.csv"),
+                  "Date,Exercise Name,Reps\r2024-03-05,Row,5\r" + QByteArray("\x89PNG\0\0", 6));
     } else if (setup == QLatin1String("latin1 cr")) {
-        writeTemp(QStringLiteral("input.csv"), "Date,Exercise Name,Reps\r2024-03-05,Row,5\r2024-03-05,K\xfc\x62\x65r,5\r");
+        writeTemp(QStringLiteral("input.csv"),
+                  "Date,Exercise Name,Reps\r2024-03-05,Row,5\r2024-03-05,K\xfc\x62\x65r,5\r");
     } else if (setup == QLatin1String("json")) {
         writeTemp(QStringLiteral("input.csv"), "{\"format\": \"liftora-backup\", \"rows\": []}\n");
     } else if (setup == QLatin1String("quote")) {
@@ -569,7 +597,7 @@ void TestHistoryCsv::badInputLeavesTheStoreUnchanged()
 void TestHistoryCsv::formulaCellsAreProtected_data()
 {
     QTest::addColumn<QString>("value"); // a name or note in the store
-    QTest::addColumn<QString>("cell");  // as the export writes it
+    QTest::addColumn<QString>("cell"); // as the export writes it
 
     QTest::newRow("command") << QStringLiteral("=cmd|' /C calc'!A0") << QStringLiteral("'=cmd|' /C calc'!A0");
     QTest::newRow("plus") << QStringLiteral("+1 set") << QStringLiteral("'+1 set");
@@ -631,8 +659,8 @@ void TestHistoryCsv::exportIsOwnerOnlyUnderAnyUmask()
     importFile(fixture("common_layout.csv"));
     const QString created = m_dir->filePath(QStringLiteral("new.csv"));
     const QString replaced = writeTemp(QStringLiteral("open.csv"), "my,own\n");
-    QVERIFY(QFile::setPermissions(replaced, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                                QFileDevice::ReadOther | QFileDevice::WriteOther));
+    QVERIFY(QFile::setPermissions(replaced, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther));
     const mode_t previous = ::umask(0);
     await(exportHistoryCsv(m_db.get(), created, ExistingFile::keepUnlessEarlierExport));
     await(exportHistoryCsv(m_db.get(), replaced, ExistingFile::replace));
@@ -676,8 +704,8 @@ void TestHistoryCsv::refusalsQuoteAShortValue()
     }
     const ParsedHistory parsed = parseHistoryCsv((csv::line(header) + csv::line(fields)).toUtf8());
     QCOMPARE(parsed.problems.size(), 1);
-    const QString shown = QStringLiteral("x y") + QString(47, u'9') + QChar(0x2026) + QString(26, u'9') +
-                          QStringLiteral("end");
+    const QString shown =
+        QStringLiteral("x y") + QString(47, u'9') + QChar(0x2026) + QString(26, u'9') + QStringLiteral("end");
     QCOMPARE(shown.size(), kMaxShownValue);
     QCOMPARE(shownValue(value), shown);
     QCOMPARE(parsed.problems.first().reason, reason.arg(shown));
@@ -693,12 +721,12 @@ void TestHistoryCsv::longTextsRefuseTheirLine()
     const QString longest(kMaxImportedText, u'n');
     const QString over = longest + QLatin1Char('!');
     const auto problemsOf = [](const QString &workoutName, const QString &notes, const QString &workoutNotes) {
-        return parseHistoryCsv((csv::line({QStringLiteral("Date"), QStringLiteral("Workout Name"),
-                                           QStringLiteral("Exercise Name"), QStringLiteral("Notes"),
-                                           QStringLiteral("Workout Notes")}) +
-                                csv::line({QStringLiteral("2024-03-05"), workoutName, QStringLiteral("Row"), notes,
-                                           workoutNotes}))
-                                   .toUtf8())
+        return parseHistoryCsv(
+                   (csv::line({QStringLiteral("Date"), QStringLiteral("Workout Name"), QStringLiteral("Exercise Name"),
+                               QStringLiteral("Notes"), QStringLiteral("Workout Notes")})
+                    + csv::line(
+                        {QStringLiteral("2024-03-05"), workoutName, QStringLiteral("Row"), notes, workoutNotes}))
+                       .toUtf8())
             .problems;
     };
     QCOMPARE(problemsOf(longest, longest, longest), QList<LineProblem>());
@@ -716,8 +744,8 @@ void TestHistoryCsv::endlessLinesAreKeptOnlyInPart()
     // to what a line can hold (four megabytes of text, 1024 fields), its line refused, the rest read.
     constexpr qsizetype longest = 1 << 22;
     constexpr qsizetype most = 1024;
-    const QString text = QStringLiteral("Date,Exercise Name,Notes\n2024-03-05,Row,") + QString(3 * longest, u'x') +
-                         QStringLiteral("\n") + QString(3 * most, u',') + QStringLiteral("\n2024-03-06,Row,ok\n");
+    const QString text = QStringLiteral("Date,Exercise Name,Notes\n2024-03-05,Row,") + QString(3 * longest, u'x')
+                         + QStringLiteral("\n") + QString(3 * most, u',') + QStringLiteral("\n2024-03-06,Row,ok\n");
     const QList<csv::Record> records = csv::read(text);
     QCOMPARE(records.size(), 4);
     QVERIFY(records[1].fields.last().size() <= longest);

@@ -32,10 +32,15 @@ namespace {
 const QString kNoLayout = QStringLiteral(
     "The file's header matches no layout Liftora reads. It reads the exports of Strong, Hevy and FitNotes and its own history CSV (Date, Workout Name, Duration, Exercise Name, Set Order, Weight, Weight Unit, Reps, Distance, Distance Unit, Seconds, Notes, Workout Notes, Set Type, RPE).");
 
+QString fixture(const char *name)
+{
+    return QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/") + QLatin1String(name);
+}
 
-QString fixture(const char *name) { return QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/") + QLatin1String(name); }
-
-McpJson json(const QString &text) { return McpJson::parse(text.toStdString()); }
+McpJson json(const QString &text)
+{
+    return McpJson::parse(text.toStdString());
+}
 
 } // namespace
 
@@ -147,17 +152,18 @@ void TestHistoryCsvActions::results_data()
                        QStringLiteral(R"({"path": "%1", "dry_run": true})").arg(common),
                        QStringLiteral("settings.import_history_csv"),
                        QStringLiteral(R"({"path": "%1", "dry_run": true})").arg(common)}
-        << QStringLiteral(R"j({"dry_run":true,"workouts":3,"sets":8,"exercises":5,"new_exercises":["Bench Press","Push-Up","Sq)j"
-                          R"j(uat","Plank","Running"],"workouts_already_present":0,"sets_already_present":0,"unreadable_lines")j"
-                          R"j(:[],"format":"liftora","first_workout":"2024-03-05T18:30:00Z","last_workout":"2024-03-09T10:00:0)j"
-                          R"j(0Z","weight_unit_needed":false,"distance_unit_needed":false,"exercises_matched":0,"exercises_to_)j"
-                          R"j(create":[{"name":"Bench Press","type":"reps","intensity_unit":"weight","library_id":"barbell_ben)j"
-                          R"j(ch_press","file_name":"Bench Press (Barbell)"},{"name":"Push-Up","type":"reps","intensity_unit":)j"
-                          R"j("none","library_id":"push_up","file_name":"Push Up"},{"name":"Squat","type":"reps","intensity_un)j"
-                          R"j(it":"weight","library_id":"barbell_back_squat","file_name":"squat (barbell)"},{"name":"Plank","t)j"
-                          R"j(ype":"timer","intensity_unit":"none","library_id":"plank","file_name":"Plank"},{"name":"Running")j"
-                          R"j(,"type":"distance","intensity_unit":"none","library_id":"running","file_name":"Running"}],"not_k)j"
-                          R"j(ept":{"rest_rows":0,"superset_groups":0,"sets_in_supersets":0,"categories":0}})j");
+        << QStringLiteral(
+               R"j({"dry_run":true,"workouts":3,"sets":8,"exercises":5,"new_exercises":["Bench Press","Push-Up","Sq)j"
+               R"j(uat","Plank","Running"],"workouts_already_present":0,"sets_already_present":0,"unreadable_lines")j"
+               R"j(:[],"format":"liftora","first_workout":"2024-03-05T18:30:00Z","last_workout":"2024-03-09T10:00:0)j"
+               R"j(0Z","weight_unit_needed":false,"distance_unit_needed":false,"exercises_matched":0,"exercises_to_)j"
+               R"j(create":[{"name":"Bench Press","type":"reps","intensity_unit":"weight","library_id":"barbell_ben)j"
+               R"j(ch_press","file_name":"Bench Press (Barbell)"},{"name":"Push-Up","type":"reps","intensity_unit":)j"
+               R"j("none","library_id":"push_up","file_name":"Push Up"},{"name":"Squat","type":"reps","intensity_un)j"
+               R"j(it":"weight","library_id":"barbell_back_squat","file_name":"squat (barbell)"},{"name":"Plank","t)j"
+               R"j(ype":"timer","intensity_unit":"none","library_id":"plank","file_name":"Plank"},{"name":"Running")j"
+               R"j(,"type":"distance","intensity_unit":"none","library_id":"running","file_name":"Running"}],"not_k)j"
+               R"j(ept":{"rest_rows":0,"superset_groups":0,"sets_in_supersets":0,"categories":0}})j");
     QTest::newRow("import") << QStringList{QStringLiteral("settings.import_history_csv"),
                                            QStringLiteral(R"({"path": "%1"})").arg(common)}
                             << QStringLiteral(R"({"dry_run":false,"workouts_added":3,"sets_added":8,)"
@@ -177,20 +183,22 @@ void TestHistoryCsvActions::results_data()
     QTest::newRow("dry run lists unreadable lines")
         << QStringList{QStringLiteral("settings.import_history_csv"),
                        QStringLiteral(R"({"path": "%1", "dry_run": true})").arg(fixture("bad_lines.csv"))}
-        << QStringLiteral(R"j({"dry_run":true,"workouts":1,"sets":1,"exercises":1,"new_exercises":["Bench Press"],"workouts_al)j"
-                          R"j(ready_present":0,"sets_already_present":0,"unreadable_lines":[{"line":3,"reason":"The date \"202)j"
-                          R"j(4-13-45 18:30\" cannot be read."},{"line":4,"reason":"The weight \"sixty\" is not a number."},{")j"
-                          R"j(line":5,"reason":"The weight unit \"stone\" is unknown (kg or lbs)."},{"line":6,"reason":"The ex)j"
-                          R"j(ercise name is missing."},{"line":7,"reason":"The reps \"-3\" is not a whole number of zero or m)j"
-                          R"j(ore."}],"format":"liftora","first_workout":"2024-03-05T18:30:00Z","last_workout":"2024-03-05T18:)j"
-                          R"j(30:00Z","weight_unit_needed":false,"distance_unit_needed":false,"exercises_matched":0,"exercises)j"
-                          R"j(_to_create":[{"name":"Bench Press","type":"reps","intensity_unit":"weight","library_id":"barbell)j"
-                          R"j(_bench_press","file_name":"Bench Press"}],"not_kept":{"rest_rows":0,"superset_groups":0,"sets_in)j"
-                          R"j(_supersets":0,"categories":0}})j");
-    QTest::newRow("export")
-        << QStringList{QStringLiteral("settings.import_history_csv"), QStringLiteral(R"({"path": "%1"})").arg(common),
-                       QStringLiteral("settings.export_history_csv"), QStringLiteral(R"({"path": "%dir%/h.csv"})")}
-        << QStringLiteral(R"({"path":"%dir%/h.csv","workouts":3,"sets":8})");
+        << QStringLiteral(
+               R"j({"dry_run":true,"workouts":1,"sets":1,"exercises":1,"new_exercises":["Bench Press"],"workouts_al)j"
+               R"j(ready_present":0,"sets_already_present":0,"unreadable_lines":[{"line":3,"reason":"The date \"202)j"
+               R"j(4-13-45 18:30\" cannot be read."},{"line":4,"reason":"The weight \"sixty\" is not a number."},{")j"
+               R"j(line":5,"reason":"The weight unit \"stone\" is unknown (kg or lbs)."},{"line":6,"reason":"The ex)j"
+               R"j(ercise name is missing."},{"line":7,"reason":"The reps \"-3\" is not a whole number of zero or m)j"
+               R"j(ore."}],"format":"liftora","first_workout":"2024-03-05T18:30:00Z","last_workout":"2024-03-05T18:)j"
+               R"j(30:00Z","weight_unit_needed":false,"distance_unit_needed":false,"exercises_matched":0,"exercises)j"
+               R"j(_to_create":[{"name":"Bench Press","type":"reps","intensity_unit":"weight","library_id":"barbell)j"
+               R"j(_bench_press","file_name":"Bench Press"}],"not_kept":{"rest_rows":0,"superset_groups":0,"sets_in)j"
+               R"j(_supersets":0,"categories":0}})j");
+    QTest::newRow("export") << QStringList{QStringLiteral("settings.import_history_csv"),
+                                           QStringLiteral(R"({"path": "%1"})").arg(common),
+                                           QStringLiteral("settings.export_history_csv"),
+                                           QStringLiteral(R"({"path": "%dir%/h.csv"})")}
+                            << QStringLiteral(R"({"path":"%dir%/h.csv","workouts":3,"sets":8})");
     QTest::newRow("export replaces an earlier export")
         << QStringList{QStringLiteral("settings.export_history_csv"), QStringLiteral(R"({"path": "%dir%/h.csv"})"),
                        QStringLiteral("settings.export_history_csv"), QStringLiteral(R"({"path": "%dir%/h.csv"})")}
@@ -224,7 +232,8 @@ void TestHistoryCsvActions::failures_data()
                                           << QStringLiteral("\"h.csv\" is not a full path of a file on this computer.");
     QTest::newRow("export over another file")
         << exportId << QStringLiteral(R"({"path": "%dir%/notes.csv"})")
-        << QStringLiteral("\"%dir%/notes.csv\" already exists and is not a Liftora history export; nothing was written.");
+        << QStringLiteral(
+               "\"%dir%/notes.csv\" already exists and is not a Liftora history export; nothing was written.");
     QTest::newRow("export onto a folder") << exportId << QStringLiteral(R"({"path": "%dir%"})")
                                           << QStringLiteral("\"%dir%\" is not a regular file; nothing was written.");
     QTest::newRow("import blank path") << importId << QStringLiteral(R"({"path": "  "})")
@@ -332,16 +341,18 @@ void TestHistoryCsvActions::importDialogAsksTheUnitsAFileLeavesOpen()
     // Preselected from the preferences (kilograms and kilometres by default).
     QCOMPARE(dialog->weightUnit(), QStringLiteral("kg"));
     QCOMPARE(dialog->distanceUnit(), QStringLiteral("km"));
-    QCOMPARE(dialog->notKept(), QStringList{QStringLiteral("Rest timer rows passed over (they are pauses, not sets): 1")});
+    QCOMPARE(dialog->notKept(),
+             QStringList{QStringLiteral("Rest timer rows passed over (they are pauses, not sets): 1")});
     dialog->setWeightUnit(QStringLiteral("lbs"));
     dialog->setWeightUnit(QStringLiteral("stone")); // not offered: ignored
     QCOMPARE(dialog->weightUnit(), QStringLiteral("lbs"));
     dialog->startImport();
     QVERIFY(test::waitUntil([&] { return !m_scope->dialogHost()->isOpen(); }));
-    const double heaviest = await([](db::StoreCall<double> call) -> QCoro::Task<double> { co_return co_await call; }(
-        m_scope->databaseProvider()->call<double>([](db::Connection &c) {
-            return c.db().execAndGet("SELECT MAX(weight) FROM workout_sets").getDouble();
-        })));
+    const double heaviest = await([](db::StoreCall<double> call) -> QCoro::Task<double> {
+        co_return co_await call;
+    }(m_scope->databaseProvider()->call<double>([](db::Connection &c) {
+                                      return c.db().execAndGet("SELECT MAX(weight) FROM workout_sets").getDouble();
+                                  })));
     QVERIFY2(std::fabs(heaviest - 185 * transfer::kKilogramsPerPound) < 1e-9, qPrintable(QString::number(heaviest)));
 }
 
@@ -368,15 +379,15 @@ void TestHistoryCsvActions::closingTheDialogDuringTheImportCancelsIt()
 
 void TestHistoryCsvActions::unreadableFileAndExportAreNotices()
 {
-    auto importing = historycsv::importFromFile(m_scope.get(), m_screen.get(), m_dir->filePath(QStringLiteral("notes.csv")));
+    auto importing =
+        historycsv::importFromFile(m_scope.get(), m_screen.get(), m_dir->filePath(QStringLiteral("notes.csv")));
     QVERIFY(test::waitUntil([&] { return m_scope->noticeHost()->isVisible(); }));
     QVERIFY(!m_scope->dialogHost()->isOpen());
-    QCOMPARE(m_scope->noticeHost()->message(),
-             QStringLiteral("The file cannot be imported: %1").arg(kNoLayout));
+    QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("The file cannot be imported: %1").arg(kNoLayout));
     m_scope->noticeHost()->dismiss();
 
-    await(action(QStringLiteral("settings.import_history_csv")).handler(params(
-        QStringLiteral(R"({"path": "%1"})").arg(fixture("common_layout.csv")))));
+    await(action(QStringLiteral("settings.import_history_csv"))
+              .handler(params(QStringLiteral(R"({"path": "%1"})").arg(fixture("common_layout.csv")))));
     // The save dialog asked already: the user's own file is replaced.
     const QString target = m_dir->filePath(QStringLiteral("notes.csv"));
     await(historycsv::exportToFile(m_scope.get(), target));
@@ -384,7 +395,8 @@ void TestHistoryCsvActions::unreadableFileAndExportAreNotices()
     QCOMPARE(m_scope->noticeHost()->message(), QStringLiteral("History exported: 3 workouts, 8 sets."));
     QFile written(target);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QVERIFY(written.readAll().startsWith("\xEF\xBB\xBF" "Date,Workout Name,"));
+    QVERIFY(written.readAll().startsWith("\xEF\xBB\xBF"
+                                         "Date,Workout Name,"));
 }
 
 void TestHistoryCsvActions::dataCardButtonsGoThroughTheFileDialogs()
@@ -399,7 +411,8 @@ void TestHistoryCsvActions::dataCardButtonsGoThroughTheFileDialogs()
     QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
     QCOMPARE(m_asked.last().mode, FileChooserOptions::Mode::Open);
     QCOMPARE(m_asked.last().title, QStringLiteral("Import history from CSV"));
-    QCOMPARE(m_asked.last().nameFilters, (QStringList{QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")}));
+    QCOMPARE(m_asked.last().nameFilters,
+             (QStringList{QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")}));
     QVERIFY(!card.busy());
     auto *dialog = qobject_cast<HistoryImportDialogState *>(m_scope->dialogHost()
                                                                 ->current()
@@ -431,7 +444,8 @@ void TestHistoryCsvActions::dataCardButtonsGoThroughTheFileDialogs()
     card.exportHistoryCsv();
     QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
     m_scope->dialogHost()->answer(true);
-    QVERIFY(test::waitUntil([&] { return m_scope->noticeHost()->message() == QStringLiteral("History exported: 3 workouts, 8 sets."); }));
+    QVERIFY(test::waitUntil(
+        [&] { return m_scope->noticeHost()->message() == QStringLiteral("History exported: 3 workouts, 8 sets."); }));
     QVERIFY(test::waitUntil([&] { return !card.busy(); }));
     m_scope->noticeHost()->dismiss();
     card.exportHistoryCsv();

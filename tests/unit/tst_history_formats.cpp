@@ -22,9 +22,16 @@ using liftora::test::await;
 
 namespace {
 
-QString fixture(const QString &name) { return QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/") + name; }
+QString fixture(const QString &name)
+{
+    return QStringLiteral(LIFTORA_TEST_DATA_DIR "/csv/") + name;
+}
 
-template <typename T> QCoro::Task<T> awaited(StoreCall<T> call) { co_return co_await call; }
+template <typename T>
+QCoro::Task<T> awaited(StoreCall<T> call)
+{
+    co_return co_await call;
+}
 
 QString errorOf(const std::function<void()> &fn)
 {
@@ -52,7 +59,10 @@ QString optional(const std::optional<double> &v, int decimals)
 {
     return v ? QString::number(*v, 'f', decimals) : QString();
 }
-QString optional(const std::optional<qint64> &v) { return v ? QString::number(*v) : QString(); }
+QString optional(const std::optional<qint64> &v)
+{
+    return v ? QString::number(*v) : QString();
+}
 
 } // namespace
 
@@ -108,12 +118,17 @@ private:
         out.sort();
         return out;
     }
-
 };
 
-void TestHistoryFormats::init() { openStore(); }
+void TestHistoryFormats::init()
+{
+    openStore();
+}
 
-void TestHistoryFormats::cleanup() { closeStore(); }
+void TestHistoryFormats::cleanup()
+{
+    closeStore();
+}
 
 void TestHistoryFormats::eachLayoutStoresWhatItHolds_data()
 {
@@ -134,10 +149,15 @@ void TestHistoryFormats::eachLayoutStoresWhatItHolds_data()
         "  Plank|working||||60||",
     };
     QTest::newRow("Strong, weights in lbs")
-        << "strong.csv" << "lbs" << "km" << "strong"
-        << strongPush + QStringList{"2025-12-23 07:15|Run|2700|", "  Running|working|||5200.0|1800||"};
+        << "strong.csv"
+        << "lbs"
+        << "km"
+        << "strong" << strongPush + QStringList{"2025-12-23 07:15|Run|2700|", "  Running|working|||5200.0|1800||"};
     QTest::newRow("Strong, weights in kg, distances in miles")
-        << "strong.csv" << "kg" << "mi" << "strong"
+        << "strong.csv"
+        << "kg"
+        << "mi"
+        << "strong"
         << QStringList{"2025-12-22 08:00|Push|3720|Felt good, \"fresh\"",
                        "  Bench Press (Barbell)|warmup|10|135.000||||",
                        "  Bench Press (Barbell)|working|5|185.000|||8.5|Paused",
@@ -147,16 +167,24 @@ void TestHistoryFormats::eachLayoutStoresWhatItHolds_data()
                        "  Plank|working||||60||",
                        "2025-12-23 07:15|Run|2700|",
                        "  Running|working|||8368.6|1800||"};
-    QTest::newRow("Strong, as UTF-16 with a BOM") << "strong.csv:utf16" << "lbs" << "km" << "strong"
-                                                  << strongPush + QStringList{"2025-12-23 07:15|Run|2700|",
-                                                                              "  Running|working|||5200.0|1800||"};
+    QTest::newRow("Strong, as UTF-16 with a BOM")
+        << "strong.csv:utf16"
+        << "lbs"
+        << "km"
+        << "strong" << strongPush + QStringList{"2025-12-23 07:15|Run|2700|", "  Running|working|||5200.0|1800||"};
     // Semicolons, a BOM, its units, and the workout's duration in its own column.
     QTest::newRow("Strong, older layout")
-        << "strong_legacy.csv" << "" << "" << "strong_legacy"
+        << "strong_legacy.csv"
+        << ""
+        << ""
+        << "strong_legacy"
         << QStringList{"2024-03-05 18:30|Legs|4200|", "  Squat (Barbell)|warmup|10|60.000||||",
                        "  Squat (Barbell)|working|5|100.000|||9.0|", "  Rowing (Machine)|working|||2000.0|480||"};
     // Set types, a superset, exercise notes on the exercise's first set, end − start.
-    QTest::newRow("Hevy") << "hevy.csv" << "" << "" << "hevy"
+    QTest::newRow("Hevy") << "hevy.csv"
+                          << ""
+                          << ""
+                          << "hevy"
                           << QStringList{"2025-12-22 08:00|Upper|3900|Busy gym",
                                          "  Bench Press (Barbell)|warmup|10|60.000||||Elbows in",
                                          "  Bench Press (Barbell)|working|5|84.000|||8.0|",
@@ -165,12 +193,19 @@ void TestHistoryFormats::eachLayoutStoresWhatItHolds_data()
                                          "  Plank|working||||45||"};
     // An imperial account in German: pounds, miles, "05.06.2026, 07:30".
     QTest::newRow("Hevy, lbs and miles, German dates")
-        << "hevy_lbs_de.csv" << "" << "" << "hevy"
+        << "hevy_lbs_de.csv"
+        << ""
+        << ""
+        << "hevy"
         << QStringList{"2026-06-05 07:30|Beine|2700|", "  Squat (Barbell)|failure|3|102.058|||9.5|",
                        "  Running|working|||4989.0|1500||"};
     // One workout per date, the time as h:mm:ss, the kilograms in the header.
-    QTest::newRow("FitNotes") << "fitnotes.csv" << "" << "" << "fitnotes"
-                              << QStringList{"2024-03-05 00:00||0|", "  Deadlift (Barbell)|working|3|140.000||||Belt, straps",
+    QTest::newRow("FitNotes") << "fitnotes.csv"
+                              << ""
+                              << ""
+                              << "fitnotes"
+                              << QStringList{"2024-03-05 00:00||0|",
+                                             "  Deadlift (Barbell)|working|3|140.000||||Belt, straps",
                                              "  Cycling|working|||12500.0|2400||", "  Plank|working||||90||"};
 }
 
@@ -210,7 +245,8 @@ void TestHistoryFormats::typeAndLoadComeFromAllLines_data()
                                             << "Row: distance/none";
     QTest::newRow("one load above zero: weight") << row + "Dip,1,0,10,0,0,,,\n" + row + "Dip,2,20,8,0,0,,,\n"
                                                  << "Dip: reps/weight";
-    QTest::newRow("zeros only: bodyweight reps") << row + "Hang,1,0,0,0,0,,,\n" << "Hang: reps/none";
+    QTest::newRow("zeros only: bodyweight reps") << row + "Hang,1,0,0,0,0,,,\n"
+                                                 << "Hang: reps/none";
 }
 
 void TestHistoryFormats::typeAndLoadComeFromAllLines()
@@ -219,7 +255,8 @@ void TestHistoryFormats::typeAndLoadComeFromAllLines()
     QFETCH(QString, exercise);
     const QString path = writeTemp(QStringLiteral("strong.csv"),
                                    "Date,Workout Name,Duration,Exercise Name,Set Order,Weight,Reps,Distance,Seconds,"
-                                   "Notes,Workout Notes,RPE\n" + lines);
+                                   "Notes,Workout Notes,RPE\n"
+                                       + lines);
     importFile(path, units(QStringLiteral("kg"), QStringLiteral("km")));
     QCOMPARE(exercises(), QStringList{exercise});
 }
@@ -289,8 +326,9 @@ void TestHistoryFormats::libraryNamesTheExercisesItKnows()
     QCOMPARE(preview.created[1].name, QStringLiteral("Cable Crunch"));
     QCOMPARE(preview.created[1].libraryId, std::optional<QString>());
     QCOMPARE(importFile(file, options).workoutsAdded, 2);
-    QCOMPARE(exercises(), (QStringList{QStringLiteral("Bankdrücken: reps/weight"), QStringLiteral("Cable Crunch: reps/weight"),
-                                       QStringLiteral("Kniebeuge: reps/none")}));
+    QCOMPARE(exercises(),
+             (QStringList{QStringLiteral("Bankdrücken: reps/weight"), QStringLiteral("Cable Crunch: reps/weight"),
+                          QStringLiteral("Kniebeuge: reps/none")}));
     QCOMPARE(history().filter(QStringLiteral("Bankdrücken|")).size(), 2);
     // Imported again, the entry's exercise is found by its library id: nothing is added.
     QCOMPARE(importFile(file, options).workoutsAdded, 0);
@@ -325,9 +363,10 @@ void TestHistoryFormats::previewReportsWhatIsNotKept()
     QCOMPARE(s.sets, 7);
     QCOMPARE(s.firstWorkout->toLocalTime(), QDateTime(QDate(2025, 12, 22), QTime(8, 0)));
     QCOMPARE(s.lastWorkout->toLocalTime(), QDateTime(QDate(2025, 12, 23), QTime(7, 15)));
-    QCOMPARE(s.created,
-             (QList<NewExercise>{{"Bench Press (Barbell)", "reps", "weight", {}, {}}, {"Pull Up", "reps", "none", {}, {}},
-                                 {"Plank", "timer", "none", {}, {}}, {"Running", "distance", "none", {}, {}}}));
+    QCOMPARE(s.created, (QList<NewExercise>{{"Bench Press (Barbell)", "reps", "weight", {}, {}},
+                                            {"Pull Up", "reps", "none", {}, {}},
+                                            {"Plank", "timer", "none", {}, {}},
+                                            {"Running", "distance", "none", {}, {}}}));
     const auto hevy = await(readHistoryCsv(fixture(QStringLiteral("hevy.csv"))));
     const HistoryImportPreview h = await(previewHistoryCsv(m_db.get(), hevy));
     QCOMPARE(h.supersetGroups, 1);
@@ -362,11 +401,13 @@ void TestHistoryFormats::badInputLeavesTheStoreUnchanged_data()
     QTest::addColumn<QString>("expected");
     const QByteArray strong =
         "Date,Workout Name,Duration,Exercise Name,Set Order,Weight,Reps,Distance,Seconds,Notes,Workout Notes,RPE\n";
-    QTest::newRow("weight unit not given") << strong + "2025-01-01 08:00:00,A,1m,Row,1,50,5,0,0,,,\n" << ""
+    QTest::newRow("weight unit not given") << strong + "2025-01-01 08:00:00,A,1m,Row,1,50,5,0,0,,,\n"
+                                           << ""
                                            << "Exception: The file does not say in which unit its weights are: "
                                               "\"weight_unit\" (kg or lbs) is required.";
     QTest::newRow("distance unit not given")
-        << strong + "2025-01-01 08:00:00,A,1m,Row,1,50,5,0,0,,,\n" << "kg"
+        << strong + "2025-01-01 08:00:00,A,1m,Row,1,50,5,0,0,,,\n"
+        << "kg"
         << "Exception: The file does not say in which unit its distances are: \"distance_unit\" (km, mi or m) is "
            "required.";
     QTest::newRow("units mixed without saying which")
@@ -382,14 +423,17 @@ void TestHistoryFormats::badInputLeavesTheStoreUnchanged_data()
         << ""
         << "Exception: The file has lines that cannot be read, so nothing was imported. Line 2: The date \"32 Dec "
            "2025, 08:00\" cannot be read.";
-    QTest::newRow("negative distance") << strong + "2025-01-01 08:00:00,A,1m,Run,1,0,0,-5,0,,,\n" << "kg"
+    QTest::newRow("negative distance") << strong + "2025-01-01 08:00:00,A,1m,Run,1,0,0,-5,0,,,\n"
+                                       << "kg"
                                        << "Exception: The file has lines that cannot be read, so nothing was "
                                           "imported. Line 2: The distance \"-5\" is below zero.";
     QTest::newRow("negative weight from another tracker")
-        << strong + "2025-01-01 08:00:00,A,1m,Dip,1,-20,5,0,0,,,\n" << "kg"
+        << strong + "2025-01-01 08:00:00,A,1m,Dip,1,-20,5,0,0,,,\n"
+        << "kg"
         << "Exception: The file has lines that cannot be read, so nothing was imported. Line 2: The weight \"-20\" is "
            "below zero.";
-    QTest::newRow("RPE outside 1 to 10") << strong + "2025-01-01 08:00:00,A,1m,Row,1,50,5,0,0,,,0.5\n" << "kg"
+    QTest::newRow("RPE outside 1 to 10") << strong + "2025-01-01 08:00:00,A,1m,Row,1,50,5,0,0,,,0.5\n"
+                                         << "kg"
                                          << "Exception: The file has lines that cannot be read, so nothing was "
                                             "imported. Line 2: The RPE \"0.5\" is not a number from 1 to 10.";
     QTest::newRow("set kind unknown")

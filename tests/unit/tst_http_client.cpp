@@ -141,9 +141,10 @@ void TestHttpClient::pullStreamedForLongerThanTheTimeOutCompletes()
         d.scope = test::makeScope({d.dir.path()});
         d.scope->authServiceProvider()->setState(AuthState::authenticated(
             AuthTokens{token, QStringLiteral("refresh"), QDateTime::currentDateTime().addSecs(3600)}));
-        d.api = std::make_unique<ApiClient>(d.scope->networkAccessManager(),
-                                            SyncConfig{server.backendUrl().toString(), std::chrono::seconds(300), timeout},
-                                            [s = d.scope.get()] { return s->authServiceProvider(); });
+        d.api =
+            std::make_unique<ApiClient>(d.scope->networkAccessManager(),
+                                        SyncConfig{server.backendUrl().toString(), std::chrono::seconds(300), timeout},
+                                        [s = d.scope.get()] { return s->authServiceProvider(); });
         d.sync = std::make_unique<SyncService>(d.scope->databaseProvider(), d.api.get(), d.scope->preferencesStore());
     };
     Device first, second;
@@ -158,10 +159,10 @@ void TestHttpClient::pullStreamedForLongerThanTheTimeOutCompletes()
     }
     test::await(first.sync->push());
 
-    const test::HttpAnswer fault = server.http().sendJson(
-        "POST", server.backend(QStringLiteral("/_devserver/faults")),
-        QJsonObject{{QStringLiteral("path"), QStringLiteral("/api/sync/pull")},
-                    {QStringLiteral("streamMs"), int(4 * timeout.count())}});
+    const test::HttpAnswer fault =
+        server.http().sendJson("POST", server.backend(QStringLiteral("/_devserver/faults")),
+                               QJsonObject{{QStringLiteral("path"), QStringLiteral("/api/sync/pull")},
+                                           {QStringLiteral("streamMs"), int(4 * timeout.count())}});
     QCOMPARE(fault.status, 201);
     QElapsedTimer clock;
     clock.start();

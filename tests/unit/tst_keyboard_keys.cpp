@@ -67,8 +67,8 @@ void TestKeyboardKeys::listTarget_data()
     QTest::newRow("right in a row of segments") << int(Qt::Key_Right) << none << 0 << 3 << true << 1;
     QTest::newRow("down in a row of segments passes") << int(Qt::Key_Down) << none << 0 << 3 << true << -1;
     QTest::newRow("left in a column passes") << int(Qt::Key_Left) << none << 4 << 10 << false << -1;
-    QTest::newRow("Ctrl+Down is the reorder, not a move") << int(Qt::Key_Down) << int(Qt::ControlModifier) << 2 << 10
-                                                          << false << -1;
+    QTest::newRow("Ctrl+Down is the reorder, not a move")
+        << int(Qt::Key_Down) << int(Qt::ControlModifier) << 2 << 10 << false << -1;
     QTest::newRow("empty list") << int(Qt::Key_Down) << none << -1 << 0 << false << -1;
     QTest::newRow("a letter passes") << int(Qt::Key_A) << none << 2 << 10 << false << -1;
 }
@@ -118,27 +118,29 @@ void TestKeyboardKeys::controlCharacters_data()
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("cleaned");
 
-    QTest::newRow("trailing tabs go") << QStringLiteral("Kreuzheben\t\t\t") << false << true << QStringLiteral("Kreuzheben");
-    QTest::newRow("a tab between words is a space") << QStringLiteral("Knie\tbeuge") << false << true
-                                                    << QStringLiteral("Knie beuge");
+    QTest::newRow("trailing tabs go") << QStringLiteral("Kreuzheben\t\t\t") << false << true
+                                      << QStringLiteral("Kreuzheben");
+    QTest::newRow("a tab between words is a space")
+        << QStringLiteral("Knie\tbeuge") << false << true << QStringLiteral("Knie beuge");
     QTest::newRow("typed spaces stay") << QStringLiteral("  Lunge ") << false << false << QStringLiteral("  Lunge ");
-    QTest::newRow("a tab next to a space adds none") << QStringLiteral("Bank \tdrücken") << false << true
-                                                     << QStringLiteral("Bank drücken");
-    QTest::newRow("escape and delete go") << QStringLiteral("\x1b[0mRow\x7f") << false << true
-                                          << QStringLiteral("[0mRow");
+    QTest::newRow("a tab next to a space adds none")
+        << QStringLiteral("Bank \tdrücken") << false << true << QStringLiteral("Bank drücken");
+    QTest::newRow("escape and delete go")
+        << QStringLiteral("\x1b[0mRow\x7f") << false << true << QStringLiteral("[0mRow");
     QTest::newRow("a name has one line") << QStringLiteral("Auf\nbau") << false << true << QStringLiteral("Auf bau");
-    QTest::newRow("a description keeps its lines") << QStringLiteral("Langsam\nab") << true << false
-                                                   << QStringLiteral("Langsam\nab");
-    QTest::newRow("a description loses its tabs and returns") << QStringLiteral("Langsam\r\n\tab") << true << true
-                                                              << QStringLiteral("Langsam\nab");
-    QTest::newRow("a no-break space is text") << QStringLiteral("Bank\u00A0drücken") << false << false
-                                              << QStringLiteral("Bank\u00A0drücken");
+    QTest::newRow("a description keeps its lines")
+        << QStringLiteral("Langsam\nab") << true << false << QStringLiteral("Langsam\nab");
+    QTest::newRow("a description loses its tabs and returns")
+        << QStringLiteral("Langsam\r\n\tab") << true << true << QStringLiteral("Langsam\nab");
+    QTest::newRow("a no-break space is text")
+        << QStringLiteral("Bank\u00A0drücken") << false << false << QStringLiteral("Bank\u00A0drücken");
     QTest::newRow("only control characters") << QStringLiteral("\t\t") << false << true << QString();
     // Only a tab or a line break (also the C1 next-line) stands between words; a bell just goes.
     QTest::newRow("a bell inside a word goes") << QStringLiteral("Pu\x07ll") << false << true << QStringLiteral("Pull");
-    QTest::newRow("a C1 next-line is a space") << QStringLiteral("Dip\u0085s") << false << true << QStringLiteral("Dip s");
-    QTest::newRow("a lone return is a line break") << QStringLiteral("Eins\rZwei") << true << true
-                                                   << QStringLiteral("Eins\nZwei");
+    QTest::newRow("a C1 next-line is a space")
+        << QStringLiteral("Dip\u0085s") << false << true << QStringLiteral("Dip s");
+    QTest::newRow("a lone return is a line break")
+        << QStringLiteral("Eins\rZwei") << true << true << QStringLiteral("Eins\nZwei");
 }
 
 void TestKeyboardKeys::controlCharacters()

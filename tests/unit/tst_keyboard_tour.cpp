@@ -30,10 +30,11 @@ QString spoken(QQuickItem *item)
     if (!iface)
         return item ? QStringLiteral("(no accessible) %1").arg(QString::fromLatin1(item->metaObject()->className()))
                     : QStringLiteral("(nothing)");
-    return QStringLiteral("%1: %2").arg(QString::fromLatin1(QAccessible::staticMetaObject.enumerator(
-                                              QAccessible::staticMetaObject.indexOfEnumerator("Role"))
-                                              .valueToKey(iface->role())),
-                                          iface->text(QAccessible::Name));
+    return QStringLiteral("%1: %2").arg(
+        QString::fromLatin1(
+            QAccessible::staticMetaObject.enumerator(QAccessible::staticMetaObject.indexOfEnumerator("Role"))
+                .valueToKey(iface->role())),
+        iface->text(QAccessible::Name));
 }
 
 // Delegates hang in the item tree only, so the search follows child items.
@@ -66,7 +67,8 @@ bool waitForFrames(QQuickWindow *window, int frames)
 QImage around(const QImage &grab, QQuickItem *item, qreal dpr)
 {
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).adjusted(-4, -4, 4, 4);
-    const QRect pixels(QPoint(int(box.left() * dpr), int(box.top() * dpr)), QPoint(int(box.right() * dpr), int(box.bottom() * dpr)));
+    const QRect pixels(QPoint(int(box.left() * dpr), int(box.top() * dpr)),
+                       QPoint(int(box.right() * dpr), int(box.bottom() * dpr)));
     return grab.copy(pixels.intersected(grab.rect()));
 }
 } // namespace
@@ -85,20 +87,22 @@ void TestKeyboardTour::everyRouteByTab_data()
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QStringList>("order"); // what a screen reader calls each, in Tab order
 
-    const QStringList nav{"PageTab: Workout", "PageTab: Exercises", "PageTab: Routines", "PageTab: Workout Plans",
-                          "PageTab: Profile", "PageTab: Settings"};
+    const QStringList nav{"PageTab: Workout",       "PageTab: Exercises", "PageTab: Routines",
+                          "PageTab: Workout Plans", "PageTab: Profile",   "PageTab: Settings"};
     // After the sidebar, each route's own controls in reading order (a fresh store, signed out of
     // the backend: the profile offers to try again).
     const QList<QPair<const char *, QStringList>> routes{
-        {"workout", {"Button: Go to Exercises", "Button: Browse the library", "Button: Start empty workout", "Button: History"}},
+        {"workout",
+         {"Button: Go to Exercises", "Button: Browse the library", "Button: Start empty workout", "Button: History"}},
         {"exercises", {"Button: Add Exercise", "Button: Browse the library"}},
         {"routines", {"Button: Create routine"}},
         {"plans", {}},
         {"profile", {"Button: Try again", "Button: Sign out", "Button: Delete account"}},
-        {"settings", {"PageTabList: Theme", "PageTabList: Language", "PageTabList: Weight Unit", "PageTabList: Distance Unit",
-                      "PageTabList: Track effort (RPE)", "Button: Tags", "Button: Phases", "Button: Sync now", "Button: Export backup",
-                      "Button: Restore backup", "Button: Export history (CSV)", "Button: Import history (CSV)",
-                      "Button: About Liftora"}},
+        {"settings",
+         {"PageTabList: Theme", "PageTabList: Language", "PageTabList: Weight Unit", "PageTabList: Distance Unit",
+          "PageTabList: Track effort (RPE)", "Button: Tags", "Button: Phases", "Button: Sync now",
+          "Button: Export backup", "Button: Restore backup", "Button: Export history (CSV)",
+          "Button: Import history (CSV)", "Button: About Liftora"}},
     };
     for (const bool dark : {false, true}) {
         for (int entry = 0; entry < routes.size(); ++entry)
@@ -157,7 +161,7 @@ void TestKeyboardTour::everyRouteByTab()
         if (!items.isEmpty() && focused == items.first())
             break;
         QVERIFY2(!items.contains(focused), qPrintable(QStringLiteral("%1 reached twice after: %2")
-                                                         .arg(spoken(focused), visited.join(QStringLiteral(" | ")))));
+                                                          .arg(spoken(focused), visited.join(QStringLiteral(" | ")))));
         items << focused;
         visited << spoken(focused);
         QVERIFY(waitForFrames(window, 2));

@@ -71,13 +71,15 @@ private Q_SLOTS:
         QCOMPARE(phases.size(), 2);
         for (const db::Phase &phase : phases)
             QVERIFY(test::await(m_db->getPhaseConfig(added.id, phase.id)).has_value());
-        QVERIFY(test::waitUntil([&] { return rowValue(added.libraryId.value(), LibraryListModel::AddedAsRole) == added.name; }));
+        QVERIFY(test::waitUntil(
+            [&] { return rowValue(added.libraryId.value(), LibraryListModel::AddedAsRole) == added.name; }));
     }
 
     void addsManyChosenAtOnce()
     {
         openPage();
-        const QStringList ids{QStringLiteral("barbell_bench_press"), QStringLiteral("pull_up"), QStringLiteral("plank")};
+        const QStringList ids{QStringLiteral("barbell_bench_press"), QStringLiteral("pull_up"),
+                              QStringLiteral("plank")};
         for (const QString &id : ids)
             m_screen->toggleSelected(id);
         m_screen->toggleSelected(QStringLiteral("plank"));
@@ -91,19 +93,22 @@ private Q_SLOTS:
         for (const db::Exercise &exercise : stored())
             libraryIds << exercise.libraryId.value_or(QString());
         libraryIds.sort();
-        QCOMPARE(libraryIds, (QStringList{QStringLiteral("barbell_bench_press"), QStringLiteral("plank"), QStringLiteral("pull_up")}));
+        QCOMPARE(libraryIds, (QStringList{QStringLiteral("barbell_bench_press"), QStringLiteral("plank"),
+                                          QStringLiteral("pull_up")}));
     }
 
     void asksBeforeAddingOneTwice()
     {
         openPage();
         QCOMPARE(test::await(m_screen->add({QStringLiteral("barbell_back_squat")})), 1);
-        QVERIFY(test::waitUntil([&] { return rowValue(QStringLiteral("barbell_back_squat"), LibraryListModel::AddedRole) == u"true"; }));
+        QVERIFY(test::waitUntil(
+            [&] { return rowValue(QStringLiteral("barbell_back_squat"), LibraryListModel::AddedRole) == u"true"; }));
         DialogHost *dialogs = m_scope->dialogHost();
 
         m_screen->addOne(QStringLiteral("barbell_back_squat"));
         QVERIFY(test::waitUntil([&] { return dialogs->isOpen(); }));
-        QCOMPARE(dialogs->current().value("message").toString(), QStringLiteral("\"Squat\" is in your exercises already. Add it again?"));
+        QCOMPARE(dialogs->current().value("message").toString(),
+                 QStringLiteral("\"Squat\" is in your exercises already. Add it again?"));
         dialogs->dismiss();
         QVERIFY(test::waitUntil([&] { return !m_screen->busy(); }));
         QCOMPARE(stored().size(), 1);
@@ -125,7 +130,8 @@ private Q_SLOTS:
         m_screen->setMuscle(QStringLiteral("calves"));
         m_screen->setEquipment(QStringLiteral("machine"));
         QVERIFY(m_screen->model()->rowCount() > 0 && m_screen->model()->rowCount() < all);
-        QCOMPARE(rowValue(QStringLiteral("machine_seated_calf_raise"), LibraryListModel::EquipmentRole), QStringLiteral("Machine"));
+        QCOMPARE(rowValue(QStringLiteral("machine_seated_calf_raise"), LibraryListModel::EquipmentRole),
+                 QStringLiteral("Machine"));
         m_screen->setSearchText(QStringLiteral("seated"));
         QCOMPARE(m_screen->model()->rowCount(), 1);
         m_screen->showDetail(QStringLiteral("machine_seated_calf_raise"));
@@ -156,18 +162,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("params");
         QTest::addColumn<QString>("expected"); // the first library id returned, or "!" and the failure
-        QTest::newRow("search by name") << "exercises.library_search" << R"({"query": "romanian"})" << "barbell_romanian_deadlift";
-        QTest::newRow("search with filters") << "exercises.library_search" << R"({"muscle": "chest", "equipment": "smith_machine"})"
+        QTest::newRow("search by name") << "exercises.library_search"
+                                        << R"({"query": "romanian"})"
+                                        << "barbell_romanian_deadlift";
+        QTest::newRow("search with filters") << "exercises.library_search"
+                                             << R"({"muscle": "chest", "equipment": "smith_machine"})"
                                              << "smith_machine_bench_press";
-        QTest::newRow("unknown muscle") << "exercises.library_search" << R"({"muscle": "neck"})"
-                                        << "!Unknown muscle \"neck\". Known: chest, shoulders, biceps, triceps, forearms, lats, upper_back, lower_back, abdominals, obliques, glutes, quadriceps, hamstrings, adductors, abductors, calves.";
-        QTest::newRow("add") << "exercises.add_from_library" << R"({"library_ids": ["plank", "running"]})" << "plank";
-        QTest::newRow("add as text") << "exercises.add_from_library" << R"({"library_ids": "plank, running"})" << "plank";
-        QTest::newRow("unknown ids listed") << "exercises.add_from_library" << R"({"library_ids": ["plank", "yoga", "tai_chi"]})"
-                                            << "!Unknown library ids: yoga, tai_chi. Use exercises.library_search to find ids.";
-        QTest::newRow("no ids") << "exercises.add_from_library" << R"({"library_ids": []})"
-                                << "!exercises.add_from_library requires a non-empty \"library_ids\" list of library ids.";
-        QTest::newRow("twice") << "exercises.add_from_library" << R"({"library_ids": ["barbell_deadlift", "plank"]})"
+        QTest::newRow("unknown muscle")
+            << "exercises.library_search"
+            << R"({"muscle": "neck"})"
+            << "!Unknown muscle \"neck\". Known: chest, shoulders, biceps, triceps, forearms, lats, upper_back, lower_back, abdominals, obliques, glutes, quadriceps, hamstrings, adductors, abductors, calves.";
+        QTest::newRow("add") << "exercises.add_from_library"
+                             << R"({"library_ids": ["plank", "running"]})"
+                             << "plank";
+        QTest::newRow("add as text") << "exercises.add_from_library"
+                                     << R"({"library_ids": "plank, running"})"
+                                     << "plank";
+        QTest::newRow("unknown ids listed")
+            << "exercises.add_from_library"
+            << R"({"library_ids": ["plank", "yoga", "tai_chi"]})"
+            << "!Unknown library ids: yoga, tai_chi. Use exercises.library_search to find ids.";
+        QTest::newRow("no ids")
+            << "exercises.add_from_library"
+            << R"({"library_ids": []})"
+            << "!exercises.add_from_library requires a non-empty \"library_ids\" list of library ids.";
+        QTest::newRow("twice") << "exercises.add_from_library"
+                               << R"({"library_ids": ["barbell_deadlift", "plank"]})"
                                << "!Already in the catalogue: barbell_deadlift as \"My deadlift\". Nothing was added.";
     }
 
@@ -193,7 +213,8 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(result.at("exercises").at(0).at("library_id").get<std::string>()), expected);
         if (action.endsWith(QLatin1String("add_from_library"))) {
             QCOMPARE(stored().size(), 3);
-            QCOMPARE(QString::fromStdString(result.at("exercises").at(1).at("name").get<std::string>()), QStringLiteral("Running"));
+            QCOMPARE(QString::fromStdString(result.at("exercises").at(1).at("name").get<std::string>()),
+                     QStringLiteral("Running"));
         }
     }
 
@@ -203,8 +224,9 @@ private Q_SLOTS:
         own.name = QStringLiteral("Plank");
         own.libraryId = QStringLiteral("plank");
         const QString id = test::await(m_db->insertExercisesWithConfigs({own})).first();
-        const McpJson result = test::runAction(test::findAction(library::libraryActions(m_scope.get()), QStringLiteral("exercises.library_search")),
-                                               McpJson::parse(R"({"query": "plank"})"));
+        const McpJson result = test::runAction(
+            test::findAction(library::libraryActions(m_scope.get()), QStringLiteral("exercises.library_search")),
+            McpJson::parse(R"({"query": "plank"})"));
         for (const McpJson &item : result.at("exercises"))
             if (item.at("library_id") == "plank")
                 QCOMPARE(QString::fromStdString(item.at("added_as").get<std::string>()), id);

@@ -67,9 +67,8 @@ class TestLibraryViews : public QObject {
         m_root->attachWindow(m_window);
         m_window->resize(800, 600);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QVERIFY(test::waitUntil([&] {
-            return m_scope->databaseInitializerProvider()->state() == db::DatabaseInitializer::State::Done;
-        }));
+        QVERIFY(test::waitUntil(
+            [&] { return m_scope->databaseInitializerProvider()->state() == db::DatabaseInitializer::State::Done; }));
     }
 
 private Q_SLOTS:
@@ -91,9 +90,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("entry");
         for (const char *theme : {"light", "dark"}) {
-            QTest::addRow("%s de", theme) << theme << "de" << "Kniebeuge" << "barbell_back_squat";
-            QTest::addRow("%s en", theme) << theme << "en" << "bench press" << "barbell_bench_press";
-            QTest::addRow("%s fr", theme) << theme << "fr" << "développé couché" << "barbell_bench_press";
+            QTest::addRow("%s de", theme) << theme << "de"
+                                          << "Kniebeuge"
+                                          << "barbell_back_squat";
+            QTest::addRow("%s en", theme) << theme << "en"
+                                          << "bench press"
+                                          << "barbell_bench_press";
+            QTest::addRow("%s fr", theme) << theme << "fr"
+                                          << "développé couché"
+                                          << "barbell_bench_press";
         }
     }
 
@@ -125,7 +130,8 @@ private Q_SLOTS:
         QVERIFY(waitForItem(QStringLiteral("libraryHowTo")));
         QVERIFY(test::captureWindow(m_window, shot + QStringLiteral("-800x600-detail")));
         tap(waitForItem(QStringLiteral("libraryAddOneButton")));
-        QVERIFY(test::waitUntil([&] { return test::await(m_scope->databaseProvider()->getAllExercises()).size() == 1; }));
+        QVERIFY(
+            test::waitUntil([&] { return test::await(m_scope->databaseProvider()->getAllExercises()).size() == 1; }));
         QVERIFY(waitForItem(QStringLiteral("libraryDetailAddedAs")));
 
         // Full screen of the display: list and detail side by side, entries chosen for adding.
@@ -142,7 +148,8 @@ private Q_SLOTS:
         // The one added before is asked about; adding it again is the user's choice.
         QVERIFY(test::waitUntil([&] { return m_scope->dialogHost()->isOpen(); }));
         m_scope->dialogHost()->answer(true);
-        QVERIFY(test::waitUntil([&] { return test::await(m_scope->databaseProvider()->getAllExercises()).size() == 4; }));
+        QVERIFY(
+            test::waitUntil([&] { return test::await(m_scope->databaseProvider()->getAllExercises()).size() == 4; }));
     }
 };
 

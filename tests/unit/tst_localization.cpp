@@ -60,7 +60,10 @@ QList<Message> readTs(const QString &path)
     return out;
 }
 
-QString key(const Message &m) { return m.context + "|" + m.source + "|" + m.comment; }
+QString key(const Message &m)
+{
+    return m.context + "|" + m.source + "|" + m.comment;
+}
 } // namespace
 
 class TestLocalization : public QObject {
@@ -172,32 +175,46 @@ void TestLocalization::shownMessages_data()
     QTest::newRow("German stays exactly") << "de" << noConnection << noConnection;
     QTest::newRow("English") << "en" << noConnection << "No connection to the server";
     QTest::newRow("French") << "fr" << noConnection << "Pas de connexion au serveur";
-    QTest::newRow("session expired") << "en" << "Session abgelaufen, bitte neu einloggen"
+    QTest::newRow("session expired") << "en"
+                                     << "Session abgelaufen, bitte neu einloggen"
                                      << "Session expired, please sign in again";
     // An error's kind ("Exception: ") is the developer's word and is left out.
-    QTest::newRow("prefix with an error's text form") << "en" << "Unerwarteter Fehler: Exception: boom"
+    QTest::newRow("prefix with an error's text form") << "en"
+                                                      << "Unerwarteter Fehler: Exception: boom"
                                                       << "Unexpected error: boom";
     QTest::newRow("known detail behind an error kind")
-        << "fr" << "Google-Login fehlgeschlagen: TimeoutException: Kein Callback von FusionAuth innerhalb von 5 Minuten"
+        << "fr"
+        << "Google-Login fehlgeschlagen: TimeoutException: Kein Callback von FusionAuth innerhalb von 5 Minuten"
         << "Échec de la connexion avec Google\u00a0: Aucune réponse de FusionAuth en 5 minutes";
     QTest::newRow("German keeps its text, not the kind")
-        << "de" << "Google-Login fehlgeschlagen: Exception: Browser konnte nicht geöffnet werden"
+        << "de"
+        << "Google-Login fehlgeschlagen: Exception: Browser konnte nicht geöffnet werden"
         << "Google-Login fehlgeschlagen: Browser konnte nicht geöffnet werden";
-    QTest::newRow("profile error") << "en" << "Exception: Nicht authentifiziert" << "Not authenticated";
+    QTest::newRow("profile error") << "en"
+                                   << "Exception: Nicht authentifiziert"
+                                   << "Not authenticated";
     QTest::newRow("strict token answer")
-        << "de" << "Unerwarteter Fehler: Exception: The token response lacks expires_in, access_token or refresh_token"
+        << "de"
+        << "Unerwarteter Fehler: Exception: The token response lacks expires_in, access_token or refresh_token"
         << "Unerwarteter Fehler: Der Anmeldeserver hat eine unvollständige Antwort geschickt. Versuch es später noch "
            "einmal.";
     // The HTTP client's failures say what to do; address and system text stay in the log.
     QTest::newRow("refused connection")
-        << "en" << "Exception: Connection to http://127.0.0.1:5200/api/sync/push failed: Connection refused"
+        << "en"
+        << "Exception: Connection to http://127.0.0.1:5200/api/sync/push failed: Connection refused"
         << "The server cannot be reached. Check your internet connection and try again.";
-    QTest::newRow("server error") << "fr" << "Exception: HTTP 503 from http://127.0.0.1:5200/api/sync/pull"
+    QTest::newRow("server error") << "fr"
+                                  << "Exception: HTTP 503 from http://127.0.0.1:5200/api/sync/pull"
                                   << "Le serveur rencontre un problème en ce moment. Réessayez plus tard.";
-    QTest::newRow("store length rule") << "de" << "Must be at most 100 characters long." << "Höchstens 100 Zeichen.";
-    QTest::newRow("a server's own text") << "fr" << "Invalid login credentials: try again"
+    QTest::newRow("store length rule") << "de"
+                                       << "Must be at most 100 characters long."
+                                       << "Höchstens 100 Zeichen.";
+    QTest::newRow("a server's own text") << "fr"
+                                         << "Invalid login credentials: try again"
                                          << "Invalid login credentials: try again";
-    QTest::newRow("empty") << "en" << "" << "";
+    QTest::newRow("empty") << "en"
+                           << ""
+                           << "";
 }
 
 void TestLocalization::shownMessages()
@@ -255,11 +272,14 @@ void TestLocalization::cataloguesKeepOneRegister_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("forbidden"); // a pattern no translation may contain
     // German speaks to the user with du/dein, French with vous/votre.
-    QTest::newRow("de: no Sie") << "de" << R"(\b(Sie|Ihnen|Ihr|Ihre|Ihrem|Ihren|Ihrer|Ihres)\b)";
-    QTest::newRow("fr: no tu") << "fr" << R"((?i)\b(tu|toi|te|ton|ta|tes)\b|\bt['’]\p{L})";
+    QTest::newRow("de: no Sie") << "de"
+                                << R"(\b(Sie|Ihnen|Ihr|Ihre|Ihrem|Ihren|Ihrer|Ihres)\b)";
+    QTest::newRow("fr: no tu") << "fr"
+                               << R"((?i)\b(tu|toi|te|ton|ta|tes)\b|\bt['’]\p{L})";
     // French sets a no-break space (U+00A0, the same everywhere) before : ; ? ! that end a
     // clause: a missing one, a plain one (a line may break before the sign) or a narrow one.
-    QTest::newRow("fr: space before a double sign") << "fr" << R"((?<!\x{00a0})[:;?!](?=\s|$))";
+    QTest::newRow("fr: space before a double sign") << "fr"
+                                                    << R"((?<!\x{00a0})[:;?!](?=\s|$))";
 }
 
 void TestLocalization::cataloguesKeepOneRegister()
@@ -282,9 +302,8 @@ void TestLocalization::everySourceTextIsInTheCatalogues()
     QTemporaryDir dir;
     const QString scanned = dir.filePath("scan.ts");
     QProcess lupdate;
-    lupdate.start(QStringLiteral(LIFTORA_LUPDATE),
-                  {"-silent", "-no-obsolete", "-locations", "none", QStringLiteral(LIFTORA_SOURCE_DIR),
-                   "-ts", scanned});
+    lupdate.start(QStringLiteral(LIFTORA_LUPDATE), {"-silent", "-no-obsolete", "-locations", "none",
+                                                    QStringLiteral(LIFTORA_SOURCE_DIR), "-ts", scanned});
     QVERIFY(lupdate.waitForFinished(120000));
     QCOMPARE(lupdate.exitCode(), 0);
     QSet<QString> known;

@@ -103,7 +103,10 @@ void TestLoginScreen::init()
     m_scope = test::makeScope({m_dir->path()});
 }
 
-void TestLoginScreen::cleanup() { m_scope.reset(); }
+void TestLoginScreen::cleanup()
+{
+    m_scope.reset();
+}
 
 void TestLoginScreen::gateViews_data()
 {
@@ -131,16 +134,27 @@ void TestLoginScreen::validation_data()
     QTest::addColumn<QString>("confirmation");
     QTest::addColumn<QStringList>("messages"); // email, password, confirmation
     // The English source texts; German and French come from the catalogues.
-    QTest::newRow("empty") << false << "  " << "" << "" << QStringList{"Email missing", "Password missing", ""};
-    QTest::newRow("7 characters, sign-in") << false << "a@b" << "1234567" << "" << QStringList{"", "At least 8 characters", ""};
-    QTest::newRow("no @") << false << "ab" << "12345678" << "" << QStringList{"Invalid email", "", ""};
-    QTest::newRow("fine") << false << " a@b " << "12345678" << "" << QStringList{"", "", ""};
-    QTest::newRow("register, no confirmation") << true << "a@b" << "12345678" << ""
-                                               << QStringList{"", "", "Please repeat the password"};
-    QTest::newRow("register, mismatch") << true << "a@b" << "12345678" << "12345679"
-                                        << QStringList{"", "", "Passwords do not match"};
-    QTest::newRow("register, 7 characters") << true << "a@b" << "1234567" << "1234567"
-                                            << QStringList{"", "At least 8 characters", ""};
+    QTest::newRow("empty") << false << "  "
+                           << ""
+                           << "" << QStringList{"Email missing", "Password missing", ""};
+    QTest::newRow("7 characters, sign-in") << false << "a@b"
+                                           << "1234567"
+                                           << "" << QStringList{"", "At least 8 characters", ""};
+    QTest::newRow("no @") << false << "ab"
+                          << "12345678"
+                          << "" << QStringList{"Invalid email", "", ""};
+    QTest::newRow("fine") << false << " a@b "
+                          << "12345678"
+                          << "" << QStringList{"", "", ""};
+    QTest::newRow("register, no confirmation") << true << "a@b"
+                                               << "12345678"
+                                               << "" << QStringList{"", "", "Please repeat the password"};
+    QTest::newRow("register, mismatch") << true << "a@b"
+                                        << "12345678"
+                                        << "12345679" << QStringList{"", "", "Passwords do not match"};
+    QTest::newRow("register, 7 characters") << true << "a@b"
+                                            << "1234567"
+                                            << "1234567" << QStringList{"", "At least 8 characters", ""};
 }
 
 void TestLoginScreen::validation()
@@ -169,11 +183,13 @@ void TestLoginScreen::aFieldsMessageGoesWhenTheFieldChanges_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("left"); // the messages after the change: email, password, confirmation
-    QTest::newRow("email") << "email" << "a@b.de" << QStringList{"", "At least 8 characters", "Passwords do not match"};
-    QTest::newRow("confirmation") << "confirmation" << "1234567"
-                                  << QStringList{"Email missing", "At least 8 characters", ""};
+    QTest::newRow("email") << "email"
+                           << "a@b.de" << QStringList{"", "At least 8 characters", "Passwords do not match"};
+    QTest::newRow("confirmation") << "confirmation"
+                                  << "1234567" << QStringList{"Email missing", "At least 8 characters", ""};
     // The mismatch is about both fields: correcting the password may resolve it.
-    QTest::newRow("password") << "password" << "12345678" << QStringList{"Email missing", "", ""};
+    QTest::newRow("password") << "password"
+                              << "12345678" << QStringList{"Email missing", "", ""};
 }
 
 void TestLoginScreen::aFieldsMessageGoesWhenTheFieldChanges()
@@ -198,13 +214,15 @@ void TestLoginScreen::textsInTheWindowsLanguage_data()
     QTest::addColumn<QString>("system");
     // field message, state message, submit label, subtitle, password label
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("German, as the sign-in texts were") << "de-DE"
+    QTest::newRow("German, as the sign-in texts were")
+        << "de-DE"
         << QStringList{"Email fehlt", "Keine Verbindung zum Server", "Einloggen", "Bitte melde dich an", "Passwort"};
     QTest::newRow("English") << "en-GB"
-        << QStringList{"Email missing", "No connection to the server", "Sign in", "Please sign in", "Password"};
+                             << QStringList{"Email missing", "No connection to the server", "Sign in", "Please sign in",
+                                            "Password"};
     QTest::newRow("French") << "fr-CA"
-        << QStringList{"E-mail manquant", "Pas de connexion au serveur", "Se connecter", "Veuillez vous connecter",
-                       "Mot de passe"};
+                            << QStringList{"E-mail manquant", "Pas de connexion au serveur", "Se connecter",
+                                           "Veuillez vous connecter", "Mot de passe"};
 }
 
 void TestLoginScreen::textsInTheWindowsLanguage()
@@ -244,7 +262,8 @@ void TestLoginScreen::languageChosenBeforeSigningIn()
     // By pointer: the FR segment.
     QQuickItem *fr = login.item("segment_FR");
     QVERIFY(fr);
-    QTest::mouseClick(login.window, Qt::LeftButton, {}, fr->mapToScene(QPointF(fr->width() / 2, fr->height() / 2)).toPoint());
+    QTest::mouseClick(login.window, Qt::LeftButton, {},
+                      fr->mapToScene(QPointF(fr->width() / 2, fr->height() / 2)).toPoint());
     QTRY_COMPARE(subtitle(), QStringLiteral("Veuillez vous connecter"));
     QCOMPARE(stored(), std::optional<QString>(QStringLiteral("fr")));
     QCOMPARE(m_scope->languageController()->language(), QStringLiteral("fr"));

@@ -33,13 +33,13 @@ using namespace liftora::adapter;
 using liftora::test::waitUntil;
 
 // QCOMPARE would look for QTest's overloads among everything a Json converts to.
-#define JSON_COMPARE(actual, expected)                                                                   \
-    do {                                                                                                 \
-        const Json actual_ = (actual);                                                                   \
-        const Json expected_ = (expected);                                                               \
-        QVERIFY2(actual_ == expected_, qPrintable(QStringLiteral("%1, expected %2")                      \
-                                                      .arg(QString::fromUtf8(dumpJson(actual_)),         \
-                                                           QString::fromUtf8(dumpJson(expected_)))));    \
+#define JSON_COMPARE(actual, expected) \
+    do { \
+        const Json actual_ = (actual); \
+        const Json expected_ = (expected); \
+        QVERIFY2(actual_ == expected_, \
+                 qPrintable(QStringLiteral("%1, expected %2") \
+                                .arg(QString::fromUtf8(dumpJson(actual_)), QString::fromUtf8(dumpJson(expected_))))); \
     } while (false)
 
 namespace {
@@ -132,10 +132,14 @@ public:
     QString route = QStringLiteral("exercises");
     QString routeTitle = QStringLiteral("Exercises");
     QHash<QString, Json> actionsByRoute{
-        {QStringLiteral("exercises"), Json::array({action("app.navigate", {{"route", {{"type", "string"}, {"required", true}}}}),
-                                                   action("exercises.create")})},
-        {QStringLiteral("settings"), Json::array({action("app.navigate", {{"route", {{"type", "string"}, {"required", true}}}}),
-                                                  action("settings.set_theme", {{"mode", {{"type", "string"}, {"required", true}, {"enum", {"light", "dark", "system"}}}}})})},
+        {QStringLiteral("exercises"),
+         Json::array({action("app.navigate", {{"route", {{"type", "string"}, {"required", true}}}}),
+                      action("exercises.create")})},
+        {QStringLiteral("settings"),
+         Json::array(
+             {action("app.navigate", {{"route", {{"type", "string"}, {"required", true}}}}),
+              action("settings.set_theme",
+                     {{"mode", {{"type", "string"}, {"required", true}, {"enum", {"light", "dark", "system"}}}}})})},
     };
     QList<Json> runs; // the params of every run_action
     QByteArray png = pngOf(40, 30);
@@ -156,9 +160,8 @@ private:
                                 {"mcp_connected", true}};
         } else if (method == "capture_screen") {
             answer["ok"] = true;
-            answer["result"] = {{"mime_type", "image/png"},
-                                {"png_base64", png.toBase64().toStdString()},
-                                {"byte_count", png.size()}};
+            answer["result"] = {
+                {"mime_type", "image/png"}, {"png_base64", png.toBase64().toStdString()}, {"byte_count", png.size()}};
         } else if (method == "run_action") {
             const Json &params = request["params"];
             runs << params;
@@ -326,8 +329,10 @@ void TestMcpAdapter::versionNegotiation_data()
     QTest::addColumn<QString>("answered");
     for (const QString &v : McpServer::supportedProtocolVersions())
         QTest::newRow(qPrintable(v)) << v << v;
-    QTest::newRow("future") << "2099-01-01" << "2025-11-25";
-    QTest::newRow("unknown text") << "1.0" << "2025-11-25";
+    QTest::newRow("future") << "2099-01-01"
+                            << "2025-11-25";
+    QTest::newRow("unknown text") << "1.0"
+                                  << "2025-11-25";
 }
 
 void TestMcpAdapter::versionNegotiation()
@@ -347,7 +352,8 @@ void TestMcpAdapter::versionNegotiation()
     QVERIFY(instructions.contains(QStringLiteral("get_app_state")));
     QVERIFY(instructions.contains(QStringLiteral("capture_screen")));
     // A second initialize is refused.
-    JSON_COMPARE(adapter.request("initialize", {{"protocolVersion", asked.toStdString()}})["error"]["code"], Json(-32600));
+    JSON_COMPARE(adapter.request("initialize", {{"protocolVersion", asked.toStdString()}})["error"]["code"],
+                 Json(-32600));
 }
 
 void TestMcpAdapter::protocolErrors_data()
@@ -359,15 +365,31 @@ void TestMcpAdapter::protocolErrors_data()
     QTest::newRow("not JSON") << true << QByteArray("{\"jsonrpc\":\"2.0\",") << QByteArray("null") << -32700;
     QTest::newRow("not an object") << true << QByteArray("42") << QByteArray("null") << -32600;
     QTest::newRow("no jsonrpc") << true << QByteArray(R"({"id":3,"method":"ping"})") << QByteArray("3") << -32600;
-    QTest::newRow("id of another type") << true << QByteArray(R"({"jsonrpc":"2.0","id":{},"method":"ping"})") << QByteArray("null") << -32600;
-    QTest::newRow("before initialize") << false << QByteArray(R"({"jsonrpc":"2.0","id":"x","method":"tools/list"})") << QByteArray("\"x\"") << -32600;
-    QTest::newRow("unknown method") << true << QByteArray(R"({"jsonrpc":"2.0","id":5,"method":"resources/list"})") << QByteArray("5") << -32601;
-    QTest::newRow("initialize without version") << false << QByteArray(R"({"jsonrpc":"2.0","id":6,"method":"initialize","params":{}})") << QByteArray("6") << -32602;
-    QTest::newRow("call without name") << true << QByteArray(R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{}})") << QByteArray("7") << -32602;
-    QTest::newRow("arguments a list") << true << QByteArray(R"({"jsonrpc":"2.0","id":8,"method":"tools/call","params":{"name":"run_action","arguments":[]}})") << QByteArray("8") << -32602;
-    QTest::newRow("unknown tool") << true << QByteArray(R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"rm_rf"}})") << QByteArray("9") << -32602;
-    QTest::newRow("params a list") << true << QByteArray(R"({"jsonrpc":"2.0","id":10,"method":"ping","params":[1]})") << QByteArray("10") << -32602;
-    QTest::newRow("nested deeper than 64") << true << (QByteArray(R"({"jsonrpc":"2.0","id":11,"method":"ping","params":{"a":)") + QByteArray(100000, '[')) << QByteArray("null") << -32600;
+    QTest::newRow("id of another type") << true << QByteArray(R"({"jsonrpc":"2.0","id":{},"method":"ping"})")
+                                        << QByteArray("null") << -32600;
+    QTest::newRow("before initialize") << false << QByteArray(R"({"jsonrpc":"2.0","id":"x","method":"tools/list"})")
+                                       << QByteArray("\"x\"") << -32600;
+    QTest::newRow("unknown method") << true << QByteArray(R"({"jsonrpc":"2.0","id":5,"method":"resources/list"})")
+                                    << QByteArray("5") << -32601;
+    QTest::newRow("initialize without version")
+        << false << QByteArray(R"({"jsonrpc":"2.0","id":6,"method":"initialize","params":{}})") << QByteArray("6")
+        << -32602;
+    QTest::newRow("call without name") << true
+                                       << QByteArray(R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{}})")
+                                       << QByteArray("7") << -32602;
+    QTest::newRow("arguments a list")
+        << true
+        << QByteArray(R"({"jsonrpc":"2.0","id":8,"method":"tools/call","params":{"name":"run_action","arguments":[]}})")
+        << QByteArray("8") << -32602;
+    QTest::newRow("unknown tool") << true
+                                  << QByteArray(
+                                         R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"rm_rf"}})")
+                                  << QByteArray("9") << -32602;
+    QTest::newRow("params a list") << true << QByteArray(R"({"jsonrpc":"2.0","id":10,"method":"ping","params":[1]})")
+                                   << QByteArray("10") << -32602;
+    QTest::newRow("nested deeper than 64")
+        << true << (QByteArray(R"({"jsonrpc":"2.0","id":11,"method":"ping","params":{"a":)") + QByteArray(100000, '['))
+        << QByteArray("null") << -32600;
 }
 
 void TestMcpAdapter::protocolErrors()
@@ -410,9 +432,11 @@ void TestMcpAdapter::batchAndCancel()
 
     // A cancelled call's answer is dropped; the next one is answered.
     bridge.holdAnswers = true;
-    adapter.sendLine(R"({"jsonrpc":"2.0","id":"c","method":"tools/call","params":{"name":"run_action","arguments":{"action_id":"exercises.create"}}})");
+    adapter.sendLine(
+        R"({"jsonrpc":"2.0","id":"c","method":"tools/call","params":{"name":"run_action","arguments":{"action_id":"exercises.create"}}})");
     QVERIFY(waitUntil([&] { return bridge.heldCount() == 1; }, 5000));
-    adapter.sendLine(R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":"c","reason":"user"}})");
+    adapter.sendLine(
+        R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":"c","reason":"user"}})");
     bridge.holdAnswers = false;
     bridge.releaseHeld();
     JSON_COMPARE(adapter.request("ping")["result"], Json::object());
@@ -425,7 +449,8 @@ void TestMcpAdapter::fixedTools()
     Adapter adapter(sessionPath());
     QVERIFY(adapter.initialize());
     const Json answer = adapter.request("tools/list");
-    QCOMPARE(toolNames(answer), (std::vector<std::string>{"get_app_state", "run_action", "capture_screen", "launch_app"}));
+    QCOMPARE(toolNames(answer),
+             (std::vector<std::string>{"get_app_state", "run_action", "capture_screen", "launch_app"}));
     const Json &tools = answer["result"]["tools"];
     JSON_COMPARE(tools[0]["annotations"]["readOnlyHint"], Json(true));
     JSON_COMPARE(tools[1]["annotations"]["readOnlyHint"], Json(false));
@@ -454,7 +479,8 @@ void TestMcpAdapter::appStateAndActions()
     QVERIFY2(summary.startsWith(QStringLiteral("Route: exercises (Exercises)")), qPrintable(summary));
     QVERIFY2(summary.contains(QStringLiteral("- app.navigate(route: string): Does app.navigate")), qPrintable(summary));
 
-    const Json run = adapter.callTool("run_action", {{"action_id", "app.navigate"}, {"params", {{"route", "settings"}}}});
+    const Json run =
+        adapter.callTool("run_action", {{"action_id", "app.navigate"}, {"params", {{"route", "settings"}}}});
     JSON_COMPARE(run["isError"], Json(false));
     JSON_COMPARE(run["structuredContent"], Json({{"action_id", "app.navigate"}, {"result", {{"route", "settings"}}}}));
     JSON_COMPARE(bridge.runs.last(), Json({{"action_id", "app.navigate"}, {"params", {{"route", "settings"}}}}));
@@ -536,12 +562,17 @@ void TestMcpAdapter::failuresAreToolErrors()
     // The bridge's own failure: a tool error with its message, never a JSON-RPC error.
     ScriptedBridge bridge(sessionPath());
     QVERIFY(bridge.start());
-    const Json answer = adapter.request("tools/call", {{"name", "run_action"}, {"arguments", {{"action_id", "nope.nothing"}}}});
+    const Json answer =
+        adapter.request("tools/call", {{"name", "run_action"}, {"arguments", {{"action_id", "nope.nothing"}}}});
     QVERIFY(!answer.contains("error"));
     JSON_COMPARE(answer["result"]["isError"], Json(true));
-    QCOMPARE(textOf(answer["result"]), QStringLiteral("Exception: Unknown action \"nope.nothing\". Call get_app_state to discover what is available on the current screen."));
+    QCOMPARE(
+        textOf(answer["result"]),
+        QStringLiteral(
+            "Exception: Unknown action \"nope.nothing\". Call get_app_state to discover what is available on the current screen."));
     // Arguments the bridge would refuse are refused here with its words.
-    QCOMPARE(textOf(adapter.callTool("run_action", Json::object())), QStringLiteral("run_action requires a non-empty \"action_id\" string."));
+    QCOMPARE(textOf(adapter.callTool("run_action", Json::object())),
+             QStringLiteral("run_action requires a non-empty \"action_id\" string."));
     QCOMPARE(textOf(adapter.callTool("run_action", {{"action_id", "app.navigate"}, {"params", Json::array()}})),
              QStringLiteral("run_action \"params\" must be an object or omitted."));
 
@@ -594,17 +625,23 @@ void TestMcpAdapter::schemaConversion_data()
     QTest::addColumn<QByteArray>("inputSchema");
     QTest::newRow("no parameters") << QByteArray("{}") << QByteArray(R"({"type":"object","properties":{}})");
     QTest::newRow("required string with enum and description")
-        << QByteArray(R"({"route":{"type":"string","required":true,"enum":["workout","exercises"],"description":"Where to."}})")
-        << QByteArray(R"({"type":"object","properties":{"route":{"type":"string","enum":["workout","exercises"],"description":"Where to."}},"required":["route"]})");
+        << QByteArray(
+               R"({"route":{"type":"string","required":true,"enum":["workout","exercises"],"description":"Where to."}})")
+        << QByteArray(
+               R"({"type":"object","properties":{"route":{"type":"string","enum":["workout","exercises"],"description":"Where to."}},"required":["route"]})");
     QTest::newRow("optional string with enum, no description")
         << QByteArray(R"({"set_type":{"type":"string","required":false,"enum":["working","rest"]}})")
         << QByteArray(R"({"type":"object","properties":{"set_type":{"type":"string","enum":["working","rest"]}}})");
     QTest::newRow("optional int and double without descriptions")
-        << QByteArray(R"({"target_reps":{"type":"int","required":false},"intensity":{"type":"double","required":false}})")
-        << QByteArray(R"({"type":"object","properties":{"target_reps":{"type":"integer"},"intensity":{"type":"number"}}})");
+        << QByteArray(
+               R"({"target_reps":{"type":"int","required":false},"intensity":{"type":"double","required":false}})")
+        << QByteArray(
+               R"({"type":"object","properties":{"target_reps":{"type":"integer"},"intensity":{"type":"number"}}})");
     QTest::newRow("required ints with descriptions, in order")
-        << QByteArray(R"({"from_position":{"type":"int","required":true,"description":"From."},"to_position":{"type":"int","required":true,"description":"To."},"notes":{"type":"string","required":false,"description":"N."}})")
-        << QByteArray(R"({"type":"object","properties":{"from_position":{"type":"integer","description":"From."},"to_position":{"type":"integer","description":"To."},"notes":{"type":"string","description":"N."}},"required":["from_position","to_position"]})");
+        << QByteArray(
+               R"({"from_position":{"type":"int","required":true,"description":"From."},"to_position":{"type":"int","required":true,"description":"To."},"notes":{"type":"string","required":false,"description":"N."}})")
+        << QByteArray(
+               R"({"type":"object","properties":{"from_position":{"type":"integer","description":"From."},"to_position":{"type":"integer","description":"To."},"notes":{"type":"string","description":"N."}},"required":["from_position","to_position"]})");
     QTest::newRow("optional double with description")
         << QByteArray(R"({"weight":{"type":"double","required":false,"description":"Load used."}})")
         << QByteArray(R"({"type":"object","properties":{"weight":{"type":"number","description":"Load used."}}})");
@@ -651,7 +688,8 @@ void TestMcpAdapter::actionToolsAndListChanged()
     QVERIFY(waitUntil([&] { return adapter.notifications("notifications/tools/list_changed") == 1; }, 5000));
     list = adapter.request("tools/list");
     QCOMPARE(toolNames(list).back(), std::string("settings__set_theme"));
-    JSON_COMPARE(list["result"]["tools"][5]["inputSchema"]["properties"]["mode"]["enum"], Json::array({"light", "dark", "system"}));
+    JSON_COMPARE(list["result"]["tools"][5]["inputSchema"]["properties"]["mode"]["enum"],
+                 Json::array({"light", "dark", "system"}));
 
     // An action that changes nothing listed: no further notification. The two checks after it
     // are answered before a later call on the same connection.
@@ -715,8 +753,9 @@ void TestMcpAdapter::stdioProgram()
             },
             10000);
     };
-    program.write(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},"clientInfo":{"name":"t","version":"1"}}})"
-                  "\n");
+    program.write(
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},"clientInfo":{"name":"t","version":"1"}}})"
+        "\n");
     program.write("this is not json\r\n");
     // A line over the limit is refused without being kept, and serving goes on.
     program.write(QByteArray(StdioChannel::kMaxLineBytes + 10, 'x') + "\n");

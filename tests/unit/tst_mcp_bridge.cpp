@@ -260,9 +260,8 @@ void TestMcpBridge::sessionFilePath()
         qputenv("LOCALAPPDATA", QByteArray());
     const QString path = await(McpSession::resolveSessionFilePath());
     qputenv("LOCALAPPDATA", saved);
-    const QString base = localAppDataSet
-                             ? m_dir.path()
-                             : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString base =
+        localAppDataSet ? m_dir.path() : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QCOMPARE(path, QDir::toNativeSeparators(base + QStringLiteral("/Liftora/mcp_session.json")));
 }
 
@@ -392,8 +391,7 @@ void TestMcpBridge::httpChecks()
         QCOMPARE(m_bridge->clientCount(), 0);
         QVERIFY(!m_entries->connected.value());
     }
-    QCOMPARE(g_logLines.count(QStringLiteral("[mcp] rejected unauthenticated connection")),
-             status == 401 ? 1 : 0);
+    QCOMPARE(g_logLines.count(QStringLiteral("[mcp] rejected unauthenticated connection")), status == 401 ? 1 : 0);
 }
 
 void TestMcpBridge::unfinishedHead_data()
@@ -548,9 +546,8 @@ void TestMcpBridge::answersKeepKeyOrder_data()
                            << R"({"id":"","ok":true,"result":{"type":"","id":"","extra":{}}})";
     QTest::newRow("null id") << R"({"id":null,"method":"get_focused_context","params":[1]})"
                              << R"({"id":"","ok":true,"result":{"type":"","id":"","extra":{}}})";
-    QTest::newRow("unknown method")
-        << R"({"id":"7","method":"do_magic"})"
-        << R"({"id":"7","ok":false,"error":"Exception: Unknown method: do_magic"})";
+    QTest::newRow("unknown method") << R"({"id":"7","method":"do_magic"})"
+                                    << R"({"id":"7","ok":false,"error":"Exception: Unknown method: do_magic"})";
     QTest::newRow("no method") << R"({"id":"8"})"
                                << R"({"id":"8","ok":false,"error":"Exception: Unknown method: "})";
     QTest::newRow("method names match exactly")
@@ -576,8 +573,8 @@ void TestMcpBridge::answersKeepKeyOrder()
     QFETCH(QString, request);
     QFETCH(QString, answer);
     McpAction navigate = action(QStringLiteral("app.navigate"));
-    navigate.paramsSchema["route"] = McpAction::param(
-        QStringLiteral("string"), true, {}, {QStringLiteral("workout"), QStringLiteral("exercises")});
+    navigate.paramsSchema["route"] =
+        McpAction::param(QStringLiteral("string"), true, {}, {QStringLiteral("workout"), QStringLiteral("exercises")});
     m_entries->registry.registerAction(action(QStringLiteral("exercises.create")));
     m_entries->registry.registerAction(action(QStringLiteral("settings.set_theme")));
     m_entries->registry.registerAction(navigate);
@@ -601,14 +598,12 @@ void TestMcpBridge::runActionFailures_data()
     QTest::newRow("no action_id") << "{}" << idMessage;
     QTest::newRow("empty action_id, inner list") << R"({"action_id":"","params":[]})" << idMessage;
     QTest::newRow("numeric action_id") << R"({"action_id":3})" << idMessage;
-    QTest::newRow("inner params a list, unknown id")
-        << R"({"action_id":"nope.do","params":[]})" << innerMessage;
-    QTest::newRow("inner params a text") << R"({"action_id":"exercises.fail","params":"x"})"
-                                         << innerMessage;
-    QTest::newRow("unknown action")
-        << R"({"action_id":"nope.do","params":null})"
-        << QStringLiteral("Unknown action \"nope.do\". Call get_app_state to discover what is "
-                          "available on the current screen.");
+    QTest::newRow("inner params a list, unknown id") << R"({"action_id":"nope.do","params":[]})" << innerMessage;
+    QTest::newRow("inner params a text") << R"({"action_id":"exercises.fail","params":"x"})" << innerMessage;
+    QTest::newRow("unknown action") << R"({"action_id":"nope.do","params":null})"
+                                    << QStringLiteral(
+                                           "Unknown action \"nope.do\". Call get_app_state to discover what is "
+                                           "available on the current screen.");
     QTest::newRow("handler fails") << R"({"action_id":"exercises.fail","params":{}})"
                                    << QStringLiteral("Exercise not found");
 }
@@ -629,11 +624,9 @@ void TestMcpBridge::runActionFailures()
     request += QLatin1Char('}');
     const McpJson answer = parse(client.call(request));
     QCOMPARE(text(answer["ok"]), QStringLiteral("false"));
-    QCOMPARE(QString::fromStdString(answer["error"].get<std::string>()),
-             QStringLiteral("Exception: ") + error);
+    QCOMPARE(QString::fromStdString(answer["error"].get<std::string>()), QStringLiteral("Exception: ") + error);
     QVERIFY(!m_entries->executing.value());
-    QCOMPARE(g_logLines.filter(QStringLiteral("[mcp] handler for run_action threw: Exception: ")
-                               + error).size(), 1);
+    QCOMPARE(g_logLines.filter(QStringLiteral("[mcp] handler for run_action threw: Exception: ") + error).size(), 1);
 }
 
 void TestMcpBridge::runActionSetsExecutingWhileHandlerRuns()
@@ -641,9 +634,8 @@ void TestMcpBridge::runActionSetsExecutingWhileHandlerRuns()
     QTimer gate;
     gate.setSingleShot(true);
     gate.start(60000); // opened by the test
-    m_entries->registry.registerAction(action(QStringLiteral("exercise_form.add_set"), [&gate](McpJson p) {
-        return echoWhenGateOpens(&gate, std::move(p));
-    }));
+    m_entries->registry.registerAction(action(QStringLiteral("exercise_form.add_set"),
+                                              [&gate](McpJson p) { return echoWhenGateOpens(&gate, std::move(p)); }));
     // A pushed screen's sub-route hides the shell route's actions, which still run by id.
     m_entries->registry.registerAction(action(QStringLiteral("exercises.create")));
     m_entries->currentRoute.setValue(McpAppState{QStringLiteral("exercises"), QStringLiteral("Exercises")});
@@ -662,7 +654,8 @@ void TestMcpBridge::runActionSetsExecutingWhileHandlerRuns()
     QCOMPARE(text(state["result"]["route"]), QStringLiteral("\"exercise_form\""));
     QCOMPARE(state["result"]["available_actions"].size(), size_t(1));
     QCOMPARE(text(state["result"]["executing_action"]),
-             QStringLiteral(R"({"id":"exercise_form.add_set","description":"Does exercise_form.add_set","params_schema":{}})"));
+             QStringLiteral(
+                 R"({"id":"exercise_form.add_set","description":"Does exercise_form.add_set","params_schema":{}})"));
     QCOMPARE(text(parse(client.call(QStringLiteral(
                  R"({"id":"other","method":"run_action","params":{"action_id":"exercises.create"}})")))["ok"]),
              QStringLiteral("true"));
@@ -670,8 +663,10 @@ void TestMcpBridge::runActionSetsExecutingWhileHandlerRuns()
     const qsizetype before = client.answers.size();
     gate.start(0);
     QVERIFY(waitUntil([&] { return client.answers.size() > before; }));
-    QCOMPARE(client.answers.last(),
-             QStringLiteral(R"({"id":"run","ok":true,"result":{"action_id":"exercise_form.add_set","result":{"echo":{"target_reps":10}}}})"));
+    QCOMPARE(
+        client.answers.last(),
+        QStringLiteral(
+            R"({"id":"run","ok":true,"result":{"action_id":"exercise_form.add_set","result":{"echo":{"target_reps":10}}}})"));
     QVERIFY(!m_entries->executing.value());
     const McpJson after = parse(client.call(QStringLiteral(R"({"id":"s2","method":"get_app_state"})")));
     QVERIFY(!after["result"].contains("executing_action"));

@@ -129,8 +129,7 @@ void TestMcpCapture::captureShowsContentOnly()
     QTRY_COMPARE(banner->height(), 34.0);
 
     McpCaptureService capture;
-    McpBridgeService bridge(McpBridgeEntries{nullptr, &m_connected, nullptr, nullptr, nullptr,
-                                             nullptr, &capture});
+    McpBridgeService bridge(McpBridgeEntries{nullptr, &m_connected, nullptr, nullptr, nullptr, nullptr, &capture});
     await(bridge.start());
     QFile sessionFile(bridge.sessionFilePath());
     QVERIFY(sessionFile.open(QIODevice::ReadOnly));
@@ -153,9 +152,8 @@ void TestMcpCapture::captureShowsContentOnly()
     const McpJson &result = answer["result"];
     QCOMPARE(QString::fromStdString(result.begin().key()), QStringLiteral("mime_type"));
     QCOMPARE(QString::fromStdString(result["mime_type"].get<std::string>()), QStringLiteral("image/png"));
-    const QByteArray png = QByteArray::fromBase64(
-        QByteArray::fromStdString(result["png_base64"].get<std::string>()),
-        QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray png = QByteArray::fromBase64(QByteArray::fromStdString(result["png_base64"].get<std::string>()),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
     QCOMPARE(result["byte_count"].get<qsizetype>(), png.size());
     QVERIFY(png.startsWith("\x89PNG"));
 
@@ -284,8 +282,7 @@ void TestMcpCapture::banner()
 
     // The action ends: back to the idle strip.
     m_executing.setValue(std::nullopt);
-    QCOMPARE(label->property("text").toString(),
-             QStringLiteral("AI assistant is connected and can read this screen"));
+    QCOMPARE(label->property("text").toString(), QStringLiteral("AI assistant is connected and can read this screen"));
     // The last client leaves: the strip closes.
     m_connected.setValue(false);
     QTRY_COMPARE(banner->height(), 0.0);

@@ -91,8 +91,7 @@ void TestMcpRegistry::descriptorsForRoute_data()
 
     QTest::newRow("unknown: app actions only") << "unknown" << QStringList{"app.navigate", "app.other"};
     QTest::newRow("exercises") << "exercises"
-                               << QStringList{"app.navigate", "app.other", "exercises.create",
-                                              "exercises.delete"};
+                               << QStringList{"app.navigate", "app.other", "exercises.create", "exercises.delete"};
     QTest::newRow("pushed form") << "exercise_form"
                                  << QStringList{"app.navigate", "app.other", "exercise_form.add_set"};
     QTest::newRow("a route is a whole segment") << "exercise" << QStringList{"app.navigate", "app.other"};
@@ -153,9 +152,17 @@ void TestMcpRegistry::reportedRoute_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("nothing reported") << "" << "" << "unknown" << "Unknown";
-    QTest::newRow("shell route") << "settings" << "" << "settings" << "settings title";
-    QTest::newRow("sub-route wins") << "exercises" << "exercise_form" << "exercise_form"
+    QTest::newRow("nothing reported") << ""
+                                      << ""
+                                      << "unknown"
+                                      << "Unknown";
+    QTest::newRow("shell route") << "settings"
+                                 << ""
+                                 << "settings"
+                                 << "settings title";
+    QTest::newRow("sub-route wins") << "exercises"
+                                    << "exercise_form"
+                                    << "exercise_form"
                                     << "exercise_form title";
 }
 
@@ -173,19 +180,17 @@ void TestMcpRegistry::reportedRoute()
         return McpAppState{id, id + QStringLiteral(" title")};
     };
     const McpJson json = mcpAppStateJson(registry, false, std::nullopt, state(current), state(sub));
-    QCOMPARE(text(json),
-             QStringLiteral(R"({"route":"%1","route_title":"%2","available_actions":[)"
-                            R"({"id":"app.navigate","description":"app.navigate","params_schema":{}}],)"
-                            R"("mcp_connected":false})")
-                 .arg(route, title));
+    QCOMPARE(text(json), QStringLiteral(R"({"route":"%1","route_title":"%2","available_actions":[)"
+                                        R"({"id":"app.navigate","description":"app.navigate","params_schema":{}}],)"
+                                        R"("mcp_connected":false})")
+                             .arg(route, title));
 }
 
 void TestMcpRegistry::schemaAndDescriptorJson()
 {
     McpAction a = action("app.navigate");
     a.description = QStringLiteral("Navigate.");
-    a.paramsSchema["route"] = McpAction::param("string", true, "The target route.",
-                                               {"workout", "exercises"});
+    a.paramsSchema["route"] = McpAction::param("string", true, "The target route.", {"workout", "exercises"});
     a.paramsSchema["count"] = McpAction::param("int", false);
     QCOMPARE(text(a.descriptor().toJson()),
              QStringLiteral(R"({"id":"app.navigate","description":"Navigate.","params_schema":{)"
@@ -203,17 +208,21 @@ void TestMcpRegistry::paramChecks_data()
 
     QTest::newRow("all good") << QByteArray(R"({"name":" Squat ","count":2.7,"mode":"fast","dry":true})") << QString();
     QTest::newRow("checked in the checks' order") << QByteArray(R"({"mode":"slow"})") << QStringLiteral("name missing");
-    QTest::newRow("null counts as missing") << QByteArray(R"({"name":null,"count":1})") << QStringLiteral("name missing");
-    QTest::newRow("wrong type counts as missing") << QByteArray(R"({"name":5,"count":1})") << QStringLiteral("name missing");
-    QTest::newRow("blank text counts as missing") << QByteArray(R"({"name":" \t","count":1})") << QStringLiteral("name missing");
+    QTest::newRow("null counts as missing")
+        << QByteArray(R"({"name":null,"count":1})") << QStringLiteral("name missing");
+    QTest::newRow("wrong type counts as missing")
+        << QByteArray(R"({"name":5,"count":1})") << QStringLiteral("name missing");
+    QTest::newRow("blank text counts as missing")
+        << QByteArray(R"({"name":" \t","count":1})") << QStringLiteral("name missing");
     QTest::newRow("a whole number is any number, not text")
         << QByteArray(R"({"name":"a","count":"2"})") << QStringLiteral("count missing");
     QTest::newRow("blank allowed without nonEmpty") << QByteArray(R"({"name":"a","count":1,"note":""})") << QString();
-    QTest::newRow("not a declared value") << QByteArray(R"({"name":"a","count":1,"mode":"Fast"})")
-                                          << QStringLiteral("Invalid mode \"Fast\".");
-    QTest::newRow("optional of another type is not given") << QByteArray(R"({"name":"a","count":1,"mode":3})") << QString();
-    QTest::newRow("optional with its own type failure") << QByteArray(R"({"name":"a","count":1,"dry":"yes"})")
-                                                        << QStringLiteral("dry must be true or false");
+    QTest::newRow("not a declared value")
+        << QByteArray(R"({"name":"a","count":1,"mode":"Fast"})") << QStringLiteral("Invalid mode \"Fast\".");
+    QTest::newRow("optional of another type is not given")
+        << QByteArray(R"({"name":"a","count":1,"mode":3})") << QString();
+    QTest::newRow("optional with its own type failure")
+        << QByteArray(R"({"name":"a","count":1,"dry":"yes"})") << QStringLiteral("dry must be true or false");
     QTest::newRow("optional null is not given") << QByteArray(R"({"name":"a","count":1,"dry":null})") << QString();
 }
 
@@ -229,7 +238,8 @@ void TestMcpRegistry::paramChecks()
     schema["note"] = McpAction::param("string", false);
     const McpParamChecks checks{nonBlankParam("name", "name missing"), requiredParam("count", "count missing"),
                                 requiredParam("mode", {}, "Invalid mode \"%1\"."),
-                                optionalParam("dry", "dry must be true or false"), requiredParam("note", "note missing")};
+                                optionalParam("dry", "dry must be true or false"),
+                                requiredParam("note", "note missing")};
     QString thrown;
     try {
         checkParams(schema, checks, McpJson::parse(params.toStdString()));

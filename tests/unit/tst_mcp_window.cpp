@@ -96,8 +96,7 @@ void TestMcpWindow::bridgeInTheWindow()
     QVERIFY(slot && banner && text && content);
     QTRY_COMPARE(slot->height(), 34.0);
     QCOMPARE(banner->width(), qreal(window->width()));
-    QCOMPARE(text->property("text").toString(),
-             QStringLiteral("AI assistant is connected and can read this screen"));
+    QCOMPARE(text->property("text").toString(), QStringLiteral("AI assistant is connected and can read this screen"));
 
     // A running action shows its label in the window's language.
     QTimer gate;
@@ -111,13 +110,12 @@ void TestMcpWindow::bridgeInTheWindow()
     };
     action.handler = [&gate](McpJson params) { return waitForGate(&gate, std::move(params)); };
     scope->mcpActionRegistryProvider()->registerAction(action);
-    client.sendTextMessage(QStringLiteral(
-        R"({"id":"run","method":"run_action","params":{"action_id":"exercise_form.add_set"}})"));
+    client.sendTextMessage(
+        QStringLiteral(R"({"id":"run","method":"run_action","params":{"action_id":"exercise_form.add_set"}})"));
     QTRY_COMPARE(text->property("text").toString(), QStringLiteral("AI is running: Add set"));
     gate.start(0);
     QVERIFY(waitUntil([&] { return answers.size() == 1; }));
-    QCOMPARE(text->property("text").toString(),
-             QStringLiteral("AI assistant is connected and can read this screen"));
+    QCOMPARE(text->property("text").toString(), QStringLiteral("AI assistant is connected and can read this screen"));
 
     // The capture is the content area: below the banner, above the strip.
     QTRY_COMPARE(content->height(), qreal(window->height() - 34 - 3));
@@ -126,8 +124,7 @@ void TestMcpWindow::bridgeInTheWindow()
     const McpJson answer = McpJson::parse(answers.last().toStdString());
     QVERIFY2(answer["ok"].get<bool>(), answers.last().left(200).toUtf8().constData());
     const QImage image = QImage::fromData(
-        QByteArray::fromBase64(QByteArray::fromStdString(answer["result"]["png_base64"].get<std::string>())),
-        "PNG");
+        QByteArray::fromBase64(QByteArray::fromStdString(answer["result"]["png_base64"].get<std::string>())), "PNG");
     QCOMPARE(image.size(), QSize(int(std::ceil(content->width())), int(std::ceil(content->height()))));
 
     // The last assistant leaves: the banner closes.

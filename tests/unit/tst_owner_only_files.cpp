@@ -188,10 +188,8 @@ void TestOwnerOnlyFiles::createdOwnerOnly()
         {address.socketPath, 0700}, // a socket's mode: only its owner may connect
     };
     for (const auto &[path, mode] : table) {
-        QVERIFY2(modeOf(path) == mode, qPrintable(QStringLiteral("%1: %2, expected %3")
-                                                      .arg(path)
-                                                      .arg(modeOf(path), 0, 8)
-                                                      .arg(mode, 0, 8)));
+        QVERIFY2(modeOf(path) == mode,
+                 qPrintable(QStringLiteral("%1: %2, expected %3").arg(path).arg(modeOf(path), 0, 8).arg(mode, 0, 8)));
     }
 #endif
 }
@@ -234,20 +232,13 @@ void TestOwnerOnlyFiles::earlierFilesNarrowed()
     QCOMPARE(shmWhileOpen, 0600);
     const QList<std::pair<QString, int>> table{
         {at.documents(), openFolder}, // the user's documents folder keeps its mode
-        {at.store(), 0600},
-        {at.photos(), 0700},
-        {at.configFolder(), 0700}, // the app's own folder
-        {at.preferences(), 0600},
-        {at.sessionFolder(), 0700},
-        {at.session(), 0600},
-        {at.tokenFolder(), 0700},
-        {at.tokenFile(), 0600},
+        {at.store(), 0600},           {at.photos(), 0700},        {at.configFolder(), 0700}, // the app's own folder
+        {at.preferences(), 0600},     {at.sessionFolder(), 0700}, {at.session(), 0600},
+        {at.tokenFolder(), 0700},     {at.tokenFile(), 0600},
     };
     for (const auto &[path, mode] : table)
-        QVERIFY2(modeOf(path) == mode, qPrintable(QStringLiteral("%1: %2, expected %3")
-                                                      .arg(path)
-                                                      .arg(modeOf(path), 0, 8)
-                                                      .arg(mode, 0, 8)));
+        QVERIFY2(modeOf(path) == mode,
+                 qPrintable(QStringLiteral("%1: %2, expected %3").arg(path).arg(modeOf(path), 0, 8).arg(mode, 0, 8)));
 #endif
 }
 

@@ -16,8 +16,8 @@
 #include <QTest>
 
 using namespace liftora;
-using liftora::test::runError;
 using liftora::test::await;
+using liftora::test::runError;
 
 namespace {
 constexpr qint64 kCyan = 0xFF00D9FF;
@@ -34,7 +34,10 @@ std::optional<qint64> colorFrom(const QVariant &v)
     return v.toLongLong();
 }
 
-McpJson json(const char *text) { return McpJson::parse(text); }
+McpJson json(const char *text)
+{
+    return McpJson::parse(text);
+}
 } // namespace
 
 class TestPhasesScreen : public QObject {
@@ -121,15 +124,24 @@ void TestPhasesScreen::parseColor_data()
 {
     QTest::addColumn<QString>("value"); // JSON
     QTest::addColumn<QString>("color"); // member name, "" for none
-    QTest::newRow("Purple with a blank") << R"("Purple ")" << "purple";
-    QTest::newRow("RED") << R"("RED")" << "red";
-    QTest::newRow("teal in blanks") << R"("  Teal  ")" << "teal";
-    QTest::newRow("gray") << R"("gray")" << "gray";
-    QTest::newRow("grey") << R"("grey")" << "";
-    QTest::newRow("magenta") << R"("magenta")" << "";
-    QTest::newRow("number") << "5" << "";
-    QTest::newRow("colour value") << "4287317238" << "";
-    QTest::newRow("null") << "null" << "";
+    QTest::newRow("Purple with a blank") << R"("Purple ")"
+                                         << "purple";
+    QTest::newRow("RED") << R"("RED")"
+                         << "red";
+    QTest::newRow("teal in blanks") << R"("  Teal  ")"
+                                    << "teal";
+    QTest::newRow("gray") << R"("gray")"
+                          << "gray";
+    QTest::newRow("grey") << R"("grey")"
+                          << "";
+    QTest::newRow("magenta") << R"("magenta")"
+                             << "";
+    QTest::newRow("number") << "5"
+                            << "";
+    QTest::newRow("colour value") << "4287317238"
+                                  << "";
+    QTest::newRow("null") << "null"
+                          << "";
 }
 
 void TestPhasesScreen::parseColor()
@@ -152,24 +164,30 @@ void TestPhasesScreen::actionDescriptors()
              QStringLiteral("Create a new workout phase. Requires a \"name\" string. Optionally accepts a \"color\" "
                             "string (one of: red, orange, yellow, green, teal, cyan, blue, purple, pink, gray). "
                             "Defaults to cyan."));
-    QCOMPARE(create["params_schema"].dump(),
-             std::string(R"({"name":{"type":"string","required":true,"description":"Phase name (1–50 chars)."},)"
-                         R"("color":{"type":"string","required":false,"enum":["red","orange","yellow","green",)"
-                         R"("teal","cyan","blue","purple","pink","gray"],"description":"Color name. Defaults to cyan."}})"));
+    QCOMPARE(
+        create["params_schema"].dump(),
+        std::string(R"({"name":{"type":"string","required":true,"description":"Phase name (1–50 chars)."},)"
+                    R"("color":{"type":"string","required":false,"enum":["red","orange","yellow","green",)"
+                    R"("teal","cyan","blue","purple","pink","gray"],"description":"Color name. Defaults to cyan."}})"));
     const McpJson update = action("phases.update").descriptor().toJson();
     QCOMPARE(update["description"].get<std::string>(),
-             std::string("Update an existing phase by case-insensitive name. Pass \"new_name\" and/or \"color\" to change."));
-    QCOMPARE(update["params_schema"].dump(),
-             std::string(R"({"name":{"type":"string","required":true,"description":"Current phase name (case-insensitive lookup)."},)"
-                         R"("new_name":{"type":"string","required":false,"description":"New name for the phase."},)"
-                         R"("color":{"type":"string","required":false,"enum":["red","orange","yellow","green",)"
-                         R"("teal","cyan","blue","purple","pink","gray"]}})"));
-    const std::string byName = R"({"name":{"type":"string","required":true,"description":"Phase name (case-insensitive)."}})";
+             std::string(
+                 "Update an existing phase by case-insensitive name. Pass \"new_name\" and/or \"color\" to change."));
+    QCOMPARE(
+        update["params_schema"].dump(),
+        std::string(
+            R"({"name":{"type":"string","required":true,"description":"Current phase name (case-insensitive lookup)."},)"
+            R"("new_name":{"type":"string","required":false,"description":"New name for the phase."},)"
+            R"("color":{"type":"string","required":false,"enum":["red","orange","yellow","green",)"
+            R"("teal","cyan","blue","purple","pink","gray"]}})"));
+    const std::string byName =
+        R"({"name":{"type":"string","required":true,"description":"Phase name (case-insensitive)."}})";
     QCOMPARE(action("phases.delete").descriptor().toJson()["params_schema"].dump(), byName);
     QCOMPARE(action("phases.delete").description,
              QStringLiteral("Soft-delete a phase by name. At least one phase must remain."));
     QCOMPARE(action("phases.set_active").descriptor().toJson()["params_schema"].dump(), byName);
-    QCOMPARE(action("phases.set_active").description, QStringLiteral("Set a phase as the active workout phase by name."));
+    QCOMPARE(action("phases.set_active").description,
+             QStringLiteral("Set a phase as the active workout phase by name."));
     QCOMPARE(action("phases.list").descriptor().toJson()["params_schema"].dump(), std::string("{}"));
     QCOMPARE(action("phases.list").description,
              QStringLiteral("List all phases with their name, color, and active status."));
@@ -204,12 +222,24 @@ void TestPhasesScreen::createResults_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("color");
     QTest::addColumn<qint64>("stored");
-    QTest::newRow("Purple with a blank") << R"({"name": "Kraft", "color": "Purple "})" << "Kraft" << "purple" << kPurple;
-    QTest::newRow("name trimmed") << R"({"name": "  Deload  "})" << "Deload" << "cyan" << kCyan;
-    QTest::newRow("magenta is cyan") << R"({"name": "Kraft", "color": "magenta"})" << "Kraft" << "cyan" << kCyan;
-    QTest::newRow("grey is cyan") << R"({"name": "Kraft", "color": "grey"})" << "Kraft" << "cyan" << kCyan;
-    QTest::newRow("number is cyan") << R"({"name": "Kraft", "color": 7})" << "Kraft" << "cyan" << kCyan;
-    QTest::newRow("RED") << R"({"name": "Kraft", "color": "RED"})" << "Kraft" << "red" << kRed;
+    QTest::newRow("Purple with a blank") << R"({"name": "Kraft", "color": "Purple "})"
+                                         << "Kraft"
+                                         << "purple" << kPurple;
+    QTest::newRow("name trimmed") << R"({"name": "  Deload  "})"
+                                  << "Deload"
+                                  << "cyan" << kCyan;
+    QTest::newRow("magenta is cyan") << R"({"name": "Kraft", "color": "magenta"})"
+                                     << "Kraft"
+                                     << "cyan" << kCyan;
+    QTest::newRow("grey is cyan") << R"({"name": "Kraft", "color": "grey"})"
+                                  << "Kraft"
+                                  << "cyan" << kCyan;
+    QTest::newRow("number is cyan") << R"({"name": "Kraft", "color": 7})"
+                                    << "Kraft"
+                                    << "cyan" << kCyan;
+    QTest::newRow("RED") << R"({"name": "Kraft", "color": "RED"})"
+                         << "Kraft"
+                         << "red" << kRed;
 }
 
 void TestPhasesScreen::createResults()
@@ -258,7 +288,8 @@ void TestPhasesScreen::createGoesLastWithCopiedSets()
     // Order indexes with a gap: the new phase goes one above the last, not above the count.
     addPhase("Peak", kRed, 5);
     const QString exercise = await(store()->insertExercise(db::companions::exercise(QString(), "Squat")));
-    const QString config = await(store()->insertPhaseConfig(db::companions::phaseConfig(QString(), exercise, m_standard)));
+    const QString config =
+        await(store()->insertPhaseConfig(db::companions::phaseConfig(QString(), exercise, m_standard)));
     await(store()->insertPhaseSet(db::companions::phaseSet(QString(), config, 1, "working", 10)));
 
     const McpJson result = run("phases.create", json(R"({"name": "Kraft", "color": "purple"})"));
@@ -280,15 +311,20 @@ void TestPhasesScreen::updateResults_data()
     QTest::addColumn<QString>("params");
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("color");
-    QTest::newRow("blank new name keeps the name")
-        << QVariant(kRed) << R"({"name": " kraft ", "new_name": "   "})" << "Kraft" << kRed;
-    QTest::newRow("new name trimmed") << QVariant(kRed) << R"({"name": "KRAFT", "new_name": "  Power "})" << "Power" << kRed;
-    QTest::newRow("no colour stored gets cyan") << QVariant(kNoColor) << R"({"name": "Kraft"})" << "Kraft" << kCyan;
-    QTest::newRow("unknown colour is kept") << QVariant(kBlack) << R"({"name": "Kraft"})" << "Kraft" << kBlack;
-    QTest::newRow("bad colour keeps the stored one")
-        << QVariant(kRed) << R"({"name": "Kraft", "color": "grey"})" << "Kraft" << kRed;
-    QTest::newRow("colour given") << QVariant(kNoColor) << R"({"name": "Kraft", "color": " Purple"})" << "Kraft" << kPurple;
-    QTest::newRow("new name not text") << QVariant(kRed) << R"({"name": "Kraft", "new_name": 3})" << "Kraft" << kRed;
+    QTest::newRow("blank new name keeps the name") << QVariant(kRed) << R"({"name": " kraft ", "new_name": "   "})"
+                                                   << "Kraft" << kRed;
+    QTest::newRow("new name trimmed") << QVariant(kRed) << R"({"name": "KRAFT", "new_name": "  Power "})"
+                                      << "Power" << kRed;
+    QTest::newRow("no colour stored gets cyan") << QVariant(kNoColor) << R"({"name": "Kraft"})"
+                                                << "Kraft" << kCyan;
+    QTest::newRow("unknown colour is kept") << QVariant(kBlack) << R"({"name": "Kraft"})"
+                                            << "Kraft" << kBlack;
+    QTest::newRow("bad colour keeps the stored one") << QVariant(kRed) << R"({"name": "Kraft", "color": "grey"})"
+                                                     << "Kraft" << kRed;
+    QTest::newRow("colour given") << QVariant(kNoColor) << R"({"name": "Kraft", "color": " Purple"})"
+                                  << "Kraft" << kPurple;
+    QTest::newRow("new name not text") << QVariant(kRed) << R"({"name": "Kraft", "new_name": 3})"
+                                       << "Kraft" << kRed;
 }
 
 void TestPhasesScreen::updateResults()
@@ -319,7 +355,8 @@ void TestPhasesScreen::updateFailures_data()
     QTest::newRow("blank") << R"({"name": " "})" << ask;
     QTest::newRow("not text") << R"({"name": true})" << ask;
     // The parameter is quoted unchanged, blanks and case kept.
-    QTest::newRow("unknown") << R"({"name": " Nope "})" << "No phase named \" Nope \". Available: Standard, Kraft.";
+    QTest::newRow("unknown") << R"({"name": " Nope "})"
+                             << "No phase named \" Nope \". Available: Standard, Kraft.";
     QTest::newRow("stored names are not trimmed") << R"({"name": "Kraft"})"
                                                   << "No phase named \"Kraft\". Available: Standard, Kraft .";
     QTest::newRow("51 characters") << QStringLiteral(R"({"name": "Standard", "new_name": "%1"})").arg(QString(51, u'y'))
@@ -346,10 +383,14 @@ void TestPhasesScreen::deleteActions_data()
     // The last-phase rule comes before the lookup.
     QTest::newRow("last, unknown name") << false << R"({"name": "Nope"})" << last;
     QTest::newRow("last, its own name") << false << R"({"name": "standard"})" << last;
-    QTest::newRow("missing name") << false << "{}" << "phases.delete requires a non-empty \"name\".";
-    QTest::newRow("blank name") << true << R"({"name": "  "})" << "phases.delete requires a non-empty \"name\".";
-    QTest::newRow("unknown") << true << R"({"name": "Nope"})" << "No phase named \"Nope\". Available: Standard, Kraft.";
-    QTest::newRow("deletes") << true << R"({"name": " KRAFT "})" << "";
+    QTest::newRow("missing name") << false << "{}"
+                                  << "phases.delete requires a non-empty \"name\".";
+    QTest::newRow("blank name") << true << R"({"name": "  "})"
+                                << "phases.delete requires a non-empty \"name\".";
+    QTest::newRow("unknown") << true << R"({"name": "Nope"})"
+                             << "No phase named \"Nope\". Available: Standard, Kraft.";
+    QTest::newRow("deletes") << true << R"({"name": " KRAFT "})"
+                             << "";
 }
 
 void TestPhasesScreen::deleteActions()
@@ -377,7 +418,8 @@ void TestPhasesScreen::setActiveAndList()
 {
     const QString kraft = addPhase("Kraft", std::nullopt, 1);
     addPhase("Black", kBlack, 2);
-    QCOMPARE(runError(action("phases.set_active"), json("{}")), QStringLiteral("phases.set_active requires a non-empty \"name\"."));
+    QCOMPARE(runError(action("phases.set_active"), json("{}")),
+             QStringLiteral("phases.set_active requires a non-empty \"name\"."));
     QCOMPARE(runError(action("phases.set_active"), json(R"({"name": "Deload"})")),
              QStringLiteral("No phase named \"Deload\". Available: Standard, Kraft, Black."));
 
@@ -386,11 +428,12 @@ void TestPhasesScreen::setActiveAndList()
     QCOMPARE(m_scope->workoutSettingsProvider()->settingsOrDefaults().activePhaseId, m_standard);
 
     const McpJson list = run("phases.list", McpJson::object());
-    const McpJson expected = McpJson::parse(QStringLiteral(
-        R"({"phases":[{"id":"%1","name":"Standard","color":"cyan","is_active":true},)"
-        R"({"id":"%2","name":"Kraft","color":"unknown","is_active":false},)"
-        R"({"id":"%3","name":"Black","color":"unknown","is_active":false}]})")
-        .arg(m_standard, kraft, phases().last().id).toStdString());
+    const McpJson expected =
+        McpJson::parse(QStringLiteral(R"({"phases":[{"id":"%1","name":"Standard","color":"cyan","is_active":true},)"
+                                      R"({"id":"%2","name":"Kraft","color":"unknown","is_active":false},)"
+                                      R"({"id":"%3","name":"Black","color":"unknown","is_active":false}]})")
+                           .arg(m_standard, kraft, phases().last().id)
+                           .toStdString());
     QCOMPARE(list.dump(), expected.dump());
 }
 

@@ -29,7 +29,8 @@ private:
     PreferencesStore *m_inner;
 };
 
-template <typename N> void waitLoaded(N &notifier)
+template <typename N>
+void waitLoaded(N &notifier)
 {
     QVERIFY(test::waitUntil([&] { return !notifier.value().isLoading(); }));
 }
@@ -55,7 +56,10 @@ private:
     QString iniPath() const { return m_dir->filePath("preferences.ini"); }
 };
 
-void TestPreferences::init() { m_dir = std::make_unique<QTemporaryDir>(); }
+void TestPreferences::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+}
 
 void TestPreferences::defaultsWithNothingStored()
 {
@@ -101,12 +105,18 @@ void TestPreferences::setLocaleAcceptsOnlyBareSupportedCodes_data()
 {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("stored"); // empty: nothing stored
-    QTest::newRow("de") << "de" << "de";
-    QTest::newRow("fr") << "fr" << "fr";
-    QTest::newRow("de-AT") << "de-AT" << "";
-    QTest::newRow("de_AT") << "de_AT" << "";
-    QTest::newRow("es") << "es" << "";
-    QTest::newRow("EN") << "EN" << "";
+    QTest::newRow("de") << "de"
+                        << "de";
+    QTest::newRow("fr") << "fr"
+                        << "fr";
+    QTest::newRow("de-AT") << "de-AT"
+                           << "";
+    QTest::newRow("de_AT") << "de_AT"
+                           << "";
+    QTest::newRow("es") << "es"
+                        << "";
+    QTest::newRow("EN") << "EN"
+                        << "";
 }
 
 void TestPreferences::setLocaleAcceptsOnlyBareSupportedCodes()
@@ -134,8 +144,7 @@ void TestPreferences::writesSurviveANewStore()
         test::await(workout.setWeightUnit(WeightUnit::lbs));
         test::await(workout.setDistanceUnit(DistanceUnit::miles));
         test::await(workout.setActivePhaseId("phase-2"));
-        QCOMPARE(*workout.value().value(),
-                 (WorkoutSettings{WeightUnit::lbs, DistanceUnit::miles, "phase-2"}));
+        QCOMPARE(*workout.value().value(), (WorkoutSettings{WeightUnit::lbs, DistanceUnit::miles, "phase-2"}));
     }
     SettingsPreferencesStore store(iniPath());
     ThemeNotifier theme(&store);

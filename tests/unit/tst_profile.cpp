@@ -98,8 +98,8 @@ void TestProfile::cleanup()
 
 void TestProfile::signIn(const QByteArray &claims)
 {
-    m_scope->authServiceProvider()->setState(AuthState::authenticated(
-        AuthTokens{test::fakeJwt(claims), QStringLiteral("r"), QDateTime::currentDateTime()}));
+    m_scope->authServiceProvider()->setState(
+        AuthState::authenticated(AuthTokens{test::fakeJwt(claims), QStringLiteral("r"), QDateTime::currentDateTime()}));
 }
 
 std::unique_ptr<ProfileScreenState> TestProfile::showProfile()
@@ -124,11 +124,15 @@ void TestProfile::initials_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("three words") << "alpha beta gamma" << "AB";
-    QTest::newRow("one word") << "trainee" << "TR";
-    QTest::newRow("one letter") << "x" << "X";
+    QTest::newRow("three words") << "alpha beta gamma"
+                                 << "AB";
+    QTest::newRow("one word") << "trainee"
+                              << "TR";
+    QTest::newRow("one letter") << "x"
+                                << "X";
     QTest::newRow("runs of blanks, unicode space") << QStringLiteral("  ada\u00A0\u2003 lovelace ") << "AL";
-    QTest::newRow("only blanks") << "   " << "?";
+    QTest::newRow("only blanks") << "   "
+                                 << "?";
 }
 
 void TestProfile::initials()
@@ -154,7 +158,9 @@ void TestProfile::shownNames()
     QFETCH(QVariant, displayName);
     QFETCH(QVariant, email);
     QFETCH(QString, expected);
-    const auto opt = [](const QVariant &v) { return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt; };
+    const auto opt = [](const QVariant &v) {
+        return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+    };
     QCOMPARE(shownName(opt(displayName), opt(email)), expected);
 }
 
@@ -167,18 +173,20 @@ void TestProfile::readingFailuresNameTheField_data()
                                     << "Invalid profile: the answer is not a JSON object";
     QTest::newRow("no id") << QByteArray(R"({"createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"})")
                            << "Invalid profile: \"id\" is missing";
-    QTest::newRow("id a number") << QByteArray(R"({"id":5,"createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"})")
+    QTest::newRow("id a number") << QByteArray(
+        R"({"id":5,"createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"})")
                                  << "Invalid profile: \"id\" must be a string";
-    QTest::newRow("weight as text")
-        << QByteArray(R"({"id":"u","bodyWeightKg":"80","createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"})")
-        << "Invalid profile: \"bodyWeightKg\" must be a number or null";
-    QTest::newRow("unreadable birth date")
-        << QByteArray(R"({"id":"u","birthDate":"10.12.1990","createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"})")
-        << "Invalid profile: \"birthDate\" is not an ISO 8601 date";
+    QTest::newRow("weight as text") << QByteArray(
+        R"({"id":"u","bodyWeightKg":"80","createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"})")
+                                    << "Invalid profile: \"bodyWeightKg\" must be a number or null";
+    QTest::newRow("unreadable birth date") << QByteArray(
+        R"({"id":"u","birthDate":"10.12.1990","createdAt":"2025-01-01T00:00:00Z","updatedAt":"2025-01-01T00:00:00Z"})")
+                                           << "Invalid profile: \"birthDate\" is not an ISO 8601 date";
     QTest::newRow("no updatedAt") << QByteArray(R"({"id":"u","createdAt":"2025-01-01T00:00:00Z"})")
                                   << "Invalid profile: \"updatedAt\" is missing";
-    QTest::newRow("createdAt not a date") << QByteArray(R"({"id":"u","createdAt":"yesterday","updatedAt":"2025-01-01T00:00:00Z"})")
-                                          << "Invalid profile: \"createdAt\" is not an ISO 8601 date-time";
+    QTest::newRow("createdAt not a date")
+        << QByteArray(R"({"id":"u","createdAt":"yesterday","updatedAt":"2025-01-01T00:00:00Z"})")
+        << "Invalid profile: \"createdAt\" is not an ISO 8601 date-time";
 }
 
 void TestProfile::readingFailuresNameTheField()
@@ -210,7 +218,8 @@ void TestProfile::screenShowsTheProfile()
     auto screen = showProfile();
     QVERIFY(screen->loading());
     QVERIFY(test::waitUntil([&] { return screen->hasProfile(); }));
-    QCOMPARE(m_server->requestsTo("/api/auth/me").first().headers.value("authorization").left(7), QByteArray("Bearer "));
+    QCOMPARE(m_server->requestsTo("/api/auth/me").first().headers.value("authorization").left(7),
+             QByteArray("Bearer "));
     QCOMPARE(screen->shownName(), QStringLiteral("Ada Lovelace"));
     QCOMPARE(screen->initials(), QStringLiteral("AL"));
     QCOMPARE(screen->email(), QStringLiteral("trainee@x.de"));
@@ -227,10 +236,18 @@ void TestProfile::weightIsShownInThePreferredUnitAndLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("shown"); // 82.5 kg
-    QTest::newRow("English, kg") << "en" << "kg" << "82.5 kg";
-    QTest::newRow("English, lbs") << "en" << "lbs" << "181.9 lbs";
-    QTest::newRow("German, lbs") << "de" << "lbs" << "181,9 lbs";
-    QTest::newRow("French, kg") << "fr" << "kg" << "82,5 kg";
+    QTest::newRow("English, kg") << "en"
+                                 << "kg"
+                                 << "82.5 kg";
+    QTest::newRow("English, lbs") << "en"
+                                  << "lbs"
+                                  << "181.9 lbs";
+    QTest::newRow("German, lbs") << "de"
+                                 << "lbs"
+                                 << "181,9 lbs";
+    QTest::newRow("French, kg") << "fr"
+                                << "kg"
+                                << "82,5 kg";
 }
 
 void TestProfile::weightIsShownInThePreferredUnitAndLanguage()
@@ -254,13 +271,18 @@ void TestProfile::avatarLoadsOnlyFromSafeAddresses_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("shown"); // empty: the initials
-    QTest::newRow("https") << "https://cdn.example.com/ada.png" << "https://cdn.example.com/ada.png";
+    QTest::newRow("https") << "https://cdn.example.com/ada.png"
+                           << "https://cdn.example.com/ada.png";
     QTest::newRow("http to the stand-in (local build)") << "http://127.0.0.1:5200/ada.png"
                                                         << "http://127.0.0.1:5200/ada.png";
-    QTest::newRow("http elsewhere") << "http://cdn.example.com/ada.png" << "";
-    QTest::newRow("local file") << "file:///home/ada/.ssh/id_ed25519" << "";
-    QTest::newRow("resource") << "qrc:/qt/qml/Liftora/logo.png" << "";
-    QTest::newRow("share") << "\\\\host\\share\\ada.png" << "";
+    QTest::newRow("http elsewhere") << "http://cdn.example.com/ada.png"
+                                    << "";
+    QTest::newRow("local file") << "file:///home/ada/.ssh/id_ed25519"
+                                << "";
+    QTest::newRow("resource") << "qrc:/qt/qml/Liftora/logo.png"
+                              << "";
+    QTest::newRow("share") << "\\\\host\\share\\ada.png"
+                           << "";
 }
 
 void TestProfile::avatarLoadsOnlyFromSafeAddresses()
@@ -345,13 +367,20 @@ void TestProfile::weightRules_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QJsonValue>("sent");
-    QTest::newRow("comma") << "82,5" << "" << QJsonValue(82.5);
-    QTest::newRow("two commas") << "82,5,1" << "Ungültige Zahl" << QJsonValue(QJsonValue::Undefined);
-    QTest::newRow("below") << "19.9" << "Wert zwischen 20 und 400 kg" << QJsonValue(QJsonValue::Undefined);
-    QTest::newRow("above") << "400.1" << "Wert zwischen 20 und 400 kg" << QJsonValue(QJsonValue::Undefined);
-    QTest::newRow("exactly 20") << "20" << "" << QJsonValue(20.0);
-    QTest::newRow("exactly 400") << " 400 " << "" << QJsonValue(400.0);
-    QTest::newRow("empty") << "  " << "" << QJsonValue(QJsonValue::Null);
+    QTest::newRow("comma") << "82,5"
+                           << "" << QJsonValue(82.5);
+    QTest::newRow("two commas") << "82,5,1"
+                                << "Ungültige Zahl" << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("below") << "19.9"
+                           << "Wert zwischen 20 und 400 kg" << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("above") << "400.1"
+                           << "Wert zwischen 20 und 400 kg" << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("exactly 20") << "20"
+                                << "" << QJsonValue(20.0);
+    QTest::newRow("exactly 400") << " 400 "
+                                 << "" << QJsonValue(400.0);
+    QTest::newRow("empty") << "  "
+                           << "" << QJsonValue(QJsonValue::Null);
 }
 
 void TestProfile::weightRules()
@@ -400,7 +429,9 @@ void TestProfile::weightInPoundsAndTheWindowsLanguage()
     test::await(editor->runSave());
     QCOMPARE(editor->bodyWeightError(), QString());
     const double sent = QJsonDocument::fromJson(m_server->requestsTo("/api/auth/me").last().body)
-                            .object().value("bodyWeightKg").toDouble();
+                            .object()
+                            .value("bodyWeightKg")
+                            .toDouble();
     QVERIFY(qAbs(sent - 232.5 * 0.45359237) < 1e-9);
 }
 
@@ -418,9 +449,10 @@ void TestProfile::clearingEverySendsFourNulls()
     const auto puts = m_server->requestsTo("/api/auth/me");
     QCOMPARE(puts.size(), 1);
     QCOMPARE(puts.first().method, QByteArray("PUT"));
-    QCOMPARE(QJsonDocument::fromJson(puts.first().body).object(),
-             QJsonObject({{"displayName", QJsonValue::Null}, {"birthDate", QJsonValue::Null},
-                          {"bodyWeightKg", QJsonValue::Null}, {"locale", QJsonValue::Null}}));
+    QCOMPARE(QJsonDocument::fromJson(puts.first().body).object(), QJsonObject({{"displayName", QJsonValue::Null},
+                                                                               {"birthDate", QJsonValue::Null},
+                                                                               {"bodyWeightKg", QJsonValue::Null},
+                                                                               {"locale", QJsonValue::Null}}));
 }
 
 void TestProfile::refusedSaveReportsTheError()
@@ -463,12 +495,15 @@ void TestProfile::fieldActions()
     QCOMPARE(editor->bodyWeight(), QStringLiteral("80,3"));
     QCOMPARE(runError(weight, {{"weight", "19"}}), QStringLiteral("Weight must be a number between 20 and 400 kg."));
     QCOMPARE(runError(weight, {{"weight", "nan"}}), QStringLiteral("Weight must be a number between 20 and 400 kg."));
-    QCOMPARE(runError(weight, {{"weight", true}}), QStringLiteral("edit_profile.set_body_weight requires a \"weight\" value."));
+    QCOMPARE(runError(weight, {{"weight", true}}),
+             QStringLiteral("edit_profile.set_body_weight requires a \"weight\" value."));
 
     const McpAction &birth = findAction(actions, "edit_profile.set_birth_date");
     QCOMPARE(runAction(birth, {{"date", "1985-06-15T23:30:00"}})["date"].get<std::string>(), std::string("1985-06-15"));
-    QCOMPARE(runError(birth, {{"date", "15.06.1985"}}), QStringLiteral("Invalid date \"15.06.1985\". Use yyyy-MM-dd format."));
-    QCOMPARE(runError(birth, McpJson::object()), QStringLiteral("edit_profile.set_birth_date requires a \"date\" string."));
+    QCOMPARE(runError(birth, {{"date", "15.06.1985"}}),
+             QStringLiteral("Invalid date \"15.06.1985\". Use yyyy-MM-dd format."));
+    QCOMPARE(runError(birth, McpJson::object()),
+             QStringLiteral("edit_profile.set_birth_date requires a \"date\" string."));
     QCOMPARE(runError(findAction(actions, "edit_profile.set_display_name"), {{"name", 3}}),
              QStringLiteral("edit_profile.set_display_name requires a \"name\" string."));
 

@@ -1,6 +1,7 @@
 // The profile route and its editor in the real window against a scripted backend: what is
 // shown, a tap on the pencil, the editor's field message and error box, the birth-date calendar
-// picked with the pointer and the keyboard in each language, and no QML warning on the way. With LIFTORA_CAPTURE_DIR set, each scenario leaves PNG captures of the window there.
+// picked with the pointer and the keyboard in each language, and no QML warning on the way. With LIFTORA_CAPTURE_DIR
+// set, each scenario leaves PNG captures of the window there.
 #include "app/liftora_root.h"
 #include "core/auth/auth_service.h"
 #include "core/database/database.h"
@@ -136,7 +137,6 @@ void TestProfileViews::tap(QQuickItem *target)
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
 }
 
-
 void TestProfileViews::openProfile()
 {
     QVERIFY(waitForItem("appShell"));
@@ -238,10 +238,12 @@ void TestProfileViews::errorView()
         const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
     };
-    QVERIFY(test::waitUntil([&] {
-        const QColor fill = box->property("color").value<QColor>();
-        return fill.isValid() && 1.05 / (luminance(fill) + 0.05) >= 4.5;
-    }, 2000));
+    QVERIFY(test::waitUntil(
+        [&] {
+            const QColor fill = box->property("color").value<QColor>();
+            return fill.isValid() && 1.05 / (luminance(fill) + 0.05) >= 4.5;
+        },
+        2000));
     capture("sign-out-warning-hovered");
     tap(anyway);
     QVERIFY(test::waitUntil([&] { return !m_scope->authServiceProvider()->state().isAuthenticated(); }));
@@ -276,9 +278,12 @@ void TestProfileViews::birthDatePicker_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("monthTitle");
-    QTest::newRow("de") << "de" << "Dezember 1990";
-    QTest::newRow("en") << "en" << "December 1990";
-    QTest::newRow("fr") << "fr" << "Décembre 1990";
+    QTest::newRow("de") << "de"
+                        << "Dezember 1990";
+    QTest::newRow("en") << "en"
+                        << "December 1990";
+    QTest::newRow("fr") << "fr"
+                        << "Décembre 1990";
 }
 
 void TestProfileViews::birthDatePicker()
@@ -416,8 +421,9 @@ void TestProfileViews::profileInTheWindowsLanguage_data()
                             << QStringList{"Account löschen", "Geburtstag", "Profil bearbeiten", "10. Dezember 1990"};
     QTest::newRow("English") << "en-US"
                              << QStringList{"Delete account", "Birthday", "Edit profile", "December 10, 1990"};
-    QTest::newRow("French") << "fr-FR" << QStringList{"Supprimer le compte", "Date de naissance", "Modifier le profil",
-                                                      "10 décembre 1990"};
+    QTest::newRow("French") << "fr-FR"
+                            << QStringList{"Supprimer le compte", "Date de naissance", "Modifier le profil",
+                                           "10 décembre 1990"};
 }
 
 void TestProfileViews::profileInTheWindowsLanguage()

@@ -56,8 +56,9 @@ void TestQmlImports::appFiles()
     if (text.contains("pragma Singleton")) {
         // A singleton compiles through its module, where it is used.
         const QString name = QFileInfo(file.path()).completeBaseName();
-        component.setData(QStringLiteral("import QtQml\nimport Liftora\nQtObject { property var probe: %1 }\n")
-                              .arg(name).toUtf8(), QUrl(QStringLiteral("qrc:/singleton-probe.qml")));
+        component.setData(
+            QStringLiteral("import QtQml\nimport Liftora\nQtObject { property var probe: %1 }\n").arg(name).toUtf8(),
+            QUrl(QStringLiteral("qrc:/singleton-probe.qml")));
         QScopedPointer<QObject> probe(component.create());
         QVERIFY2(probe, qPrintable(component.errorString()));
         QVERIFY(probe->property("probe").value<QObject *>());

@@ -78,8 +78,7 @@ class Flood {
 public:
     explicit Flood(quint16 port, QByteArray start = "GET /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n")
         : m_port(port), m_start(std::move(start))
-    {
-    }
+    {}
     ~Flood() { closeAll(); }
 
     void open(int count)
@@ -146,8 +145,7 @@ struct Bridge {
         action.handler = largeAnswer;
         registry.registerAction(action);
         service = std::make_unique<McpBridgeService>(
-            McpBridgeEntries{&registry, &connected, &executing, &currentRoute, &subRoute, &focused, &capture},
-            options);
+            McpBridgeEntries{&registry, &connected, &executing, &currentRoute, &subRoute, &focused, &capture}, options);
         await(service->start());
     }
 
@@ -347,7 +345,8 @@ void TestResourceLimits::unreadAnswersDropTheClientWithItsMemory()
         reader.sendTextMessage(QString::fromLatin1(request));
         QVERIFY(answered.wait(5000));
         reader.close();
-        QVERIFY(waitUntilDeleted([&] { return service.clientCount() == 0 && service.findChildren<QWebSocket *>().isEmpty(); }));
+        QVERIFY(waitUntilDeleted(
+            [&] { return service.clientCount() == 0 && service.findChildren<QWebSocket *>().isEmpty(); }));
     }
     const qint64 before = residentKiB();
 
@@ -357,7 +356,8 @@ void TestResourceLimits::unreadAnswersDropTheClientWithItsMemory()
     QVERIFY(raw.waitForConnected(5000));
     raw.write("GET /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
-              "x-liftora-mcp-token: " + bridge.token().toLatin1() + "\r\n\r\n");
+              "x-liftora-mcp-token: "
+              + bridge.token().toLatin1() + "\r\n\r\n");
     QByteArray received;
     QVERIFY(waitUntil([&] {
         received += raw.readAll();
@@ -383,16 +383,18 @@ void TestResourceLimits::unreadAnswersDropTheClientWithItsMemory()
     raw.setReadBufferSize(0);
     int answers = 0;
     std::optional<ServerFrame> closeFrame;
-    QVERIFY(waitUntil([&] {
-        received += raw.readAll();
-        for (const ServerFrame &frame : takeFrames(received)) {
-            if (frame.opcode == 0x8)
-                closeFrame = frame;
-            else if (!closeFrame)
-                ++answers;
-        }
-        return closeFrame.has_value();
-    }, 60000));
+    QVERIFY(waitUntil(
+        [&] {
+            received += raw.readAll();
+            for (const ServerFrame &frame : takeFrames(received)) {
+                if (frame.opcode == 0x8)
+                    closeFrame = frame;
+                else if (!closeFrame)
+                    ++answers;
+            }
+            return closeFrame.has_value();
+        },
+        60000));
     QVERIFY(answers < sent);
     QCOMPARE(quint16(quint8(closeFrame->payload[0]) << 8 | quint8(closeFrame->payload[1])),
              quint16(QWebSocketProtocol::CloseCodePolicyViolated));

@@ -96,9 +96,8 @@ void TestRootWindow::frameAndTitle()
     QCOMPARE(content->y() + content->height(), strip->y());
 
     // The root started the first-run seeding without waiting for it.
-    QVERIFY(test::waitUntil([&] {
-        return scope.databaseInitializerProvider()->state() == db::DatabaseInitializer::State::Done;
-    }));
+    QVERIFY(test::waitUntil(
+        [&] { return scope.databaseInitializerProvider()->state() == db::DatabaseInitializer::State::Done; }));
 }
 
 void TestRootWindow::toolkitTextsFollowTheWindowsLanguage()
@@ -162,7 +161,10 @@ void TestRootWindow::strip()
                 Item { id: content; Layout.fillWidth: true; Layout.fillHeight: true }
                 EnvironmentIndicator { id: strip; flavor: %1 }
             }
-        })").arg(flavor).toUtf8(), QUrl());
+        })")
+                          .arg(flavor)
+                          .toUtf8(),
+                      QUrl());
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
     auto *window = qobject_cast<QQuickWindow *>(object.get());
@@ -487,22 +489,23 @@ void TestRootWindow::fileDialogRowsStayReadable()
     QQuickItem *name = nullptr;
     QQuickItem *background = nullptr;
     // The row, its label and its background come in over several frames on a busy machine.
-    const bool shown = test::waitUntil([&] {
-        row = test::findItem(app.window()->contentItem(), QStringLiteral("fileDialogDelegate0"));
-        if (!row || !row->property("highlighted").toBool() || !row->isVisible())
-            return false;
-        name = labelWithText(row, QStringLiteral("a-first.png"));
-        background = row->property("background").value<QQuickItem *>();
-        return name && background && background->isVisible();
-    }, 5000);
+    const bool shown = test::waitUntil(
+        [&] {
+            row = test::findItem(app.window()->contentItem(), QStringLiteral("fileDialogDelegate0"));
+            if (!row || !row->property("highlighted").toBool() || !row->isVisible())
+                return false;
+            name = labelWithText(row, QStringLiteral("a-first.png"));
+            background = row->property("background").value<QQuickItem *>();
+            return name && background && background->isVisible();
+        },
+        5000);
     if (!shown)
         app.scope()->dialogHost()->dismissAll();
     QVERIFY(shown);
     const QColor text = name->property("color").value<QColor>();
     const QColor fill = background->property("color").value<QColor>();
-    QVERIFY2(contrast(text, fill) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
-                                                         .arg(text.name(), fill.name())
-                                                         .arg(contrast(text, fill))));
+    QVERIFY2(contrast(text, fill) >= 4.5,
+             qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), fill.name()).arg(contrast(text, fill))));
     // The folder path above the rows reads on its bar too.
     const std::function<QQuickItem *(QQuickItem *)> pathBar = [&](QQuickItem *item) -> QQuickItem * {
         if (item->property("upButton").isValid() && item->property("textField").isValid())
@@ -513,14 +516,15 @@ void TestRootWindow::fileDialogRowsStayReadable()
         return nullptr;
     };
     QQuickItem *bar = pathBar(app.window()->contentItem()->parentItem() ? app.window()->contentItem()->parentItem()
-                                                                       : app.window()->contentItem());
+                                                                        : app.window()->contentItem());
     QVERIFY(bar);
     QQuickItem *crumb = labelWithText(bar, QDir(folder.path()).dirName());
     auto *barBackground = bar->property("background").value<QQuickItem *>();
     QVERIFY(crumb && barBackground);
-    QTRY_VERIFY2(contrast(crumb->property("color").value<QColor>(), barBackground->property("color").value<QColor>()) >= 4.5,
-                 qPrintable(crumb->property("color").value<QColor>().name() + QStringLiteral(" on ") +
-                            barBackground->property("color").value<QColor>().name()));
+    QTRY_VERIFY2(contrast(crumb->property("color").value<QColor>(), barBackground->property("color").value<QColor>())
+                     >= 4.5,
+                 qPrintable(crumb->property("color").value<QColor>().name() + QStringLiteral(" on ")
+                            + barBackground->property("color").value<QColor>().name()));
     QVERIFY(test::captureWindow(app.window(), QStringLiteral("file-dialog-") + QTest::currentDataTag()));
     QTest::keyClick(app.window(), Qt::Key_Escape);
     QVERIFY(test::await(std::move(chosen)));
@@ -549,7 +553,8 @@ void TestRootWindow::emojiAreDrawnInColour()
                 coloured += image.pixelColor(x, y).hsvSaturation() > 100 ? 1 : 0;
         return coloured > 100;
     });
-    QVERIFY2(drawn, qPrintable(QStringLiteral("%1 coloured pixels: is fonts-noto-color-emoji installed?").arg(coloured)));
+    QVERIFY2(drawn,
+             qPrintable(QStringLiteral("%1 coloured pixels: is fonts-noto-color-emoji installed?").arg(coloured)));
 }
 
 QTEST_MAIN(TestRootWindow)

@@ -46,8 +46,14 @@ Window {
 }
 )";
 
-QPointF centerOf(QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); }
-QPoint pt(QPointF p) { return p.toPoint(); }
+QPointF centerOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+QPoint pt(QPointF p)
+{
+    return p.toPoint();
+}
 
 QQuickItem *findItem(QQuickItem *root, const QString &name)
 {
@@ -180,7 +186,8 @@ void TestRoutineEditorView::keyboardAddLeavesTheKeyboardOnAShownItem_data()
     QTest::newRow("a middle row: the next") << QStringList{"Dip"} << QStringList{"addableExercise_Plank"};
     QTest::newRow("the last row: the one above") << QStringList{"Plank"} << QStringList{"addableExercise_Dip"};
     QTest::newRow("the only row: the page's first control")
-        << QStringList{"Curl", "Dip", "Plank"} << QStringList{"addableExercise_Dip", "addableExercise_Plank", "backButton"};
+        << QStringList{"Curl", "Dip", "Plank"}
+        << QStringList{"addableExercise_Dip", "addableExercise_Plank", "backButton"};
 }
 
 void TestRoutineEditorView::keyboardAddLeavesTheKeyboardOnAShownItem()
@@ -194,7 +201,8 @@ void TestRoutineEditorView::keyboardAddLeavesTheKeyboardOnAShownItem()
     QVERIFY(scroll);
     for (int i = 0; i < picks.size(); ++i) {
         // The offered rows are made only in view: the page scrolled down to them.
-        scroll->setProperty("contentY", std::max<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height()));
+        scroll->setProperty("contentY",
+                            std::max<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height()));
         QQuickItem *row = nullptr;
         QVERIFY(waitUntil([&] {
             row = findItem(m_window->contentItem(), QStringLiteral("addableExercise_") + picks[i]);
@@ -207,7 +215,8 @@ void TestRoutineEditorView::keyboardAddLeavesTheKeyboardOnAShownItem()
                      QQuickItem *focused = m_window->activeFocusItem();
                      return focused && focused->isVisible() && focused->objectName() == lands[i];
                  }),
-                 qPrintable(m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QStringLiteral("nothing")));
+                 qPrintable(m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName()
+                                                        : QStringLiteral("nothing")));
     }
     // Tab goes on from there to a shown control.
     QTest::keyClick(m_window, Qt::Key_Tab);

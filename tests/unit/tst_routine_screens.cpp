@@ -22,8 +22,7 @@
 using namespace liftora;
 using liftora::test::await;
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 class TestRoutineScreens : public QObject {
     Q_OBJECT
@@ -50,10 +49,7 @@ private Q_SLOTS:
 
 private:
     db::AppDatabase *store() const { return m_scope->databaseProvider(); }
-    QString addExercise(const QString &name)
-    {
-        return test::addExercise(store(), name);
-    }
+    QString addExercise(const QString &name) { return test::addExercise(store(), name); }
     // Opens the editor the list pushed last, as the window would.
     RoutineEditorState *openPushedEditor();
     McpJson run(const QString &id, const McpJson &params);
@@ -116,15 +112,15 @@ RoutineEditorState *TestRoutineScreens::openPushedEditor()
 
 McpJson TestRoutineScreens::run(const QString &id, const McpJson &params)
 {
-    const QList<McpAction> &actions = id.startsWith(QLatin1String("routine_form.")) ? m_editor->actions()
-                                                                                    : m_list->actions();
+    const QList<McpAction> &actions =
+        id.startsWith(QLatin1String("routine_form.")) ? m_editor->actions() : m_list->actions();
     return await(test::findAction(actions, id).handler(params));
 }
 
 QString TestRoutineScreens::runError(const QString &id, const McpJson &params)
 {
-    const QList<McpAction> &actions = id.startsWith(QLatin1String("routine_form.")) ? m_editor->actions()
-                                                                                    : m_list->actions();
+    const QList<McpAction> &actions =
+        id.startsWith(QLatin1String("routine_form.")) ? m_editor->actions() : m_list->actions();
     return test::runError(test::findAction(actions, id), params);
 }
 
@@ -132,7 +128,8 @@ void TestRoutineScreens::actionLabels_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QStringList>("labels"); // de, en, fr
-    QTest::newRow("create") << "routines.create" << QStringList{"Routine erstellen", "Create routine", "Créer une routine"};
+    QTest::newRow("create") << "routines.create"
+                            << QStringList{"Routine erstellen", "Create routine", "Créer une routine"};
     QTest::newRow("edit") << "routines.edit_by_name"
                           << QStringList{"Routine bearbeiten", "Edit routine", "Modifier la routine"};
     QTest::newRow("delete") << "routines.delete_by_name"
@@ -164,7 +161,8 @@ void TestRoutineScreens::actionLabels()
     m_list->addRoutine();
     QVERIFY(test::waitUntil([&] { return m_scope->navigator()->hasPushedPages(); }));
     openPushedEditor();
-    const McpAction &a = test::findAction(id.startsWith(QLatin1String("routine_form.")) ? m_editor->actions() : m_list->actions(), id);
+    const McpAction &a =
+        test::findAction(id.startsWith(QLatin1String("routine_form.")) ? m_editor->actions() : m_list->actions(), id);
     QVERIFY(!a.description.isEmpty());
     QCOMPARE(a.label(AppLocalizations(AppLocalizations::Language::De), McpJson::object()), labels[0]);
     QCOMPARE(a.label(AppLocalizations(AppLocalizations::Language::En), McpJson::object()), labels[1]);
@@ -177,38 +175,52 @@ void TestRoutineScreens::actionFailures_data()
     QTest::addColumn<QString>("params");
     QTest::addColumn<QString>("message");
     // Every case runs with the routine "Push" holding Bench press and Squat, its editor open.
-    QTest::newRow("create: name not text") << "routines.create" << R"({"name": 5})"
+    QTest::newRow("create: name not text") << "routines.create"
+                                           << R"({"name": 5})"
                                            << "routines.create takes \"name\" as a string.";
-    QTest::newRow("create: description not text") << "routines.create" << R"({"description": []})"
+    QTest::newRow("create: description not text") << "routines.create"
+                                                  << R"({"description": []})"
                                                   << "routines.create takes \"description\" as a string.";
-    QTest::newRow("create: name too long") << "routines.create" << QStringLiteral(R"({"name": "%1"})").arg(QString(101, 'x'))
-                                           << "Invalid data for workout_plans: name: Must be at most 100 characters long.";
+    QTest::newRow("create: name too long")
+        << "routines.create" << QStringLiteral(R"({"name": "%1"})").arg(QString(101, 'x'))
+        << "Invalid data for workout_plans: name: Must be at most 100 characters long.";
     for (const char *id : {"routines.edit_by_name", "routines.delete_by_name", "routines.start_by_name"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1: no name").arg(QLatin1String(id))))
             << id << R"({"name": "  "})"
             << QStringLiteral("%1 requires a non-empty \"name\" string parameter.").arg(QLatin1String(id));
         QTest::newRow(qPrintable(QStringLiteral("%1: unknown").arg(QLatin1String(id))))
-            << id << R"({"name": "Legs"})" << "No routine named \"Legs\". Available: Empty, Push.";
+            << id << R"({"name": "Legs"})"
+            << "No routine named \"Legs\". Available: Empty, Push.";
     }
-    QTest::newRow("start: no exercises") << "routines.start_by_name" << R"({"name": "empty"})"
+    QTest::newRow("start: no exercises") << "routines.start_by_name"
+                                         << R"({"name": "empty"})"
                                          << "Routine \"Empty\" has no exercises yet.";
-    QTest::newRow("set_name: empty") << "routine_form.set_name" << R"({"name": " "})"
+    QTest::newRow("set_name: empty") << "routine_form.set_name"
+                                     << R"({"name": " "})"
                                      << "routine_form.set_name requires a non-empty \"name\".";
-    QTest::newRow("set_name: not text") << "routine_form.set_name" << R"({"name": 1})"
+    QTest::newRow("set_name: not text") << "routine_form.set_name"
+                                        << R"({"name": 1})"
                                         << "routine_form.set_name requires a non-empty \"name\".";
-    QTest::newRow("set_description: missing") << "routine_form.set_description" << R"({})"
+    QTest::newRow("set_description: missing") << "routine_form.set_description"
+                                              << R"({})"
                                               << "routine_form.set_description requires a \"description\" string.";
-    QTest::newRow("add: no name") << "routine_form.add_exercise" << R"({})"
+    QTest::newRow("add: no name") << "routine_form.add_exercise"
+                                  << R"({})"
                                   << "routine_form.add_exercise requires a non-empty \"exercise_name\".";
-    QTest::newRow("add: unknown") << "routine_form.add_exercise" << R"({"exercise_name": "Deadlift"})"
+    QTest::newRow("add: unknown") << "routine_form.add_exercise"
+                                  << R"({"exercise_name": "Deadlift"})"
                                   << "No exercise named \"Deadlift\". Available: Bench press, Row, Squat.";
-    QTest::newRow("add: already in") << "routine_form.add_exercise" << R"({"exercise_name": "squat"})"
+    QTest::newRow("add: already in") << "routine_form.add_exercise"
+                                     << R"({"exercise_name": "squat"})"
                                      << "\"Squat\" is already in this routine.";
-    QTest::newRow("remove: no name") << "routine_form.remove_exercise" << R"({"exercise_name": ""})"
+    QTest::newRow("remove: no name") << "routine_form.remove_exercise"
+                                     << R"({"exercise_name": ""})"
                                      << "routine_form.remove_exercise requires a non-empty \"exercise_name\".";
-    QTest::newRow("remove: not in it") << "routine_form.remove_exercise" << R"({"exercise_name": "Row"})"
+    QTest::newRow("remove: not in it") << "routine_form.remove_exercise"
+                                       << R"({"exercise_name": "Row"})"
                                        << "No exercise named \"Row\" in this routine. Available: Bench press, Squat.";
-    QTest::newRow("move: no position") << "routine_form.move_exercise" << R"({"exercise_name": "Squat"})"
+    QTest::newRow("move: no position") << "routine_form.move_exercise"
+                                       << R"({"exercise_name": "Squat"})"
                                        << "routine_form.move_exercise requires a non-empty \"exercise_name\" and a "
                                           "\"to_position\" int.";
     QTest::newRow("move: position as text") << "routine_form.move_exercise"
@@ -218,13 +230,17 @@ void TestRoutineScreens::actionFailures_data()
     QTest::newRow("move: out of range") << "routine_form.move_exercise"
                                         << R"({"exercise_name": "Squat", "to_position": 3})"
                                         << "to_position 3 out of range (1–2).";
-    QTest::newRow("move: not in it") << "routine_form.move_exercise" << R"({"exercise_name": "Row", "to_position": 1})"
+    QTest::newRow("move: not in it") << "routine_form.move_exercise"
+                                     << R"({"exercise_name": "Row", "to_position": 1})"
                                      << "No exercise named \"Row\" in this routine. Available: Bench press, Squat.";
-    QTest::newRow("targets: no name") << "routine_form.set_targets" << R"({"sets": 3})"
+    QTest::newRow("targets: no name") << "routine_form.set_targets"
+                                      << R"({"sets": 3})"
                                       << "routine_form.set_targets requires a non-empty \"exercise_name\".";
-    QTest::newRow("targets: sets as text") << "routine_form.set_targets" << R"({"exercise_name": "Squat", "sets": "3"})"
+    QTest::newRow("targets: sets as text") << "routine_form.set_targets"
+                                           << R"({"exercise_name": "Squat", "sets": "3"})"
                                            << "routine_form.set_targets takes \"sets\" as an int (null clears it).";
-    QTest::newRow("targets: sets 0") << "routine_form.set_targets" << R"({"exercise_name": "Squat", "sets": 0})"
+    QTest::newRow("targets: sets 0") << "routine_form.set_targets"
+                                     << R"({"exercise_name": "Squat", "sets": 0})"
                                      << "Target sets must be between 1 and 50.";
     QTest::newRow("targets: reps too many") << "routine_form.set_targets"
                                             << R"({"exercise_name": "Squat", "reps": 1001})"
@@ -232,9 +248,11 @@ void TestRoutineScreens::actionFailures_data()
     QTest::newRow("targets: rest below 0") << "routine_form.set_targets"
                                            << R"({"exercise_name": "Squat", "rest_seconds": -5})"
                                            << "Rest seconds must be between 0 and 3600.";
-    QTest::newRow("targets: not in it") << "routine_form.set_targets" << R"({"exercise_name": "Row", "sets": 3})"
+    QTest::newRow("targets: not in it") << "routine_form.set_targets"
+                                        << R"({"exercise_name": "Row", "sets": 3})"
                                         << "No exercise named \"Row\" in this routine. Available: Bench press, Squat.";
-    QTest::newRow("save: empty name") << "routine_form.save" << R"({})"
+    QTest::newRow("save: empty name") << "routine_form.save"
+                                      << R"({})"
                                       << "Invalid data for workout_plans: name: Must be at least 1 character long.";
 }
 
@@ -266,8 +284,8 @@ void TestRoutineScreens::listShowsRoutinesOrExplainsThem()
     for (const db::Exercise &e : rows)
         await(store()->addRoutineExercise(push, e.id));
     QVERIFY(test::waitUntil([&] {
-        return !m_list->routines().isEmpty() &&
-               m_list->routines().first().toMap().value("exercises").toString() == QLatin1String("3 exercises");
+        return !m_list->routines().isEmpty()
+               && m_list->routines().first().toMap().value("exercises").toString() == QLatin1String("3 exercises");
     }));
     const QVariantMap card = m_list->routines().first().toMap();
     QCOMPARE(card.value("name").toString(), QStringLiteral("Push"));
@@ -291,10 +309,13 @@ void TestRoutineScreens::actionsBuildARoutineAndStartIt()
     QCOMPARE(targets.dump(), std::string(R"({"exercise_name":"Squat","sets":3,"reps":5,"rest_seconds":120})"));
     // Only what is given changes; null clears.
     run(QStringLiteral("routine_form.set_targets"), {{"exercise_name", "Squat"}, {"rest_seconds", nullptr}});
-    const McpJson moved = run(QStringLiteral("routine_form.move_exercise"), {{"exercise_name", "Row"}, {"to_position", 1}});
+    const McpJson moved =
+        run(QStringLiteral("routine_form.move_exercise"), {{"exercise_name", "Row"}, {"to_position", 1}});
     QCOMPARE(moved.dump(), std::string(R"({"exercise_name":"Row","from":3,"to":1})"));
     QCOMPARE(shownNames(), (QStringList{"Row", "Bench press", "Squat"}));
-    QVERIFY(test::waitUntil([&] { return storedNames(m_editor->planId()) == QStringList{"Row", "Bench press", "Squat"}; }));
+    QVERIFY(test::waitUntil([&] {
+        return storedNames(m_editor->planId()) == QStringList{"Row", "Bench press", "Squat"};
+    }));
     run(QStringLiteral("routine_form.remove_exercise"), {{"exercise_name", "bench PRESS"}});
     QCOMPARE(storedNames(m_editor->planId()), (QStringList{"Row", "Squat"}));
     run(QStringLiteral("routine_form.set_description"), {{"description", "Heavy"}});
@@ -546,8 +567,8 @@ void TestRoutineScreens::deletedExerciseIsNotShownAndTheRoutineStaysEditable()
     run(QStringLiteral("routine_form.save"), McpJson::object());
     QCOMPARE(storedNames(legs), QStringList{"Row"});
     QVERIFY(test::waitUntil([&] {
-        return !m_list->routines().isEmpty() &&
-               m_list->routines().first().toMap().value("exercises").toString() == QLatin1String("1 exercise");
+        return !m_list->routines().isEmpty()
+               && m_list->routines().first().toMap().value("exercises").toString() == QLatin1String("1 exercise");
     }));
 }
 

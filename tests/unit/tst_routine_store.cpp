@@ -45,7 +45,10 @@ QCoro::Task<QList<WorkoutPlanExercise>> storedRowsOf(AppDatabase *db, const QStr
     }));
 }
 
-std::optional<qint64> optionalInt(int v) { return v < 0 ? std::nullopt : std::optional<qint64>(v); }
+std::optional<qint64> optionalInt(int v)
+{
+    return v < 0 ? std::nullopt : std::optional<qint64>(v);
+}
 
 } // namespace
 
@@ -78,8 +81,8 @@ private:
     {
         const ExercisePhaseConfig config = await(m_db->getOrCreatePhaseConfig(exerciseId, phaseId));
         const auto sets = await(m_db->getSetsForPhaseConfig(config.id));
-        await(m_db->insertPhaseSet(companions::phaseSet({}, config.id, sets.size() + 1, type, reps, seconds,
-                                                       std::nullopt, intensity)));
+        await(m_db->insertPhaseSet(
+            companions::phaseSet({}, config.id, sets.size() + 1, type, reps, seconds, std::nullopt, intensity)));
     }
     RoutineDetail routine(const QString &planId, const QString &active = {})
     {
@@ -125,7 +128,8 @@ void TestRoutineStore::nameRules_data()
     QTest::addColumn<QString>("error");
     const QString prefix = QStringLiteral("Exception: Invalid data for workout_plans: name: ");
     QTest::newRow("empty") << QString() << prefix + "Must be at least 1 character long.";
-    QTest::newRow("101 characters") << QString(101, QLatin1Char('x')) << prefix + "Must be at most 100 characters long.";
+    QTest::newRow("101 characters") << QString(101, QLatin1Char('x'))
+                                    << prefix + "Must be at most 100 characters long.";
     QTest::newRow("100 characters") << QString(100, QLatin1Char('x')) << QString();
     QTest::newRow("one blank is a name") << QStringLiteral(" ") << QString();
     // Lengths count UTF-16 code units: 50 emoji are 100 units.
@@ -155,7 +159,8 @@ void TestRoutineStore::exercisesKeepTheirOrderThroughAddMoveAndRemove()
     for (const QString &id : {bench, squat, row})
         await(m_db->addRoutineExercise(plan, id));
     QCOMPARE(namesOf(plan), (QStringList{"Bench", "Squat", "Row"}));
-    QCOMPARE(errorOf(m_db->addRoutineExercise(plan, squat)), QStringLiteral("Exception: \"Squat\" is already in this routine."));
+    QCOMPARE(errorOf(m_db->addRoutineExercise(plan, squat)),
+             QStringLiteral("Exception: \"Squat\" is already in this routine."));
 
     QStringList ids = rowIdsOf(plan);
     await(m_db->reorderRoutineExercises(plan, {ids[2], ids[0], ids[1]}));
@@ -236,7 +241,7 @@ void TestRoutineStore::listCountsAndEstimates()
 
 void TestRoutineStore::startTakesTargetsFromTheRoutineOrTheActivePhase_data()
 {
-    QTest::addColumn<int>("sets");  // -1: not given
+    QTest::addColumn<int>("sets"); // -1: not given
     QTest::addColumn<int>("reps");
     QTest::addColumn<int>("rest");
     QTest::addColumn<QStringList>("rows");
@@ -246,8 +251,8 @@ void TestRoutineStore::startTakesTargetsFromTheRoutineOrTheActivePhase_data()
         << -1 << -1 << -1 << QStringList{"1 reps=10 kg=60", "2 reps=8 kg=70"} << QList<qint64>{120, 0};
     QTest::newRow("reps only: over the phase's sets")
         << -1 << 5 << -1 << QStringList{"1 reps=5 kg=60", "2 reps=5 kg=70"} << QList<qint64>{120, 0};
-    QTest::newRow("rest only: every set") << -1 << -1 << 45 << QStringList{"1 reps=10 kg=60", "2 reps=8 kg=70"}
-                                          << QList<qint64>{45, 45};
+    QTest::newRow("rest only: every set")
+        << -1 << -1 << 45 << QStringList{"1 reps=10 kg=60", "2 reps=8 kg=70"} << QList<qint64>{45, 45};
     QTest::newRow("sets × reps, loads of the phase, the last repeated")
         << 3 << 12 << 90 << QStringList{"1 reps=12 kg=60", "2 reps=12 kg=70", "3 reps=12 kg=70"}
         << QList<qint64>{90, 90, 90};
@@ -321,7 +326,8 @@ void TestRoutineStore::startIsRefusedWhenItCannotStart()
              QStringLiteral("Exception: A workout is already running. Continue or finish it first."));
     await(m_db->finishWorkout(running));
     await(m_db->softDeleteRoutine(plan));
-    QCOMPARE(errorOf(m_db->startRoutineWorkout(plan, QString())), QStringLiteral("Exception: This routine no longer exists."));
+    QCOMPARE(errorOf(m_db->startRoutineWorkout(plan, QString())),
+             QStringLiteral("Exception: This routine no longer exists."));
     QCOMPARE(await(m_db->countLocalWorkouts()), 1); // nothing started by the refusals
 }
 

@@ -44,7 +44,8 @@ void TestRowDrag::liftedRowOverSlots_data()
     QTest::newRow("last to the top") << 56.0 << 3 << 2 << -114.0 << 0 << QList<qreal>{57, 57, 0} << 0;
     QTest::newRow("second above the list") << 56.0 << 3 << 1 << -500.0 << 0 << QList<qreal>{57, 0, 0} << 0;
     // Routine rows: 120 high, 121 apart.
-    QTest::newRow("routine: two rows and a bit down") << 120.0 << 3 << 0 << 252.0 << 2 << QList<qreal>{0, -121, -121} << 3;
+    QTest::newRow("routine: two rows and a bit down")
+        << 120.0 << 3 << 0 << 252.0 << 2 << QList<qreal>{0, -121, -121} << 3;
     QTest::newRow("routine: middle row in place") << 120.0 << 3 << 1 << 50.0 << 1 << QList<qreal>{0, 0, 0} << 1;
     QTest::newRow("routine: last one up") << 120.0 << 3 << 2 << -121.0 << 1 << QList<qreal>{0, 121, 0} << 1;
     QTest::newRow("a list of one") << 56.0 << 1 << 0 << 300.0 << 0 << QList<qreal>{0} << 0;

@@ -154,8 +154,9 @@ void createVersion4Tables(SQLite::Database &db)
                 continue;
             sql += std::string("\"") + c.name + "\" " + c.type + (c.notNull ? " NOT NULL" : " NULL");
             if (c.def)
-                sql += std::string(" DEFAULT ") + (std::string(c.def).find('(') != std::string::npos
-                                                        ? "(" + std::string(c.def) + ")" : std::string(c.def));
+                sql += std::string(" DEFAULT ")
+                       + (std::string(c.def).find('(') != std::string::npos ? "(" + std::string(c.def) + ")"
+                                                                            : std::string(c.def));
             if (c.flag)
                 sql += std::string(" CHECK (\"") + c.name + "\" IN (0, 1))";
             if (c.references)
@@ -174,10 +175,9 @@ QString dumpFile(const QString &path)
     QString out = QStringLiteral("version=%1\n").arg(db.execAndGet("PRAGMA user_version").getInt());
     SQLite::Statement schema(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name");
     while (schema.executeStep())
-        out += QString::fromStdString(schema.getColumn(0).getString() + " " +
-                                      schema.getColumn(1).getString() + " " +
-                                      schema.getColumn(2).getString()) +
-               "\n";
+        out += QString::fromStdString(schema.getColumn(0).getString() + " " + schema.getColumn(1).getString() + " "
+                                      + schema.getColumn(2).getString())
+               + "\n";
     for (const TableSpec *table : allTables()) {
         SQLite::Statement rows(db, std::string("SELECT * FROM \"") + table->name + "\" ORDER BY rowid");
         while (rows.executeStep()) {
@@ -197,10 +197,10 @@ QByteArray fileHash(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-template <typename T> T run(AppDatabase &db, std::function<T(Connection &)> job)
+template <typename T>
+T run(AppDatabase &db, std::function<T(Connection &)> job)
 {
-    return test::await(
-        [](StoreCall<T> call) -> QCoro::Task<T> { co_return co_await call; }(db.call<T>(job)));
+    return test::await([](StoreCall<T> call) -> QCoro::Task<T> { co_return co_await call; }(db.call<T>(job)));
 }
 
 int rowCount(AppDatabase &db, const char *table)
@@ -252,8 +252,7 @@ void TestSchema::newFileHasTheTenTablesAtVersion5()
     for (const ExpectedTable &table : tables) {
         SQLite::Statement info(raw, std::string("PRAGMA table_info(\"") + table.name + "\")");
         const std::string sql =
-            raw.execAndGet(std::string("SELECT sql FROM sqlite_master WHERE name = '") + table.name + "'")
-                .getString();
+            raw.execAndGet(std::string("SELECT sql FROM sqlite_master WHERE name = '") + table.name + "'").getString();
         std::size_t i = 0;
         while (info.executeStep()) {
             QVERIFY2(i < table.columns.size(), table.name);
@@ -266,8 +265,7 @@ void TestSchema::newFileHasTheTenTablesAtVersion5()
                 QVERIFY2(info.getColumn(4).getString() == want.def, where.constData());
             else
                 QVERIFY2(info.getColumn(4).isNull(), where.constData());
-            QVERIFY2(info.getColumn(5).getInt() == (std::string(want.name) == "id" ? 1 : 0),
-                     where.constData());
+            QVERIFY2(info.getColumn(5).getInt() == (std::string(want.name) == "id" ? 1 : 0), where.constData());
             const std::string check = std::string("CHECK (\"") + want.name + "\" IN (0, 1))";
             QVERIFY2((sql.find(check) != std::string::npos) == want.flag, where.constData());
             ++i;
@@ -320,15 +318,12 @@ void TestSchema::newerFileIsRefusedAndLeftUntouched()
     }
     const QByteArray hash = fileHash(file);
     AppDatabase db(file);
-    const QString first = test::awaitError([](AppDatabase *d) -> QCoro::Task<void> {
-        co_await d->getAllPhases();
-    }(&db));
+    const QString first =
+        test::awaitError([](AppDatabase *d) -> QCoro::Task<void> { co_await d->getAllPhases(); }(&db));
     QVERIFY2(first.contains("schema version 6"), qPrintable(first));
     QVERIFY(first.contains("newer version of Liftora"));
     // Every later statement fails the same way, and the file is byte for byte as it was.
-    const QString second = test::awaitError([](AppDatabase *d) -> QCoro::Task<void> {
-        co_await d->getAllTags();
-    }(&db));
+    const QString second = test::awaitError([](AppDatabase *d) -> QCoro::Task<void> { co_await d->getAllTags(); }(&db));
     QCOMPARE(second, first);
     QCOMPARE(fileHash(file), hash);
     QVERIFY(!QFile::exists(file + "-wal"));
@@ -354,8 +349,7 @@ void TestSchema::olderFileIsCopiedAsideThenRecreated()
     const QString backup = file + ".v2.bak";
     QVERIFY(QFile::exists(backup));
     SQLite::Database copy(backup.toStdString(), SQLite::OPEN_READONLY);
-    QCOMPARE(copy.execAndGet("SELECT name FROM phases WHERE id = 'p1'").getString(),
-             std::string("Old phase"));
+    QCOMPARE(copy.execAndGet("SELECT name FROM phases WHERE id = 'p1'").getString(), std::string("Old phase"));
     QCOMPARE(copy.execAndGet("PRAGMA user_version").getInt(), 2);
 }
 
@@ -397,7 +391,8 @@ void TestSchema::version4FileGainsTheNewColumnsKeepingEveryRow()
             QString line;
             for (int i = 0; i < rows.getColumnCount(); ++i)
                 line += (rows.getColumn(i).isNull() ? QStringLiteral("NULL")
-                                                     : QString::fromStdString(rows.getColumn(i).getString())) + "|";
+                                                    : QString::fromStdString(rows.getColumn(i).getString()))
+                        + "|";
             out << line;
         }
         return out;
@@ -419,8 +414,8 @@ void TestSchema::version4FileGainsTheNewColumnsKeepingEveryRow()
     {
         AppDatabase db(file);
         // The app reads the moved distance: the run's longest distance is the 5000 m kept in reps.
-        const auto figures = run<QList<ExerciseSessionFigures>>(
-            db, [](Connection &c) { return ops::exerciseFigures(c, "e-dist", {}); });
+        const auto figures =
+            run<QList<ExerciseSessionFigures>>(db, [](Connection &c) { return ops::exerciseFigures(c, "e-dist", {}); });
         QCOMPARE(figures.size(), 1);
         QCOMPARE(figures.first().longestDistance, std::optional<double>(5000.0));
     }
@@ -440,8 +435,9 @@ void TestSchema::version4FileGainsTheNewColumnsKeepingEveryRow()
              QStringList({"w1|10|60.5|NULL|1700000100|easy|NULL|", "w2|NULL|NULL|45|1700000200|NULL|NULL|",
                           "w3|NULL|NULL|90|1700000300|NULL|NULL|", "w4|NULL|NULL|1500|1700000400|NULL|5000.0|",
                           "w5|NULL|NULL|NULL|NULL|NULL|NULL|", "w6|NULL|NULL|NULL|1700000500|NULL|400.0|"}));
-    QCOMPARE(rowsOf(raw, "workout_sets", "set_type, rpe, target_reps, target_seconds, target_weight, "
-                                         "target_distance_meters"),
+    QCOMPARE(rowsOf(raw, "workout_sets",
+                    "set_type, rpe, target_reps, target_seconds, target_weight, "
+                    "target_distance_meters"),
              QStringList(6, "working|NULL|NULL|NULL|NULL|NULL|"));
 }
 
@@ -452,34 +448,55 @@ void TestSchema::migrationCleansControlCharactersOutOfNames_data()
     QTest::addColumn<QString>("stored"); // an SQL expression
     QTest::addColumn<QStringList>("others"); // live rows of the same table, their names
     QTest::addColumn<QString>("deletedOther"); // a deleted row's name, or empty
-    QTest::addColumn<QVariant>("cleaned");   // null: the column is NULL
+    QTest::addColumn<QVariant>("cleaned"); // null: the column is NULL
 
-    QTest::newRow("tab between words") << "exercises" << "name" << "'Bench' || char(9) || 'Press'" << QStringList()
-                                       << QString() << QVariant("Bench Press");
-    QTest::newRow("bell, DEL and NUL go") << "exercise_tags" << "name" << "char(7) || 'Pu' || char(127) || 'll' || char(0)"
-                                          << QStringList() << QString() << QVariant("Pull");
-    QTest::newRow("nothing left: the fallback name") << "phases" << "name" << "char(1) || char(2)" << QStringList()
-                                                     << QString() << QVariant("Phase");
-    QTest::newRow("routine left empty") << "workout_plans" << "name" << "' ' || char(10) || ' '" << QStringList()
-                                        << QString() << QVariant("Routine");
-    QTest::newRow("takes another's name") << "exercise_tags" << "name" << "'Push' || char(27)" << QStringList{"push"}
-                                          << QString() << QVariant("Push (2)");
-    QTest::newRow("the next free number") << "exercises" << "name" << "'Squat' || char(31)"
-                                          << QStringList{"Squat", "Squat (2)"} << QString() << QVariant("Squat (3)");
-    QTest::newRow("a deleted row's name is free") << "exercises" << "name" << "'Row' || char(31)" << QStringList()
-                                                  << "Row" << QVariant("Row");
+    QTest::newRow("tab between words") << "exercises"
+                                       << "name"
+                                       << "'Bench' || char(9) || 'Press'" << QStringList() << QString()
+                                       << QVariant("Bench Press");
+    QTest::newRow("bell, DEL and NUL go")
+        << "exercise_tags"
+        << "name"
+        << "char(7) || 'Pu' || char(127) || 'll' || char(0)" << QStringList() << QString() << QVariant("Pull");
+    QTest::newRow("nothing left: the fallback name")
+        << "phases"
+        << "name"
+        << "char(1) || char(2)" << QStringList() << QString() << QVariant("Phase");
+    QTest::newRow("routine left empty") << "workout_plans"
+                                        << "name"
+                                        << "' ' || char(10) || ' '" << QStringList() << QString()
+                                        << QVariant("Routine");
+    QTest::newRow("takes another's name")
+        << "exercise_tags"
+        << "name"
+        << "'Push' || char(27)" << QStringList{"push"} << QString() << QVariant("Push (2)");
+    QTest::newRow("the next free number")
+        << "exercises"
+        << "name"
+        << "'Squat' || char(31)" << QStringList{"Squat", "Squat (2)"} << QString() << QVariant("Squat (3)");
+    QTest::newRow("a deleted row's name is free") << "exercises"
+                                                  << "name"
+                                                  << "'Row' || char(31)" << QStringList() << "Row" << QVariant("Row");
     QTest::newRow("suffix fits the length rule")
-        << "phases" << "name" << "'" + QString(50, 'a') + "' || char(1)" << QStringList{QString(50, 'a')} << QString()
+        << "phases"
+        << "name"
+        << "'" + QString(50, 'a') + "' || char(1)" << QStringList{QString(50, 'a')} << QString()
         << QVariant(QString(46, 'a') + " (2)");
-    QTest::newRow("description keeps its lines") << "exercises" << "description"
-                                                 << "'One' || char(13) || char(10) || 'Two' || char(13) || 'Three' || char(0)"
-                                                 << QStringList() << QString() << QVariant("One\nTwo\nThree");
-    QTest::newRow("empty description is none") << "workout_plans" << "description" << "char(2)" << QStringList()
-                                               << QString() << QVariant();
-    QTest::newRow("workout names may repeat") << "workout_sessions" << "name" << "'Legs' || char(9)"
-                                              << QStringList{"Legs"} << QString() << QVariant("Legs");
-    QTest::newRow("empty workout name is none") << "workout_sessions" << "name" << "char(3)" << QStringList()
-                                                << QString() << QVariant();
+    QTest::newRow("description keeps its lines")
+        << "exercises"
+        << "description"
+        << "'One' || char(13) || char(10) || 'Two' || char(13) || 'Three' || char(0)" << QStringList() << QString()
+        << QVariant("One\nTwo\nThree");
+    QTest::newRow("empty description is none") << "workout_plans"
+                                               << "description"
+                                               << "char(2)" << QStringList() << QString() << QVariant();
+    QTest::newRow("workout names may repeat")
+        << "workout_sessions"
+        << "name"
+        << "'Legs' || char(9)" << QStringList{"Legs"} << QString() << QVariant("Legs");
+    QTest::newRow("empty workout name is none") << "workout_sessions"
+                                                << "name"
+                                                << "char(3)" << QStringList() << QString() << QVariant();
 }
 
 void TestSchema::migrationCleansControlCharactersOutOfNames()
@@ -497,17 +514,20 @@ void TestSchema::migrationCleansControlCharactersOutOfNames()
         SQLite::Database raw(file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         createVersion4Tables(raw);
         const std::string nameOf = table == "workout_sessions" || named ? "" : ", name";
-        raw.exec("INSERT INTO \"" + t + "\" (id, " + column.toStdString() + nameOf + ") VALUES ('x', " +
-                 stored.toStdString() + (nameOf.empty() ? "" : ", 'Plain'") + ")");
+        raw.exec("INSERT INTO \"" + t + "\" (id, " + column.toStdString() + nameOf + ") VALUES ('x', "
+                 + stored.toStdString() + (nameOf.empty() ? "" : ", 'Plain'") + ")");
         int n = 0;
         for (const QString &other : others)
-            raw.exec("INSERT INTO \"" + t + "\" (id, name) VALUES ('o" + std::to_string(n++) + "', '" +
-                     other.toStdString() + "')");
+            raw.exec("INSERT INTO \"" + t + "\" (id, name) VALUES ('o" + std::to_string(n++) + "', '"
+                     + other.toStdString() + "')");
         if (!deletedOther.isEmpty())
-            raw.exec("INSERT INTO \"" + t + "\" (id, name, is_deleted) VALUES ('d', '" + deletedOther.toStdString() +
-                     "', 1)");
+            raw.exec("INSERT INTO \"" + t + "\" (id, name, is_deleted) VALUES ('d', '" + deletedOther.toStdString()
+                     + "', 1)");
     }
-    { AppDatabase db(file); QCOMPARE(rowCount(db, t.c_str()), 1 + int(others.size()) + (deletedOther.isEmpty() ? 0 : 1)); }
+    {
+        AppDatabase db(file);
+        QCOMPARE(rowCount(db, t.c_str()), 1 + int(others.size()) + (deletedOther.isEmpty() ? 0 : 1));
+    }
     SQLite::Database raw(file.toStdString(), SQLite::OPEN_READONLY);
     SQLite::Statement row(raw, "SELECT \"" + column.toStdString() + "\" FROM \"" + t + "\" WHERE id = 'x'");
     QVERIFY(row.executeStep());
@@ -518,9 +538,10 @@ void TestSchema::migrationCleansControlCharactersOutOfNames()
     // The other rows keep their names as they were.
     int n = 0;
     for (const QString &other : others)
-        QCOMPARE(QString::fromStdString(
-                     raw.execAndGet("SELECT name FROM \"" + t + "\" WHERE id = 'o" + std::to_string(n++) + "'").getString()),
-                 other);
+        QCOMPARE(
+            QString::fromStdString(
+                raw.execAndGet("SELECT name FROM \"" + t + "\" WHERE id = 'o" + std::to_string(n++) + "'").getString()),
+            other);
 }
 
 void TestSchema::timestampsKeepWholeSeconds()
@@ -545,18 +566,32 @@ void TestSchema::writeChecks_data()
     QTest::addColumn<QString>("reason"); // empty: accepted
 
     const QString required = reasons::required;
-    QTest::newRow("phase name of 51") << 0 << QString(51, 'x') << "name" << "Must be at most 50 characters long.";
-    QTest::newRow("phase name of 50") << 0 << QString(50, 'x') << "name" << "";
-    QTest::newRow("empty phase name") << 0 << "" << "name" << "Must be at least 1 character long.";
-    QTest::newRow("tag name of 50") << 1 << QString(50, 'x') << "name" << "";
-    QTest::newRow("tag name of 51") << 1 << QString(51, 'x') << "name" << "Must be at most 50 characters long.";
-    QTest::newRow("exercise name of 100") << 2 << QString(100, 'x') << "name" << "";
-    QTest::newRow("exercise name of 101") << 2 << QString(101, 'x') << "name" << "Must be at most 100 characters long.";
+    QTest::newRow("phase name of 51") << 0 << QString(51, 'x') << "name"
+                                      << "Must be at most 50 characters long.";
+    QTest::newRow("phase name of 50") << 0 << QString(50, 'x') << "name"
+                                      << "";
+    QTest::newRow("empty phase name") << 0 << ""
+                                      << "name"
+                                      << "Must be at least 1 character long.";
+    QTest::newRow("tag name of 50") << 1 << QString(50, 'x') << "name"
+                                    << "";
+    QTest::newRow("tag name of 51") << 1 << QString(51, 'x') << "name"
+                                    << "Must be at most 50 characters long.";
+    QTest::newRow("exercise name of 100") << 2 << QString(100, 'x') << "name"
+                                          << "";
+    QTest::newRow("exercise name of 101") << 2 << QString(101, 'x') << "name"
+                                          << "Must be at most 100 characters long.";
     // Lengths count UTF-16 code units: 25 emoji are 50 units.
-    QTest::newRow("25 emoji phase") << 0 << QString("😀").repeated(25) << "name" << "";
-    QTest::newRow("26 emoji phase") << 0 << QString("😀").repeated(26) << "name" << "Must be at most 50 characters long.";
-    QTest::newRow("set without number") << 3 << "absent" << "setNumber" << "This value was required, but isn't present";
-    QTest::newRow("set with null number") << 3 << "null" << "setNumber"
+    QTest::newRow("25 emoji phase") << 0 << QString("😀").repeated(25) << "name"
+                                    << "";
+    QTest::newRow("26 emoji phase") << 0 << QString("😀").repeated(26) << "name"
+                                    << "Must be at most 50 characters long.";
+    QTest::newRow("set without number") << 3 << "absent"
+                                        << "setNumber"
+                                        << "This value was required, but isn't present";
+    QTest::newRow("set with null number")
+        << 3 << "null"
+        << "setNumber"
         << "This column is not nullable and doesn't have a default value. Null fields thus can't be inserted.";
 }
 
@@ -573,25 +608,37 @@ void TestSchema::writeChecks()
     switch (table) {
     case 0:
         tableName = "phases";
-        write = [&] { return [](AppDatabase *d, QString n) -> QCoro::Task<void> {
-            co_await d->insertPhase(companions::phase({}, n, std::nullopt, 0)); }(&db, name); };
+        write = [&] {
+            return [](AppDatabase *d, QString n) -> QCoro::Task<void> {
+                co_await d->insertPhase(companions::phase({}, n, std::nullopt, 0));
+            }(&db, name);
+        };
         break;
     case 1:
         tableName = "exercise_tags";
-        write = [&] { return [](AppDatabase *d, QString n) -> QCoro::Task<void> {
-            co_await d->insertTag(companions::tag({}, n, std::nullopt)); }(&db, name); };
+        write = [&] {
+            return [](AppDatabase *d, QString n) -> QCoro::Task<void> {
+                co_await d->insertTag(companions::tag({}, n, std::nullopt));
+            }(&db, name);
+        };
         break;
     case 2:
         tableName = "exercises";
-        write = [&] { return [](AppDatabase *d, QString n) -> QCoro::Task<void> {
-            co_await d->insertExercise(companions::exercise({}, n)); }(&db, name); };
+        write = [&] {
+            return [](AppDatabase *d, QString n) -> QCoro::Task<void> {
+                co_await d->insertExercise(companions::exercise({}, n));
+            }(&db, name);
+        };
         break;
     default: {
         tableName = "exercise_phase_sets";
         ExercisePhaseSetsCompanion set = companions::phaseSet({}, "config", 1, "working");
         set.setNumber = name == "null" ? Value<qint64>::null() : Value<qint64>::absent();
-        write = [&db, set] { return [](AppDatabase *d, ExercisePhaseSetsCompanion s) -> QCoro::Task<void> {
-            co_await d->insertPhaseSet(s); }(&db, set); };
+        write = [&db, set] {
+            return [](AppDatabase *d, ExercisePhaseSetsCompanion s) -> QCoro::Task<void> {
+                co_await d->insertPhaseSet(s);
+            }(&db, set);
+        };
     }
     }
 

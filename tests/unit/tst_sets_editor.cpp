@@ -176,18 +176,29 @@ void TestSetsEditor::numbersInTheWindowsLanguage_data()
     QTest::addColumn<bool>("whole");
     QTest::addColumn<bool>("readable");
     QTest::addColumn<OptReal>("value");
-    QTest::newRow("German comma") << "de" << "105,5" << false << true << OptReal(105.5);
-    QTest::newRow("German dot too") << "de" << "105.5" << false << true << OptReal(105.5);
-    QTest::newRow("French comma") << "fr" << "0,75" << false << true << OptReal(0.75);
-    QTest::newRow("English dot") << "en" << "105.5" << false << true << OptReal(105.5);
+    QTest::newRow("German comma") << "de"
+                                  << "105,5" << false << true << OptReal(105.5);
+    QTest::newRow("German dot too") << "de"
+                                    << "105.5" << false << true << OptReal(105.5);
+    QTest::newRow("French comma") << "fr"
+                                  << "0,75" << false << true << OptReal(0.75);
+    QTest::newRow("English dot") << "en"
+                                 << "105.5" << false << true << OptReal(105.5);
     // A comma in English may be a thousands separator: refused rather than guessed at.
-    QTest::newRow("English comma") << "en" << "1,500" << false << false << OptReal();
-    QTest::newRow("both separators") << "de" << "1.000,5" << false << false << OptReal();
-    QTest::newRow("two commas") << "de" << "1,2,3" << false << false << OptReal();
-    QTest::newRow("letter") << "de" << "105,5x" << false << false << OptReal();
-    QTest::newRow("empty is no value") << "de" << " " << false << true << OptReal();
-    QTest::newRow("whole") << "de" << "12" << true << true << OptReal(12);
-    QTest::newRow("decimal in a whole field") << "de" << "12,5" << true << false << OptReal();
+    QTest::newRow("English comma") << "en"
+                                   << "1,500" << false << false << OptReal();
+    QTest::newRow("both separators") << "de"
+                                     << "1.000,5" << false << false << OptReal();
+    QTest::newRow("two commas") << "de"
+                                << "1,2,3" << false << false << OptReal();
+    QTest::newRow("letter") << "de"
+                            << "105,5x" << false << false << OptReal();
+    QTest::newRow("empty is no value") << "de"
+                                       << " " << false << true << OptReal();
+    QTest::newRow("whole") << "de"
+                           << "12" << true << true << OptReal(12);
+    QTest::newRow("decimal in a whole field") << "de"
+                                              << "12,5" << true << false << OptReal();
 }
 
 void TestSetsEditor::numbersInTheWindowsLanguage()
@@ -210,26 +221,74 @@ void TestSetsEditor::numbersInTheWindowsLanguage()
 void TestSetsEditor::preferredUnits_data()
 {
     QTest::addColumn<QString>("field"); // "load" (a weight exercise) or "distance"
-    QTest::addColumn<QString>("unit");  // the preference's code
+    QTest::addColumn<QString>("unit"); // the preference's code
     QTest::addColumn<QString>("point");
     QTest::addColumn<double>("stored"); // kilograms or metres
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("written");
-    QTest::newRow("kg") << "load" << "kg" << "." << 105.5 << "105.5" << "kg" << "102.5" << 102.5;
-    QTest::newRow("kg, German") << "load" << "kg" << "," << 105.5 << "105,5" << "kg" << "102,5" << 102.5;
+    QTest::newRow("kg") << "load"
+                        << "kg"
+                        << "." << 105.5 << "105.5"
+                        << "kg"
+                        << "102.5" << 102.5;
+    QTest::newRow("kg, German") << "load"
+                                << "kg"
+                                << "," << 105.5 << "105,5"
+                                << "kg"
+                                << "102,5" << 102.5;
     // Loads show rounded for their unit (0.01 kg, 0.1 lb), also after a conversion.
-    QTest::newRow("lbs") << "load" << "lbs" << "." << 105.5 << "232.6" << "lbs" << "232.5" << 232.5 * 0.45359237;
-    QTest::newRow("lbs, German") << "load" << "lbs" << "," << 20.0 << "44,1" << "lbs" << "45" << 45 * 0.45359237;
-    QTest::newRow("lbs, whole") << "load" << "lbs" << "." << 135 * 0.45359237 << "135" << "lbs" << "135" << 135 * 0.45359237;
-    QTest::newRow("kg from 135 lbs") << "load" << "kg" << "." << 135 * 0.45359237 << "61.23" << "kg" << "61.23" << 61.23;
-    QTest::newRow("kg from 135 lbs, French") << "load" << "kg" << "," << 135 * 0.45359237 << "61,23" << "kg" << "61,23" << 61.23;
-    QTest::newRow("kg, trailing zero dropped") << "load" << "kg" << "," << 60.004 << "60" << "kg" << "60,5" << 60.5;
-    QTest::newRow("km") << "distance" << "km" << "," << 400.0 << "0,4" << "km" << "1,25" << 1250.0;
-    QTest::newRow("metres") << "distance" << "meters" << "." << 2.5 << "2.5" << "m" << "400" << 400.0;
-    QTest::newRow("miles") << "distance" << "miles" << "." << 1609.344 << "1" << "mi" << "0.5" << 804.672;
-    QTest::newRow("feet") << "distance" << "feet" << "." << 100.0 << "328.1" << "ft" << "10" << 3.048;
+    QTest::newRow("lbs") << "load"
+                         << "lbs"
+                         << "." << 105.5 << "232.6"
+                         << "lbs"
+                         << "232.5" << 232.5 * 0.45359237;
+    QTest::newRow("lbs, German") << "load"
+                                 << "lbs"
+                                 << "," << 20.0 << "44,1"
+                                 << "lbs"
+                                 << "45" << 45 * 0.45359237;
+    QTest::newRow("lbs, whole") << "load"
+                                << "lbs"
+                                << "." << 135 * 0.45359237 << "135"
+                                << "lbs"
+                                << "135" << 135 * 0.45359237;
+    QTest::newRow("kg from 135 lbs") << "load"
+                                     << "kg"
+                                     << "." << 135 * 0.45359237 << "61.23"
+                                     << "kg"
+                                     << "61.23" << 61.23;
+    QTest::newRow("kg from 135 lbs, French") << "load"
+                                             << "kg"
+                                             << "," << 135 * 0.45359237 << "61,23"
+                                             << "kg"
+                                             << "61,23" << 61.23;
+    QTest::newRow("kg, trailing zero dropped") << "load"
+                                               << "kg"
+                                               << "," << 60.004 << "60"
+                                               << "kg"
+                                               << "60,5" << 60.5;
+    QTest::newRow("km") << "distance"
+                        << "km"
+                        << "," << 400.0 << "0,4"
+                        << "km"
+                        << "1,25" << 1250.0;
+    QTest::newRow("metres") << "distance"
+                            << "meters"
+                            << "." << 2.5 << "2.5"
+                            << "m"
+                            << "400" << 400.0;
+    QTest::newRow("miles") << "distance"
+                           << "miles"
+                           << "." << 1609.344 << "1"
+                           << "mi"
+                           << "0.5" << 804.672;
+    QTest::newRow("feet") << "distance"
+                          << "feet"
+                          << "." << 100.0 << "328.1"
+                          << "ft"
+                          << "10" << 3.048;
 }
 
 void TestSetsEditor::preferredUnits()
@@ -255,8 +314,8 @@ void TestSetsEditor::preferredUnits()
                    intensity);
     QCOMPARE(load ? intensity : primary, shown);
     QCOMPARE(load ? loadSuffix(LoadUnit::weight, format) : primarySuffix(RowKind::workingDistance, format), suffix);
-    const FieldReading reading = load ? readIntensity(LoadUnit::weight, typed, format)
-                                      : readPrimary(RowKind::workingDistance, typed, format);
+    const FieldReading reading =
+        load ? readIntensity(LoadUnit::weight, typed, format) : readPrimary(RowKind::workingDistance, typed, format);
     QVERIFY(reading.readable);
     QVERIFY(qAbs(*reading.value - written) < 1e-9);
     // Loads in other units are never converted.
@@ -313,16 +372,26 @@ void TestSetsEditor::typedTimeDigits_data()
     QTest::addColumn<QString>("digits");
     QTest::addColumn<int>("minutes");
     QTest::addColumn<int>("seconds");
-    QTest::newRow("4 5 is 0:45") << "45" << "45" << 0 << 45;
-    QTest::newRow("one digit is seconds") << "7" << "7" << 0 << 7;
-    QTest::newRow("1 3 0 is 1:30") << "130" << "130" << 1 << 30;
-    QTest::newRow("four digits") << "4512" << "4512" << 45 << 12;
-    QTest::newRow("a fifth digit is ignored") << "45129" << "4512" << 45 << 12;
-    QTest::newRow("seconds over 59 carry") << "90" << "90" << 1 << 30;
-    QTest::newRow("stops at the wheels' end") << "9999" << "9999" << 59 << 59;
-    QTest::newRow("Backspace takes the last digit") << "451<" << "45" << 0 << 45;
-    QTest::newRow("Backspace on nothing") << "<" << "" << 0 << 0;
-    QTest::newRow("letters are not taken") << "4x5" << "45" << 0 << 45;
+    QTest::newRow("4 5 is 0:45") << "45"
+                                 << "45" << 0 << 45;
+    QTest::newRow("one digit is seconds") << "7"
+                                          << "7" << 0 << 7;
+    QTest::newRow("1 3 0 is 1:30") << "130"
+                                   << "130" << 1 << 30;
+    QTest::newRow("four digits") << "4512"
+                                 << "4512" << 45 << 12;
+    QTest::newRow("a fifth digit is ignored") << "45129"
+                                              << "4512" << 45 << 12;
+    QTest::newRow("seconds over 59 carry") << "90"
+                                           << "90" << 1 << 30;
+    QTest::newRow("stops at the wheels' end") << "9999"
+                                              << "9999" << 59 << 59;
+    QTest::newRow("Backspace takes the last digit") << "451<"
+                                                    << "45" << 0 << 45;
+    QTest::newRow("Backspace on nothing") << "<"
+                                          << "" << 0 << 0;
+    QTest::newRow("letters are not taken") << "4x5"
+                                           << "45" << 0 << 45;
 }
 
 void TestSetsEditor::typedTimeDigits()
@@ -347,8 +416,7 @@ void TestSetsEditor::wheelNotches_data()
 {
     QTest::addColumn<QList<QPointF>>("events"); // (angle delta, pixel delta)
     QTest::addColumn<QList<int>>("steps");
-    QTest::newRow("one notch towards the user is one item on")
-        << QList<QPointF>{{-120, 0}} << QList<int>{1};
+    QTest::newRow("one notch towards the user is one item on") << QList<QPointF>{{-120, 0}} << QList<int>{1};
     QTest::newRow("one notch away is one item back") << QList<QPointF>{{120, 0}} << QList<int>{-1};
     QTest::newRow("three quick notches are three items")
         << QList<QPointF>{{-120, 0}, {-120, 0}, {-120, 0}} << QList<int>{1, 1, 1};
@@ -383,19 +451,32 @@ void TestSetsEditor::swipeSteps_data()
     QTest::addColumn<bool>("isDecimal");
     QTest::addColumn<QString>("result"); // "-": no change
     QTest::addColumn<QString>("point");
-    QTest::newRow("up on empty reps") << "" << -500.0 << false << "1" << "";
-    QTest::newRow("down on 0 keeps 0") << "0" << 500.0 << false << "0" << "";
-    QTest::newRow("down on 0.5 decimal") << "0.5" << 500.0 << true << "0" << "";
-    QTest::newRow("up on 2 decimal") << "2" << -500.0 << true << "2.5" << "";
-    QTest::newRow("down on 3 reps") << "3" << 101.0 << false << "2" << "";
-    QTest::newRow("up on letters") << "abc" << -101.0 << false << "1" << "";
-    QTest::newRow("down on 0.3 decimal") << "0.3" << 500.0 << true << "0" << "";
-    QTest::newRow("100 up is too slow") << "4" << -100.0 << false << "-" << "";
-    QTest::newRow("100 down is too slow") << "4" << 100.0 << false << "-" << "";
-    QTest::newRow("still") << "4" << 0.0 << false << "-" << "";
-    QTest::newRow("German up on 105,5") << "105,5" << -500.0 << true << "106" << ",";
-    QTest::newRow("German up on 2") << "2" << -500.0 << true << "2,5" << ",";
-    QTest::newRow("German down on 0,5") << "0,5" << 500.0 << true << "0" << ",";
+    QTest::newRow("up on empty reps") << "" << -500.0 << false << "1"
+                                      << "";
+    QTest::newRow("down on 0 keeps 0") << "0" << 500.0 << false << "0"
+                                       << "";
+    QTest::newRow("down on 0.5 decimal") << "0.5" << 500.0 << true << "0"
+                                         << "";
+    QTest::newRow("up on 2 decimal") << "2" << -500.0 << true << "2.5"
+                                     << "";
+    QTest::newRow("down on 3 reps") << "3" << 101.0 << false << "2"
+                                    << "";
+    QTest::newRow("up on letters") << "abc" << -101.0 << false << "1"
+                                   << "";
+    QTest::newRow("down on 0.3 decimal") << "0.3" << 500.0 << true << "0"
+                                         << "";
+    QTest::newRow("100 up is too slow") << "4" << -100.0 << false << "-"
+                                        << "";
+    QTest::newRow("100 down is too slow") << "4" << 100.0 << false << "-"
+                                          << "";
+    QTest::newRow("still") << "4" << 0.0 << false << "-"
+                           << "";
+    QTest::newRow("German up on 105,5") << "105,5" << -500.0 << true << "106"
+                                        << ",";
+    QTest::newRow("German up on 2") << "2" << -500.0 << true << "2,5"
+                                    << ",";
+    QTest::newRow("German down on 0,5") << "0,5" << 500.0 << true << "0"
+                                        << ",";
 }
 
 void TestSetsEditor::swipeSteps()
@@ -419,12 +500,10 @@ void TestSetsEditor::swipeVelocity_data()
     QTest::addColumn<QList<QPointF>>("samples"); // (ms, y)
     QTest::addColumn<qint64>("releaseMs");
     QTest::addColumn<double>("velocity");
-    QTest::newRow("100 px up in 50 ms")
-        << QList<QPointF>{{0, 200}, {25, 150}, {50, 100}} << qint64(50) << -2000.0;
+    QTest::newRow("100 px up in 50 ms") << QList<QPointF>{{0, 200}, {25, 150}, {50, 100}} << qint64(50) << -2000.0;
     QTest::newRow("only the last 100 ms count")
         << QList<QPointF>{{0, 0}, {200, 0}, {250, 20}, {300, 40}} << qint64(300) << 400.0;
-    QTest::newRow("rested before release")
-        << QList<QPointF>{{0, 200}, {25, 100}} << qint64(80) << 0.0;
+    QTest::newRow("rested before release") << QList<QPointF>{{0, 200}, {25, 100}} << qint64(80) << 0.0;
     QTest::newRow("a press alone") << QList<QPointF>{{0, 200}} << qint64(0) << 0.0;
     QTest::newRow("slow drag") << QList<QPointF>{{0, 100}, {100, 90}} << qint64(100) << -100.0;
 }
@@ -450,16 +529,22 @@ void TestSetsEditor::labels_data()
     QTest::addColumn<QStringList>("label"); // de, en, fr
     QTest::addColumn<QString>("suffix");
     const QStringList time{"Zeit", "Time", "Temps"};
-    QTest::newRow("rest, reps") << "rest" << "reps" << true << time << "";
-    QTest::newRow("rest, distance") << "rest" << "distance" << true << time << "";
-    QTest::newRow("working, reps") << "working" << "reps" << false << QStringList{"Wdh", "Reps", "Rép"} << "";
-    QTest::newRow("working, timer") << "working" << "timer" << true << time << "";
-    QTest::newRow("working, stopwatch") << "working" << "stopwatch" << true << time << "";
-    QTest::newRow("working, distance") << "working" << "distance" << false
-                                       << QStringList{"Distanz", "Distance", "Distance"} << "m";
-    QTest::newRow("unknown type reads as reps") << "working" << "Reps" << false
-                                                << QStringList{"Wdh", "Reps", "Rép"} << "";
-    QTest::newRow("unknown set type reads as working") << "warmup" << "timer" << true << time << "";
+    QTest::newRow("rest, reps") << "rest"
+                                << "reps" << true << time << "";
+    QTest::newRow("rest, distance") << "rest"
+                                    << "distance" << true << time << "";
+    QTest::newRow("working, reps") << "working"
+                                   << "reps" << false << QStringList{"Wdh", "Reps", "Rép"} << "";
+    QTest::newRow("working, timer") << "working"
+                                    << "timer" << true << time << "";
+    QTest::newRow("working, stopwatch") << "working"
+                                        << "stopwatch" << true << time << "";
+    QTest::newRow("working, distance") << "working"
+                                       << "distance" << false << QStringList{"Distanz", "Distance", "Distance"} << "m";
+    QTest::newRow("unknown type reads as reps") << "working"
+                                                << "Reps" << false << QStringList{"Wdh", "Reps", "Rép"} << "";
+    QTest::newRow("unknown set type reads as working") << "warmup"
+                                                       << "timer" << true << time << "";
 }
 
 void TestSetsEditor::labels()
@@ -518,13 +603,26 @@ void TestSetsEditor::savedSetPerRowKind_data()
     QTest::addColumn<OptReal>("distance");
     QTest::addColumn<OptReal>("load");
     // The stored set: reps 8, seconds 60, distance 2.5, intensity 40.
-    QTest::newRow("rest") << "rest" << "reps" << OptReal(12) << OptReal(40) << OptInt() << OptInt(60) << OptReal() << OptReal(40);
-    QTest::newRow("working reps") << "working" << "reps" << OptReal(12) << OptReal(42.5) << OptInt(12) << OptInt() << OptReal() << OptReal(42.5);
-    QTest::newRow("emptied reps") << "working" << "reps" << OptReal() << OptReal(40) << OptInt() << OptInt() << OptReal() << OptReal(40);
-    QTest::newRow("decimal in reps") << "working" << "reps" << OptReal(2.5) << OptReal() << OptInt() << OptInt() << OptReal() << OptReal();
-    QTest::newRow("working timer") << "working" << "timer" << OptReal(12) << OptReal(40) << OptInt() << OptInt(60) << OptReal() << OptReal(40);
-    QTest::newRow("working stopwatch") << "working" << "stopwatch" << OptReal() << OptReal() << OptInt() << OptInt(60) << OptReal() << OptReal();
-    QTest::newRow("working distance") << "working" << "distance" << OptReal(0.75) << OptReal(40) << OptInt() << OptInt() << OptReal(0.75) << OptReal(40);
+    QTest::newRow("rest") << "rest"
+                          << "reps" << OptReal(12) << OptReal(40) << OptInt() << OptInt(60) << OptReal() << OptReal(40);
+    QTest::newRow("working reps") << "working"
+                                  << "reps" << OptReal(12) << OptReal(42.5) << OptInt(12) << OptInt() << OptReal()
+                                  << OptReal(42.5);
+    QTest::newRow("emptied reps") << "working"
+                                  << "reps" << OptReal() << OptReal(40) << OptInt() << OptInt() << OptReal()
+                                  << OptReal(40);
+    QTest::newRow("decimal in reps") << "working"
+                                     << "reps" << OptReal(2.5) << OptReal() << OptInt() << OptInt() << OptReal()
+                                     << OptReal();
+    QTest::newRow("working timer") << "working"
+                                   << "timer" << OptReal(12) << OptReal(40) << OptInt() << OptInt(60) << OptReal()
+                                   << OptReal(40);
+    QTest::newRow("working stopwatch") << "working"
+                                       << "stopwatch" << OptReal() << OptReal() << OptInt() << OptInt(60) << OptReal()
+                                       << OptReal();
+    QTest::newRow("working distance") << "working"
+                                      << "distance" << OptReal(0.75) << OptReal(40) << OptInt() << OptInt()
+                                      << OptReal(0.75) << OptReal(40);
 }
 
 void TestSetsEditor::savedSetPerRowKind()
@@ -549,8 +647,8 @@ void TestSetsEditor::savedSetPerRowKind()
     QCOMPARE(c.setNumber.value(), qint64(4));
     QCOMPARE(c.setType.value(), setType);
     // Every target is written (null where there is none); the notes are left alone.
-    QVERIFY(c.targetReps.isPresent() && c.targetSeconds.isPresent() && c.targetDistance.isPresent() &&
-            c.intensity.isPresent());
+    QVERIFY(c.targetReps.isPresent() && c.targetSeconds.isPresent() && c.targetDistance.isPresent()
+            && c.intensity.isPresent());
     QVERIFY(!c.notes.isPresent());
     QCOMPARE(c.targetReps.hasValue() ? OptInt(c.targetReps.value()) : OptInt(), reps);
     QCOMPARE(c.targetSeconds.hasValue() ? OptInt(c.targetSeconds.value()) : OptInt(), seconds);
@@ -584,10 +682,22 @@ void TestSetsEditor::fieldTexts_data()
     QTest::addColumn<QString>("primary");
     QTest::addColumn<QString>("intensity");
     // The set: reps 8, distance 2.5, intensity 42.5; the primary text was "old".
-    QTest::newRow("working reps") << "working" << "reps" << "8" << "42.5";
-    QTest::newRow("working distance") << "working" << "distance" << "2.5" << "42.5";
-    QTest::newRow("working timer keeps its text") << "working" << "timer" << "old" << "42.5";
-    QTest::newRow("rest keeps its text") << "rest" << "reps" << "old" << "42.5";
+    QTest::newRow("working reps") << "working"
+                                  << "reps"
+                                  << "8"
+                                  << "42.5";
+    QTest::newRow("working distance") << "working"
+                                      << "distance"
+                                      << "2.5"
+                                      << "42.5";
+    QTest::newRow("working timer keeps its text") << "working"
+                                                  << "timer"
+                                                  << "old"
+                                                  << "42.5";
+    QTest::newRow("rest keeps its text") << "rest"
+                                         << "reps"
+                                         << "old"
+                                         << "42.5";
 }
 
 void TestSetsEditor::fieldTexts()
@@ -1060,9 +1170,8 @@ void TestSetsEditor::rowInGermanAndPounds()
     auto *editor = openEditor();
     QVERIFY(waitUntil([&] { return editor->sets()->count() == 1; }));
     auto *settings = m_store->scope->workoutSettingsProvider();
-    QVERIFY(waitUntil([&] {
-        return m_store->scope->localeProvider()->value().hasData() && settings->value().hasData();
-    }));
+    QVERIFY(
+        waitUntil([&] { return m_store->scope->localeProvider()->value().hasData() && settings->value().hasData(); }));
 
     SetRowState row;
     row.setEditor(editor);

@@ -83,7 +83,10 @@ QPointF centerOf(QQuickItem *item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
 }
 
-QPoint pt(QPointF p) { return p.toPoint(); }
+QPoint pt(QPointF p)
+{
+    return p.toPoint();
+}
 
 // Key presses for each character, as a person types them (QTest::keyClicks is for widgets).
 void typeText(QWindow *window, const QString &text)
@@ -149,7 +152,10 @@ private:
     QQuickWindow *m_window = nullptr;
 };
 
-void TestSetsEditorView::initTestCase() { ThemeQml::loadIconFont(); }
+void TestSetsEditorView::initTestCase()
+{
+    ThemeQml::loadIconFont();
+}
 
 void TestSetsEditorView::init()
 {
@@ -170,8 +176,8 @@ void TestSetsEditorView::show(const QString &exerciseType, const QString &loadUn
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_store->scope->attachToEngine(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QObject::connect(m_store->scope->languageController(), &LanguageController::languageChanged,
-                     m_engine.get(), &QQmlEngine::retranslate);
+    QObject::connect(m_store->scope->languageController(), &LanguageController::languageChanged, m_engine.get(),
+                     &QQmlEngine::retranslate);
     QVariantMap properties{{"exerciseId", m_store->exerciseId},
                            {"phaseId", m_store->phaseId},
                            {"exerciseType", exerciseType},
@@ -321,8 +327,7 @@ void TestSetsEditorView::dragNearTheEdgeScrollsThePage()
     // The dragged row stays under the pointer while the page moves.
     QTRY_VERIFY(qAbs(centerOf(inRow(0, "dragHandleArea")).y() - nearBottom.y()) < 1);
     // It runs to the end of the page and stops there.
-    QTRY_COMPARE(page->property("contentY").toDouble(),
-                 page->property("contentHeight").toDouble() - page->height());
+    QTRY_COMPARE(page->property("contentY").toDouble(), page->property("contentHeight").toDouble() - page->height());
     // Back out of the band: auto-scroll stops; the row is held over the third slot and dropped.
     auto *card = findItem(m_window->contentItem(), "setsCard");
     const QPointF third(handle.x(), card->mapToScene(QPointF(0, 1 + 2 * 57 + 28 + 10)).y());
@@ -432,8 +437,7 @@ void TestSetsEditorView::timePickerBeyondAnHour()
     m_store->addSets({longRest});
     show("reps", "none");
     QQuickItem *time = inRow(0, "setTimeInput");
-    QCOMPARE(findItem(time, "timeWheelValue")->property("text").toString(),
-             QStringLiteral("120:05"));
+    QCOMPARE(findItem(time, "timeWheelValue")->property("text").toString(), QStringLiteral("120:05"));
     QTest::mouseClick(m_window, Qt::LeftButton, {}, pt(centerOf(time)));
     QQuickItem *sheet = nullptr;
     QTRY_VERIFY((sheet = findItem(m_window->contentItem(), "timeWheelSheet")));
@@ -530,9 +534,8 @@ void TestSetsEditorView::poundsInEnglish()
     // Typed in pounds, kept in kilograms.
     QTest::mouseDClick(m_window, Qt::LeftButton, {}, pt(centerOf(load)));
     typeText(m_window, QStringLiteral("100"));
-    QVERIFY(waitUntil([&] {
-        return qAbs(m_store->stored()[0].intensity.value_or(0) - 100 * kKilogramsPerPound) < 1e-9;
-    }));
+    QVERIFY(
+        waitUntil([&] { return qAbs(m_store->stored()[0].intensity.value_or(0) - 100 * kKilogramsPerPound) < 1e-9; }));
 
     // A distance exercise in miles.
     await(m_store->scope->workoutSettingsProvider()->setDistanceUnit(DistanceUnit::miles));
@@ -575,8 +578,8 @@ void TestSetsEditorView::valueFitsItsField()
     QQuickItem *field = findItem(input, "inlineValueField");
     QVERIFY(field->property("text").toString().size() >= 5);
     // Every character is drawn: the text is no wider than the field inside its padding.
-    const double room = field->width() - field->property("leftPadding").toDouble() -
-                        field->property("rightPadding").toDouble();
+    const double room =
+        field->width() - field->property("leftPadding").toDouble() - field->property("rightPadding").toDouble();
     QVERIFY2(field->property("contentWidth").toDouble() <= room + 0.5,
              qPrintable(QStringLiteral("%1 in %2").arg(field->property("contentWidth").toDouble()).arg(room)));
     // And the control, suffix included, stays in its half of the row.
@@ -584,8 +587,11 @@ void TestSetsEditorView::valueFitsItsField()
     const QRectF inSlot = input->mapRectToItem(slot, QRectF(0, 0, input->width(), input->height()));
     QVERIFY2(inSlot.left() >= -0.5 && inSlot.right() <= slot->width() + 0.5,
              qPrintable(QStringLiteral("%1 to %2 in %3 (field %4, suffix %5)")
-                            .arg(inSlot.left()).arg(inSlot.right()).arg(slot->width())
-                            .arg(field->width()).arg(findItem(input, "inlineValueSuffix")->width())));
+                            .arg(inSlot.left())
+                            .arg(inSlot.right())
+                            .arg(slot->width())
+                            .arg(field->width())
+                            .arg(findItem(input, "inlineValueSuffix")->width())));
     QQuickItem *suffix = findItem(input, "inlineValueSuffix");
     QVERIFY(suffix->mapToItem(slot, QPointF(suffix->width(), 0)).x() <= slot->width() + 0.5);
     if (!qEnvironmentVariableIsEmpty("LIFTORA_CAPTURE_DIR"))
@@ -629,8 +635,8 @@ void TestSetsEditorView::timeWheelByMouseAndKeyboard()
     // One notch of the mouse wheel is one step, however fast the notches come.
     auto notch = [&](QQuickItem *wheel, int angle) {
         const QPointF at = centerOf(wheel);
-        QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(m_window, &event);
     };
     notch(seconds, -120);
@@ -678,7 +684,8 @@ void TestSetsEditorView::timeWheelTakesTypedDigits()
     QQuickItem *minutes = findItem(sheet, "minuteWheel");
     QQuickItem *seconds = findItem(sheet, "secondWheel");
     const auto shown = [&] {
-        return QStringLiteral("%1:%2").arg(minutes->property("currentIndex").toInt())
+        return QStringLiteral("%1:%2")
+            .arg(minutes->property("currentIndex").toInt())
             .arg(seconds->property("currentIndex").toInt());
     };
     QCOMPARE(shown(), QStringLiteral("1:35"));
@@ -742,8 +749,9 @@ void TestSetsEditorView::tabGoesThroughTheSets()
     QVERIFY(fieldOf(0, "setPrimaryInput")->hasActiveFocus());
     // Reps, load, the set's handle (its keyboard reorder and delete), the rest's time and
     // handle, then the next set's reps and load.
-    const QList<QQuickItem *> order{fieldOf(0, "setLoadInput"), inRow(0, "dragHandle"), inRow(1, "setTimeInput"),
-                                    inRow(1, "dragHandle"), fieldOf(2, "setPrimaryInput"), fieldOf(2, "setLoadInput")};
+    const QList<QQuickItem *> order{fieldOf(0, "setLoadInput"),    inRow(0, "dragHandle"),
+                                    inRow(1, "setTimeInput"),      inRow(1, "dragHandle"),
+                                    fieldOf(2, "setPrimaryInput"), fieldOf(2, "setLoadInput")};
     for (QQuickItem *next : order) {
         QTest::keyClick(m_window, Qt::Key_Tab);
         QVERIFY2(next->hasActiveFocus(), qPrintable(next->objectName()));

@@ -19,11 +19,14 @@
 #include <QTest>
 
 using namespace liftora;
-using liftora::test::runError;
 using liftora::test::await;
+using liftora::test::runError;
 
 namespace {
-McpJson json(const QString &text) { return McpJson::parse(text.toStdString()); }
+McpJson json(const QString &text)
+{
+    return McpJson::parse(text.toStdString());
+}
 
 // The seven descriptors as the bridge reports them, in order.
 } // namespace
@@ -94,16 +97,16 @@ void TestSettingsScreen::defaultsBeforeLoading()
     m_scope->preferencesStore()->set(prefkeys::preferredWeightUnit, "lbs");
     m_scope->preferencesStore()->set(prefkeys::preferredDistanceUnit, "miles");
     startScreen();
-    QCOMPARE(m_screen->themeIndex(), 0);        // System
-    QCOMPARE(m_screen->languageIndex(), 0);     // EN
-    QCOMPARE(m_screen->weightUnitIndex(), 0);   // kg
+    QCOMPARE(m_screen->themeIndex(), 0); // System
+    QCOMPARE(m_screen->languageIndex(), 0); // EN
+    QCOMPARE(m_screen->weightUnitIndex(), 0); // kg
     QCOMPARE(m_screen->distanceUnitIndex(), 0); // km
     QCOMPARE(m_screen->activePhaseName(), QStringLiteral("..."));
     QVERIFY(!m_screen->hasPhases());
     // Once loaded, the stored values show.
     QVERIFY(test::waitUntil([&] {
-        return m_screen->themeIndex() == 2 && m_screen->languageIndex() == 2 && m_screen->weightUnitIndex() == 1 &&
-               m_screen->distanceUnitIndex() == 2;
+        return m_screen->themeIndex() == 2 && m_screen->languageIndex() == 2 && m_screen->weightUnitIndex() == 1
+               && m_screen->distanceUnitIndex() == 2;
     }));
 }
 
@@ -111,12 +114,17 @@ void TestSettingsScreen::languageSelectorShowsTheLanguageInUse_data()
 {
     QTest::addColumn<QString>("system");
     QTest::addColumn<QString>("stored"); // empty: none stored
-    QTest::addColumn<int>("index");      // EN, DE, FR
-    QTest::newRow("German system, nothing stored") << "de-AT" << "" << 1;
-    QTest::newRow("French system, nothing stored") << "fr-CA" << "" << 2;
-    QTest::newRow("Spanish system: German interface") << "es-ES" << "" << 1;
-    QTest::newRow("English system") << "en-US" << "" << 0;
-    QTest::newRow("stored beats the system") << "de-DE" << "fr" << 2;
+    QTest::addColumn<int>("index"); // EN, DE, FR
+    QTest::newRow("German system, nothing stored") << "de-AT"
+                                                   << "" << 1;
+    QTest::newRow("French system, nothing stored") << "fr-CA"
+                                                   << "" << 2;
+    QTest::newRow("Spanish system: German interface") << "es-ES"
+                                                      << "" << 1;
+    QTest::newRow("English system") << "en-US"
+                                    << "" << 0;
+    QTest::newRow("stored beats the system") << "de-DE"
+                                             << "fr" << 2;
 }
 
 void TestSettingsScreen::languageSelectorShowsTheLanguageInUse()
@@ -178,8 +186,8 @@ void TestSettingsScreen::actionDescriptors()
         {"Set the currently active workout phase. Requires a \"phase_name\" string parameter that matches an "
          "existing phase by name (case-insensitive). The active phase determines which set configuration is used "
          "during workouts. Returns the applied phase id and name under \"phase_id\" / \"phase_name\".",
-         schema("phase_name",
-                "Name of an existing phase. Matched case-insensitively against the user's phase list.", {})},
+         schema("phase_name", "Name of an existing phase. Matched case-insensitively against the user's phase list.",
+                {})},
         {"Set the unit for distance values (used in exercise sets for distance-based exercises). Requires a "
          "\"unit\" string parameter. Returns the applied unit under \"unit\".",
          schema("unit",
@@ -226,12 +234,36 @@ void TestSettingsScreen::actionResults_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("prefKey");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("theme dark") << "settings.set_theme" << R"({"mode": "dark"})" << R"({"mode":"dark"})" << "theme_mode" << "dark";
-    QTest::newRow("theme system") << "settings.set_theme" << R"({"mode": "system"})" << R"({"mode":"system"})" << "theme_mode" << "system";
-    QTest::newRow("language de") << "settings.set_language" << R"({"code": "de"})" << R"({"code":"de"})" << "locale" << "de";
-    QTest::newRow("weight lbs") << "settings.set_weight_unit" << R"({"unit": "lbs"})" << R"({"unit":"lbs"})" << "preferred_weight_unit" << "lbs";
-    QTest::newRow("distance feet") << "settings.set_distance_unit" << R"({"unit": "feet"})" << R"({"unit":"feet"})" << "preferred_distance_unit" << "feet";
-    QTest::newRow("distance meters") << "settings.set_distance_unit" << R"({"unit": "meters"})" << R"({"unit":"meters"})" << "preferred_distance_unit" << "meters";
+    QTest::newRow("theme dark") << "settings.set_theme"
+                                << R"({"mode": "dark"})"
+                                << R"({"mode":"dark"})"
+                                << "theme_mode"
+                                << "dark";
+    QTest::newRow("theme system") << "settings.set_theme"
+                                  << R"({"mode": "system"})"
+                                  << R"({"mode":"system"})"
+                                  << "theme_mode"
+                                  << "system";
+    QTest::newRow("language de") << "settings.set_language"
+                                 << R"({"code": "de"})"
+                                 << R"({"code":"de"})"
+                                 << "locale"
+                                 << "de";
+    QTest::newRow("weight lbs") << "settings.set_weight_unit"
+                                << R"({"unit": "lbs"})"
+                                << R"({"unit":"lbs"})"
+                                << "preferred_weight_unit"
+                                << "lbs";
+    QTest::newRow("distance feet") << "settings.set_distance_unit"
+                                   << R"({"unit": "feet"})"
+                                   << R"({"unit":"feet"})"
+                                   << "preferred_distance_unit"
+                                   << "feet";
+    QTest::newRow("distance meters") << "settings.set_distance_unit"
+                                     << R"({"unit": "meters"})"
+                                     << R"({"unit":"meters"})"
+                                     << "preferred_distance_unit"
+                                     << "meters";
 }
 
 void TestSettingsScreen::actionResults()
@@ -251,30 +283,47 @@ void TestSettingsScreen::actionFailures_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("params");
     QTest::addColumn<QString>("message");
-    const QString themeAsk = R"(settings.set_theme requires a "mode" string parameter (one of: "system", "light", "dark").)";
+    const QString themeAsk =
+        R"(settings.set_theme requires a "mode" string parameter (one of: "system", "light", "dark").)";
     const QString badTheme = R"(Invalid mode "%1". Must be one of: "system", "light", "dark".)";
     const QString langAsk = R"(settings.set_language requires a "code" string parameter (one of: "en", "de", "fr").)";
     const QString badLang = R"(Invalid language code "%1". Must be one of: "en", "de", "fr".)";
     const QString weightAsk = R"(settings.set_weight_unit requires a "unit" string parameter (one of: "kg", "lbs").)";
     const QString badWeight = R"(Invalid unit "%1". Must be one of: "kg", "lbs".)";
-    const QString distAsk = R"(settings.set_distance_unit requires a "unit" string parameter (one of: "km", "meters", "miles", "feet").)";
+    const QString distAsk =
+        R"(settings.set_distance_unit requires a "unit" string parameter (one of: "km", "meters", "miles", "feet").)";
     const QString badDist = R"(Invalid unit "%1". Must be one of: "km", "meters", "miles", "feet".)";
     const QString phaseAsk = R"(settings.set_active_phase requires a non-empty "phase_name" string parameter.)";
-    QTest::newRow("theme missing") << "settings.set_theme" << "{}" << themeAsk;
-    QTest::newRow("theme number") << "settings.set_theme" << R"({"mode": 1})" << themeAsk;
-    QTest::newRow("theme Dark") << "settings.set_theme" << R"({"mode": "Dark"})" << badTheme.arg("Dark");
-    QTest::newRow("theme with blank") << "settings.set_theme" << R"({"mode": "dark "})" << badTheme.arg("dark ");
-    QTest::newRow("language missing") << "settings.set_language" << R"({"mode": "de"})" << langAsk;
-    QTest::newRow("language es") << "settings.set_language" << R"({"code": "es"})" << badLang.arg("es");
-    QTest::newRow("language DE") << "settings.set_language" << R"({"code": "DE"})" << badLang.arg("DE");
-    QTest::newRow("weight null") << "settings.set_weight_unit" << R"({"unit": null})" << weightAsk;
-    QTest::newRow("weight kilo") << "settings.set_weight_unit" << R"({"unit": "kilo"})" << badWeight.arg("kilo");
-    QTest::newRow("distance number") << "settings.set_distance_unit" << R"({"unit": 5})" << distAsk;
-    QTest::newRow("distance m") << "settings.set_distance_unit" << R"({"unit": "m"})" << badDist.arg("m");
-    QTest::newRow("phase missing") << "settings.set_active_phase" << "{}" << phaseAsk;
-    QTest::newRow("phase blank") << "settings.set_active_phase" << R"({"phase_name": "  "})" << phaseAsk;
-    QTest::newRow("phase number") << "settings.set_active_phase" << R"({"phase_name": 2})" << phaseAsk;
-    QTest::newRow("phase unknown") << "settings.set_active_phase" << R"({"phase_name": " Peak"})"
+    QTest::newRow("theme missing") << "settings.set_theme"
+                                   << "{}" << themeAsk;
+    QTest::newRow("theme number") << "settings.set_theme"
+                                  << R"({"mode": 1})" << themeAsk;
+    QTest::newRow("theme Dark") << "settings.set_theme"
+                                << R"({"mode": "Dark"})" << badTheme.arg("Dark");
+    QTest::newRow("theme with blank") << "settings.set_theme"
+                                      << R"({"mode": "dark "})" << badTheme.arg("dark ");
+    QTest::newRow("language missing") << "settings.set_language"
+                                      << R"({"mode": "de"})" << langAsk;
+    QTest::newRow("language es") << "settings.set_language"
+                                 << R"({"code": "es"})" << badLang.arg("es");
+    QTest::newRow("language DE") << "settings.set_language"
+                                 << R"({"code": "DE"})" << badLang.arg("DE");
+    QTest::newRow("weight null") << "settings.set_weight_unit"
+                                 << R"({"unit": null})" << weightAsk;
+    QTest::newRow("weight kilo") << "settings.set_weight_unit"
+                                 << R"({"unit": "kilo"})" << badWeight.arg("kilo");
+    QTest::newRow("distance number") << "settings.set_distance_unit"
+                                     << R"({"unit": 5})" << distAsk;
+    QTest::newRow("distance m") << "settings.set_distance_unit"
+                                << R"({"unit": "m"})" << badDist.arg("m");
+    QTest::newRow("phase missing") << "settings.set_active_phase"
+                                   << "{}" << phaseAsk;
+    QTest::newRow("phase blank") << "settings.set_active_phase"
+                                 << R"({"phase_name": "  "})" << phaseAsk;
+    QTest::newRow("phase number") << "settings.set_active_phase"
+                                  << R"({"phase_name": 2})" << phaseAsk;
+    QTest::newRow("phase unknown") << "settings.set_active_phase"
+                                   << R"({"phase_name": " Peak"})"
                                    << R"(No phase named " Peak". Available: Standard, Kraft.)";
 }
 
@@ -288,7 +337,8 @@ void TestSettingsScreen::actionFailures()
     startScreen();
     QCOMPARE(runError(action(id), json(params)), message);
     // A failed action changes nothing.
-    for (const char *key : {"theme_mode", "locale", "preferred_weight_unit", "preferred_distance_unit", "active_phase_id"})
+    for (const char *key :
+         {"theme_mode", "locale", "preferred_weight_unit", "preferred_distance_unit", "active_phase_id"})
         QVERIFY2(!m_scope->preferencesStore()->get(QString::fromLatin1(key)), key);
 }
 
@@ -331,8 +381,8 @@ void TestSettingsScreen::controlsChangeThePreferences()
     m_screen->chooseWeightUnit(1);
     m_screen->chooseDistanceUnit(3);
     QVERIFY(test::waitUntil([&] {
-        return m_screen->themeIndex() == 1 && m_screen->languageIndex() == 2 && m_screen->weightUnitIndex() == 1 &&
-               m_screen->distanceUnitIndex() == 3;
+        return m_screen->themeIndex() == 1 && m_screen->languageIndex() == 2 && m_screen->weightUnitIndex() == 1
+               && m_screen->distanceUnitIndex() == 3;
     }));
     QCOMPARE(m_scope->preferencesStore()->get(prefkeys::themeMode), std::optional<QString>("light"));
     QCOMPARE(m_scope->preferencesStore()->get(prefkeys::locale), std::optional<QString>("fr"));
@@ -367,7 +417,8 @@ void TestSettingsScreen::phaseSelectorMarksTheActivePhase()
     const QString kraft = addPhase("Kraft", 1);
     const QString stale = addPhase("Old", 2);
     startScreen();
-    QVERIFY(test::waitUntil([&] { return m_screen->hasPhases() && m_scope->workoutSettingsProvider()->value().hasData(); }));
+    QVERIFY(test::waitUntil(
+        [&] { return m_screen->hasPhases() && m_scope->workoutSettingsProvider()->value().hasData(); }));
     auto marks = [&] {
         QList<bool> out;
         for (const QVariant &row : m_scope->dialogHost()->current().value("data").toMap().value("phases").toList())
@@ -386,7 +437,8 @@ void TestSettingsScreen::phaseSelectorMarksTheActivePhase()
     m_screen->showPhaseSelector();
     QVERIFY(m_scope->dialogHost()->isOpen());
     m_scope->dialogHost()->answer(kraft);
-    QVERIFY(test::waitUntil([&] { return m_scope->workoutSettingsProvider()->settingsOrDefaults().activePhaseId == kraft; }));
+    QVERIFY(test::waitUntil(
+        [&] { return m_scope->workoutSettingsProvider()->settingsOrDefaults().activePhaseId == kraft; }));
     QCOMPARE(m_screen->activePhaseName(), QStringLiteral("Kraft"));
 
     // A stale id marks the first row, the phase the card names; dismissing changes nothing.

@@ -95,9 +95,15 @@ private:
     QQuickWindow *m_window = nullptr;
 };
 
-void TestSettingsViews::initTestCase() { test::QmlProblems::install(); }
+void TestSettingsViews::initTestCase()
+{
+    test::QmlProblems::install();
+}
 
-void TestSettingsViews::init() { test::QmlProblems::clear(); }
+void TestSettingsViews::init()
+{
+    test::QmlProblems::clear();
+}
 
 void TestSettingsViews::cleanup()
 {
@@ -142,9 +148,8 @@ void TestSettingsViews::openWindow(const QString &theme, const QString &language
     m_window->resize(1100, 1000);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     // The first-run defaults: the phase Standard and seven tags.
-    QVERIFY(test::waitUntil([&] {
-        return m_scope->databaseInitializerProvider()->state() == db::DatabaseInitializer::State::Done;
-    }));
+    QVERIFY(test::waitUntil(
+        [&] { return m_scope->databaseInitializerProvider()->state() == db::DatabaseInitializer::State::Done; }));
 }
 
 QQuickItem *TestSettingsViews::item(const QString &name) const
@@ -180,7 +185,6 @@ void TestSettingsViews::tap(QQuickItem *target)
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
 }
-
 
 void TestSettingsViews::openSettings()
 {
@@ -222,8 +226,12 @@ void TestSettingsViews::escapeLeavesAFieldFirst_data()
     QTest::addColumn<QString>("where"); // "dialog" (a tag's name) or "page" (the profile's name)
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("dialog's field") << "dialog" << "Legs" << "Legs";
-    QTest::newRow("page's field") << "page" << "" << "Ada";
+    QTest::newRow("dialog's field") << "dialog"
+                                    << "Legs"
+                                    << "Legs";
+    QTest::newRow("page's field") << "page"
+                                  << ""
+                                  << "Ada";
 }
 
 void TestSettingsViews::escapeLeavesAFieldFirst()
@@ -334,7 +342,10 @@ void TestSettingsViews::settingsCards()
     QTRY_COMPARE(item("activePhaseCard")->property("title").toString(), QStringLiteral("Aktive Phase"));
 }
 
-void TestSettingsViews::aboutPage_data() { settingsCards_data(); }
+void TestSettingsViews::aboutPage_data()
+{
+    settingsCards_data();
+}
 
 void TestSettingsViews::aboutPage()
 {
@@ -363,7 +374,10 @@ void TestSettingsViews::aboutPage()
     capture("about-de-" + theme);
 }
 
-void TestSettingsViews::phasesPageAndDialog_data() { settingsCards_data(); }
+void TestSettingsViews::phasesPageAndDialog_data()
+{
+    settingsCards_data();
+}
 
 void TestSettingsViews::phasesPageAndDialog()
 {
@@ -423,7 +437,10 @@ void TestSettingsViews::phasesPageAndDialog()
     QTRY_COMPARE(m_scope->navigator()->depth(), 1);
 }
 
-void TestSettingsViews::tagsPageAndDialog_data() { settingsCards_data(); }
+void TestSettingsViews::tagsPageAndDialog_data()
+{
+    settingsCards_data();
+}
 
 void TestSettingsViews::tagsPageAndDialog()
 {
@@ -466,7 +483,10 @@ void TestSettingsViews::tagsPageAndDialog()
     capture("tags-empty-dialog-" + theme);
 }
 
-void TestSettingsViews::syncCardStates_data() { settingsCards_data(); }
+void TestSettingsViews::syncCardStates_data()
+{
+    settingsCards_data();
+}
 
 void TestSettingsViews::syncCardStates()
 {
@@ -497,7 +517,8 @@ void TestSettingsViews::syncCardStates()
                        "try again in a few minutes. This message is long so that it wraps onto more than three lines "
                        "in the card and shows where it is cut off with an ellipsis at the end of the third line. "
                        "It goes on and on, with more words than three lines of a wide window can hold, so that the "
-                       "card has to cut it short and end it with an ellipsis. ").repeated(3))));
+                       "card has to cut it short and end it with an ellipsis. ")
+            .repeated(3))));
     QTRY_COMPARE(line->property("text").toString(), QStringLiteral("Sync failed"));
     QQuickItem *errorText = item("syncErrorText");
     QVERIFY(errorText && errorText->isVisible());
@@ -527,7 +548,10 @@ void TestSettingsViews::syncCardStates()
     capture("sync-idle-" + theme);
 }
 
-void TestSettingsViews::dataCard_data() { settingsCards_data(); }
+void TestSettingsViews::dataCard_data()
+{
+    settingsCards_data();
+}
 
 // The data card at the end of the settings, its work in progress, and the question before a
 // restore, which says that photos are not part of a backup.
@@ -559,9 +583,8 @@ void TestSettingsViews::dataCard()
 
     const QString file = m_dir->filePath(QStringLiteral("liftora-backup-2026-12-16.liftora.json"));
     test::await(transfer::exportBackup(m_scope->databaseProvider(), file, transfer::Overwrite::backupsOnly));
-    m_scope->fileChooserProvider()->setPicker([file](FileChooserOptions) {
-        return [](QString path) -> QCoro::Task<QString> { co_return path; }(file);
-    });
+    m_scope->fileChooserProvider()->setPicker(
+        [file](FileChooserOptions) { return [](QString path) -> QCoro::Task<QString> { co_return path; }(file); });
     tap(item("restoreBackupButton"));
     QQuickItem *message = waitForItem("confirmDialogMessage");
     QVERIFY(message);
@@ -571,7 +594,8 @@ void TestSettingsViews::dataCard()
     QTRY_VERIFY(!m_scope->dialogHost()->isOpen());
 
     // The sign-out question, while rows wait for their push, offers a backup first.
-    test::await(m_scope->databaseProvider()->insertPhase(db::companions::phase({}, QStringLiteral("Kraft"), std::nullopt, 1)));
+    test::await(
+        m_scope->databaseProvider()->insertPhase(db::companions::phase({}, QStringLiteral("Kraft"), std::nullopt, 1)));
     auto signOut = performSafeLogout(m_window, m_scope.get());
     Q_UNUSED(signOut)
     QQuickItem *backupFirst = waitForItem("confirmDialogAlternative");
@@ -589,10 +613,14 @@ void TestSettingsViews::pagesScroll_data()
     QTest::addColumn<bool>("touchpad");
     for (const bool touchpad : {false, true}) {
         const char *device = touchpad ? "touchpad" : "wheel";
-        QTest::addRow("settings, %s", device) << "" << "settingsList" << touchpad;
-        QTest::addRow("phases, %s", device) << "phasesCard" << "phasesList" << touchpad;
-        QTest::addRow("tags, %s", device) << "tagsCard" << "tagsList" << touchpad;
-        QTest::addRow("active-phase sheet, %s", device) << "editActivePhaseButton" << "phaseOptions" << touchpad;
+        QTest::addRow("settings, %s", device) << ""
+                                              << "settingsList" << touchpad;
+        QTest::addRow("phases, %s", device) << "phasesCard"
+                                            << "phasesList" << touchpad;
+        QTest::addRow("tags, %s", device) << "tagsCard"
+                                          << "tagsList" << touchpad;
+        QTest::addRow("active-phase sheet, %s", device) << "editActivePhaseButton"
+                                                        << "phaseOptions" << touchpad;
     }
 }
 
@@ -662,9 +690,8 @@ void TestSettingsViews::pagesScroll()
 
 void TestSettingsViews::pickImport(const QString &file)
 {
-    m_scope->fileChooserProvider()->setPicker([file](FileChooserOptions) {
-        return [](QString path) -> QCoro::Task<QString> { co_return path; }(file);
-    });
+    m_scope->fileChooserProvider()->setPicker(
+        [file](FileChooserOptions) { return [](QString path) -> QCoro::Task<QString> { co_return path; }(file); });
     tap(item("importHistoryCsvButton"));
 }
 
@@ -769,7 +796,8 @@ void TestSettingsViews::strongImportAndSetKinds()
     QObject *shellState = item("appShell")->property("state").value<QObject *>();
     const int workoutRoute = int(shellState->property("routeIds").toStringList().indexOf(QStringLiteral("workout")));
     QMetaObject::invokeMethod(shellState, "navigate", Q_ARG(int, workoutRoute));
-    QVERIFY(test::waitUntil([&] { return m_scope->mcpActionRegistryProvider()->find(QStringLiteral("workout.start")).has_value(); }));
+    QVERIFY(test::waitUntil(
+        [&] { return m_scope->mcpActionRegistryProvider()->find(QStringLiteral("workout.start")).has_value(); }));
     // The file's names became the library's entries, named in the window's language.
     QStringList names;
     for (const char *libraryId : {"barbell_bench_press", "plank"})

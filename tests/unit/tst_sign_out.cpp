@@ -29,7 +29,7 @@ QCoro::Task<void> markDone(QCoro::Task<void> flow, bool *done)
 }
 
 const QByteArray kPushed = R"({"received":1,"written":1,"unchanged":0})";
-}
+} // namespace
 
 class TestSignOut : public QObject {
     Q_OBJECT
@@ -89,7 +89,8 @@ void TestSignOut::cleanup()
 void TestSignOut::addRows(int count)
 {
     for (int i = 0; i < count; ++i)
-        test::await(m_scope->databaseProvider()->insertTag(db::companions::tag(QString(), QStringLiteral("Tag %1").arg(i), 1)));
+        test::await(
+            m_scope->databaseProvider()->insertTag(db::companions::tag(QString(), QStringLiteral("Tag %1").arg(i), 1)));
 }
 
 QVariantMap TestSignOut::nextDialog()
@@ -105,7 +106,8 @@ void TestSignOut::safeSignOut_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("push"); // "none" (no rows), "fails", "hangs"
     QTest::addColumn<QString>("warning");
-    QTest::newRow("no rows") << 0 << "none" << "";
+    QTest::newRow("no rows") << 0 << "none"
+                             << "";
     QTest::newRow("one row, push fails")
         << 1 << "fails"
         << "Du hast 1 Änderung die noch nicht auf dem Server sind. Der Server ist gerade nicht erreichbar.\n\n"
@@ -118,7 +120,8 @@ void TestSignOut::safeSignOut_data()
         << 1 << "hangs"
         << "Du hast 1 Änderung die noch nicht auf dem Server sind. Der Server ist gerade nicht erreichbar.\n\n"
            "Wenn du jetzt abmeldest, geht sie verloren.";
-    QTest::newRow("push succeeds") << 2 << "succeeds" << "";
+    QTest::newRow("push succeeds") << 2 << "succeeds"
+                                   << "";
 }
 
 void TestSignOut::safeSignOut()
@@ -140,8 +143,9 @@ void TestSignOut::safeSignOut()
 
     QVariantMap dialog = nextDialog();
     QCOMPARE(dialog.value("title").toString(), QStringLiteral("Wirklich abmelden?"));
-    QCOMPARE(dialog.value("message").toString(),
-             QStringLiteral("Nach dem Abmelden siehst du den Login-Screen. Deine Daten bleiben auf dem Server erhalten."));
+    QCOMPARE(
+        dialog.value("message").toString(),
+        QStringLiteral("Nach dem Abmelden siehst du den Login-Screen. Deine Daten bleiben auf dem Server erhalten."));
     QCOMPARE(dialog.value("cancelLabel").toString(), QStringLiteral("Abbrechen"));
     QCOMPARE(dialog.value("confirmLabel").toString(), QStringLiteral("Abmelden"));
     m_scope->dialogHost()->answer(true);
@@ -219,14 +223,16 @@ void TestSignOut::refusedDeletionKeepsTheUser()
     QCOMPARE(dialog.value("confirmLabel").toString(), QStringLiteral("Ja, Account löschen"));
     m_scope->dialogHost()->answer(true);
     QVERIFY(test::waitUntil([&] {
-        return m_scope->dialogHost()->isOpen() &&
-               m_scope->dialogHost()->current().value("title").toString() == QStringLiteral("Löschen fehlgeschlagen");
+        return m_scope->dialogHost()->isOpen()
+               && m_scope->dialogHost()->current().value("title").toString()
+                      == QStringLiteral("Löschen fehlgeschlagen");
     }));
     dialog = m_scope->dialogHost()->current();
     // What went wrong in words, not the client's text (that goes to the log).
-    QCOMPARE(dialog.value("message").toString(),
-             QStringLiteral("Der Account konnte nicht gelöscht werden. Bitte prüfe deine Internet-Verbindung und "
-                            "versuche es erneut.\n\nDer Server hat gerade ein Problem. Versuch es später noch einmal."));
+    QCOMPARE(
+        dialog.value("message").toString(),
+        QStringLiteral("Der Account konnte nicht gelöscht werden. Bitte prüfe deine Internet-Verbindung und "
+                       "versuche es erneut.\n\nDer Server hat gerade ein Problem. Versuch es später noch einmal."));
     QCOMPARE(dialog.value("confirmLabel").toString(), QStringLiteral("OK"));
     m_scope->dialogHost()->answer(true);
     QCOMPARE(m_server->requestsTo("/api/auth/me").first().method, QByteArray("DELETE"));
@@ -311,7 +317,8 @@ void TestSignOut::aSlowPushShowsProgressThatCancelsTheSignOut()
     nextDialog();
     m_scope->dialogHost()->answer(true);
     QVERIFY(test::waitUntil([&] {
-        return m_scope->dialogHost()->current().value("title").toString() == QStringLiteral("Änderungen werden gesendet");
+        return m_scope->dialogHost()->current().value("title").toString()
+               == QStringLiteral("Änderungen werden gesendet");
     }));
     const QVariantMap progress = m_scope->dialogHost()->current();
     QVERIFY(progress.value("data").toMap().value("busy").toBool());
@@ -334,11 +341,12 @@ void TestSignOut::dialogsSpeakTheWindowsLanguage_data()
                                        "reached right now.\n\nIf you sign out now, they will be lost.",
                                        "Really delete the account?", "  • Your Liftora account\n"};
     QTest::newRow("fr") << "fr"
-                        << QStringList{"Vraiment se déconnecter\u00a0?", "Échec de la synchronisation",
-                                       "Vous avez 3 modifications qui ne sont pas encore sur le serveur. Le serveur est "
-                                       "injoignable pour le moment.\n\nSi vous vous déconnectez maintenant, elles "
-                                       "seront perdues.",
-                                       "Vraiment supprimer le compte\u00a0?", "  • Votre compte Liftora\n"};
+                        << QStringList{
+                               "Vraiment se déconnecter\u00a0?", "Échec de la synchronisation",
+                               "Vous avez 3 modifications qui ne sont pas encore sur le serveur. Le serveur est "
+                               "injoignable pour le moment.\n\nSi vous vous déconnectez maintenant, elles "
+                               "seront perdues.",
+                               "Vraiment supprimer le compte\u00a0?", "  • Votre compte Liftora\n"};
 }
 
 void TestSignOut::dialogsSpeakTheWindowsLanguage()
@@ -383,8 +391,7 @@ void TestSignOut::confirmationsCountLocalWorkouts_data()
     QTest::newRow("fr, three") << "fr" << 3 << 0
                                << "3 entraînements sont conservés uniquement sur cet appareil et seront supprimés.";
     // Routines stay on this device too and are counted with the workouts.
-    QTest::newRow("en, one routine") << "en" << 0 << 1
-                                     << "1 routine is kept only on this device and will be deleted.";
+    QTest::newRow("en, one routine") << "en" << 0 << 1 << "1 routine is kept only on this device and will be deleted.";
     QTest::newRow("de, routines") << "de" << 0 << 2
                                   << "2 Routinen sind nur auf diesem Gerät gespeichert und werden gelöscht.";
     QTest::newRow("en, both") << "en" << 1 << 2

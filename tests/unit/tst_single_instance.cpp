@@ -61,9 +61,12 @@ private Q_SLOTS:
 
 void TestSingleInstance::addressDependsOnTheDataFolders()
 {
-    const InstanceAddress a = InstanceAddress::inFolder(QStringLiteral("/run/user/1000"), QStringLiteral("/home/a/Documents\n/home/a/.local/share"));
-    const InstanceAddress same = InstanceAddress::inFolder(QStringLiteral("/run/user/1000"), QStringLiteral("/home/a/Documents\n/home/a/.local/share"));
-    const InstanceAddress b = InstanceAddress::inFolder(QStringLiteral("/run/user/1000"), QStringLiteral("/home/b/Documents\n/home/b/.local/share"));
+    const InstanceAddress a = InstanceAddress::inFolder(QStringLiteral("/run/user/1000"),
+                                                        QStringLiteral("/home/a/Documents\n/home/a/.local/share"));
+    const InstanceAddress same = InstanceAddress::inFolder(QStringLiteral("/run/user/1000"),
+                                                           QStringLiteral("/home/a/Documents\n/home/a/.local/share"));
+    const InstanceAddress b = InstanceAddress::inFolder(QStringLiteral("/run/user/1000"),
+                                                        QStringLiteral("/home/b/Documents\n/home/b/.local/share"));
     QCOMPARE(a.socketPath, same.socketPath);
     QVERIFY(a.socketPath != b.socketPath);
     QVERIFY(a.lockPath != b.lockPath);
@@ -83,7 +86,7 @@ void TestSingleInstance::firstClaimHoldsUntilItGoes()
         QVERIFY(SingleInstance::isRunning(address));
         // Owner-only socket.
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         QCOMPARE(QFile::permissions(address.socketPath) & others, QFileDevice::Permissions());
     }
     QVERIFY(!SingleInstance::isRunning(address));
@@ -140,15 +143,29 @@ void TestSingleInstance::runtimeFolderIsOwnerOnly_data()
 {
     // What sits at the guessable folder in the temporary folder before the start; where the lock goes.
     QTest::addColumn<QString>("runtimeDir"); // XDG_RUNTIME_DIR: "" unset, "private" or "open"
-    QTest::addColumn<QString>("guessable");  // "", "private", "open", "other user", "link"
-    QTest::addColumn<QString>("expected");   // "runtime", "guessable" or "home"
-    QTest::newRow("runtime folder") << "private" << "" << "runtime";
-    QTest::newRow("runtime folder open to others") << "open" << "" << "guessable";
-    QTest::newRow("none: made owner-only") << "" << "" << "guessable";
-    QTest::newRow("none: one of ours") << "" << "private" << "guessable";
-    QTest::newRow("none: open to others") << "" << "open" << "home";
-    QTest::newRow("none: another user's") << "" << "other user" << "home";
-    QTest::newRow("none: a link to a folder of ours") << "" << "link" << "home";
+    QTest::addColumn<QString>("guessable"); // "", "private", "open", "other user", "link"
+    QTest::addColumn<QString>("expected"); // "runtime", "guessable" or "home"
+    QTest::newRow("runtime folder") << "private"
+                                    << ""
+                                    << "runtime";
+    QTest::newRow("runtime folder open to others") << "open"
+                                                   << ""
+                                                   << "guessable";
+    QTest::newRow("none: made owner-only") << ""
+                                           << ""
+                                           << "guessable";
+    QTest::newRow("none: one of ours") << ""
+                                       << "private"
+                                       << "guessable";
+    QTest::newRow("none: open to others") << ""
+                                          << "open"
+                                          << "home";
+    QTest::newRow("none: another user's") << ""
+                                          << "other user"
+                                          << "home";
+    QTest::newRow("none: a link to a folder of ours") << ""
+                                                      << "link"
+                                                      << "home";
 }
 
 void TestSingleInstance::runtimeFolderIsOwnerOnly()
@@ -181,14 +198,15 @@ void TestSingleInstance::runtimeFolderIsOwnerOnly()
         QVERIFY(QFile::link(target, guessed));
     }
 
-    const ScopedVariable runtimeVariable("XDG_RUNTIME_DIR", runtimeDir.isEmpty() ? QByteArray() : QFile::encodeName(runtime));
+    const ScopedVariable runtimeVariable("XDG_RUNTIME_DIR",
+                                         runtimeDir.isEmpty() ? QByteArray() : QFile::encodeName(runtime));
     const ScopedVariable tmpVariable("TMPDIR", QFile::encodeName(tmp));
     const ScopedVariable homeVariable("HOME", QFile::encodeName(home));
     const InstanceAddress address = InstanceAddress::forCurrentUser();
     const QString folder = QFileInfo(address.lockPath).absolutePath();
-    const QString wanted = expected == u"runtime" ? runtime
-        : expected == u"guessable"               ? guessed
-                                                 : home + QStringLiteral("/.cache/liftora-runtime");
+    const QString wanted = expected == u"runtime"     ? runtime
+                           : expected == u"guessable" ? guessed
+                                                      : home + QStringLiteral("/.cache/liftora-runtime");
     QCOMPARE(folder, wanted);
     QCOMPARE(modeOf(folder), 0700);
     SingleInstance instance(address);
@@ -202,11 +220,16 @@ void TestSingleInstance::refusesWhereNoGuardCanBeTaken_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("lock file is a link to a folder") << "lock link" << "cannot lock";
-    QTest::newRow("socket path is a folder") << "socket folder" << "cannot listen";
-    QTest::newRow("folder open to others") << "open folder" << "open to other users";
-    QTest::newRow("folder is a link") << "folder link" << "symbolic link";
-    QTest::newRow("folder of another user") << "other user" << "belongs to another user";
+    QTest::newRow("lock file is a link to a folder") << "lock link"
+                                                     << "cannot lock";
+    QTest::newRow("socket path is a folder") << "socket folder"
+                                             << "cannot listen";
+    QTest::newRow("folder open to others") << "open folder"
+                                           << "open to other users";
+    QTest::newRow("folder is a link") << "folder link"
+                                      << "symbolic link";
+    QTest::newRow("folder of another user") << "other user"
+                                            << "belongs to another user";
 }
 
 void TestSingleInstance::refusesWhereNoGuardCanBeTaken()

@@ -60,7 +60,8 @@ QStringList ids(const QList<ExercisePhaseSet> &sets)
     return out;
 }
 
-template <typename R> QStringList names(const QList<R> &rows)
+template <typename R>
+QStringList names(const QList<R> &rows)
 {
     QStringList out;
     for (const auto &r : rows)
@@ -68,7 +69,11 @@ template <typename R> QStringList names(const QList<R> &rows)
     return out;
 }
 
-template <typename T> QCoro::Task<T> finished(StoreCall<T> call) { co_return co_await call; }
+template <typename T>
+QCoro::Task<T> finished(StoreCall<T> call)
+{
+    co_return co_await call;
+}
 
 // The error text a task ended with, or an empty text when it succeeded.
 // The row bookkeeping an operation must leave behind, read straight from the table.
@@ -114,10 +119,7 @@ private slots:
     void replaceSetsFromPhaseConfigSoftDeletesTargetAndCopiesSource();
 
 private:
-    QString addExercise(const QString &name)
-    {
-        return test::addExercise(m_db.get(), name);
-    }
+    QString addExercise(const QString &name) { return test::addExercise(m_db.get(), name); }
     QString addTag(const QString &name)
     {
         return await(m_db->insertTag(companions::tag({}, name, qint64(0xFF10B981))));
@@ -135,16 +137,14 @@ private:
                    std::optional<double> distance = {}, std::optional<double> intensity = {},
                    std::optional<QString> notes = {})
     {
-        return await(m_db->insertPhaseSet(companions::phaseSet({}, configId, number, type, reps,
-                                                                seconds, distance, intensity, notes)));
+        return await(m_db->insertPhaseSet(
+            companions::phaseSet({}, configId, number, type, reps, seconds, distance, intensity, notes)));
     }
-    QList<ExercisePhaseSet> liveSets(const QString &configId)
-    {
-        return await(m_db->getSetsForPhaseConfig(configId));
-    }
+    QList<ExercisePhaseSet> liveSets(const QString &configId) { return await(m_db->getSetsForPhaseConfig(configId)); }
 
     // Raw SQL on the store's own worker, queued behind everything issued before.
-    template <typename T> T onWorker(std::function<T(Connection &)> job)
+    template <typename T>
+    T onWorker(std::function<T(Connection &)> job)
     {
         return await(finished<T>(m_db->call<T>(std::move(job))));
     }
@@ -205,9 +205,8 @@ void TestStoreOperations::listsSortByteWise_data()
 {
     QTest::addColumn<QStringList>("inserted");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("lower case after upper case")
-        << QStringList{QStringLiteral("arme"), QStringLiteral("Beine")}
-        << QStringList{QStringLiteral("Beine"), QStringLiteral("arme")};
+    QTest::newRow("lower case after upper case") << QStringList{QStringLiteral("arme"), QStringLiteral("Beine")}
+                                                 << QStringList{QStringLiteral("Beine"), QStringLiteral("arme")};
     QTest::newRow("non-ASCII after every ASCII letter")
         << QStringList{QStringLiteral("Übungen"), QStringLiteral("zug"), QStringLiteral("Arme")}
         << QStringList{QStringLiteral("Arme"), QStringLiteral("zug"), QStringLiteral("Übungen")};
@@ -307,13 +306,12 @@ void TestStoreOperations::setTagsForExerciseUsesTheListAsGiven_data()
     QTest::addColumn<QStringList>("liveTagNames");
     QTest::newRow("empty list removes all") << QStringList{} << qint64(0) << QStringList{};
     QTest::newRow("repeated tag gives two rows")
-        << QStringList{QStringLiteral("a"), QStringLiteral("a")} << qint64(2)
-        << QStringList{QStringLiteral("A")};
+        << QStringList{QStringLiteral("a"), QStringLiteral("a")} << qint64(2) << QStringList{QStringLiteral("A")};
     QTest::newRow("replaces the earlier assignments")
         << QStringList{QStringLiteral("b")} << qint64(1) << QStringList{QStringLiteral("B")};
     QTest::newRow("deleted and unknown tags are stored but not listed")
-        << QStringList{QStringLiteral("gone"), QStringLiteral("missing"), QStringLiteral("b")}
-        << qint64(3) << QStringList{QStringLiteral("B")};
+        << QStringList{QStringLiteral("gone"), QStringLiteral("missing"), QStringLiteral("b")} << qint64(3)
+        << QStringList{QStringLiteral("B")};
 }
 
 void TestStoreOperations::setTagsForExerciseUsesTheListAsGiven()
@@ -341,8 +339,7 @@ void TestStoreOperations::setTagsForExerciseUsesTheListAsGiven()
         given << tagIds[t];
     await(m_db->setTagsForExercise(exercise, given));
 
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM exercise_tag_assignments WHERE exercise_id = ?"),
-                    {exercise}),
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM exercise_tag_assignments WHERE exercise_id = ?"), {exercise}),
              assignmentRows);
     QCOMPARE(names(await(m_db->getTagsForExercise(exercise))), liveTagNames);
     // The other exercise keeps its assignment.
@@ -367,24 +364,23 @@ void TestStoreOperations::writeChecksRefuseWithReasonAndWriteNothing_data()
     const QString tooShort = QStringLiteral("Must be at least 1 character long.");
     const QString muscle = QString::fromUtf8("\xF0\x9F\x92\xAA"); // two UTF-16 code units
 
-    QTest::newRow("phase name of 51") << "insertPhase" << QString(51, u'x') << "name" << tooLong50
-                                      << phases << qint64(0);
-    QTest::newRow("phase name of 50") << "insertPhase" << QString(50, u'x') << "name" << QString()
-                                      << phases << qint64(1);
+    QTest::newRow("phase name of 51") << "insertPhase" << QString(51, u'x') << "name" << tooLong50 << phases
+                                      << qint64(0);
+    QTest::newRow("phase name of 50") << "insertPhase" << QString(50, u'x') << "name" << QString() << phases
+                                      << qint64(1);
     QTest::newRow("phase name of 26 emoji is 52 UTF-16 units")
         << "insertPhase" << muscle.repeated(26) << "name" << tooLong50 << phases << qint64(0);
-    QTest::newRow("empty exercise name") << "insertExercise" << QString() << "name" << tooShort
-                                         << exercises << qint64(0);
-    QTest::newRow("exercise name of 101") << "insertExercise" << QString(101, u'x') << "name"
-                                          << tooLong100 << exercises << qint64(0);
-    QTest::newRow("exercise name of 100") << "insertExercise" << QString(100, u'x') << "name"
-                                          << QString() << exercises << qint64(1);
+    QTest::newRow("empty exercise name") << "insertExercise" << QString() << "name" << tooShort << exercises
+                                         << qint64(0);
+    QTest::newRow("exercise name of 101")
+        << "insertExercise" << QString(101, u'x') << "name" << tooLong100 << exercises << qint64(0);
+    QTest::newRow("exercise name of 100")
+        << "insertExercise" << QString(100, u'x') << "name" << QString() << exercises << qint64(1);
     QTest::newRow("tag name of 51") << "insertTag" << QString(51, u'x') << "name" << tooLong50
                                     << QStringLiteral("SELECT COUNT(*) FROM exercise_tags") << qint64(0);
-    QTest::newRow("set without a number")
-        << "insertSetWithoutNumber" << QString() << "setNumber"
-        << QStringLiteral("This value was required, but isn't present")
-        << QStringLiteral("SELECT COUNT(*) FROM exercise_phase_sets") << qint64(0);
+    QTest::newRow("set without a number") << "insertSetWithoutNumber" << QString() << "setNumber"
+                                          << QStringLiteral("This value was required, but isn't present")
+                                          << QStringLiteral("SELECT COUNT(*) FROM exercise_phase_sets") << qint64(0);
     QTest::newRow("edit to an empty exercise name")
         << "updateExercise" << QString() << "name" << tooShort
         << QStringLiteral("SELECT COUNT(*) FROM exercises WHERE name = 'Kniebeuge'") << qint64(1);
@@ -392,21 +388,21 @@ void TestStoreOperations::writeChecksRefuseWithReasonAndWriteNothing_data()
     // Names and descriptions hold no control characters; a description keeps its line breaks,
     // and a no-break space is text, not a control character.
     const QString control = QStringLiteral("Must not contain control characters such as tabs.");
-    QTest::newRow("exercise name with tabs") << "insertExercise" << QStringLiteral("Kreuzheben\t\t\t") << "name"
-                                             << control << exercises << qint64(0);
+    QTest::newRow("exercise name with tabs")
+        << "insertExercise" << QStringLiteral("Kreuzheben\t\t\t") << "name" << control << exercises << qint64(0);
     QTest::newRow("tag name with an escape") << "insertTag" << QStringLiteral("Core\x1b") << "name" << control
                                              << QStringLiteral("SELECT COUNT(*) FROM exercise_tags") << qint64(0);
-    QTest::newRow("phase name with a line break") << "insertPhase" << QStringLiteral("Auf\nbau") << "name"
-                                                  << control << phases << qint64(0);
+    QTest::newRow("phase name with a line break")
+        << "insertPhase" << QStringLiteral("Auf\nbau") << "name" << control << phases << qint64(0);
     QTest::newRow("edit to a name with a tab")
         << "updateExercise" << QStringLiteral("Knie\tbeuge") << "name" << control
         << QStringLiteral("SELECT COUNT(*) FROM exercises WHERE name = 'Kniebeuge'") << qint64(1);
-    QTest::newRow("exercise name with a no-break space")
-        << "insertExercise" << QStringLiteral("Bank\u00A0dr\u00FCcken") << "name" << QString() << exercises << qint64(1);
-    QTest::newRow("description with a tab") << "insertDescription" << QStringLiteral("Langsam\tab") << "description"
-                                            << control << exercises << qint64(0);
-    QTest::newRow("description over two lines") << "insertDescription" << QStringLiteral("Langsam\nab")
-                                                 << "description" << QString() << exercises << qint64(1);
+    QTest::newRow("exercise name with a no-break space") << "insertExercise" << QStringLiteral("Bank\u00A0dr\u00FCcken")
+                                                         << "name" << QString() << exercises << qint64(1);
+    QTest::newRow("description with a tab")
+        << "insertDescription" << QStringLiteral("Langsam\tab") << "description" << control << exercises << qint64(0);
+    QTest::newRow("description over two lines")
+        << "insertDescription" << QStringLiteral("Langsam\nab") << "description" << QString() << exercises << qint64(1);
 }
 
 void TestStoreOperations::writeChecksRefuseWithReasonAndWriteNothing()
@@ -418,9 +414,8 @@ void TestStoreOperations::writeChecksRefuseWithReasonAndWriteNothing()
     QFETCH(QString, countSql);
     QFETCH(qint64, expectedCount);
 
-    const QString existing = operation == QLatin1String("updateExercise")
-                                 ? addExercise(QStringLiteral("Kniebeuge"))
-                                 : QString();
+    const QString existing =
+        operation == QLatin1String("updateExercise") ? addExercise(QStringLiteral("Kniebeuge")) : QString();
     QString failedReason;
     QString failureText;
     bool refused = false;
@@ -466,15 +461,24 @@ void TestStoreOperations::writesKeepTheirBookkeeping_data()
     QTest::addColumn<bool>("keepsUpdatedAt");
     QTest::addColumn<bool>("deletes");
 
-    QTest::newRow("exercise soft delete") << "exercises" << "softDelete" << true << true;
-    QTest::newRow("exercise update") << "exercises" << "update" << false << false;
-    QTest::newRow("tag soft delete") << "exercise_tags" << "softDelete" << true << true;
-    QTest::newRow("tag update") << "exercise_tags" << "update" << false << false;
-    QTest::newRow("phase soft delete") << "phases" << "softDelete" << true << true;
-    QTest::newRow("phase update") << "phases" << "update" << false << false;
-    QTest::newRow("set soft delete") << "exercise_phase_sets" << "softDelete" << true << true;
-    QTest::newRow("set update") << "exercise_phase_sets" << "update" << false << false;
-    QTest::newRow("set reorder") << "exercise_phase_sets" << "reorder" << false << false;
+    QTest::newRow("exercise soft delete") << "exercises"
+                                          << "softDelete" << true << true;
+    QTest::newRow("exercise update") << "exercises"
+                                     << "update" << false << false;
+    QTest::newRow("tag soft delete") << "exercise_tags"
+                                     << "softDelete" << true << true;
+    QTest::newRow("tag update") << "exercise_tags"
+                                << "update" << false << false;
+    QTest::newRow("phase soft delete") << "phases"
+                                       << "softDelete" << true << true;
+    QTest::newRow("phase update") << "phases"
+                                  << "update" << false << false;
+    QTest::newRow("set soft delete") << "exercise_phase_sets"
+                                     << "softDelete" << true << true;
+    QTest::newRow("set update") << "exercise_phase_sets"
+                                << "update" << false << false;
+    QTest::newRow("set reorder") << "exercise_phase_sets"
+                                 << "reorder" << false << false;
 }
 
 void TestStoreOperations::writesKeepTheirBookkeeping()
@@ -518,8 +522,7 @@ void TestStoreOperations::writesKeepTheirBookkeeping()
         } else if (table == QLatin1String("phases")) {
             found = await(m_db->updatePhase(companions::phase(id, QStringLiteral("Strength"), std::nullopt, 1)));
         } else {
-            found = await(m_db->updatePhaseSet(
-                companions::phaseSet(id, config, 1, QStringLiteral("working"), 12)));
+            found = await(m_db->updatePhaseSet(companions::phaseSet(id, config, 1, QStringLiteral("working"), 12)));
         }
         QVERIFY(found);
     } else {
@@ -554,8 +557,7 @@ void TestStoreOperations::lastPhaseCannotBeDeleted()
     }
     execSql(QStringLiteral("UPDATE phases SET is_synced = 1"));
 
-    QCOMPARE(awaitError(m_db->softDeletePhase(phase)),
-             QStringLiteral("Exception: Cannot delete the last phase"));
+    QCOMPARE(awaitError(m_db->softDeletePhase(phase)), QStringLiteral("Exception: Cannot delete the last phase"));
 
     const std::optional<Phase> kept = await(m_db->getPhaseById(phase));
     QVERIFY(kept);
@@ -655,8 +657,7 @@ void TestStoreOperations::createPhaseConfigsForPhaseCopiesFirstLivePhase_data()
     QTest::addColumn<QStringList>("rowSets");
     QTest::newRow("copies Standard, gaps included")
         << false
-        << QStringList{QStringLiteral("1 working reps=10 int=60 notes=schwer"),
-                       QStringLiteral("3 rest sec=90")}
+        << QStringList{QStringLiteral("1 working reps=10 int=60 notes=schwer"), QStringLiteral("3 rest sec=90")}
         << QStringList{};
     QTest::newRow("Standard deleted: copies the lowest remaining order")
         << true << QStringList{QStringLiteral("1 working reps=5 int=80")}
@@ -703,8 +704,7 @@ void TestStoreOperations::createPhaseConfigsForPhaseCopiesFirstLivePhase()
     QVERIFY(!await(m_db->getPhaseConfig(gone, deload)));
     // Copies, not moves: the source keeps its sets.
     QCOMPARE(liveSets(benchStandard).size(), 2);
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM exercise_phase_configs WHERE phase_id = ?"),
-                    {deload}),
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM exercise_phase_configs WHERE phase_id = ?"), {deload}),
              qint64(2));
 }
 
@@ -738,9 +738,9 @@ void TestStoreOperations::replaceSetsFromPhaseConfigSoftDeletesTargetAndCopiesSo
         QCOMPARE(b.isDeleted, qint64(1));
         QCOMPARE(b.isSynced, qint64(0));
     }
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM exercise_phase_sets WHERE exercise_phase_config_id = ?"),
-                    {target}),
-             qint64(6));
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM exercise_phase_sets WHERE exercise_phase_config_id = ?"), {target}),
+        qint64(6));
 }
 
 QTEST_GUILESS_MAIN(TestStoreOperations)

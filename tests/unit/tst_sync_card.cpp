@@ -41,21 +41,36 @@ void TestSyncCard::statusTexts_data()
 
     const int idle = int(SyncState::idle), syncing = int(SyncState::syncing), success = int(SyncState::success),
               error = int(SyncState::error);
-    QTest::newRow("en idle") << "en" << idle << false << "Not synced yet" << "Sync now";
-    QTest::newRow("de idle") << "de" << idle << false << "Noch nicht synchronisiert" << "Jetzt synchronisieren";
-    QTest::newRow("fr idle") << "fr" << idle << false << "Pas encore synchronisé" << "Synchroniser maintenant";
-    QTest::newRow("en idle after a sync") << "en" << idle << true << "Last sync: 14:03:07" << "Sync now";
-    QTest::newRow("de idle after a sync") << "de" << idle << true << "Zuletzt: 14:03:07" << "Jetzt synchronisieren";
-    QTest::newRow("fr idle after a sync") << "fr" << idle << true << "Dernière sync\u00a0: 14:03:07" << "Synchroniser maintenant";
-    QTest::newRow("en syncing") << "en" << syncing << true << "Syncing…" << "Syncing…";
-    QTest::newRow("de syncing") << "de" << syncing << true << "Synchronisiere…" << "Synchronisiere…";
-    QTest::newRow("fr syncing") << "fr" << syncing << false << "Synchronisation…" << "Synchronisation…";
-    QTest::newRow("en success") << "en" << success << true << "Successful — 14:03:07" << "Sync now";
-    QTest::newRow("de success") << "de" << success << true << "Erfolgreich – 14:03:07" << "Jetzt synchronisieren";
-    QTest::newRow("fr success") << "fr" << success << true << "Réussi — 14:03:07" << "Synchroniser maintenant";
-    QTest::newRow("en error") << "en" << error << true << "Sync failed" << "Sync now";
-    QTest::newRow("de error") << "de" << error << false << "Fehler bei der Synchronisation" << "Jetzt synchronisieren";
-    QTest::newRow("fr error") << "fr" << error << true << "Échec de la synchronisation" << "Synchroniser maintenant";
+    QTest::newRow("en idle") << "en" << idle << false << "Not synced yet"
+                             << "Sync now";
+    QTest::newRow("de idle") << "de" << idle << false << "Noch nicht synchronisiert"
+                             << "Jetzt synchronisieren";
+    QTest::newRow("fr idle") << "fr" << idle << false << "Pas encore synchronisé"
+                             << "Synchroniser maintenant";
+    QTest::newRow("en idle after a sync") << "en" << idle << true << "Last sync: 14:03:07"
+                                          << "Sync now";
+    QTest::newRow("de idle after a sync") << "de" << idle << true << "Zuletzt: 14:03:07"
+                                          << "Jetzt synchronisieren";
+    QTest::newRow("fr idle after a sync") << "fr" << idle << true << "Dernière sync\u00a0: 14:03:07"
+                                          << "Synchroniser maintenant";
+    QTest::newRow("en syncing") << "en" << syncing << true << "Syncing…"
+                                << "Syncing…";
+    QTest::newRow("de syncing") << "de" << syncing << true << "Synchronisiere…"
+                                << "Synchronisiere…";
+    QTest::newRow("fr syncing") << "fr" << syncing << false << "Synchronisation…"
+                                << "Synchronisation…";
+    QTest::newRow("en success") << "en" << success << true << "Successful — 14:03:07"
+                                << "Sync now";
+    QTest::newRow("de success") << "de" << success << true << "Erfolgreich – 14:03:07"
+                                << "Jetzt synchronisieren";
+    QTest::newRow("fr success") << "fr" << success << true << "Réussi — 14:03:07"
+                                << "Synchroniser maintenant";
+    QTest::newRow("en error") << "en" << error << true << "Sync failed"
+                              << "Sync now";
+    QTest::newRow("de error") << "de" << error << false << "Fehler bei der Synchronisation"
+                              << "Jetzt synchronisieren";
+    QTest::newRow("fr error") << "fr" << error << true << "Échec de la synchronisation"
+                              << "Synchroniser maintenant";
 }
 
 void TestSyncCard::statusTexts()
@@ -125,9 +140,13 @@ void TestSyncCard::unreachableServerIsSaidPlainly_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("en") << "en" << "The server cannot be reached. Check your internet connection and try again.";
-    QTest::newRow("de") << "de" << "Der Server ist nicht erreichbar. Prüfe deine Internetverbindung und versuch es noch einmal.";
-    QTest::newRow("fr") << "fr" << "Le serveur est injoignable. Vérifiez votre connexion Internet et réessayez.";
+    QTest::newRow("en") << "en"
+                        << "The server cannot be reached. Check your internet connection and try again.";
+    QTest::newRow("de")
+        << "de"
+        << "Der Server ist nicht erreichbar. Prüfe deine Internetverbindung und versuch es noch einmal.";
+    QTest::newRow("fr") << "fr"
+                        << "Le serveur est injoignable. Vérifiez votre connexion Internet et réessayez.";
 }
 
 void TestSyncCard::unreachableServerIsSaidPlainly()

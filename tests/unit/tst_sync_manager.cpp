@@ -48,7 +48,8 @@ private:
 
 AuthState signedIn(const QString &token = QStringLiteral("access"))
 {
-    return AuthState::authenticated(AuthTokens{token, QStringLiteral("refresh"), QDateTime::currentDateTime().addSecs(3600)});
+    return AuthState::authenticated(
+        AuthTokens{token, QStringLiteral("refresh"), QDateTime::currentDateTime().addSecs(3600)});
 }
 
 } // namespace
@@ -100,7 +101,8 @@ void TestSyncManager::failureKeepsTheLastTimeAndShowsTheMessageUntilASuccess()
     QCOMPARE(manager.status().lastSyncAt, std::optional<QDateTime>(firstSuccess));
     script.fail(QStringLiteral("Request failed with status 503"));
     QVERIFY(test::waitUntil([&] { return manager.status().state == SyncState::error; }));
-    QCOMPARE(manager.status().errorMessage, std::optional<QString>(QStringLiteral("Exception: Request failed with status 503")));
+    QCOMPARE(manager.status().errorMessage,
+             std::optional<QString>(QStringLiteral("Exception: Request failed with status 503")));
     QCOMPARE(manager.status().lastSyncAt, std::optional<QDateTime>(firstSuccess));
 
     manager.sync();
@@ -175,7 +177,8 @@ void TestSyncManager::signOutStopsTheTimerWhileARunningSyncStillEnds()
     scope->authServiceProvider()->setState(AuthState::unauthenticated());
 
     QVERIFY(!manager->isPeriodicSyncActive());
-    QVERIFY(test::waitUntil([&] { return settings->value().hasData() && settings->settingsOrDefaults().activePhaseId.isEmpty(); }));
+    QVERIFY(test::waitUntil(
+        [&] { return settings->value().hasData() && settings->settingsOrDefaults().activePhaseId.isEmpty(); }));
     QCOMPARE(manager->status().state, SyncState::syncing);
     script.succeed();
     QVERIFY(test::waitUntil([&] { return manager->status().state == SyncState::success; }));

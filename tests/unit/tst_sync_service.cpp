@@ -91,11 +91,19 @@ Fixture addFixture(AppDatabase *db)
     return f;
 }
 
-template <typename T> QCoro::Task<T> finished(StoreCall<T> call) { co_return co_await call; }
+template <typename T>
+QCoro::Task<T> finished(StoreCall<T> call)
+{
+    co_return co_await call;
+}
 
-void exec(AppDatabase *db, std::function<void(Connection &)> job) { await(finished(db->callVoid(std::move(job)))); }
+void exec(AppDatabase *db, std::function<void(Connection &)> job)
+{
+    await(finished(db->callVoid(std::move(job))));
+}
 
-template <typename R> QList<R> allRows(AppDatabase *db)
+template <typename R>
+QList<R> allRows(AppDatabase *db)
 {
     return await(finished(db->call<QList<R>>([](Connection &c) { return c.select<R>("ORDER BY rowid"); })));
 }
@@ -105,7 +113,11 @@ QStringList storeLines(AppDatabase *db)
 {
     QStringList out;
     for (const auto &r : allRows<Phase>(db))
-        out << QStringLiteral("phase %1 %2 order=%3 deleted=%4 synced=%5").arg(r.id, r.name).arg(r.orderIndex).arg(r.isDeleted).arg(r.isSynced);
+        out << QStringLiteral("phase %1 %2 order=%3 deleted=%4 synced=%5")
+                   .arg(r.id, r.name)
+                   .arg(r.orderIndex)
+                   .arg(r.isDeleted)
+                   .arg(r.isSynced);
     for (const auto &r : allRows<ExerciseTag>(db))
         out << QStringLiteral("tag %1 %2 deleted=%3 synced=%4").arg(r.id, r.name).arg(r.isDeleted).arg(r.isSynced);
     for (const auto &r : allRows<Exercise>(db))
@@ -116,7 +128,10 @@ QStringList storeLines(AppDatabase *db)
     for (const auto &r : allRows<ExerciseTagAssignment>(db))
         out << QStringLiteral("assignment %1 %2 %3 synced=%4").arg(r.id, r.exerciseId, r.tagId).arg(r.isSynced);
     for (const auto &r : allRows<ExercisePhaseConfig>(db))
-        out << QStringLiteral("config %1 %2 %3 deleted=%4 synced=%5").arg(r.id, r.exerciseId, r.phaseId).arg(r.isDeleted).arg(r.isSynced);
+        out << QStringLiteral("config %1 %2 %3 deleted=%4 synced=%5")
+                   .arg(r.id, r.exerciseId, r.phaseId)
+                   .arg(r.isDeleted)
+                   .arg(r.isSynced);
     for (const auto &r : allRows<ExercisePhaseSet>(db))
         out << QStringLiteral("set %1 #%2 %3 reps=%4 deleted=%5 synced=%6")
                    .arg(r.id)
@@ -189,8 +204,9 @@ static QByteArray pullOfSets(int count)
 {
     QByteArray sets;
     for (int i = 0; i < count; ++i) {
-        sets += (i ? "," : "") + QByteArray(R"({"id":"s)") + QByteArray::number(i) +
-                R"(","exercisePhaseConfigId":"c1","setNumber":1,"createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"})";
+        sets +=
+            (i ? "," : "") + QByteArray(R"({"id":"s)") + QByteArray::number(i)
+            + R"(","exercisePhaseConfigId":"c1","setNumber":1,"createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"})";
     }
     return R"({"serverTimestamp":"T","exercisePhaseSets":[)" + sets + "]}";
 }
@@ -201,9 +217,15 @@ void TestSyncService::initTestCase()
     QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
 }
 
-void TestSyncService::init() { m_fake = std::make_unique<test::FakeHttpServer>(); }
+void TestSyncService::init()
+{
+    m_fake = std::make_unique<test::FakeHttpServer>();
+}
 
-void TestSyncService::cleanup() { m_fake.reset(); }
+void TestSyncService::cleanup()
+{
+    m_fake.reset();
+}
 
 QString TestSyncService::newAccount()
 {
@@ -256,10 +278,10 @@ void TestSyncService::pushBodyHasTheWireKeysInOrderAndTheirValueForms()
     QByteArray body = pushes[0].body;
     // The keys in their fixed order, and the exact value forms.
     const QByteArray expectedExercise =
-        "{\"id\":\"" + f.exercise.toUtf8() +
-        "\",\"name\":\"Squat\",\"description\":null,\"type\":\"reps\",\"intensityUnit\":\"none\","
-        "\"imagePath\":null,\"createdAt\":\"2025-03-01T13:05:09.000Z\","
-        "\"updatedAt\":\"2025-03-02T09:00:00.000Z\",\"isDeleted\":true}";
+        "{\"id\":\"" + f.exercise.toUtf8()
+        + "\",\"name\":\"Squat\",\"description\":null,\"type\":\"reps\",\"intensityUnit\":\"none\","
+          "\"imagePath\":null,\"createdAt\":\"2025-03-01T13:05:09.000Z\","
+          "\"updatedAt\":\"2025-03-02T09:00:00.000Z\",\"isDeleted\":true}";
     QVERIFY2(body.contains("\"exercises\":[" + expectedExercise + "]"), body.constData());
     const QByteArray expectedSetTail =
         "\"setNumber\":1,\"setType\":\"working\",\"targetReps\":10,\"targetSeconds\":null,"
@@ -285,9 +307,9 @@ void TestSyncService::editDuringAPushStaysUnsynchronised()
     Device device(m_server->backendUrl(), token);
     const Fixture f = addFixture(device.db());
     // The push's answer comes late, so the edit lands between reading the rows and marking them.
-    const auto armed = m_server->http().sendJson(
-        "POST", m_server->backend("/_devserver/faults"),
-        QJsonObject{{"path", "/api/sync/push"}, {"count", 1}, {"delayMs", 400}});
+    const auto armed =
+        m_server->http().sendJson("POST", m_server->backend("/_devserver/faults"),
+                                  QJsonObject{{"path", "/api/sync/push"}, {"count", 1}, {"delayMs", 400}});
     QVERIFY2(armed.status / 100 == 2, armed.body.constData());
 
     QCoro::Task<void> pushing = device.sync->push();
@@ -303,7 +325,8 @@ void TestSyncService::editDuringAPushStaysUnsynchronised()
     await(device.sync->push());
     QCOMPARE(await(device.db()->countUnsyncedItems()), 0);
     const QJsonObject pulled = m_server->http().get(m_server->backend("/api/sync/pull"), token.toUtf8()).object();
-    QCOMPARE(pulled.value("exercises").toArray().first().toObject().value("name").toString(), QStringLiteral("Back squat"));
+    QCOMPARE(pulled.value("exercises").toArray().first().toObject().value("name").toString(),
+             QStringLiteral("Back squat"));
 }
 
 void TestSyncService::editDuringASyncSurvivesThePullOfItsOwnPush()
@@ -314,9 +337,9 @@ void TestSyncService::editDuringASyncSurvivesThePullOfItsOwnPush()
     const Fixture f = addFixture(device.db());
     // What the set row of the sets editor reads.
     const auto shown = device.db()->watchSetsForPhaseConfig(f.config);
-    const auto armed = m_server->http().sendJson(
-        "POST", m_server->backend("/_devserver/faults"),
-        QJsonObject{{"path", "/api/sync/push"}, {"count", 1}, {"delayMs", 400}});
+    const auto armed =
+        m_server->http().sendJson("POST", m_server->backend("/_devserver/faults"),
+                                  QJsonObject{{"path", "/api/sync/push"}, {"count", 1}, {"delayMs", 400}});
     QVERIFY2(armed.status / 100 == 2, armed.body.constData());
 
     // The edit lands after the push has read the rows; the pull then brings the pushed version.
@@ -348,9 +371,9 @@ void TestSyncService::editDuringASyncSurvivesThePullOfItsOwnPush()
     ExercisesCompanion rename = await(device.db()->getExerciseById(f.exercise))->toCompanion();
     rename.name = QStringLiteral("Back squat");
     QVERIFY(await(device.db()->updateExercise(rename)));
-    const auto rearmed = m_server->http().sendJson(
-        "POST", m_server->backend("/_devserver/faults"),
-        QJsonObject{{"path", "/api/sync/push"}, {"count", 1}, {"delayMs", 400}});
+    const auto rearmed =
+        m_server->http().sendJson("POST", m_server->backend("/_devserver/faults"),
+                                  QJsonObject{{"path", "/api/sync/push"}, {"count", 1}, {"delayMs", 400}});
     QVERIFY2(rearmed.status / 100 == 2, rearmed.body.constData());
     syncing = device.sync->fullSync();
     edit = await(device.db()->getSetsForPhaseConfig(f.config)).first().toCompanion();
@@ -416,7 +439,8 @@ void TestSyncService::freshInstallationsOfOneAccountShareOneSetOfDefaults()
     await(second.db()->setTagsForExercise(exercise, {seededBrust}));
     await(second.db()->createPhaseConfigsForExercise(exercise));
     const QString config = await(second.db()->getPhaseConfig(exercise, seededPhase))->id;
-    const QString set = await(second.db()->insertPhaseSet(companions::phaseSet({}, config, 1, QStringLiteral("working"), 5)));
+    const QString set =
+        await(second.db()->insertPhaseSet(companions::phaseSet({}, config, 1, QStringLiteral("working"), 5)));
     second.prefs()->set(prefkeys::activePhaseId, seededPhase);
 
     await(second.sync->fullSync());
@@ -483,23 +507,25 @@ void TestSyncService::pullAnswers_data()
     QTest::addColumn<bool>("fails");
     QTest::addColumn<QStringList>("stored");
 
-    const QByteArray phase = R"({"id":"p1","name":"Base","color":null,"orderIndex":2,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z","isDeleted":false})";
-    const QByteArray exercise = R"({"id":"e1","name":"Squat","type":"timer","intensityUnit":"weight","createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000+02:00"})";
+    const QByteArray phase =
+        R"({"id":"p1","name":"Base","color":null,"orderIndex":2,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z","isDeleted":false})";
+    const QByteArray exercise =
+        R"({"id":"e1","name":"Squat","type":"timer","intensityUnit":"weight","createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000+02:00"})";
     const QString phaseLine = "phase p1 Base order=2 deleted=0 synced=1";
     const QString exerciseLine = "exercise e1 Squat timer/weight deleted=0 synced=1";
 
     QTest::newRow("no serverTimestamp: nothing written")
         << QByteArray(R"({"phases":[)" + phase + "]}") << true << QStringList();
-    QTest::newRow("serverTimestamp not text") << QByteArray(R"({"serverTimestamp":1,"phases":[)" + phase + "]}") << true
-                                              << QStringList();
+    QTest::newRow("serverTimestamp not text")
+        << QByteArray(R"({"serverTimestamp":1,"phases":[)" + phase + "]}") << true << QStringList();
     QTest::newRow("not an object") << QByteArray("[]") << true << QStringList();
     QTest::newRow("no exerciseTags list: the others apply")
-        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"exercises":[)" + exercise +
-                      R"(],"exercisePhaseSets":null})")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"exercises":[)" + exercise
+                      + R"(],"exercisePhaseSets":null})")
         << false << QStringList{phaseLine, exerciseLine};
-    QTest::newRow("unknown deleted row is inserted deleted")
-        << QByteArray(R"({"serverTimestamp":"T","exerciseTags":[{"id":"t1","name":"Legs","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z","isDeleted":true}]})")
-        << false << QStringList{"tag t1 Legs deleted=1 synced=1"};
+    QTest::newRow("unknown deleted row is inserted deleted") << QByteArray(
+        R"({"serverTimestamp":"T","exerciseTags":[{"id":"t1","name":"Legs","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z","isDeleted":true}]})")
+                                                             << false << QStringList{"tag t1 Legs deleted=1 synced=1"};
     QTest::newRow("defaults for orderIndex, setType, type, intensityUnit, isDeleted")
         << QByteArray(R"({"serverTimestamp":"T",
               "phases":[{"id":"p2","name":"Deload","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}],
@@ -508,41 +534,44 @@ void TestSyncService::pullAnswers_data()
         << false
         << QStringList{"phase p2 Deload order=0 deleted=0 synced=1", "exercise e2 Plank reps/none deleted=0 synced=1",
                        "set s1 #3 working reps=- deleted=0 synced=1"};
-    QTest::newRow("a malformed row: the rows before it stay")
-        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(,{"name":"no id","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}],"exercises":[)" + exercise + "]}")
-        << true << QStringList{phaseLine};
-    QTest::newRow("a wrongly typed value")
-        << QByteArray(R"({"serverTimestamp":"T","exercisePhaseSets":[{"id":"s1","exercisePhaseConfigId":"c1","setNumber":"1","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}]})")
-        << true << QStringList();
-    QTest::newRow("a date that does not parse")
-        << QByteArray(R"({"serverTimestamp":"T","phases":[{"id":"p1","name":"Base","createdAt":"yesterday","updatedAt":"2025-03-01T13:05:09Z"}]})")
-        << true << QStringList();
+    QTest::newRow("a malformed row: the rows before it stay") << QByteArray(
+        R"({"serverTimestamp":"T","phases":[)" + phase
+        + R"(,{"name":"no id","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}],"exercises":[)"
+        + exercise + "]}") << true << QStringList{phaseLine};
+    QTest::newRow("a wrongly typed value") << QByteArray(
+        R"({"serverTimestamp":"T","exercisePhaseSets":[{"id":"s1","exercisePhaseConfigId":"c1","setNumber":"1","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}]})")
+                                           << true << QStringList();
+    QTest::newRow("a date that does not parse") << QByteArray(
+        R"({"serverTimestamp":"T","phases":[{"id":"p1","name":"Base","createdAt":"yesterday","updatedAt":"2025-03-01T13:05:09Z"}]})")
+                                                << true << QStringList();
     QTest::newRow("lists in another order, the timestamp last: all written")
         << QByteArray(R"({"exercises":[)" + exercise + R"(],"phases":[)" + phase + R"(],"serverTimestamp":"T"})")
         << false << QStringList{phaseLine, exerciseLine};
-    QTest::newRow("values passed over: unknown keys and nested values in a row")
-        << QByteArray(R"({"serverTimestamp":"T","extra":{"a":[1,{"b":[]}]},"phases":[{"id":"p1","name":"Base","orderIndex":2,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z","isDeleted":false,"more":{"x":[1,2]}}]})")
-        << false << QStringList{phaseLine};
+    QTest::newRow("values passed over: unknown keys and nested values in a row") << QByteArray(
+        R"({"serverTimestamp":"T","extra":{"a":[1,{"b":[]}]},"phases":[{"id":"p1","name":"Base","orderIndex":2,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z","isDeleted":false,"more":{"x":[1,2]}}]})")
+                                                                                 << false << QStringList{phaseLine};
     QTest::newRow("text broken after valid rows: nothing written")
-        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"exercises":[)" + exercise + ",")
-        << true << QStringList();
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"exercises":[)" + exercise + ",") << true
+        << QStringList();
     QTest::newRow("invalid UTF-8 in a later row: nothing written")
-        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"exercises":[{"id":"e1","name":"Sq)" + QByteArray("\xC3\x28") + R"(at"}]})")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"exercises":[{"id":"e1","name":"Sq)"
+                      + QByteArray("\xC3\x28") + R"(at"}]})")
         << true << QStringList();
     const auto nested = [](int levels) { return QByteArray(levels, '[') + QByteArray(levels, ']'); };
     QTest::newRow("64 levels in a value passed over: written")
-        << QByteArray(R"({"serverTimestamp":"T","extra":)" + nested(63) + R"(,"phases":[)" + phase + "]}")
-        << false << QStringList{phaseLine};
+        << QByteArray(R"({"serverTimestamp":"T","extra":)" + nested(63) + R"(,"phases":[)" + phase + "]}") << false
+        << QStringList{phaseLine};
     QTest::newRow("65 levels after valid rows: nothing written")
-        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"extra":)" + nested(64) + "}")
-        << true << QStringList();
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(],"extra":)" + nested(64) + "}") << true
+        << QStringList();
     QTest::newRow("100,000 levels in a row: nothing written")
         << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(,{"id":"p2","x":)" + nested(100000) + "}]}")
         << true << QStringList();
     QTest::newRow("a list twice") << QByteArray(R"({"serverTimestamp":"T","phases":[],"phases":[]})") << true
                                   << QStringList();
     QTest::newRow("a name the store refuses")
-        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(,{"id":"p3","name":")" + QByteArray(51, 'x') + R"(","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}]})")
+        << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase + R"(,{"id":"p3","name":")" + QByteArray(51, 'x')
+                      + R"(","createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"}]})")
         << true << QStringList{phaseLine};
 }
 
@@ -638,35 +667,40 @@ void TestSyncService::pullAnswerValues_data()
     const QString broken = QStringLiteral("Invalid sync answer: not a JSON object");
 
     QTest::newRow("escapes and surrogate pairs in a name and a note")
-        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"\"Q\" \\ \/ \b\f\n\r\t \u00e9\u20AC \ud83d\ude00")") +
-                  R"(],"exercisePhaseSets":[)" + set("s1", R"("notes":"caf\u00E9 \uD834\uDD1E = caf)" "\xC3\xA9" R"( \ud834\udd1e")") +
-                  "]")
+        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"\"Q\" \\ \/ \b\f\n\r\t \u00e9\u20AC \ud83d\ude00")")
+                  + R"(],"exercisePhaseSets":[)"
+                  + set("s1", R"("notes":"caf\u00E9 \uD834\uDD1E = caf)"
+                              "\xC3\xA9"
+                              R"( \ud834\udd1e")")
+                  + "]")
         << QStringList{"at T",
-                       "phase p1 " + QString::fromUtf8("\"Q\" \\ / \b\f\n\r\t \xC3\xA9\xE2\x82\xAC \xF0\x9F\x98\x80") +
-                           " color=null order=0",
-                       "set s1 distance=null intensity=null notes=" + QString::fromUtf8("caf\xC3\xA9 \xF0\x9D\x84\x9E = caf\xC3\xA9 \xF0\x9D\x84\x9E")};
-    QTest::newRow("escaped keys")
-        << QByteArray(R"({"server\u0054imestamp":"T\u0031","ph\u0061ses":[)" + phase(R"("\u0069d":"p1","n\u0061me":"A")") + "]}")
-        << QStringList{"at T1", "phase p1 A color=null order=0"};
+                       "phase p1 " + QString::fromUtf8("\"Q\" \\ / \b\f\n\r\t \xC3\xA9\xE2\x82\xAC \xF0\x9F\x98\x80")
+                           + " color=null order=0",
+                       "set s1 distance=null intensity=null notes="
+                           + QString::fromUtf8("caf\xC3\xA9 \xF0\x9D\x84\x9E = caf\xC3\xA9 \xF0\x9D\x84\x9E")};
+    QTest::newRow("escaped keys") << QByteArray(R"({"server\u0054imestamp":"T\u0031","ph\u0061ses":[)"
+                                                + phase(R"("\u0069d":"p1","n\u0061me":"A")") + "]}")
+                                  << QStringList{"at T1", "phase p1 A color=null order=0"};
     QTest::newRow("integers at the int64 edges")
-        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A","color":9223372036854775807,"orderIndex":-9223372036854775808)") +
-                  "," + phase(R"("id":"p2","name":"B","color":0,"orderIndex":-0)") + "]")
+        << answer(R"("phases":[)"
+                  + phase(R"("id":"p1","name":"A","color":9223372036854775807,"orderIndex":-9223372036854775808)") + ","
+                  + phase(R"("id":"p2","name":"B","color":0,"orderIndex":-0)") + "]")
         << QStringList{"at T", "phase p1 A color=9223372036854775807 order=-9223372036854775808",
                        "phase p2 B color=0 order=0"};
     QTest::newRow("an integer beyond uint64 is no integer: the rows before it go on")
-        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A")") + "," +
-                  phase(R"("id":"p2","name":"B","color":18446744073709551616)") + "]")
+        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A")") + ","
+                  + phase(R"("id":"p2","name":"B","color":18446744073709551616)") + "]")
         << QStringList{"at T", "phase p1 A color=null order=0",
                        "Invalid sync answer: phases[1].color must be an integer or null"};
     QTest::newRow("an integer below int64 is no integer")
         << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A","orderIndex":-9223372036854775809)") + "]")
         << QStringList{"at T", "Invalid sync answer: phases[0].orderIndex must be an integer or null"};
     QTest::newRow("numbers for a distance and an intensity")
-        << answer(R"("exercisePhaseSets":[)" + set("s1", R"("intensity":1.5e2,"targetDistance":2.5E-3)") + "," +
-                  set("s2", R"("intensity":18446744073709551615,"targetDistance":18446744073709551616)") + "," +
-                  set("s3", R"("intensity":-0.0,"targetDistance":1e-400)") + "," +
-                  set("s4", R"("intensity":12,"targetDistance":4.9e-324)") + "," +
-                  set("s5", R"("intensity":1.7976931348623157e308,"targetDistance":-9223372036854775808)") + "]")
+        << answer(R"("exercisePhaseSets":[)" + set("s1", R"("intensity":1.5e2,"targetDistance":2.5E-3)") + ","
+                  + set("s2", R"("intensity":18446744073709551615,"targetDistance":18446744073709551616)") + ","
+                  + set("s3", R"("intensity":-0.0,"targetDistance":1e-400)") + ","
+                  + set("s4", R"("intensity":12,"targetDistance":4.9e-324)") + ","
+                  + set("s5", R"("intensity":1.7976931348623157e308,"targetDistance":-9223372036854775808)") + "]")
         << QStringList{"at T",
                        "set s1 distance=0.0025 intensity=150 notes=null",
                        "set s2 distance=18446744073709551616 intensity=18446744073709551616 notes=null",
@@ -678,21 +712,20 @@ void TestSyncService::pullAnswerValues_data()
     QTest::newRow("a key repeated in a row: its last value counts")
         << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A","color":"red","name":"B","color":7)") + "]")
         << QStringList{"at T", "phase p1 B color=7 order=0"};
-    QTest::newRow("a byte-order mark and blanks around every token")
-        << QByteArray("\xEF\xBB\xBF \t\r\n{ \"serverTimestamp\" :\t\"T\" ,\n\"phases\" : [ { \"id\" : \"p1\" , \"name\" : \"A\" ,\r\n" +
-                      at + " } ]\n}\r\n")
-        << QStringList{"at T", "phase p1 A color=null order=0"};
+    QTest::newRow("a byte-order mark and blanks around every token") << QByteArray(
+        "\xEF\xBB\xBF \t\r\n{ \"serverTimestamp\" :\t\"T\" ,\n\"phases\" : [ { \"id\" : \"p1\" , \"name\" : \"A\" ,\r\n"
+        + at + " } ]\n}\r\n") << QStringList{"at T", "phase p1 A color=null order=0"};
     QTest::newRow("nested unknown members are passed over, lists and position inside them too")
-        << QByteArray(R"({"meta":{"serverTimestamp":"X","phases":[{"id":"bad"}]},"serverTimestamp":"T","phases":[)" +
-                      phase(R"("id":"p1","name":"A","extra":{"a":[{"b":{"c":[1,"x",null]}}],"name":"inner"})") +
-                      R"(],"more":[[],{},[{"phases":null}]]})")
+        << QByteArray(R"({"meta":{"serverTimestamp":"X","phases":[{"id":"bad"}]},"serverTimestamp":"T","phases":[)"
+                      + phase(R"("id":"p1","name":"A","extra":{"a":[{"b":{"c":[1,"x",null]}}],"name":"inner"})")
+                      + R"(],"more":[[],{},[{"phases":null}]]})")
         << QStringList{"at T", "phase p1 A color=null order=0"};
     QTest::newRow("truncated text: nothing handed on")
         << QByteArray(R"({"serverTimestamp":"T","phases":[)" + phase(R"("id":"p1","name":"A")") + R"(,{"id":"p2","na)")
         << QStringList{"at T", broken};
     QTest::newRow("invalid UTF-8 in a note: nothing handed on")
-        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A")") + R"(],"exercisePhaseSets":[)" +
-                  set("s1", "\"notes\":\"\xF0\x9F\x98\"") + "]")
+        << answer(R"("phases":[)" + phase(R"("id":"p1","name":"A")") + R"(],"exercisePhaseSets":[)"
+                  + set("s1", "\"notes\":\"\xF0\x9F\x98\"") + "]")
         << QStringList{"at T", broken};
     QTest::newRow("a lone surrogate escape in a note")
         << answer(R"("exercisePhaseSets":[)" + set("s1", R"("notes":"\ud83d x")") + "]") << QStringList{"at T", broken};
@@ -715,11 +748,56 @@ void TestSyncService::jsonScanAgreesWithTheParser_data()
 {
     QTest::addColumn<QByteArray>("text");
     const char *const texts[] = {
-        "{}", "[]", "0", "-0.5e+10", "\"a\"", " {\"a\" : [1, true, false, null, {\"b\":\"\\u00e9\\n\"}] } ",
-        "\xEF\xBB\xBF{}", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"",
-        "", " ", "{", "{\"a\"}", "{\"a\":}", "{\"a\":1,}", "[1,]", "[1 2]", "{} {}", "01", "1.", ".5", "-", "1e",
-        "tru", "nul", "\"a", "\"\\x\"", "\"\\u12G4\"", "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"\\ud83d\\ude00\"", "\"\\uD83D\\uDE00\"", "1e308", "1.7976931348623157e308", "1.8e308", "1e309", "-1e309", "1e-400", "0.0001e-400", "123e-2", "\"\x01\"", "\"\xC3\x28\"", "\"\xC0\xAF\"",
-        "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"", "\"\xE2\x82\"", "[1]]", "{\"a\":1}}", "{1:2}", "[\"a\":1]",
+        "{}",
+        "[]",
+        "0",
+        "-0.5e+10",
+        "\"a\"",
+        " {\"a\" : [1, true, false, null, {\"b\":\"\\u00e9\\n\"}] } ",
+        "\xEF\xBB\xBF{}",
+        "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"",
+        "",
+        " ",
+        "{",
+        "{\"a\"}",
+        "{\"a\":}",
+        "{\"a\":1,}",
+        "[1,]",
+        "[1 2]",
+        "{} {}",
+        "01",
+        "1.",
+        ".5",
+        "-",
+        "1e",
+        "tru",
+        "nul",
+        "\"a",
+        "\"\\x\"",
+        "\"\\u12G4\"",
+        "\"\\ud800\"",
+        "\"\\udc00\"",
+        "\"\\ud800\\u0041\"",
+        "\"\\ud83d\\ude00\"",
+        "\"\\uD83D\\uDE00\"",
+        "1e308",
+        "1.7976931348623157e308",
+        "1.8e308",
+        "1e309",
+        "-1e309",
+        "1e-400",
+        "0.0001e-400",
+        "123e-2",
+        "\"\x01\"",
+        "\"\xC3\x28\"",
+        "\"\xC0\xAF\"",
+        "\"\xED\xA0\x80\"",
+        "\"\xF4\x90\x80\x80\"",
+        "\"\xE2\x82\"",
+        "[1]]",
+        "{\"a\":1}}",
+        "{1:2}",
+        "[\"a\":1]",
         // Values in full.
         R"(["\"\\\/\b\f\n\r\t", "a\u0000b", "\u00e9\u20AC\uD834\uDD1E", "plain \u0041 then \n"])",
         R"({"k\u0065y":{"":[{}]},"k\u0065y":"again"})",
@@ -728,7 +806,13 @@ void TestSyncService::jsonScanAgreesWithTheParser_data()
         "[0.1,1.5,-2.5e-3,1E2,1e+2,0e0,-0.0,2.2250738585072011e-308,4.9e-324,2.4703282292062327e-324,1e-400,-1e-400]",
         "[1.7976931348623158e308,9007199254740993,0.30000000000000004,123.456e-5]",
         // Events before the text turns out to be broken.
-        "[1,2,x]", "{\"a\":[true,{\"b\":null}],\"c\" 1}", "[\"ok\",\"\\ud800\"]", "[1,1e999]", "{\"a\":1}x", "nullx", "-01",
+        "[1,2,x]",
+        "{\"a\":[true,{\"b\":null}],\"c\" 1}",
+        "[\"ok\",\"\\ud800\"]",
+        "[1,1e999]",
+        "{\"a\":1}x",
+        "nullx",
+        "-01",
     };
     for (const char *text : texts)
         QTest::newRow(text) << QByteArray(text);
@@ -760,10 +844,11 @@ void TestSyncService::jsonScanAgreesWithTheParser()
 void TestSyncService::answerIsHandedOnInWritingOrderPieceByPiece()
 {
     const QByteArray row = R"(,"createdAt":"2025-03-01T13:05:09Z","updatedAt":"2025-03-01T13:05:09Z"})";
-    const QByteArray body = R"({"exerciseTags":[{"id":"t1","name":"Legs")" + row + R"(],"phases":[{"id":"p1","name":"A")" +
-                            row + R"(,{"id":"p2","name":"B")" + row + R"(,{"id":"p3","name":"C")" + row +
-                            R"(],"serverTimestamp":"T","exercisePhaseSets":[{"id":"s1","exercisePhaseConfigId":"c","setNumber":1)" +
-                            row + R"(,{"id":"s2","exercisePhaseConfigId":"c","setNumber":2)" + row + "]}";
+    const QByteArray body =
+        R"({"exerciseTags":[{"id":"t1","name":"Legs")" + row + R"(],"phases":[{"id":"p1","name":"A")" + row
+        + R"(,{"id":"p2","name":"B")" + row + R"(,{"id":"p3","name":"C")" + row
+        + R"(],"serverTimestamp":"T","exercisePhaseSets":[{"id":"s1","exercisePhaseConfigId":"c","setNumber":1)" + row
+        + R"(,{"id":"s2","exercisePhaseConfigId":"c","setNumber":2)" + row + "]}";
     QStringList ids;
     int pieces = 0;
     const auto deliver = [&](PulledRows &&rows) {
@@ -844,11 +929,13 @@ void TestSyncService::pulledExerciseReplacesALocalUnsynchronisedEdit()
     local.description = QStringLiteral("local notes");
     local.imagePath = QStringLiteral("/photos/a.jpg");
     const QString id = await(device.db()->insertExercise(local));
-    exec(device.db(), [id](Connection &c) { c.execute("UPDATE exercises SET is_image_synced = 0 WHERE id = ?", {id}); });
+    exec(device.db(),
+         [id](Connection &c) { c.execute("UPDATE exercises SET is_image_synced = 0 WHERE id = ?", {id}); });
     QVERIFY(!await(device.db()->getExerciseById(id))->isSynced);
-    m_fake->enqueue("/api/sync/pull", 200,
-                    QByteArray(R"({"serverTimestamp":"T","exercises":[{"id":")") + id.toUtf8() +
-                        R"(","name":"Server name","description":null,"type":"distance","intensityUnit":"level","imagePath":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-02T08:00:00.000Z","isDeleted":false}]})");
+    m_fake->enqueue(
+        "/api/sync/pull", 200,
+        QByteArray(R"({"serverTimestamp":"T","exercises":[{"id":")") + id.toUtf8()
+            + R"(","name":"Server name","description":null,"type":"distance","intensityUnit":"level","imagePath":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-02T08:00:00.000Z","isDeleted":false}]})");
 
     await(device.sync->pull());
 
@@ -879,10 +966,11 @@ void TestSyncService::libraryIdStaysOnThisDevice()
     QCOMPARE(pushes.size(), 1);
     QVERIFY2(!pushes[0].body.contains("lib-squat") && !pushes[0].body.contains("library"), pushes[0].body.constData());
 
-    const QByteArray row = R"(","name":"Back squat","description":null,"type":"reps","intensityUnit":"none","imagePath":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-02T08:00:00.000Z","isDeleted":false,"libraryId":"lib-other"})";
+    const QByteArray row =
+        R"(","name":"Back squat","description":null,"type":"reps","intensityUnit":"none","imagePath":null,"createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-02T08:00:00.000Z","isDeleted":false,"libraryId":"lib-other"})";
     m_fake->enqueue("/api/sync/pull", 200,
-                    R"({"serverTimestamp":"T","exercises":[{"id":")" + id.toUtf8() + row + R"(,{"id":"ex-new)" + row +
-                        "]}");
+                    R"({"serverTimestamp":"T","exercises":[{"id":")" + id.toUtf8() + row + R"(,{"id":"ex-new)" + row
+                        + "]}");
     await(device.sync->pull());
     const auto pulled = await(device.db()->getExerciseById(id));
     QCOMPARE(pulled->name, QStringLiteral("Back squat"));
@@ -902,12 +990,13 @@ void TestSyncService::pulledPhotoPathsAreChecked()
     const QString elsewhere = QStringLiteral("/home/other-device/Documents/exercise_photos/a.jpg");
     Device device(m_fake->url(), QStringLiteral("token"));
     const auto exercise = [](const char *id, const QString &imagePath) {
-        return QByteArray(R"({"id":")") + id + R"(","name":"N","type":"reps","intensityUnit":"none","imagePath":")" +
-               imagePath.toUtf8() + R"(","createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z"})";
+        return QByteArray(R"({"id":")") + id + R"(","name":"N","type":"reps","intensityUnit":"none","imagePath":")"
+               + imagePath.toUtf8()
+               + R"(","createdAt":"2025-03-01T13:05:09.000Z","updatedAt":"2025-03-01T13:05:09.000Z"})";
     };
     m_fake->enqueue("/api/sync/pull", 200,
-                    R"({"serverTimestamp":"T","exercises":[)" + exercise("e1", pipe) + "," +
-                        exercise("e2", elsewhere) + "," + exercise("e3", QStringLiteral("//host/share/a.jpg")) + "]}");
+                    R"({"serverTimestamp":"T","exercises":[)" + exercise("e1", pipe) + "," + exercise("e2", elsewhere)
+                        + "," + exercise("e3", QStringLiteral("//host/share/a.jpg")) + "]}");
 
     await(device.sync->pull());
 
@@ -923,9 +1012,9 @@ void TestSyncService::pulledAssignmentThatExistsLeavesTheLocalOneAlone()
     const Fixture f = addFixture(device.db());
     const ExerciseTagAssignment before = allRows<ExerciseTagAssignment>(device.db()).first();
     m_fake->enqueue("/api/sync/pull", 200,
-                    QByteArray(R"({"serverTimestamp":"T","exerciseTagAssignments":[{"id":")") + before.id.toUtf8() +
-                        R"(","exerciseId":"other","tagId":"other","createdAt":"2025-03-01T13:05:09.000Z"},)"
-                        R"({"id":"a2","exerciseId":"e9","tagId":"t9","createdAt":"2025-03-01T13:05:09.000Z"}]})");
+                    QByteArray(R"({"serverTimestamp":"T","exerciseTagAssignments":[{"id":")") + before.id.toUtf8()
+                        + R"(","exerciseId":"other","tagId":"other","createdAt":"2025-03-01T13:05:09.000Z"},)"
+                          R"({"id":"a2","exerciseId":"e9","tagId":"t9","createdAt":"2025-03-01T13:05:09.000Z"}]})");
 
     await(device.sync->pull());
 

@@ -16,10 +16,15 @@ using liftora::test::await;
 
 namespace {
 
-template <typename T> QCoro::Task<T> finished(StoreCall<T> call) { co_return co_await call; }
+template <typename T>
+QCoro::Task<T> finished(StoreCall<T> call)
+{
+    co_return co_await call;
+}
 
 // Every row of a table, read straight from the file.
-template <typename R> QList<R> allRows(AppDatabase *db)
+template <typename R>
+QList<R> allRows(AppDatabase *db)
 {
     return await(finished(db->call<QList<R>>([](Connection &c) { return c.select<R>("ORDER BY rowid"); })));
 }
@@ -90,7 +95,8 @@ void TestSyncStore::pulledBatchGivesWayToAWaitingRequest()
     auto rows = std::make_shared<PulledRows>();
     const QDateTime at = QDateTime::fromSecsSinceEpoch(1740834309, Qt::UTC);
     for (int i = 0; i < 20000; ++i) {
-        ExercisePhaseSetsCompanion set = companions::phaseSet(QStringLiteral("s%1").arg(i), QStringLiteral("c"), 1, QStringLiteral("working"));
+        ExercisePhaseSetsCompanion set =
+            companions::phaseSet(QStringLiteral("s%1").arg(i), QStringLiteral("c"), 1, QStringLiteral("working"));
         set.createdAt = at;
         set.updatedAt = at;
         set.isSynced = true;
@@ -160,8 +166,7 @@ void TestSyncStore::pulledRowsOfAnEndedSessionAreRefused()
     auto late = m_db->applyPulledRows(pieces, {}, 100, 60000, session);
     try {
         await(std::move(before));
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     await(std::move(wiping));
     QVERIFY_THROWS_EXCEPTION(std::exception, await(std::move(late)));
     QCOMPARE(rowCount(m_db, "exercise_tags"), 0);
@@ -249,8 +254,8 @@ void TestSyncStore::findingUnsyncedRowsReadsOnlyThem()
     });
     QCOMPARE(unsynced, 2);
     const int countPages = pagesRead([](Connection &c) { QCOMPARE(ops::countUnsyncedItems(c), 2); });
-    QVERIFY2(pushPages < 12 && countPages < 12, qPrintable(QStringLiteral("%1 and %2 of %3 pages")
-                                                               .arg(pushPages).arg(countPages).arg(tablePages)));
+    QVERIFY2(pushPages < 12 && countPages < 12,
+             qPrintable(QStringLiteral("%1 and %2 of %3 pages").arg(pushPages).arg(countPages).arg(tablePages)));
     QVERIFY(!edited.isEmpty());
 }
 
@@ -353,8 +358,8 @@ void TestSyncStore::mergingSeededDefaultsMovesTheirUsesToTheAccountsRows()
     const QString lunge = await(m_db->insertExercise(companions::exercise({}, QStringLiteral("Lunge"))));
     const QString config = await(m_db->insertPhaseConfig(companions::phaseConfig({}, lunge, seededPhase)));
     await(m_db->setTagsForExercise(lunge, {seededLegs}));
-    exec(m_db, "INSERT INTO exercise_tag_assignments (id, exercise_id, tag_id) VALUES ('both', '" +
-                   m_exercise.toStdString() + "', '" + seededLegs.toStdString() + "')");
+    exec(m_db, "INSERT INTO exercise_tag_assignments (id, exercise_id, tag_id) VALUES ('both', '"
+                   + m_exercise.toStdString() + "', '" + seededLegs.toStdString() + "')");
     // "Squat" has a configuration in both phases: its seeded set joins the account's one.
     const QString both = await(m_db->insertPhaseConfig(companions::phaseConfig({}, m_exercise, seededPhase)));
     await(m_db->insertPhaseSet(companions::phaseSet({}, both, 1, QStringLiteral("working"), 5)));

@@ -14,8 +14,8 @@
 #include <QTest>
 
 using namespace liftora;
-using liftora::test::runError;
 using liftora::test::await;
+using liftora::test::runError;
 
 namespace {
 constexpr qint64 kCyan = 0xFF00D9FF;
@@ -31,7 +31,10 @@ std::optional<qint64> colorFrom(const QVariant &v)
     return v.toLongLong();
 }
 
-McpJson json(const QString &text) { return McpJson::parse(text.toStdString()); }
+McpJson json(const QString &text)
+{
+    return McpJson::parse(text.toStdString());
+}
 } // namespace
 
 class TestTagsScreen : public QObject {
@@ -110,14 +113,16 @@ void TestTagsScreen::actionDescriptors()
                             "Defaults to cyan."));
     QCOMPARE(action("tags.create").paramsSchema.dump(),
              R"({"name":{"type":"string","required":true,"description":"Tag name (1–50 chars)."},)"
-             R"("color":{"type":"string","required":false,"enum":)" + colors +
-                 R"(,"description":"Color name. Defaults to cyan."}})");
+             R"("color":{"type":"string","required":false,"enum":)"
+                 + colors + R"(,"description":"Color name. Defaults to cyan."}})");
     QCOMPARE(action("tags.update").description,
-             QStringLiteral("Update an existing tag by case-insensitive name. Pass \"new_name\" and/or \"color\" to change."));
+             QStringLiteral(
+                 "Update an existing tag by case-insensitive name. Pass \"new_name\" and/or \"color\" to change."));
     QCOMPARE(action("tags.update").paramsSchema.dump(),
              R"({"name":{"type":"string","required":true,"description":"Current tag name (case-insensitive lookup)."},)"
              R"("new_name":{"type":"string","required":false,"description":"New name for the tag."},)"
-             R"("color":{"type":"string","required":false,"enum":)" + colors + "}}");
+             R"("color":{"type":"string","required":false,"enum":)"
+                 + colors + "}}");
     QCOMPARE(action("tags.delete").description, QStringLiteral("Soft-delete a tag by case-insensitive name."));
     QCOMPARE(action("tags.delete").paramsSchema.dump(),
              std::string(R"({"name":{"type":"string","required":true,"description":"Tag name (case-insensitive)."}})"));
@@ -151,10 +156,18 @@ void TestTagsScreen::createResults_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("color");
     QTest::addColumn<qint64>("stored");
-    QTest::newRow("Purple with a blank") << R"({"name": "Kraft", "color": "Purple "})" << "Kraft" << "purple" << kPurple;
-    QTest::newRow("trimmed, cyan") << R"({"name": "  Legs "})" << "Legs" << "cyan" << kCyan;
-    QTest::newRow("grey is cyan") << R"({"name": "Legs", "color": "grey"})" << "Legs" << "cyan" << kCyan;
-    QTest::newRow("number is cyan") << R"({"name": "Legs", "color": 3})" << "Legs" << "cyan" << kCyan;
+    QTest::newRow("Purple with a blank") << R"({"name": "Kraft", "color": "Purple "})"
+                                         << "Kraft"
+                                         << "purple" << kPurple;
+    QTest::newRow("trimmed, cyan") << R"({"name": "  Legs "})"
+                                   << "Legs"
+                                   << "cyan" << kCyan;
+    QTest::newRow("grey is cyan") << R"({"name": "Legs", "color": "grey"})"
+                                  << "Legs"
+                                  << "cyan" << kCyan;
+    QTest::newRow("number is cyan") << R"({"name": "Legs", "color": 3})"
+                                    << "Legs"
+                                    << "cyan" << kCyan;
 }
 
 void TestTagsScreen::createResults()
@@ -186,10 +199,13 @@ void TestTagsScreen::updateResults_data()
     QTest::addColumn<qint64>("color");
     QTest::newRow("blank new name keeps the name") << QVariant(kGreen) << R"({"name": " zumba", "new_name": "   "})"
                                                    << "Zumba" << kGreen;
-    QTest::newRow("no colour stored gets cyan") << QVariant(kNoColor) << R"({"name": "Zumba"})" << "Zumba" << kCyan;
-    QTest::newRow("unknown colour is kept") << QVariant(kBlack) << R"({"name": "Zumba"})" << "Zumba" << kBlack;
-    QTest::newRow("renamed and recoloured") << QVariant(kGreen) << R"({"name": "ZUMBA", "new_name": " Aerobic ", "color": "PURPLE"})"
-                                            << "Aerobic" << kPurple;
+    QTest::newRow("no colour stored gets cyan") << QVariant(kNoColor) << R"({"name": "Zumba"})"
+                                                << "Zumba" << kCyan;
+    QTest::newRow("unknown colour is kept") << QVariant(kBlack) << R"({"name": "Zumba"})"
+                                            << "Zumba" << kBlack;
+    QTest::newRow("renamed and recoloured")
+        << QVariant(kGreen) << R"({"name": "ZUMBA", "new_name": " Aerobic ", "color": "PURPLE"})"
+        << "Aerobic" << kPurple;
 }
 
 void TestTagsScreen::updateResults()
@@ -214,17 +230,29 @@ void TestTagsScreen::failures_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("params");
     QTest::addColumn<QString>("message");
-    QTest::newRow("create without name") << "tags.create" << "{}" << "tags.create requires a non-empty \"name\".";
-    QTest::newRow("create blank") << "tags.create" << R"({"name": "  "})" << "tags.create requires a non-empty \"name\".";
+    QTest::newRow("create without name") << "tags.create"
+                                         << "{}"
+                                         << "tags.create requires a non-empty \"name\".";
+    QTest::newRow("create blank") << "tags.create"
+                                  << R"({"name": "  "})"
+                                  << "tags.create requires a non-empty \"name\".";
     QTest::newRow("create 51") << "tags.create" << QStringLiteral(R"({"name": "%1"})").arg(QString(51, u'x'))
                                << "Invalid data for exercise_tags: name: Must be at most 50 characters long.";
-    QTest::newRow("update without name") << "tags.update" << R"({"name": 1})" << "tags.update requires a non-empty \"name\".";
-    QTest::newRow("update unknown") << "tags.update" << R"({"name": " Yoga"})"
+    QTest::newRow("update without name") << "tags.update"
+                                         << R"({"name": 1})"
+                                         << "tags.update requires a non-empty \"name\".";
+    QTest::newRow("update unknown") << "tags.update"
+                                    << R"({"name": " Yoga"})"
                                     << "No tag named \" Yoga\". Available: Arme, Beine.";
-    QTest::newRow("update 51") << "tags.update" << QStringLiteral(R"({"name": "arme", "new_name": "%1"})").arg(QString(51, u'x'))
+    QTest::newRow("update 51") << "tags.update"
+                               << QStringLiteral(R"({"name": "arme", "new_name": "%1"})").arg(QString(51, u'x'))
                                << "Invalid data for exercise_tags: name: Must be at most 50 characters long.";
-    QTest::newRow("delete without name") << "tags.delete" << R"({"name": ""})" << "tags.delete requires a non-empty \"name\".";
-    QTest::newRow("delete unknown") << "tags.delete" << R"({"name": "Yoga"})" << "No tag named \"Yoga\". Available: Arme, Beine.";
+    QTest::newRow("delete without name") << "tags.delete"
+                                         << R"({"name": ""})"
+                                         << "tags.delete requires a non-empty \"name\".";
+    QTest::newRow("delete unknown") << "tags.delete"
+                                    << R"({"name": "Yoga"})"
+                                    << "No tag named \"Yoga\". Available: Arme, Beine.";
 }
 
 void TestTagsScreen::failures()
@@ -250,7 +278,7 @@ void TestTagsScreen::deleteAndList()
                                               R"({"id":"%2","name":"Beine","color":"unknown"},)"
                                               R"({"id":"%3","name":"Core","color":"green"}]})")
                                    .arg(arme, beine, core))
-                                  .dump());
+                              .dump());
     const McpJson deleted = run("tags.delete", json(R"({"name": " core "})"));
     QCOMPARE(deleted.dump(), json(QStringLiteral(R"({"tag_id":"%1","name":"Core"})").arg(core)).dump());
     // The last remaining tag can go too.

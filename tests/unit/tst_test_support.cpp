@@ -30,7 +30,7 @@ private Q_SLOTS:
 void TestTestSupport::lateCompletionAfterTimeOut_data()
 {
     QTest::addColumn<bool>("valued"); // a task with a result, else one without
-    QTest::addColumn<bool>("fails");  // it ends with an exception
+    QTest::addColumn<bool>("fails"); // it ends with an exception
     QTest::newRow("result") << true << false;
     QTest::newRow("result, fails") << true << true;
     QTest::newRow("no result") << false << false;

@@ -111,12 +111,21 @@ void TestWorkoutLogic::textsInThePreferredUnit_data()
     QTest::addColumn<QString>("lastTime");
     QTest::addColumn<QString>("heaviest");
     // Stored: 3 × 10 at 60 kg (and 100 kg once as a heavier first set in the mixed row).
-    QTest::newRow("kg") << "weight" << int(WeightUnit::kg) << "." << "3 × 10 · 60 kg" << "60 kg";
-    QTest::newRow("lbs") << "weight" << int(WeightUnit::lbs) << "." << "3 × 10 · 132.3 lbs" << "132.3 lbs";
+    QTest::newRow("kg") << "weight" << int(WeightUnit::kg) << "."
+                        << "3 × 10 · 60 kg"
+                        << "60 kg";
+    QTest::newRow("lbs") << "weight" << int(WeightUnit::lbs) << "."
+                         << "3 × 10 · 132.3 lbs"
+                         << "132.3 lbs";
     QTest::newRow("lbs, German decimal point") << "weight" << int(WeightUnit::lbs) << ","
-                                               << "3 × 10 · 132,3 lbs" << "132,3 lbs";
-    QTest::newRow("percent stays as entered") << "percent" << int(WeightUnit::lbs) << "." << "3 × 10 · 60 %" << "60 %";
-    QTest::newRow("bodyweight") << "none" << int(WeightUnit::kg) << "." << "3 × 10" << "";
+                                               << "3 × 10 · 132,3 lbs"
+                                               << "132,3 lbs";
+    QTest::newRow("percent stays as entered") << "percent" << int(WeightUnit::lbs) << "."
+                                              << "3 × 10 · 60 %"
+                                              << "60 %";
+    QTest::newRow("bodyweight") << "none" << int(WeightUnit::kg) << "."
+                                << "3 × 10"
+                                << "";
 }
 
 void TestWorkoutLogic::textsInThePreferredUnit()
@@ -169,7 +178,8 @@ void TestWorkoutLogic::improvedNamesOnlyBeatenFigures()
 void TestWorkoutLogic::restTimerCountsDownAdjustsAndSkips()
 {
     qint64 now = 0;
-    RestTimer timer(nullptr, [&] { return now; }, 1000000);
+    RestTimer timer(
+        nullptr, [&] { return now; }, 1000000);
     QSignalSpy elapsed(&timer, &RestTimer::elapsed);
     timer.start(90);
     QCOMPARE(timer.remaining(), 90);
@@ -307,15 +317,17 @@ void TestWorkoutLogic::aMissListsTheClosestNames_data()
     QTest::addColumn<int>("filler"); // "Exercise 0000" ... beside three bench exercises
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("a short list: every name") << 2 << "Squat"
-                                              << "Bench press, Bench dip, Incline bench press, Exercise 0000, Exercise 0001";
+    QTest::newRow("a short list: every name")
+        << 2 << "Squat"
+        << "Bench press, Bench dip, Incline bench press, Exercise 0000, Exercise 0001";
     QTest::newRow("containing it first")
         << 5000 << " BENCH "
         << "Bench press, Bench dip, Incline bench press, Exercise 0000, Exercise 0001, Exercise 0002, Exercise 0003, "
            "Exercise 0004, Exercise 0005, Exercise 0006 (the 10 closest of 5003)";
-    QTest::newRow("misspelt") << 5000 << "bnech pres"
-                              << "Bench press, Bench dip, Incline bench press, Exercise 0000, Exercise 0001, Exercise 0002, "
-                                 "Exercise 0003, Exercise 0004, Exercise 0005, Exercise 0006 (the 10 closest of 5003)";
+    QTest::newRow("misspelt")
+        << 5000 << "bnech pres"
+        << "Bench press, Bench dip, Incline bench press, Exercise 0000, Exercise 0001, Exercise 0002, "
+           "Exercise 0003, Exercise 0004, Exercise 0005, Exercise 0006 (the 10 closest of 5003)";
 }
 
 // A miss answers with a sentence, however large the catalogue: the closest names and how many.
@@ -324,7 +336,8 @@ void TestWorkoutLogic::aMissListsTheClosestNames()
     QFETCH(int, filler);
     QFETCH(QString, given);
     QFETCH(QString, answer);
-    QStringList names{QStringLiteral("Bench press"), QStringLiteral("Bench dip"), QStringLiteral("Incline bench press")};
+    QStringList names{QStringLiteral("Bench press"), QStringLiteral("Bench dip"),
+                      QStringLiteral("Incline bench press")};
     for (int i = 0; i < filler; ++i)
         names << QStringLiteral("Exercise %1").arg(i, 4, 10, QLatin1Char('0'));
     QCOMPARE(nearestNames(names, given), answer);

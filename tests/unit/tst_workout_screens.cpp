@@ -27,11 +27,10 @@
 #include <QTest>
 
 using namespace liftora;
-using liftora::test::runError;
 using liftora::test::await;
+using liftora::test::runError;
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 class TestWorkoutScreens : public QObject {
     Q_OBJECT
@@ -150,11 +149,15 @@ const McpAction &TestWorkoutScreens::action(const QString &id)
     return test::findAction(m_home->actions(), id);
 }
 
-McpJson TestWorkoutScreens::run(const QString &id, const McpJson &params) { return await(action(id).handler(params)); }
+McpJson TestWorkoutScreens::run(const QString &id, const McpJson &params)
+{
+    return await(action(id).handler(params));
+}
 
 void TestWorkoutScreens::startSession()
 {
-    const McpJson result = run(QStringLiteral("workout.start"), McpJson::parse(R"({"exercise_names": "bench press, Plank"})"));
+    const McpJson result =
+        run(QStringLiteral("workout.start"), McpJson::parse(R"({"exercise_names": "bench press, Plank"})"));
     // The page the home pushed, as the window would show it.
     const auto &pages = m_scope->navigator()->pushedPages();
     QCOMPARE(pages.size(), 1);
@@ -171,7 +174,8 @@ void TestWorkoutScreens::actionLabels_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QStringList>("labels"); // de, en, fr
-    QTest::newRow("start") << "workout.start" << QStringList{"Training starten", "Start workout", "Démarrer l'entraînement"};
+    QTest::newRow("start") << "workout.start"
+                           << QStringList{"Training starten", "Start workout", "Démarrer l'entraînement"};
     QTest::newRow("continue") << "workout.continue"
                               << QStringList{"Training fortsetzen", "Continue workout", "Reprendre l'entraînement"};
     QTest::newRow("history") << "workout.open_history"
@@ -217,32 +221,45 @@ void TestWorkoutScreens::actionFailures_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("params");
     QTest::addColumn<QString>("message");
-    QTest::newRow("start: unknown exercise")
-        << false << "workout.start" << R"({"exercise_names": "Bench press, Deadlift"})"
-        << "No exercise named \"Deadlift\". Available: Bench press, Plank.";
-    QTest::newRow("start: not text") << false << "workout.start" << R"({"exercise_names": 3})"
-                                     << "workout.start takes \"exercise_names\" as one string of names separated by commas.";
-    QTest::newRow("start: one is running") << true << "workout.start" << R"({})"
+    QTest::newRow("start: unknown exercise") << false << "workout.start"
+                                             << R"({"exercise_names": "Bench press, Deadlift"})"
+                                             << "No exercise named \"Deadlift\". Available: Bench press, Plank.";
+    QTest::newRow("start: not text")
+        << false << "workout.start"
+        << R"({"exercise_names": 3})"
+        << "workout.start takes \"exercise_names\" as one string of names separated by commas.";
+    QTest::newRow("start: one is running") << true << "workout.start"
+                                           << R"({})"
                                            << "A workout is already running. Continue or finish it first.";
-    QTest::newRow("continue: none") << false << "workout.continue" << R"({})" << "No unfinished workout to continue.";
-    QTest::newRow("progress: no name") << false << "workout.open_progress" << R"({"exercise_name": ""})"
+    QTest::newRow("continue: none") << false << "workout.continue"
+                                    << R"({})"
+                                    << "No unfinished workout to continue.";
+    QTest::newRow("progress: no name") << false << "workout.open_progress"
+                                       << R"({"exercise_name": ""})"
                                        << "workout.open_progress requires a non-empty \"exercise_name\".";
-    QTest::newRow("progress: unknown") << false << "workout.open_progress" << R"({"exercise_name": "Squat"})"
+    QTest::newRow("progress: unknown") << false << "workout.open_progress"
+                                       << R"({"exercise_name": "Squat"})"
                                        << "No exercise named \"Squat\". Available: Bench press, Plank.";
-    QTest::newRow("history: no position") << false << "workout_history.open_workout" << R"({"position": "1"})"
-                                          << "workout_history.open_workout requires a \"position\" int (1 is the newest).";
-    QTest::newRow("history: none there") << false << "workout_history.open_workout" << R"({"position": 1})"
+    QTest::newRow("history: no position")
+        << false << "workout_history.open_workout"
+        << R"({"position": "1"})"
+        << "workout_history.open_workout requires a \"position\" int (1 is the newest).";
+    QTest::newRow("history: none there") << false << "workout_history.open_workout"
+                                         << R"({"position": 1})"
                                          << "No finished workout at position 1.";
-    QTest::newRow("log: no name") << true << "workout_session.log_set" << R"({"set_number": 1})"
+    QTest::newRow("log: no name") << true << "workout_session.log_set"
+                                  << R"({"set_number": 1})"
                                   << "workout_session.log_set requires a non-empty \"exercise_name\".";
-    QTest::newRow("log: no number") << true << "workout_session.log_set" << R"({"exercise_name": "Bench press"})"
+    QTest::newRow("log: no number") << true << "workout_session.log_set"
+                                    << R"({"exercise_name": "Bench press"})"
                                     << "workout_session.log_set requires a \"set_number\" int.";
     QTest::newRow("log: number as text") << true << "workout_session.log_set"
                                          << R"({"exercise_name": "Bench press", "set_number": "1"})"
                                          << "workout_session.log_set requires a \"set_number\" int.";
-    QTest::newRow("log: not in the workout") << true << "workout_session.log_set"
-                                             << R"({"exercise_name": "Squat", "set_number": 1})"
-                                             << "No exercise named \"Squat\" in this workout. Available: Bench press, Plank.";
+    QTest::newRow("log: not in the workout")
+        << true << "workout_session.log_set"
+        << R"({"exercise_name": "Squat", "set_number": 1})"
+        << "No exercise named \"Squat\" in this workout. Available: Bench press, Plank.";
     QTest::newRow("log: beyond the next number") << true << "workout_session.log_set"
                                                  << R"({"exercise_name": "bench PRESS", "set_number": 5})"
                                                  << "Set #5 not found. Available: 1, 2, 3.";
@@ -266,9 +283,11 @@ void TestWorkoutScreens::actionFailures_data()
     QTest::newRow("log: over a day") << true << "workout_session.log_set"
                                      << R"({"exercise_name": "Plank", "set_number": 1, "seconds": 86401})"
                                      << "\"seconds\" must be a number between 0 and 86400 seconds (24 hours).";
-    QTest::newRow("complete: no name") << true << "workout_session.complete_set" << R"({"exercise_name": " "})"
+    QTest::newRow("complete: no name") << true << "workout_session.complete_set"
+                                       << R"({"exercise_name": " "})"
                                        << "workout_session.complete_set requires a non-empty \"exercise_name\".";
-    QTest::newRow("uncomplete: no number") << true << "workout_session.uncomplete_set" << R"({"exercise_name": "Plank"})"
+    QTest::newRow("uncomplete: no number") << true << "workout_session.uncomplete_set"
+                                           << R"({"exercise_name": "Plank"})"
                                            << "workout_session.uncomplete_set requires a \"set_number\" int.";
     QTest::newRow("uncomplete: no such set") << true << "workout_session.uncomplete_set"
                                              << R"({"exercise_name": "Plank", "set_number": 2})"
@@ -279,15 +298,20 @@ void TestWorkoutScreens::actionFailures_data()
     QTest::newRow("add exercise: already in") << true << "workout_session.add_exercise"
                                               << R"({"exercise_name": "plank"})"
                                               << "\"Plank\" is already part of this workout.";
-    QTest::newRow("add set: no name") << true << "workout_session.add_set" << R"({})"
+    QTest::newRow("add set: no name") << true << "workout_session.add_set"
+                                      << R"({})"
                                       << "workout_session.add_set requires a non-empty \"exercise_name\".";
-    QTest::newRow("rest: no command") << true << "workout_session.rest" << R"({})"
+    QTest::newRow("rest: no command") << true << "workout_session.rest"
+                                      << R"({})"
                                       << "workout_session.rest requires a \"command\" string (start, skip or adjust).";
-    QTest::newRow("rest: unknown command") << true << "workout_session.rest" << R"({"command": "pause"})"
+    QTest::newRow("rest: unknown command") << true << "workout_session.rest"
+                                           << R"({"command": "pause"})"
                                            << "Invalid command \"pause\". Must be one of: start, skip, adjust.";
-    QTest::newRow("rest: skip without a rest") << true << "workout_session.rest" << R"({"command": "skip"})"
+    QTest::newRow("rest: skip without a rest") << true << "workout_session.rest"
+                                               << R"({"command": "skip"})"
                                                << "No rest timer is running.";
-    QTest::newRow("rest: zero seconds") << true << "workout_session.rest" << R"({"command": "start", "seconds": 0})"
+    QTest::newRow("rest: zero seconds") << true << "workout_session.rest"
+                                        << R"({"command": "start", "seconds": 0})"
                                         << "The rest must last at least 1 second.";
 }
 
@@ -323,7 +347,8 @@ void TestWorkoutScreens::threeSetsOfTenInAFewActions()
     }
     // A fourth set beyond the plan, in pounds: added, then logged in kilograms.
     run(QStringLiteral("workout_session.log_set"),
-        McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 4, "reps": 8, "weight": 135, "weight_unit": "lbs"})"));
+        McpJson::parse(
+            R"({"exercise_name": "Bench press", "set_number": 4, "reps": 8, "weight": 135, "weight_unit": "lbs"})"));
     const QList<db::WorkoutSet> sets = benchSets();
     QCOMPARE(sets.size(), 4);
     for (int i = 0; i < 3; ++i) {
@@ -401,9 +426,11 @@ void TestWorkoutScreens::checkingStartsThePlannedRest()
     QVERIFY(!sets[0].completedAt);
     QVERIFY(sets[1].completedAt);
     // The rest action adjusts what runs.
-    const McpJson started = run(QStringLiteral("workout_session.rest"), McpJson::parse(R"({"command": "start", "seconds": 60})"));
+    const McpJson started =
+        run(QStringLiteral("workout_session.rest"), McpJson::parse(R"({"command": "start", "seconds": 60})"));
     QCOMPARE(started["remaining_seconds"].get<int>(), 60);
-    const McpJson adjusted = run(QStringLiteral("workout_session.rest"), McpJson::parse(R"({"command": "adjust", "seconds": -15})"));
+    const McpJson adjusted =
+        run(QStringLiteral("workout_session.rest"), McpJson::parse(R"({"command": "adjust", "seconds": -15})"));
     QCOMPARE(adjusted["remaining_seconds"].get<int>(), 45);
     QCOMPARE(runError(action(QStringLiteral("workout_session.rest")), McpJson::parse(R"({"command": "adjust"})")),
              QStringLiteral("workout_session.rest with \"adjust\" requires a \"seconds\" int."));
@@ -450,21 +477,73 @@ void TestWorkoutScreens::valuesOutsideTheLimitsAreRefusedInTheField_data()
     QTest::addColumn<QString>("field"); // "reps" or "load" of the bench press's first set (10 × 60 kg)
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message"); // empty: taken
-    QTest::addColumn<double>("stored");   // reps, or kilograms; the prefilled value when refused
+    QTest::addColumn<double>("stored"); // reps, or kilograms; the prefilled value when refused
     const double lb = 0.45359237;
-    QTest::newRow("reps: letters") << "en" << "kg" << "reps" << "abc" << "Whole numbers only" << 10.0;
-    QTest::newRow("reps: negative") << "en" << "kg" << "reps" << "-1" << "No negative values" << 10.0;
-    QTest::newRow("reps: 1000") << "en" << "kg" << "reps" << "1000" << "" << 1000.0;
-    QTest::newRow("reps: 9999999") << "en" << "kg" << "reps" << "9999999" << "At most 1000" << 10.0;
-    QTest::newRow("reps: German") << "de" << "kg" << "reps" << "1001" << "Höchstens 1000" << 10.0;
-    QTest::newRow("load: negative") << "en" << "kg" << "load" << "-5" << "No negative values" << 60.0;
-    QTest::newRow("load: letters") << "en" << "kg" << "load" << "6o" << "Not a number" << 60.0;
-    QTest::newRow("load: 1000 kg") << "en" << "kg" << "load" << "1000" << "" << 1000.0;
-    QTest::newRow("load: over 1000 kg") << "en" << "kg" << "load" << "1000.01" << "At most 1000 kg" << 60.0;
-    QTest::newRow("load: German comma") << "de" << "kg" << "load" << "1000,5" << "Höchstens 1000 kg" << 60.0;
-    QTest::newRow("load: 2200 lbs") << "en" << "lbs" << "load" << "2200" << "" << 2200 * lb;
-    QTest::newRow("load: over 2200 lbs") << "en" << "lbs" << "load" << "2200.1" << "At most 2200 lbs" << 60.0;
-    QTest::newRow("load: French pounds") << "fr" << "lbs" << "load" << "2300" << "2200 lbs au maximum" << 60.0;
+    QTest::newRow("reps: letters") << "en"
+                                   << "kg"
+                                   << "reps"
+                                   << "abc"
+                                   << "Whole numbers only" << 10.0;
+    QTest::newRow("reps: negative") << "en"
+                                    << "kg"
+                                    << "reps"
+                                    << "-1"
+                                    << "No negative values" << 10.0;
+    QTest::newRow("reps: 1000") << "en"
+                                << "kg"
+                                << "reps"
+                                << "1000"
+                                << "" << 1000.0;
+    QTest::newRow("reps: 9999999") << "en"
+                                   << "kg"
+                                   << "reps"
+                                   << "9999999"
+                                   << "At most 1000" << 10.0;
+    QTest::newRow("reps: German") << "de"
+                                  << "kg"
+                                  << "reps"
+                                  << "1001"
+                                  << "Höchstens 1000" << 10.0;
+    QTest::newRow("load: negative") << "en"
+                                    << "kg"
+                                    << "load"
+                                    << "-5"
+                                    << "No negative values" << 60.0;
+    QTest::newRow("load: letters") << "en"
+                                   << "kg"
+                                   << "load"
+                                   << "6o"
+                                   << "Not a number" << 60.0;
+    QTest::newRow("load: 1000 kg") << "en"
+                                   << "kg"
+                                   << "load"
+                                   << "1000"
+                                   << "" << 1000.0;
+    QTest::newRow("load: over 1000 kg") << "en"
+                                        << "kg"
+                                        << "load"
+                                        << "1000.01"
+                                        << "At most 1000 kg" << 60.0;
+    QTest::newRow("load: German comma") << "de"
+                                        << "kg"
+                                        << "load"
+                                        << "1000,5"
+                                        << "Höchstens 1000 kg" << 60.0;
+    QTest::newRow("load: 2200 lbs") << "en"
+                                    << "lbs"
+                                    << "load"
+                                    << "2200"
+                                    << "" << 2200 * lb;
+    QTest::newRow("load: over 2200 lbs") << "en"
+                                         << "lbs"
+                                         << "load"
+                                         << "2200.1"
+                                         << "At most 2200 lbs" << 60.0;
+    QTest::newRow("load: French pounds") << "fr"
+                                         << "lbs"
+                                         << "load"
+                                         << "2300"
+                                         << "2200 lbs au maximum" << 60.0;
 }
 
 void TestWorkoutScreens::valuesOutsideTheLimitsAreRefusedInTheField()
@@ -497,7 +576,8 @@ void TestWorkoutScreens::finishShowsSummaryAndNewRecords()
     startSession();
     for (int n = 1; n <= 3; ++n)
         run(QStringLiteral("workout_session.log_set"),
-            McpJson::parse(QStringLiteral(R"({"exercise_name": "Bench press", "set_number": %1})").arg(n).toStdString()));
+            McpJson::parse(
+                QStringLiteral(R"({"exercise_name": "Bench press", "set_number": %1})").arg(n).toStdString()));
     await(m_session->finishWorkout());
     QVERIFY(m_session->finished());
     QCOMPARE(m_session->summarySets(), 3);
@@ -552,15 +632,17 @@ void TestWorkoutScreens::setKindAndEffortAreMarkedAndWarmUpsCountForNothing()
         McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 2, "set_type": "drop", "rpe": 9})"));
     QCOMPARE(benchSets().at(1).setType, QStringLiteral("drop"));
     QCOMPARE(benchSets().at(1).rpe, std::optional<double>(9));
-    QCOMPARE(runError(action(QStringLiteral("workout_session.log_set")),
-                      McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 2, "set_type": "superset"})")),
-             QStringLiteral("Invalid set_type \"superset\". Must be \"warmup\", \"working\", \"drop\" or \"failure\"."));
+    QCOMPARE(
+        runError(action(QStringLiteral("workout_session.log_set")),
+                 McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 2, "set_type": "superset"})")),
+        QStringLiteral("Invalid set_type \"superset\". Must be \"warmup\", \"working\", \"drop\" or \"failure\"."));
     // A heavy warm-up counts for neither volume nor records; the two working sets do.
     run(QStringLiteral("workout_session.log_set"),
         McpJson::parse(R"({"exercise_name": "Bench press", "set_number": 1, "reps": 10, "weight": 100})"));
     for (int n = 2; n <= 3; ++n)
         run(QStringLiteral("workout_session.log_set"),
-            McpJson::parse(QStringLiteral(R"({"exercise_name": "Bench press", "set_number": %1})").arg(n).toStdString()));
+            McpJson::parse(
+                QStringLiteral(R"({"exercise_name": "Bench press", "set_number": %1})").arg(n).toStdString()));
     await(m_session->finishWorkout());
     QCOMPARE(m_session->summaryVolume(), QStringLiteral("1200 kg"));
     const auto figures = await(workout::loadExerciseFigures(store(), m_bench));
@@ -624,9 +706,10 @@ void TestWorkoutScreens::progressShowsRecordsAndOnePointPerWorkout()
     for (const char *weight : {"60", "70"}) {
         startSession();
         run(QStringLiteral("workout_session.log_set"),
-            McpJson::parse(QStringLiteral(R"({"exercise_name": "Bench press", "set_number": 1, "reps": 10, "weight": %1})")
-                               .arg(QLatin1String(weight))
-                               .toStdString()));
+            McpJson::parse(
+                QStringLiteral(R"({"exercise_name": "Bench press", "set_number": 1, "reps": 10, "weight": %1})")
+                    .arg(QLatin1String(weight))
+                    .toStdString()));
         await(m_session->finishWorkout());
         m_session.reset();
         m_scope->navigator()->popToFirst();
@@ -640,9 +723,9 @@ void TestWorkoutScreens::progressShowsRecordsAndOnePointPerWorkout()
     for (const QVariant &r : progress.records())
         records << r.toMap().value("label").toString() + ": " + r.toMap().value("value").toString();
     // In the preferred unit: 70 kg is 154.3 lbs, its Epley estimate 93.33 kg is 205.8 lbs.
-    QCOMPARE(records, (QStringList{QStringLiteral("Heaviest load: 154.3 lbs"),
-                                   QStringLiteral("Best estimated one-rep max: 205.8 lbs"),
-                                   QStringLiteral("Most reps: 10")}));
+    QCOMPARE(records,
+             (QStringList{QStringLiteral("Heaviest load: 154.3 lbs"),
+                          QStringLiteral("Best estimated one-rep max: 205.8 lbs"), QStringLiteral("Most reps: 10")}));
     QCOMPARE(progress.workoutCount(), 2);
     // The charts come from a pool thread, for the width they are drawn in and the chosen range.
     const auto drawn = [&] { return progress.volumeChart().value(QStringLiteral("ys")).value<QList<double>>(); };
@@ -651,8 +734,8 @@ void TestWorkoutScreens::progressShowsRecordsAndOnePointPerWorkout()
     progress.chooseRange(0);
     QCOMPARE(progress.range(), 0);
     QVERIFY(test::waitUntil([&] {
-        return progress.volumeChart().value(QStringLiteral("valueMarks")).toList().last().toMap().value("label") ==
-               QStringLiteral("2000 lbs"); // 1543.2 lbs, in steps of 500
+        return progress.volumeChart().value(QStringLiteral("valueMarks")).toList().last().toMap().value("label")
+               == QStringLiteral("2000 lbs"); // 1543.2 lbs, in steps of 500
     }));
     QCOMPARE(progress.unitSuffix(), QStringLiteral("lbs"));
     // The assistant reads the same, also right after the page opened (before its first load).
@@ -723,7 +806,8 @@ void TestWorkoutScreens::catalogueRowsFollowTheFilterAndTheChosen()
         return out;
     };
     QCOMPARE(names(), (QStringList{QStringLiteral("Bench press"), QStringLiteral("Plank")}));
-    QCOMPARE(rows->index(1, 0).data(WorkoutCatalogueModel::SymbolRole).toString(), exerciseTypeSymbol(QStringLiteral("timer")));
+    QCOMPARE(rows->index(1, 0).data(WorkoutCatalogueModel::SymbolRole).toString(),
+             exerciseTypeSymbol(QStringLiteral("timer")));
 
     // Choosing marks the row in place: the view keeps its rows and its position.
     QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
@@ -742,7 +826,8 @@ void TestWorkoutScreens::catalogueRowsFollowTheFilterAndTheChosen()
     m_home->setSearchText(QString());
     await(store()->insertExercise(db::companions::exercise({}, QStringLiteral("Deadlift"))));
     QVERIFY(test::waitUntil([&] { return rows->rowCount() == 3; }));
-    QCOMPARE(names(), (QStringList{QStringLiteral("Bench press"), QStringLiteral("Deadlift"), QStringLiteral("Plank")}));
+    QCOMPARE(names(),
+             (QStringList{QStringLiteral("Bench press"), QStringLiteral("Deadlift"), QStringLiteral("Plank")}));
 }
 
 void TestWorkoutScreens::backClosesTheAddExercisePickerFirst()
@@ -764,7 +849,8 @@ void TestWorkoutScreens::detailShowsTheWorkoutAsDoneAndDeletesAfterAsking()
     startSession();
     for (int n = 1; n <= 2; ++n)
         run(QStringLiteral("workout_session.log_set"),
-            McpJson::parse(QStringLiteral(R"({"exercise_name": "Bench press", "set_number": %1})").arg(n).toStdString()));
+            McpJson::parse(
+                QStringLiteral(R"({"exercise_name": "Bench press", "set_number": %1})").arg(n).toStdString()));
     run(QStringLiteral("workout_session.log_set"), McpJson::parse(R"({"exercise_name": "Plank", "set_number": 1})"));
     m_session->setNotes(QStringLiteral("Felt strong"));
     QVERIFY(test::waitUntil([&] { return m_session->notes() == QLatin1String("Felt strong"); }));

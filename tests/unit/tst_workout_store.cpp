@@ -73,8 +73,8 @@ private:
     {
         const ExercisePhaseConfig config = await(m_db->getOrCreatePhaseConfig(exerciseId, phaseId));
         const auto sets = await(m_db->getSetsForPhaseConfig(config.id));
-        await(m_db->insertPhaseSet(companions::phaseSet({}, config.id, sets.size() + 1, type, reps, seconds,
-                                                       std::nullopt, intensity)));
+        await(m_db->insertPhaseSet(
+            companions::phaseSet({}, config.id, sets.size() + 1, type, reps, seconds, std::nullopt, intensity)));
     }
     WorkoutDetail detail(const QString &sessionId, const QString &active = {})
     {
@@ -251,9 +251,9 @@ void TestWorkoutStore::lastTimeAndRecordsComeFromFinishedWorkoutsOnly()
     await(m_db->setWorkoutSetCompleted(runningSet, true));
 
     const WorkoutExercise entry = detail(running).exercises[0];
-    QCOMPARE(describe(entry.lastTime), (QStringList{QStringLiteral("1 reps=10 kg=60 done"),
-                                                    QStringLiteral("2 reps=10 kg=60 done"),
-                                                    QStringLiteral("3 reps=10 kg=60 done")}));
+    QCOMPARE(describe(entry.lastTime),
+             (QStringList{QStringLiteral("1 reps=10 kg=60 done"), QStringLiteral("2 reps=10 kg=60 done"),
+                          QStringLiteral("3 reps=10 kg=60 done")}));
     const QList<ExerciseSession> sessions = await(m_db->getExerciseSessions(bench));
     QCOMPARE(sessions.size(), 1);
     const workout::ExerciseRecords records = workout::records(entry.exercise, sessions);
@@ -308,18 +308,32 @@ void TestWorkoutStore::groupedFiguresGiveTheRecordsAndProgressOfTheSets_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("workouts");
-    QTest::newRow("weight reps") << "reps" << "weight"
+    QTest::newRow("weight reps") << "reps"
+                                 << "weight"
                                  << "10/60/- 1/100/- 12/0/- !8/200/- -/50/-|5/80/- 3/80/-|1/-/- 6/70/-";
-    QTest::newRow("bodyweight reps") << "reps" << "none" << "12/-/- 15/-/-|!30/-/- 20/-/-";
-    QTest::newRow("percent loads") << "reps" << "percent" << "8/70/- 6/80/-|10/65/-";
-    QTest::newRow("timer with a load") << "timer" << "weight" << "-/20/45 -/-/60|-/25/30 !-/-/300";
-    QTest::newRow("distance in metres") << "distance" << "none" << "400/-/- 800/-/-|!5000/-/- 1200/-/-";
+    QTest::newRow("bodyweight reps") << "reps"
+                                     << "none"
+                                     << "12/-/- 15/-/-|!30/-/- 20/-/-";
+    QTest::newRow("percent loads") << "reps"
+                                   << "percent"
+                                   << "8/70/- 6/80/-|10/65/-";
+    QTest::newRow("timer with a load") << "timer"
+                                       << "weight"
+                                       << "-/20/45 -/-/60|-/25/30 !-/-/300";
+    QTest::newRow("distance in metres") << "distance"
+                                        << "none"
+                                        << "400/-/- 800/-/-|!5000/-/- 1200/-/-";
     // Rows outside the limits (kept from before they applied) count in neither form (the first
     // workout is the discarded one).
-    QTest::newRow("weight reps outside the limits")
-        << "reps" << "weight" << "1/1/-|10/60/- 9999999/22/- 8/-5/- 8/1000.5/-|5/80/- -1/90/-";
-    QTest::newRow("distance outside the limits") << "distance" << "none" << "1/-/-|400/-/- 2000000/-/-|-5/-/-";
-    QTest::newRow("timer outside the limits") << "timer" << "none" << "-/-/1|-/-/45 -/-/90000|-/-/-3 -/-/60";
+    QTest::newRow("weight reps outside the limits") << "reps"
+                                                    << "weight"
+                                                    << "1/1/-|10/60/- 9999999/22/- 8/-5/- 8/1000.5/-|5/80/- -1/90/-";
+    QTest::newRow("distance outside the limits") << "distance"
+                                                 << "none"
+                                                 << "1/-/-|400/-/- 2000000/-/-|-5/-/-";
+    QTest::newRow("timer outside the limits") << "timer"
+                                              << "none"
+                                              << "-/-/1|-/-/45 -/-/90000|-/-/-3 -/-/60";
 }
 
 void TestWorkoutStore::groupedFiguresGiveTheRecordsAndProgressOfTheSets()

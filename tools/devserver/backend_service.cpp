@@ -105,8 +105,7 @@ HttpResponse BackendService::handle(const HttpRequest &request)
     if (path == u"/api/auth/forgot-password")
         return method == "POST" ? forgotPassword(request) : notAllowed("POST");
 
-    const bool known = path == u"/api/sync/push" || path == u"/api/sync/pull"
-                       || path == u"/api/auth/me";
+    const bool known = path == u"/api/sync/push" || path == u"/api/sync/pull" || path == u"/api/auth/me";
     if (!known)
         return detail(404, QStringLiteral("Not found."));
 
@@ -133,8 +132,7 @@ HttpResponse BackendService::handle(const HttpRequest &request)
 std::optional<User> BackendService::signedIn(const HttpRequest &request, HttpResponse *refusal)
 {
     auto refuse = [&](const QString &why) {
-        *refusal = detail(401, why).withHeader("WWW-Authenticate",
-                                                "Bearer error=\"invalid_token\"");
+        *refusal = detail(401, why).withHeader("WWW-Authenticate", "Bearer error=\"invalid_token\"");
         return std::nullopt;
     };
     const QByteArray header = request.header("Authorization").trimmed();
@@ -170,17 +168,15 @@ HttpResponse BackendService::push(const User &user, const HttpRequest &request)
     if (!readPushBody(body, &rows, &error))
         return detail(400, error);
     const Store::PushResult result = _store.pushRows(user.id, rows);
-    return HttpResponse::json(200, {{"received", rows.size()},
-                                    {"written", result.written},
-                                    {"unchanged", result.unchanged}});
+    return HttpResponse::json(
+        200, {{"received", rows.size()}, {"written", result.written}, {"unchanged", result.unchanged}});
 }
 
 HttpResponse BackendService::pull(const User &user, const HttpRequest &request)
 {
     std::optional<qint64> since;
     if (request.hasQueryValue(QStringLiteral("since"))) {
-        const QDateTime at =
-            QDateTime::fromString(request.queryValue(QStringLiteral("since")), Qt::ISODateWithMs);
+        const QDateTime at = QDateTime::fromString(request.queryValue(QStringLiteral("since")), Qt::ISODateWithMs);
         if (!at.isValid())
             return detail(400, QStringLiteral("\"since\" must be a serverTimestamp of an earlier "
                                               "pull (ISO 8601)."));
@@ -249,12 +245,11 @@ HttpResponse BackendService::updateProfile(const User &user, const HttpRequest &
     if (body->contains("bodyWeightKg")) {
         const Json value = (*body)["bodyWeightKg"];
         if (!value.is_null()
-            && (!value.is_number() || !std::isfinite(value.get<double>())
-                || value.get<double>() < kMinBodyWeight || value.get<double>() > kMaxBodyWeight))
+            && (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < kMinBodyWeight
+                || value.get<double>() > kMaxBodyWeight))
             return detail(400, QStringLiteral("\"bodyWeightKg\" must be null or a number from 20 "
                                               "to 400."));
-        change.bodyWeightKg =
-            value.is_null() ? std::nullopt : std::optional(value.get<double>());
+        change.bodyWeightKg = value.is_null() ? std::nullopt : std::optional(value.get<double>());
     }
     if (body->contains("locale")) {
         const Json value = (*body)["locale"];
@@ -287,12 +282,10 @@ HttpResponse BackendService::registerAccount(const HttpRequest &request)
     if (_store.userByEmail(*email))
         return detail(409, QStringLiteral("An account with this e-mail address exists "
                                           "already."));
-    const User user = _store.createUser(
-        *email, crypto::hashPassword(textOf(password), _options.passwordIterations), false);
+    const User user =
+        _store.createUser(*email, crypto::hashPassword(textOf(password), _options.passwordIterations), false);
     _outbox.sendVerification(user);
-    return HttpResponse::json(201, {{"id", toStd(user.id)},
-                                    {"email", toStd(user.email)},
-                                    {"emailVerified", false}});
+    return HttpResponse::json(201, {{"id", toStd(user.id)}, {"email", toStd(user.email)}, {"emailVerified", false}});
 }
 
 HttpResponse BackendService::resendVerification(const HttpRequest &request)

@@ -12,11 +12,9 @@ namespace liftora::devserver {
 // and the two mail requests. Failures answer {"detail": text}.
 class BackendService {
 public:
-    BackendService(Store &store, const AccessTokens &tokens, OutboxService &outbox,
-                   const Options &options)
+    BackendService(Store &store, const AccessTokens &tokens, OutboxService &outbox, const Options &options)
         : _store(store), _tokens(tokens), _outbox(outbox), _options(options)
-    {
-    }
+    {}
 
     HttpResponse handle(const HttpRequest &request);
 

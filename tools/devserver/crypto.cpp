@@ -20,9 +20,8 @@ QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterat
 {
     QByteArray out(kHashBytes, Qt::Uninitialized);
     if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                          reinterpret_cast<const unsigned char *>(salt.constData()),
-                          int(salt.size()), iterations, EVP_sha256(), kHashBytes,
-                          reinterpret_cast<unsigned char *>(out.data()))
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
+                          EVP_sha256(), kHashBytes, reinterpret_cast<unsigned char *>(out.data()))
         != 1)
         throw std::runtime_error("PBKDF2 failed");
     return out;
@@ -45,29 +44,32 @@ QByteArray base64Url(const QByteArray &data)
 bool fromBase64Url(const QByteArray &text, QByteArray *out)
 {
     for (const char c : text) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-                        || c == '-' || c == '_';
+        const bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!ok)
             return false;
     }
     if (text.size() % 4 == 1)
         return false;
-    auto result = QByteArray::fromBase64Encoding(
-        text, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    auto result =
+        QByteArray::fromBase64Encoding(text, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return false;
     *out = *result;
     return true;
 }
 
-QByteArray randomToken(int bytes) { return base64Url(randomBytes(bytes)); }
+QByteArray randomToken(int bytes)
+{
+    return base64Url(randomBytes(bytes));
+}
 
 QByteArray sha256(const QByteArray &data)
 {
     QByteArray out(EVP_MAX_MD_SIZE, Qt::Uninitialized);
     unsigned int length = 0;
-    if (EVP_Digest(data.constData(), size_t(data.size()),
-                   reinterpret_cast<unsigned char *>(out.data()), &length, EVP_sha256(), nullptr)
+    if (EVP_Digest(data.constData(), size_t(data.size()), reinterpret_cast<unsigned char *>(out.data()), &length,
+                   EVP_sha256(), nullptr)
         != 1)
         throw std::runtime_error("SHA-256 failed");
     out.truncate(int(length));
@@ -78,9 +80,8 @@ QByteArray hmacSha256(const QByteArray &key, const QByteArray &data)
 {
     QByteArray out(EVP_MAX_MD_SIZE, Qt::Uninitialized);
     unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key.constData(), int(key.size()),
-              reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()),
-              reinterpret_cast<unsigned char *>(out.data()), &length))
+    if (!HMAC(EVP_sha256(), key.constData(), int(key.size()), reinterpret_cast<const unsigned char *>(data.constData()),
+              size_t(data.size()), reinterpret_cast<unsigned char *>(out.data()), &length))
         throw std::runtime_error("HMAC-SHA256 failed");
     out.truncate(int(length));
     return out;
@@ -102,8 +103,8 @@ QString hashPassword(const QString &password, int iterations)
 {
     const QByteArray salt = randomBytes(kSaltBytes);
     const QByteArray hash = pbkdf2(password.toUtf8(), salt, iterations);
-    return QStringList{kPasswordScheme, QString::number(iterations),
-                       QString::fromLatin1(base64Url(salt)), QString::fromLatin1(base64Url(hash))}
+    return QStringList{kPasswordScheme, QString::number(iterations), QString::fromLatin1(base64Url(salt)),
+                       QString::fromLatin1(base64Url(hash))}
         .join(u'$');
 }
 

@@ -22,10 +22,7 @@ const QString kDatabaseName = QStringLiteral("devserver.sqlite");
 const QString kKeyName = QStringLiteral("signing.key");
 } // namespace
 
-DevServer::DevServer(Options options, QObject *parent)
-    : QObject(parent), _options(std::move(options))
-{
-}
+DevServer::DevServer(Options options, QObject *parent) : QObject(parent), _options(std::move(options)) {}
 
 // The listeners (children) go first: they call into the services.
 DevServer::~DevServer()
@@ -42,9 +39,8 @@ bool DevServer::prepareDataDir(QString *error)
         // It will hold password hashes and the signing key: the owner's only. A folder that
         // exists already is left as it is (it may be anyone's); the files are owner-only.
         if (!QDir().mkpath(_options.dataDir)
-            || !QFile::setPermissions(_options.dataDir, QFileDevice::ReadOwner
-                                                            | QFileDevice::WriteOwner
-                                                            | QFileDevice::ExeOwner)) {
+            || !QFile::setPermissions(_options.dataDir,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
             *error = QStringLiteral("cannot create the data folder %1").arg(_options.dataDir);
             return false;
         }
@@ -66,8 +62,7 @@ void DevServer::seedDemoAccount()
 {
     if (!_options.seedDemo || _store->userByEmail(_options.demoEmail))
         return;
-    _store->createUser(_options.demoEmail,
-                       crypto::hashPassword(_options.demoPassword, _options.passwordIterations),
+    _store->createUser(_options.demoEmail, crypto::hashPassword(_options.demoPassword, _options.passwordIterations),
                        true);
     qInfo("devserver: created the demo account %s (password: see docs/devserver.md)",
           qPrintable(Store::normaliseEmail(_options.demoEmail)));
@@ -86,11 +81,9 @@ bool DevServer::start(QString *error)
         *error = QString::fromUtf8(e.what());
         return false;
     }
-    _tokens = std::make_unique<AccessTokens>(*_signer, _options.clientId,
-                                             _options.accessTokenLifetime);
+    _tokens = std::make_unique<AccessTokens>(*_signer, _options.clientId, _options.accessTokenLifetime);
     if (_options.testControls)
-        _controls = std::make_unique<TestControls>(
-            [this](std::optional<qint64> at) { _store->holdSyncClock(at); });
+        _controls = std::make_unique<TestControls>([this](std::optional<qint64> at) { _store->holdSyncClock(at); });
     _outbox = std::make_unique<OutboxService>(*_store, _options);
     _identity = std::make_unique<IdentityService>(*_store, *_tokens, _options);
     _backend = std::make_unique<BackendService>(*_store, *_tokens, *_outbox, _options);
@@ -99,16 +92,13 @@ bool DevServer::start(QString *error)
         QLoggingCategory::setFilterRules(QStringLiteral("devserver.http.info=false"));
 
     _outboxListener = new HttpListener(
-        QStringLiteral("outbox"), [this](const HttpRequest &r) { return _outbox->handle(r); },
-        _controls.get(), this);
+        QStringLiteral("outbox"), [this](const HttpRequest &r) { return _outbox->handle(r); }, _controls.get(), this);
     _identityListener = new HttpListener(
-        QStringLiteral("identity"), [this](const HttpRequest &r) { return _identity->handle(r); },
-        _controls.get(), this);
+        QStringLiteral("identity"), [this](const HttpRequest &r) { return _identity->handle(r); }, _controls.get(),
+        this);
     _backendListener = new HttpListener(
-        QStringLiteral("backend"), [this](const HttpRequest &r) { return _backend->handle(r); },
-        _controls.get(), this);
-    if (!_outboxListener->start(_options.outboxPort, error)
-        || !_identityListener->start(_options.identityPort, error)
+        QStringLiteral("backend"), [this](const HttpRequest &r) { return _backend->handle(r); }, _controls.get(), this);
+    if (!_outboxListener->start(_options.outboxPort, error) || !_identityListener->start(_options.identityPort, error)
         || !_backendListener->start(_options.backendPort, error)) {
         delete _backendListener;
         delete _identityListener;

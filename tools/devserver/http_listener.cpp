@@ -97,24 +97,21 @@ bool isKnownStatus(int status)
 
 } // namespace
 
-HttpListener::HttpListener(QString name, Handler handler, TestControls *controls,
-                           QObject *parent)
-    : QAbstractHttpServer(parent), _name(std::move(name)), _handler(std::move(handler)),
-      _controls(controls)
-{
-}
+HttpListener::HttpListener(QString name, Handler handler, TestControls *controls, QObject *parent)
+    : QAbstractHttpServer(parent), _name(std::move(name)), _handler(std::move(handler)), _controls(controls)
+{}
 
 // Hanging answers go before the sockets they belong to (children of the TCP server).
-HttpListener::~HttpListener() { _hanging.clear(); }
+HttpListener::~HttpListener()
+{
+    _hanging.clear();
+}
 
 bool HttpListener::start(quint16 port, QString *error)
 {
     auto tcp = std::make_unique<ContinuingTcpServer>();
     if (!tcp->listen(QHostAddress::LocalHost, port)) {
-        *error = QStringLiteral("%1: cannot listen on 127.0.0.1:%2: %3")
-                     .arg(_name)
-                     .arg(port)
-                     .arg(tcp->errorString());
+        *error = QStringLiteral("%1: cannot listen on 127.0.0.1:%2: %3").arg(_name).arg(port).arg(tcp->errorString());
         return false;
     }
     _tcp = tcp.release();
@@ -122,7 +119,10 @@ bool HttpListener::start(quint16 port, QString *error)
     return true;
 }
 
-quint16 HttpListener::port() const { return _tcp ? _tcp->serverPort() : 0; }
+quint16 HttpListener::port() const
+{
+    return _tcp ? _tcp->serverPort() : 0;
+}
 
 QString HttpListener::origin() const
 {
@@ -136,10 +136,8 @@ bool HttpListener::isLoopbackHost(const QByteArray &host) const
     if (host.isEmpty())
         return true;
     const QByteArray self = QByteArray::number(port());
-    for (const QByteArray &name : {QByteArray("127.0.0.1"), QByteArray("localhost"),
-                                  QByteArray("[::1]")}) {
-        if (host.compare(name, Qt::CaseInsensitive) == 0
-            || host.compare(name + ':' + self, Qt::CaseInsensitive) == 0)
+    for (const QByteArray &name : {QByteArray("127.0.0.1"), QByteArray("localhost"), QByteArray("[::1]")}) {
+        if (host.compare(name, Qt::CaseInsensitive) == 0 || host.compare(name + ':' + self, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -164,13 +162,12 @@ HttpResponse HttpListener::answer(const HttpRequest &request)
 HttpResponse HttpListener::respond(const HttpRequest &request)
 {
     if (request.path == u"/_devserver/health" && request.method == "GET")
-        return HttpResponse::json(200, {{"service", "liftora-devserver"},
-                                        {"listener", toStd(_name)},
-                                        {"testControls", _controls != nullptr}});
+        return HttpResponse::json(
+            200,
+            {{"service", "liftora-devserver"}, {"listener", toStd(_name)}, {"testControls", _controls != nullptr}});
     if (request.path.startsWith(u"/_devserver/")) {
         if (!_controls)
-            return HttpResponse::json(
-                404, {{"detail", "Not found (test controls need --test-controls)"}});
+            return HttpResponse::json(404, {{"detail", "Not found (test controls need --test-controls)"}});
         return _controls->handle(request);
     }
     return guarded(request);
@@ -193,14 +190,13 @@ bool HttpListener::handleRequest(const QHttpServerRequest &qRequest, QTcpSocket 
         fault = _controls->take(_name, request);
 
     if (fault && fault->hang) {
-        qCInfo(lcHttp, "[%s] %s %s left hanging (test control)", qPrintable(_name),
-               request.method.constData(), qPrintable(request.path));
+        qCInfo(lcHttp, "[%s] %s %s left hanging (test control)", qPrintable(_name), request.method.constData(),
+               qPrintable(request.path));
         _controls->record(_name, request, std::nullopt);
         auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
         _hanging.push_back({socket, held});
-        connect(socket, &QTcpSocket::disconnected, this, [this, held] {
-            std::erase_if(_hanging, [&](const Hanging &h) { return h.responder == held; });
-        });
+        connect(socket, &QTcpSocket::disconnected, this,
+                [this, held] { std::erase_if(_hanging, [&](const Hanging &h) { return h.responder == held; }); });
         return true;
     }
 
@@ -209,9 +205,8 @@ bool HttpListener::handleRequest(const QHttpServerRequest &qRequest, QTcpSocket 
         const std::optional<Fault> after = fault;
         // With the socket as context: a client that gave up takes the pending answer with it.
         QTimer::singleShot(fault->delayMs, socket, [this, held, socket, request, after, started] {
-            const HttpResponse response = after->status
-                                              ? HttpResponse::json(*after->status, after->body)
-                                              : guarded(request);
+            const HttpResponse response =
+                after->status ? HttpResponse::json(*after->status, after->body) : guarded(request);
             send(*held, socket, request, response, started, after->streamMs);
         });
         return true;
@@ -228,9 +223,8 @@ void HttpListener::missingHandler(const QHttpServerRequest &, QTcpSocket *)
     // handleRequest answers every request itself.
 }
 
-void HttpListener::send(QHttpServerResponder &responder, QTcpSocket *socket,
-                        const HttpRequest &request, const HttpResponse &response,
-                        qint64 startedMs, int streamMs)
+void HttpListener::send(QHttpServerResponder &responder, QTcpSocket *socket, const HttpRequest &request,
+                        const HttpResponse &response, qint64 startedMs, int streamMs)
 {
     int status = response.status;
     HttpResponse body = response;
@@ -240,8 +234,8 @@ void HttpListener::send(QHttpServerResponder &responder, QTcpSocket *socket,
     }
     if (_controls && !request.path.startsWith(u"/_devserver/"))
         _controls->record(_name, request, status);
-    qCInfo(lcHttp, "[%s] %s %s %d (%lld ms)", qPrintable(_name), request.method.constData(),
-           qPrintable(request.path), status, nowMs() - startedMs);
+    qCInfo(lcHttp, "[%s] %s %s %d (%lld ms)", qPrintable(_name), request.method.constData(), qPrintable(request.path),
+           status, nowMs() - startedMs);
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
 

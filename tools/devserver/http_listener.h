@@ -28,8 +28,7 @@ class HttpListener : public QAbstractHttpServer {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest &)>;
 
-    HttpListener(QString name, Handler handler, TestControls *controls,
-                 QObject *parent = nullptr);
+    HttpListener(QString name, Handler handler, TestControls *controls, QObject *parent = nullptr);
     ~HttpListener() override;
 
     // Listens on 127.0.0.1 at `port` (0: the system chooses). On failure `error` says why.

@@ -29,7 +29,10 @@ QString HttpRequest::queryValue(const QString &key) const
     return query.queryItemValue(key, QUrl::FullyDecoded);
 }
 
-bool HttpRequest::hasQueryValue(const QString &key) const { return query.hasQueryItem(key); }
+bool HttpRequest::hasQueryValue(const QString &key) const
+{
+    return query.hasQueryItem(key);
+}
 
 HttpResponse &HttpResponse::withHeader(const QByteArray &name, const QByteArray &value)
 {
@@ -41,8 +44,7 @@ HttpResponse HttpResponse::json(int status, const Json &body)
 {
     HttpResponse response;
     response.status = status;
-    response.body = QByteArray::fromStdString(
-        body.dump(-1, ' ', false, Json::error_handler_t::replace));
+    response.body = QByteArray::fromStdString(body.dump(-1, ' ', false, Json::error_handler_t::replace));
     response.headers.append(HeaderList::value_type("Content-Type", "application/json"));
     return response;
 }
@@ -57,8 +59,8 @@ HttpResponse HttpResponse::html(int status, const QString &page)
     response.headers.append(HeaderList::value_type("Cache-Control", "no-store"));
     response.headers.append(HeaderList::value_type("Referrer-Policy", "no-referrer"));
     response.headers.append(HeaderList::value_type("X-Frame-Options", "DENY"));
-    response.headers.append(HeaderList::value_type(
-        "Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"));
+    response.headers.append(
+        HeaderList::value_type("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"));
     return response;
 }
 
@@ -125,10 +127,12 @@ QString textOf(const Json &value)
 
 QString isoUtcMs(qint64 msecsSinceEpoch)
 {
-    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC)
-        .toString(Qt::ISODateWithMs);
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC).toString(Qt::ISODateWithMs);
 }
 
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 } // namespace liftora::devserver

@@ -20,7 +20,7 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 // delayed answer).
 struct HttpRequest {
     QByteArray method; // "GET", "POST", ...
-    QString path;      // decoded, without the query
+    QString path; // decoded, without the query
     QUrlQuery query;
     HeaderList headers;
     QByteArray body;
@@ -63,7 +63,10 @@ FormFields parseForm(const QByteArray &body);
 Json parseJsonBody(const QByteArray &body, bool *ok);
 
 // Text in JSON from a QString and back; the stand-in keeps strings as UTF-8.
-inline std::string toStd(const QString &s) { return s.toStdString(); }
+inline std::string toStd(const QString &s)
+{
+    return s.toStdString();
+}
 QString textOf(const Json &value);
 
 // "2025-03-01T13:05:09.123Z": the instant in UTC with milliseconds.

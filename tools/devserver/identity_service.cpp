@@ -45,13 +45,13 @@ QUrl withQuery(const QString &uri, const QList<QPair<QString, QString>> &items)
 
 HttpResponse errorPage(const QString &problem)
 {
-    return HttpResponse::html(
-        400, html::page(QStringLiteral("Sign-in request refused"),
-                        QStringLiteral("<h1>Sign-in request refused</h1>\n<p class=\"error\">%1</p>"
-                                       "\n<p class=\"note\">The app sent an authorize request "
-                                       "this server does not accept; nothing was sent back "
-                                       "to it.</p>")
-                            .arg(html::escape(problem))));
+    return HttpResponse::html(400,
+                              html::page(QStringLiteral("Sign-in request refused"),
+                                         QStringLiteral("<h1>Sign-in request refused</h1>\n<p class=\"error\">%1</p>"
+                                                        "\n<p class=\"note\">The app sent an authorize request "
+                                                        "this server does not accept; nothing was sent back "
+                                                        "to it.</p>")
+                                             .arg(html::escape(problem))));
 }
 
 } // namespace
@@ -59,8 +59,7 @@ HttpResponse errorPage(const QString &problem)
 bool isLoopbackRedirect(const QString &uri)
 {
     const QUrl url(uri, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != u"http" || !url.userInfo().isEmpty()
-        || url.hasFragment())
+    if (!url.isValid() || url.scheme() != u"http" || !url.userInfo().isEmpty() || url.hasFragment())
         return false;
     const QString host = url.host();
     return host == u"localhost" || host == u"127.0.0.1" || host == u"::1";
@@ -80,8 +79,7 @@ HttpResponse IdentityService::handle(const HttpRequest &request)
 HttpResponse IdentityService::token(const HttpRequest &request)
 {
     if (request.method != "POST")
-        return oauthError(405, "invalid_request", QStringLiteral("Use POST."))
-            .withHeader("Allow", "POST");
+        return oauthError(405, "invalid_request", QStringLiteral("Use POST.")).withHeader("Allow", "POST");
     if (request.mediaType() != "application/x-www-form-urlencoded")
         return oauthError(400, "invalid_request",
                           QStringLiteral("The body must be form-encoded "
@@ -89,8 +87,7 @@ HttpResponse IdentityService::token(const HttpRequest &request)
     const FormFields form = parseForm(request.body);
     if (!form.duplicates.isEmpty())
         return oauthError(400, "invalid_request",
-                          QStringLiteral("The parameter %1 is repeated.")
-                              .arg(form.duplicates.first()));
+                          QStringLiteral("The parameter %1 is repeated.").arg(form.duplicates.first()));
     const QString clientId = form.value(QStringLiteral("client_id"));
     if (clientId.isEmpty())
         return oauthError(401, "invalid_client", QStringLiteral("client_id is missing."));
@@ -106,8 +103,7 @@ HttpResponse IdentityService::token(const HttpRequest &request)
         return codeGrant(form);
     if (grant == u"refresh_token")
         return refreshGrant(form);
-    return oauthError(400, "unsupported_grant_type",
-                      QStringLiteral("The grant type is not supported."));
+    return oauthError(400, "unsupported_grant_type", QStringLiteral("The grant type is not supported."));
 }
 
 std::optional<User> IdentityService::checkPassword(const QString &email, const QString &password)
@@ -130,14 +126,11 @@ HttpResponse IdentityService::passwordGrant(const FormFields &form)
     const QString email = form.value(QStringLiteral("username"));
     const QString password = form.value(QStringLiteral("password"));
     if (email.trimmed().isEmpty() || password.isEmpty())
-        return oauthError(400, "invalid_request",
-                          QStringLiteral("username and password are required."));
+        return oauthError(400, "invalid_request", QStringLiteral("username and password are required."));
     const auto user = checkPassword(email, password);
     if (!user)
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("The e-mail address or the password is wrong."));
-    return tokenAnswer(*user, form.value(QStringLiteral("scope")),
-                       QString::fromLatin1(crypto::randomToken(16)));
+        return oauthError(400, "invalid_grant", QStringLiteral("The e-mail address or the password is wrong."));
+    return tokenAnswer(*user, form.value(QStringLiteral("scope")), QString::fromLatin1(crypto::randomToken(16)));
 }
 
 HttpResponse IdentityService::codeGrant(const FormFields &form)
@@ -146,40 +139,31 @@ HttpResponse IdentityService::codeGrant(const FormFields &form)
     const QString verifier = form.value(QStringLiteral("code_verifier"));
     const QString redirectUri = form.value(QStringLiteral("redirect_uri"));
     if (code.isEmpty() || verifier.isEmpty() || redirectUri.isEmpty())
-        return oauthError(400, "invalid_request",
-                          QStringLiteral("code, code_verifier and redirect_uri are required."));
+        return oauthError(400, "invalid_request", QStringLiteral("code, code_verifier and redirect_uri are required."));
     forgetOldCodes();
     const auto found = _codes.find(crypto::tokenDigest(code.toUtf8()));
     if (found == _codes.end())
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("The authorization code is unknown or expired."));
+        return oauthError(400, "invalid_grant", QStringLiteral("The authorization code is unknown or expired."));
     Code &entry = found->second;
     if (entry.used) {
         // A second use means the code leaked: what the first use gave ends too.
         if (!entry.family.isEmpty())
             _store.revokeFamily(entry.family);
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("The authorization code was used already."));
+        return oauthError(400, "invalid_grant", QStringLiteral("The authorization code was used already."));
     }
     entry.used = true; // one attempt per code, whatever its outcome
     if (nowMs() >= entry.expiresAt)
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("The authorization code is unknown or expired."));
+        return oauthError(400, "invalid_grant", QStringLiteral("The authorization code is unknown or expired."));
     if (entry.clientId != form.value(QStringLiteral("client_id")))
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("The code was given to another client."));
+        return oauthError(400, "invalid_grant", QStringLiteral("The code was given to another client."));
     if (entry.redirectUri != redirectUri)
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("redirect_uri differs from the authorize request's."));
+        return oauthError(400, "invalid_grant", QStringLiteral("redirect_uri differs from the authorize request's."));
     const QByteArray challenge = crypto::base64Url(crypto::sha256(verifier.toUtf8()));
-    if (!isPkceText(verifier)
-        || !crypto::constantTimeEquals(challenge, entry.challenge.toUtf8()))
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("The code verifier does not match the code challenge."));
+    if (!isPkceText(verifier) || !crypto::constantTimeEquals(challenge, entry.challenge.toUtf8()))
+        return oauthError(400, "invalid_grant", QStringLiteral("The code verifier does not match the code challenge."));
     const auto user = _store.userById(entry.userId);
     if (!user)
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("The account of this code no longer exists."));
+        return oauthError(400, "invalid_grant", QStringLiteral("The account of this code no longer exists."));
     entry.family = QString::fromLatin1(crypto::randomToken(16));
     return tokenAnswer(*user, entry.scope, entry.family);
 }
@@ -192,30 +176,24 @@ HttpResponse IdentityService::refreshGrant(const FormFields &form)
     const QString digest = crypto::tokenDigest(refresh.toUtf8());
     const auto stored = _store.refreshToken(digest);
     if (!stored)
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("The refresh token is unknown, expired or revoked."));
+        return oauthError(400, "invalid_grant", QStringLiteral("The refresh token is unknown, expired or revoked."));
     if (stored->used || !_store.markRefreshTokenUsed(digest)) {
         // Refresh tokens rotate: an old one coming back means it leaked, so the sign-in it
         // belongs to ends.
         _store.revokeFamily(stored->family);
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("The refresh token was used already; sign in again."));
+        return oauthError(400, "invalid_grant", QStringLiteral("The refresh token was used already; sign in again."));
     }
     if (nowMs() >= stored->expiresAt)
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("The refresh token is unknown, expired or revoked."));
+        return oauthError(400, "invalid_grant", QStringLiteral("The refresh token is unknown, expired or revoked."));
     if (stored->clientId != form.value(QStringLiteral("client_id")))
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("The refresh token was given to another client."));
+        return oauthError(400, "invalid_grant", QStringLiteral("The refresh token was given to another client."));
     const auto user = _store.userById(stored->userId);
     if (!user)
-        return oauthError(400, "invalid_grant",
-                          QStringLiteral("The account of this token no longer exists."));
+        return oauthError(400, "invalid_grant", QStringLiteral("The account of this token no longer exists."));
     return tokenAnswer(*user, stored->scope, stored->family);
 }
 
-HttpResponse IdentityService::tokenAnswer(const User &user, const QString &scope,
-                                          const QString &family)
+HttpResponse IdentityService::tokenAnswer(const User &user, const QString &scope, const QString &family)
 {
     Json body = {{"access_token", _tokens.issue(user).toStdString()},
                  {"token_type", "Bearer"},
@@ -234,9 +212,7 @@ HttpResponse IdentityService::tokenAnswer(const User &user, const QString &scope
     }
     body["scope"] = toStd(scope);
     body["userId"] = toStd(user.id);
-    return HttpResponse::json(200, body)
-        .withHeader("Cache-Control", "no-store")
-        .withHeader("Pragma", "no-cache");
+    return HttpResponse::json(200, body).withHeader("Cache-Control", "no-store").withHeader("Pragma", "no-cache");
 }
 
 void IdentityService::forgetOldCodes()
@@ -257,9 +233,8 @@ std::optional<HttpResponse> IdentityService::checkAuthorize(const AuthorizeReque
         return errorPage(QStringLiteral("The redirect_uri must be an http address on the "
                                         "loopback interface (localhost, 127.0.0.1 or [::1])."));
     auto refuse = [&](const char *error, const QString &description) {
-        QList<QPair<QString, QString>> items = {
-            {QStringLiteral("error"), QString::fromLatin1(error)},
-            {QStringLiteral("error_description"), description}};
+        QList<QPair<QString, QString>> items = {{QStringLiteral("error"), QString::fromLatin1(error)},
+                                                {QStringLiteral("error_description"), description}};
         if (!request.state.isEmpty())
             items.append({QStringLiteral("state"), request.state});
         return HttpResponse::redirect(withQuery(request.redirectUri, items));
@@ -267,8 +242,7 @@ std::optional<HttpResponse> IdentityService::checkAuthorize(const AuthorizeReque
     if (request.responseType != u"code")
         return refuse("unsupported_response_type", QStringLiteral("response_type must be code."));
     if (!isPkceText(request.challenge))
-        return refuse("invalid_request",
-                      QStringLiteral("code_challenge is required (PKCE, 43 to 128 characters)."));
+        return refuse("invalid_request", QStringLiteral("code_challenge is required (PKCE, 43 to 128 characters)."));
     if (request.challengeMethod != u"S256")
         return refuse("invalid_request", QStringLiteral("code_challenge_method must be S256."));
     return std::nullopt;
@@ -304,14 +278,12 @@ HttpResponse IdentityService::authorize(const HttpRequest &request)
     QList<QPair<QString, QString>> items;
     if (form.value(QStringLiteral("action")) == u"cancel") {
         items = {{QStringLiteral("error"), QStringLiteral("access_denied")},
-                 {QStringLiteral("error_description"),
-                  QStringLiteral("The user cancelled the sign-in.")}};
+                 {QStringLiteral("error_description"), QStringLiteral("The user cancelled the sign-in.")}};
     } else {
         const QString email = form.value(QStringLiteral("email"));
         const auto user = checkPassword(email, form.value(QStringLiteral("password")));
         if (!user)
-            return loginPage(401, authorize, email,
-                             QStringLiteral("The e-mail address or the password is wrong."));
+            return loginPage(401, authorize, email, QStringLiteral("The e-mail address or the password is wrong."));
         const QByteArray code = crypto::randomToken();
         Code entry;
         entry.userId = user->id;
@@ -329,8 +301,8 @@ HttpResponse IdentityService::authorize(const HttpRequest &request)
     return HttpResponse::redirect(withQuery(authorize.redirectUri, items));
 }
 
-HttpResponse IdentityService::loginPage(int status, const AuthorizeRequest &request,
-                                        const QString &email, const QString &problem) const
+HttpResponse IdentityService::loginPage(int status, const AuthorizeRequest &request, const QString &email,
+                                        const QString &problem) const
 {
     auto hidden = [](const char *name, const QString &value) {
         return QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n")
@@ -349,16 +321,15 @@ HttpResponse IdentityService::loginPage(int status, const AuthorizeRequest &requ
     body += hidden("state", request.state);
     body += hidden("code_challenge", request.challenge);
     body += hidden("code_challenge_method", request.challengeMethod);
-    body += QStringLiteral(
-                "<label for=\"email\">E-mail</label>\n"
-                "<input type=\"email\" id=\"email\" name=\"email\" value=\"%1\" "
-                "autocomplete=\"username\" required autofocus>\n"
-                "<label for=\"password\">Password</label>\n"
-                "<input type=\"password\" id=\"password\" name=\"password\" "
-                "autocomplete=\"current-password\" required>\n"
-                "<button type=\"submit\" name=\"action\" value=\"login\">Sign in</button>\n"
-                "<button type=\"submit\" name=\"action\" value=\"cancel\" formnovalidate>"
-                "Cancel</button>\n</form>")
+    body += QStringLiteral("<label for=\"email\">E-mail</label>\n"
+                           "<input type=\"email\" id=\"email\" name=\"email\" value=\"%1\" "
+                           "autocomplete=\"username\" required autofocus>\n"
+                           "<label for=\"password\">Password</label>\n"
+                           "<input type=\"password\" id=\"password\" name=\"password\" "
+                           "autocomplete=\"current-password\" required>\n"
+                           "<button type=\"submit\" name=\"action\" value=\"login\">Sign in</button>\n"
+                           "<button type=\"submit\" name=\"action\" value=\"cancel\" formnovalidate>"
+                           "Cancel</button>\n</form>")
                 .arg(html::escape(email));
     return HttpResponse::html(status, html::page(QStringLiteral("Sign in to Liftora"), body));
 }

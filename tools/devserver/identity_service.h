@@ -15,8 +15,7 @@ class IdentityService {
 public:
     IdentityService(Store &store, const AccessTokens &tokens, const Options &options)
         : _store(store), _tokens(tokens), _options(options)
-    {
-    }
+    {}
 
     HttpResponse handle(const HttpRequest &request);
 

@@ -16,8 +16,7 @@ namespace {
 constexpr int kKeyBytes = 32;
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr auto kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                         | QFileDevice::ReadOther | QFileDevice::WriteOther
-                         | QFileDevice::ExeOther;
+                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 std::runtime_error keyError(const QString &what)
 {
@@ -55,8 +54,7 @@ JwtSigner JwtSigner::loadOrCreate(const QString &keyFile)
                 throw keyError(QStringLiteral("cannot narrow the permissions of %1").arg(keyFile));
         }
         if (!existing.open(QIODevice::ReadOnly))
-            throw keyError(QStringLiteral("cannot read the signing key %1: %2")
-                               .arg(keyFile, existing.errorString()));
+            throw keyError(QStringLiteral("cannot read the signing key %1: %2").arg(keyFile, existing.errorString()));
         QByteArray key;
         if (!crypto::fromBase64Url(existing.readAll().trimmed(), &key) || key.size() < kKeyBytes)
             throw keyError(QStringLiteral("the signing key %1 is damaged; remove it (or start "
@@ -69,12 +67,10 @@ JwtSigner JwtSigner::loadOrCreate(const QString &keyFile)
     QSaveFile out(keyFile);
     // Narrowed before any byte of the key is written.
     if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(kOwnerOnly))
-        throw keyError(QStringLiteral("cannot create the signing key %1: %2")
-                           .arg(keyFile, out.errorString()));
+        throw keyError(QStringLiteral("cannot create the signing key %1: %2").arg(keyFile, out.errorString()));
     out.write(crypto::base64Url(key) + '\n');
     if (!out.commit())
-        throw keyError(QStringLiteral("cannot write the signing key %1: %2")
-                           .arg(keyFile, out.errorString()));
+        throw keyError(QStringLiteral("cannot write the signing key %1: %2").arg(keyFile, out.errorString()));
     return JwtSigner(key);
 }
 
@@ -134,9 +130,8 @@ std::optional<QString> AccessTokens::subject(const QByteArray &token, QString *w
     }
     const Json exp = claims->value("exp", Json());
     const Json sub = claims->value("sub", Json());
-    if (claims->value("iss", Json()) != kIssuer
-        || claims->value("aud", Json()) != _clientId.toStdString() || !exp.is_number()
-        || !sub.is_string()) {
+    if (claims->value("iss", Json()) != kIssuer || claims->value("aud", Json()) != _clientId.toStdString()
+        || !exp.is_number() || !sub.is_string()) {
         *why = QStringLiteral("The access token is not valid.");
         return std::nullopt;
     }

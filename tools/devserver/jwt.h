@@ -41,8 +41,7 @@ class AccessTokens {
 public:
     AccessTokens(const JwtSigner &signer, QString clientId, int lifetimeSeconds)
         : _signer(signer), _clientId(std::move(clientId)), _lifetime(lifetimeSeconds)
-    {
-    }
+    {}
 
     int lifetimeSeconds() const { return _lifetime; }
     // Claims "iss", "aud", "sub", "email", "email_verified", "iat", "exp", "jti".

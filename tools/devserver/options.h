@@ -16,7 +16,7 @@ struct Options {
     bool reset = false;
     QString clientId;
     int accessTokenLifetime = 3600; // seconds, the token answer's "expires_in"
-    int codeLifetime = 60;          // seconds an authorization code can be exchanged
+    int codeLifetime = 60; // seconds an authorization code can be exchanged
     int passwordIterations = 0;
     bool seedDemo = true;
     QString demoEmail;

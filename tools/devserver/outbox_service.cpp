@@ -16,10 +16,9 @@ constexpr qsizetype kMaxPasswordLength = 1024;
 
 HttpResponse messagePage(int status, const QString &title, const QString &text)
 {
-    return HttpResponse::html(
-        status, html::page(title, QStringLiteral("<h1>%1</h1>\n<p>%2</p>\n"
-                                                 "<p><a href=\"/\">Back to the outbox</a></p>")
-                                      .arg(html::escape(title), html::escape(text))));
+    return HttpResponse::html(status, html::page(title, QStringLiteral("<h1>%1</h1>\n<p>%2</p>\n"
+                                                                       "<p><a href=\"/\">Back to the outbox</a></p>")
+                                                            .arg(html::escape(title), html::escape(text))));
 }
 
 QString localTime(qint64 ms)
@@ -37,16 +36,15 @@ QString resetFormPage(const QString &token, const QString &problem)
     QString body = QStringLiteral("<h1>Set a new password</h1>\n");
     if (!problem.isEmpty())
         body += QStringLiteral("<p class=\"error\">%1</p>\n").arg(html::escape(problem));
-    body += QStringLiteral(
-                "<form method=\"post\" action=\"/reset\">\n"
-                "<input type=\"hidden\" name=\"token\" value=\"%1\">\n"
-                "<label for=\"password\">New password (at least 8 characters)</label>\n"
-                "<input type=\"password\" id=\"password\" name=\"password\" "
-                "autocomplete=\"new-password\" required>\n"
-                "<label for=\"confirm\">Repeat the new password</label>\n"
-                "<input type=\"password\" id=\"confirm\" name=\"confirm\" "
-                "autocomplete=\"new-password\" required>\n"
-                "<button type=\"submit\">Set password</button>\n</form>")
+    body += QStringLiteral("<form method=\"post\" action=\"/reset\">\n"
+                           "<input type=\"hidden\" name=\"token\" value=\"%1\">\n"
+                           "<label for=\"password\">New password (at least 8 characters)</label>\n"
+                           "<input type=\"password\" id=\"password\" name=\"password\" "
+                           "autocomplete=\"new-password\" required>\n"
+                           "<label for=\"confirm\">Repeat the new password</label>\n"
+                           "<input type=\"password\" id=\"confirm\" name=\"confirm\" "
+                           "autocomplete=\"new-password\" required>\n"
+                           "<button type=\"submit\">Set password</button>\n</form>")
                 .arg(html::escape(token));
     return html::page(QStringLiteral("Set a new password"), body);
 }
@@ -63,8 +61,7 @@ QString passwordProblem(const QString &password)
     return {};
 }
 
-QString OutboxService::mintLink(const QString &userId, const QString &purpose,
-                                const QString &path, qint64 lifetimeMs)
+QString OutboxService::mintLink(const QString &userId, const QString &purpose, const QString &path, qint64 lifetimeMs)
 {
     const QByteArray token = crypto::randomToken();
     _store.addMailToken(crypto::tokenDigest(token), userId, purpose, nowMs() + lifetimeMs);
@@ -77,8 +74,8 @@ QString OutboxService::mintLink(const QString &userId, const QString &purpose,
 
 void OutboxService::sendVerification(const User &user)
 {
-    const QString link = mintLink(user.id, QStringLiteral("verify"), QStringLiteral("/verify"),
-                                  kVerificationLifetimeMs);
+    const QString link =
+        mintLink(user.id, QStringLiteral("verify"), QStringLiteral("/verify"), kVerificationLifetimeMs);
     Mail mail;
     mail.recipient = user.email;
     mail.subject = QStringLiteral("Confirm your e-mail address for Liftora");
@@ -92,8 +89,7 @@ void OutboxService::sendVerification(const User &user)
 
 void OutboxService::sendPasswordReset(const User &user)
 {
-    const QString link = mintLink(user.id, QStringLiteral("reset"), QStringLiteral("/reset"),
-                                  kResetLifetimeMs);
+    const QString link = mintLink(user.id, QStringLiteral("reset"), QStringLiteral("/reset"), kResetLifetimeMs);
     Mail mail;
     mail.recipient = user.email;
     mail.subject = QStringLiteral("Reset your Liftora password");
@@ -135,8 +131,7 @@ HttpResponse OutboxService::handle(const HttpRequest &request)
             return resetSubmit(request);
         return notAllowed("GET, POST");
     }
-    return messagePage(404, QStringLiteral("Not found"),
-                       QStringLiteral("There is no page at this address."));
+    return messagePage(404, QStringLiteral("Not found"), QStringLiteral("There is no page at this address."));
 }
 
 HttpResponse OutboxService::listPage()
@@ -165,15 +160,13 @@ HttpResponse OutboxService::mailPage(const QString &idText)
     const qint64 id = idText.toLongLong(&ok);
     const auto mail = ok ? _store.mail(id) : std::nullopt;
     if (!mail)
-        return messagePage(404, QStringLiteral("Not found"),
-                           QStringLiteral("There is no mail with this number."));
+        return messagePage(404, QStringLiteral("Not found"), QStringLiteral("There is no mail with this number."));
     const QString body =
         QStringLiteral("<h1>%1</h1>\n<p>To: %2<br>Sent: %3</p>\n<pre>%4</pre>\n"
                        "<p><a href=\"%5\">Open the link of this mail</a></p>\n"
                        "<p><a href=\"/\">Back to the outbox</a></p>")
-            .arg(html::escape(mail->subject), html::escape(mail->recipient),
-                 html::escape(localTime(mail->createdAt)), html::escape(mail->text),
-                 html::escape(mail->link));
+            .arg(html::escape(mail->subject), html::escape(mail->recipient), html::escape(localTime(mail->createdAt)),
+                 html::escape(mail->text), html::escape(mail->link));
     return HttpResponse::html(200, html::page(mail->subject, body));
 }
 
@@ -201,8 +194,7 @@ HttpResponse OutboxService::verify(const HttpRequest &request)
     const QString token = request.queryValue(QStringLiteral("token"));
     const auto userId = token.isEmpty()
                             ? std::nullopt
-                            : _store.takeMailToken(crypto::tokenDigest(token.toUtf8()),
-                                                   QStringLiteral("verify"));
+                            : _store.takeMailToken(crypto::tokenDigest(token.toUtf8()), QStringLiteral("verify"));
     const auto user = userId ? _store.userById(*userId) : std::nullopt;
     if (!user)
         return messagePage(400, QStringLiteral("Link not valid"),
@@ -210,15 +202,13 @@ HttpResponse OutboxService::verify(const HttpRequest &request)
                                           "Ask the app for a new confirmation mail."));
     _store.setEmailVerified(user->id);
     return messagePage(200, QStringLiteral("E-mail address confirmed"),
-                       QStringLiteral("%1 is confirmed. Go back to Liftora and sign in.")
-                           .arg(user->email));
+                       QStringLiteral("%1 is confirmed. Go back to Liftora and sign in.").arg(user->email));
 }
 
 HttpResponse OutboxService::resetForm(const HttpRequest &request)
 {
     const QString token = request.queryValue(QStringLiteral("token"));
-    if (token.isEmpty()
-        || !_store.peekMailToken(crypto::tokenDigest(token.toUtf8()), QStringLiteral("reset")))
+    if (token.isEmpty() || !_store.peekMailToken(crypto::tokenDigest(token.toUtf8()), QStringLiteral("reset")))
         return messagePage(400, QStringLiteral("Link not valid"),
                            QStringLiteral("This reset link is unknown, used or expired. Ask "
                                           "the app for a new one."));
@@ -228,8 +218,7 @@ HttpResponse OutboxService::resetForm(const HttpRequest &request)
 HttpResponse OutboxService::resetSubmit(const HttpRequest &request)
 {
     if (request.mediaType() != "application/x-www-form-urlencoded")
-        return messagePage(415, QStringLiteral("Not a form"),
-                           QStringLiteral("Send the reset form as a web form."));
+        return messagePage(415, QStringLiteral("Not a form"), QStringLiteral("Send the reset form as a web form."));
     const FormFields form = parseForm(request.body);
     const QString token = form.value(QStringLiteral("token"));
     const QString digest = crypto::tokenDigest(token.toUtf8());

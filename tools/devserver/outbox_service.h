@@ -31,8 +31,7 @@ private:
     HttpResponse verify(const HttpRequest &request);
     HttpResponse resetForm(const HttpRequest &request);
     HttpResponse resetSubmit(const HttpRequest &request);
-    QString mintLink(const QString &userId, const QString &purpose, const QString &path,
-                     qint64 lifetimeMs);
+    QString mintLink(const QString &userId, const QString &purpose, const QString &path, qint64 lifetimeMs);
 
     Store &_store;
     const Options &_options;

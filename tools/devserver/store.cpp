@@ -100,9 +100,8 @@ void bindOptText(SQLite::Statement &statement, int index, const std::optional<QS
         statement.bind(index);
 }
 
-const char *const kUserColumns =
-    "id, email, password_hash, email_verified, display_name, avatar_url, birth_date, "
-    "body_weight_kg, weight_unit, distance_unit, locale, created_at, updated_at";
+const char *const kUserColumns = "id, email, password_hash, email_verified, display_name, avatar_url, birth_date, "
+                                 "body_weight_kg, weight_unit, distance_unit, locale, created_at, updated_at";
 
 User readUser(SQLite::Statement &q)
 {
@@ -149,21 +148,17 @@ Store::Store(const QString &file)
     if (!dbFile.exists()) {
         if (!dbFile.open(QIODevice::WriteOnly)
             || !dbFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw std::runtime_error(QStringLiteral("cannot create the database %1: %2")
-                                         .arg(file, dbFile.errorString())
-                                         .toStdString());
+            throw std::runtime_error(
+                QStringLiteral("cannot create the database %1: %2").arg(file, dbFile.errorString()).toStdString());
         dbFile.close();
     } else if (dbFile.permissions()
                & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                   | QFileDevice::WriteOther)) {
-        qWarning("devserver: the database %s was readable by others; narrowing it to the owner",
-                 qPrintable(file));
+        qWarning("devserver: the database %s was readable by others; narrowing it to the owner", qPrintable(file));
         if (!dbFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw std::runtime_error(
-                QStringLiteral("cannot narrow the permissions of %1").arg(file).toStdString());
+            throw std::runtime_error(QStringLiteral("cannot narrow the permissions of %1").arg(file).toStdString());
     }
-    _db = std::make_unique<SQLite::Database>(file.toStdString(),
-                                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    _db = std::make_unique<SQLite::Database>(file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     _db->exec("PRAGMA journal_mode=WAL");
     _db->exec("PRAGMA foreign_keys=OFF");
     // Large accounts are pushed and pulled in one piece: keep their pages in memory rather than
@@ -194,7 +189,10 @@ Store::Store(const QString &file)
 
 Store::~Store() = default;
 
-QString Store::normaliseEmail(const QString &email) { return email.trimmed().toLower(); }
+QString Store::normaliseEmail(const QString &email)
+{
+    return email.trimmed().toLower();
+}
 
 std::optional<User> Store::userById(const QString &id)
 {
@@ -207,8 +205,7 @@ std::optional<User> Store::userById(const QString &id)
 
 std::optional<User> Store::userByEmail(const QString &email)
 {
-    SQLite::Statement q(*_db,
-                        std::string("SELECT ") + kUserColumns + " FROM users WHERE email = ?");
+    SQLite::Statement q(*_db, std::string("SELECT ") + kUserColumns + " FROM users WHERE email = ?");
     bindText(q, 1, normaliseEmail(email));
     if (!q.executeStep())
         return std::nullopt;
@@ -237,8 +234,7 @@ User Store::createUser(const QString &email, const QString &passwordHash, bool e
 
 void Store::setEmailVerified(const QString &userId)
 {
-    SQLite::Statement q(*_db,
-                        "UPDATE users SET email_verified = 1, updated_at = ? WHERE id = ?");
+    SQLite::Statement q(*_db, "UPDATE users SET email_verified = 1, updated_at = ? WHERE id = ?");
     q.bind(1, static_cast<int64_t>(nowMs()));
     bindText(q, 2, userId);
     q.exec();
@@ -331,8 +327,7 @@ std::optional<RefreshToken> Store::refreshToken(const QString &digest)
 
 bool Store::markRefreshTokenUsed(const QString &digest)
 {
-    SQLite::Statement q(*_db,
-                        "UPDATE refresh_tokens SET used = 1 WHERE digest = ? AND used = 0");
+    SQLite::Statement q(*_db, "UPDATE refresh_tokens SET used = 1 WHERE digest = ? AND used = 0");
     bindText(q, 1, digest);
     return q.exec() > 0;
 }
@@ -351,8 +346,7 @@ void Store::revokeUserTokens(const QString &userId)
     q.exec();
 }
 
-void Store::addMailToken(const QString &digest, const QString &userId, const QString &purpose,
-                         qint64 expiresAt)
+void Store::addMailToken(const QString &digest, const QString &userId, const QString &purpose, qint64 expiresAt)
 {
     SQLite::Statement q(*_db, "INSERT INTO mail_tokens (digest, user_id, purpose, expires_at) "
                               "VALUES (?, ?, ?, ?)");
@@ -438,10 +432,9 @@ Store::PushResult Store::pushRows(const QString &userId, const std::vector<SyncR
     SQLite::Transaction transaction(*_db);
     SQLite::Statement current(*_db, "SELECT data FROM sync_rows WHERE user_id = ? AND kind = ? "
                                     "AND id = ?");
-    SQLite::Statement upsert(
-        *_db, "INSERT INTO sync_rows (user_id, kind, id, data, changed_at) VALUES (?, ?, ?, ?, ?) "
-              "ON CONFLICT (user_id, kind, id) DO UPDATE SET data = excluded.data, "
-              "changed_at = excluded.changed_at");
+    SQLite::Statement upsert(*_db, "INSERT INTO sync_rows (user_id, kind, id, data, changed_at) VALUES (?, ?, ?, ?, ?) "
+                                   "ON CONFLICT (user_id, kind, id) DO UPDATE SET data = excluded.data, "
+                                   "changed_at = excluded.changed_at");
     for (const SyncRow &row : rows) {
         const std::string data = dumpRow(row.data);
         current.reset();
@@ -467,8 +460,7 @@ Store::PushResult Store::pushRows(const QString &userId, const std::vector<SyncR
     return result;
 }
 
-void Store::pullRows(const QString &userId, std::optional<qint64> since,
-                     const QStringList &kindOrder, PullSink &sink)
+void Store::pullRows(const QString &userId, std::optional<qint64> since, const QStringList &kindOrder, PullSink &sink)
 {
     SQLite::Transaction transaction(*_db);
     // The position is at least every stamp given so far, and no later change can get it.

@@ -91,8 +91,7 @@ public:
     void revokeUserTokens(const QString &userId);
 
     // One-time mail tokens ("verify", "reset"), kept as digests.
-    void addMailToken(const QString &digest, const QString &userId, const QString &purpose,
-                      qint64 expiresAt);
+    void addMailToken(const QString &digest, const QString &userId, const QString &purpose, qint64 expiresAt);
     // The user of an unexpired token of that purpose, consuming it.
     std::optional<QString> takeMailToken(const QString &digest, const QString &purpose);
     // The user of an unexpired token of that purpose, leaving it in place.
@@ -121,8 +120,7 @@ public:
         virtual void kind(const QString &kind) = 0;
         virtual void row(const char *json, int size) = 0;
     };
-    void pullRows(const QString &userId, std::optional<qint64> since, const QStringList &kindOrder,
-                  PullSink &sink);
+    void pullRows(const QString &userId, std::optional<qint64> since, const QStringList &kindOrder, PullSink &sink);
 
     // Test control: the wall clock that sync stamps follow, held at `at` (nothing: the real
     // one), so tests can write within one millisecond or turn the clock back.

@@ -106,8 +106,7 @@ bool hasType(const Json &value, Type type)
     case Type::boolean:
         return value.is_boolean();
     case Type::instant:
-        return value.is_string()
-               && QDateTime::fromString(textOf(value), Qt::ISODateWithMs).isValid();
+        return value.is_string() && QDateTime::fromString(textOf(value), Qt::ISODateWithMs).isValid();
     }
     return false;
 }
@@ -164,8 +163,7 @@ bool readPushBody(const Json &body, std::vector<SyncRow> *rows, QString *error)
                     continue;
                 }
                 if (!hasType(*value, field.type)) {
-                    *error = QStringLiteral("%1.%2 must be %3.")
-                                 .arg(where, field.key, typeText(field.type));
+                    *error = QStringLiteral("%1.%2 must be %3.").arg(where, field.key, typeText(field.type));
                     return false;
                 }
                 if (field.maxLength > 0) {
@@ -177,8 +175,7 @@ bool readPushBody(const Json &body, std::vector<SyncRow> *rows, QString *error)
                         return false;
                     }
                 }
-                if (field.type == Type::text && qstrcmp(field.key, "id") == 0
-                    && textOf(*value).isEmpty()) {
+                if (field.type == Type::text && qstrcmp(field.key, "id") == 0 && textOf(*value).isEmpty()) {
                     *error = QStringLiteral("%1.id must not be empty.").arg(where);
                     return false;
                 }

@@ -14,9 +14,8 @@ namespace {
 constexpr std::size_t kRequestLogSize = 1000;
 constexpr int kMaxDelayMs = 600000;
 
-constexpr std::array kInjectableStatuses = {200, 201, 202, 204, 400, 401, 403, 404, 405, 408,
-                                            409, 410, 413, 415, 422, 429, 500, 501, 502, 503,
-                                            504};
+constexpr std::array kInjectableStatuses = {200, 201, 202, 204, 400, 401, 403, 404, 405, 408, 409,
+                                            410, 413, 415, 422, 429, 500, 501, 502, 503, 504};
 
 HttpResponse badRule(const QString &detail)
 {
@@ -47,8 +46,7 @@ Json Fault::toJson() const
 
 bool TestControls::isInjectableStatus(int status)
 {
-    return std::find(kInjectableStatuses.begin(), kInjectableStatuses.end(), status)
-           != kInjectableStatuses.end();
+    return std::find(kInjectableStatuses.begin(), kInjectableStatuses.end(), status) != kInjectableStatuses.end();
 }
 
 HttpResponse TestControls::handle(const HttpRequest &request)
@@ -123,8 +121,7 @@ HttpResponse TestControls::addFault(const HttpRequest &request)
     if (!server.is_null()) {
         const QString name = textOf(server);
         if (name != u"backend" && name != u"identity" && name != u"outbox")
-            return badRule(
-                QStringLiteral("\"server\" must be \"backend\", \"identity\" or \"outbox\"."));
+            return badRule(QStringLiteral("\"server\" must be \"backend\", \"identity\" or \"outbox\"."));
         fault.server = name;
     }
     const Json method = rule.value("method", Json());
@@ -147,8 +144,7 @@ HttpResponse TestControls::addFault(const HttpRequest &request)
         fault.status = status.get<int>();
         fault.body = rule.contains("body")
                          ? rule["body"]
-                         : Json{{"detail", "Injected failure (status "
-                                               + std::to_string(*fault.status) + ")"}};
+                         : Json{{"detail", "Injected failure (status " + std::to_string(*fault.status) + ")"}};
     }
     const Json delay = rule.value("delayMs", Json(0));
     if (!isNonNegativeInt(delay) || delay.get<long long>() > kMaxDelayMs)
@@ -213,8 +209,7 @@ void TestControls::streamBody(QTcpSocket *socket, QByteArray body, int durationM
     timer->start(intervalMs);
 }
 
-void TestControls::record(const QString &server, const HttpRequest &request,
-                          std::optional<int> status)
+void TestControls::record(const QString &server, const HttpRequest &request, std::optional<int> status)
 {
     // Paths only: queries may carry tokens (mail links).
     _requests.push_back({{"server", toStd(server)},

@@ -16,15 +16,15 @@ namespace liftora::devserver {
 // What the next request(s) to a path get instead of (or before) their normal answer.
 struct Fault {
     int id = 0;
-    QString server;      // "backend", "identity", "outbox"; empty: any
-    QByteArray method;   // empty: any
+    QString server; // "backend", "identity", "outbox"; empty: any
+    QByteArray method; // empty: any
     QString path;
     int remaining = 1;
     std::optional<int> status; // answered instead of the normal answer
-    Json body;                 // the body of that answer
-    int delayMs = 0;           // wait this long, then answer (injected status or the normal one)
-    bool hang = false;         // never answer; the client has to give up
-    int streamMs = 0;          // send the answer's body in pieces spread over this long
+    Json body; // the body of that answer
+    int delayMs = 0; // wait this long, then answer (injected status or the normal one)
+    bool hang = false; // never answer; the client has to give up
+    int streamMs = 0; // send the answer's body in pieces spread over this long
     int hits = 0;
 
     Json toJson() const;

@@ -59,8 +59,7 @@ QString BridgeReply::error() const
     return e.is_string() ? toQString(e) : QString::fromStdString(e.dump());
 }
 
-BridgeClient::BridgeClient(Options options, QObject *parent)
-    : QObject(parent), m_options(std::move(options))
+BridgeClient::BridgeClient(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
 {
     if (m_options.sessionFilePath.isEmpty())
         m_options.sessionFilePath = defaultSessionFilePath();
@@ -115,8 +114,8 @@ std::optional<BridgeSession> BridgeClient::readSession(const QString &path, QStr
     const auto port = o.find("port");
     const auto token = o.find("token");
     const auto pid = o.find("pid");
-    if (host == o.end() || !host->is_string() || port == o.end() || !port->is_number_integer()
-        || token == o.end() || !token->is_string() || pid == o.end() || !pid->is_number_integer())
+    if (host == o.end() || !host->is_string() || port == o.end() || !port->is_number_integer() || token == o.end()
+        || !token->is_string() || pid == o.end() || !pid->is_number_integer())
         return fail(QStringLiteral("the session file lacks host, port, token or pid"));
     BridgeSession session;
     session.host = toQString(*host);
@@ -221,8 +220,7 @@ void BridgeClient::connectNow()
     m_socket = socket;
     m_state = State::Connecting;
     connect(socket, &QWebSocket::connected, this, [this, socket] { onConnected(socket); });
-    connect(socket, &QWebSocket::disconnected, this,
-            [this, socket] { onGone(socket, socket->errorString()); });
+    connect(socket, &QWebSocket::disconnected, this, [this, socket] { onGone(socket, socket->errorString()); });
     connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
             [this, socket](QAbstractSocket::SocketError) { onGone(socket, socket->errorString()); });
     connect(socket, &QWebSocket::textMessageReceived, this, &BridgeClient::onMessage);
@@ -267,7 +265,8 @@ void BridgeClient::onGone(QWebSocket *socket, const QString &why)
     socket->deleteLater();
     if (was == State::Connecting) {
         // Refused, or not the app (a 401 from a stale port someone else took): not running.
-        failAll(BridgeFailure::NotRunning, QStringLiteral("the app's bridge did not accept the connection (%1)").arg(why), false);
+        failAll(BridgeFailure::NotRunning,
+                QStringLiteral("the app's bridge did not accept the connection (%1)").arg(why), false);
     } else if (was == State::Connected) {
         qCDebug(lcBridgeClient) << "connection to the app closed:" << why;
         failAll(BridgeFailure::ConnectionLost, why, true);

@@ -27,10 +27,10 @@ struct BridgeSession {
 
 // How one bridge call ended.
 enum class BridgeFailure {
-    None,           // the bridge answered (with ok true or false)
-    NotRunning,     // no session file, its process is gone, or the connection was refused
+    None, // the bridge answered (with ok true or false)
+    NotRunning, // no session file, its process is gone, or the connection was refused
     ConnectionLost, // the connection closed before the answer came
-    TimedOut,       // no answer in time
+    TimedOut, // no answer in time
 };
 
 struct BridgeReply {

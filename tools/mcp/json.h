@@ -14,7 +14,10 @@ namespace liftora::adapter {
 
 using Json = nlohmann::ordered_json;
 
-inline Json toJson(const QString &text) { return text.toStdString(); }
+inline Json toJson(const QString &text)
+{
+    return text.toStdString();
+}
 inline QString toQString(const Json &value)
 {
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();

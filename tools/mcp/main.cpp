@@ -17,9 +17,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(LIFTORA_MCP_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "MCP server (stdio) for the Liftora app: lets an AI assistant read and drive the running app "
-        "through its local bridge. Logs go to stderr; stdout carries protocol messages only."));
+    parser.setApplicationDescription(
+        QStringLiteral("MCP server (stdio) for the Liftora app: lets an AI assistant read and drive the running app "
+                       "through its local bridge. Logs go to stderr; stdout carries protocol messages only."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption actionTools(QStringLiteral("action-tools"),

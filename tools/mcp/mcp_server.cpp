@@ -22,7 +22,10 @@ const QString kRunAction = QStringLiteral("run_action");
 const QString kCaptureScreen = QStringLiteral("capture_screen");
 const QString kLaunchApp = QStringLiteral("launch_app");
 
-QString idKey(const Json &id) { return QString::fromStdString(id.dump()); }
+QString idKey(const Json &id)
+{
+    return QString::fromStdString(id.dump());
+}
 
 Json annotations(const char *title, bool readOnly, bool destructive, bool idempotent)
 {
@@ -78,8 +81,7 @@ struct McpServer::Batch {
 
 McpServer::McpServer(BridgeClient *bridge, AppLauncher *launcher, Options options, QObject *parent)
     : QObject(parent), m_bridge(bridge), m_launcher(launcher), m_options(std::move(options))
-{
-}
+{}
 
 McpServer::~McpServer() = default;
 
@@ -360,8 +362,7 @@ void McpServer::callTool(const Json &id, const Json &params)
             respond(id, toolError(QStringLiteral("run_action \"params\" must be an object or omitted.")));
             return;
         }
-        runAction(id, toQString(*actionId),
-                  inner == arguments.end() || inner->is_null() ? Json::object() : *inner);
+        runAction(id, toQString(*actionId), inner == arguments.end() || inner->is_null() ? Json::object() : *inner);
     } else if (m_options.actionTools && m_actionOfTool.contains(name)) {
         runAction(id, m_actionOfTool.value(name), arguments);
     } else {

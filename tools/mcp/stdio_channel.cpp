@@ -48,7 +48,8 @@ void StdioChannel::Splitter::feed(const char *data, qsizetype size, Line onLine,
     }
 }
 
-template <typename Line> void StdioChannel::Splitter::finish(Line onLine)
+template <typename Line>
+void StdioChannel::Splitter::finish(Line onLine)
 {
     // A last line without a newline still counts.
     if (!discarding && !line.trimmed().isEmpty())
@@ -128,7 +129,8 @@ void StdioChannel::readLoop()
 {
 #if defined(Q_OS_WIN)
     const auto post = [this](QByteArray line) {
-        QMetaObject::invokeMethod(this, [this, line] { Q_EMIT lineReceived(line); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, line] { Q_EMIT lineReceived(line); }, Qt::QueuedConnection);
     };
     char buffer[64 * 1024];
     for (;;) {
@@ -136,11 +138,13 @@ void StdioChannel::readLoop()
         if (n <= 0)
             break;
         m_splitter.feed(buffer, n, post, [this] {
-            QMetaObject::invokeMethod(this, [this] { Q_EMIT lineTooLong(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Q_EMIT lineTooLong(); }, Qt::QueuedConnection);
         });
     }
     m_splitter.finish(post);
-    QMetaObject::invokeMethod(this, [this] { Q_EMIT closed(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT closed(); }, Qt::QueuedConnection);
 #endif
 }
 

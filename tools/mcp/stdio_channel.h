@@ -39,7 +39,8 @@ private:
         bool discarding = false;
         template <typename Line, typename TooLong>
         void feed(const char *data, qsizetype size, Line onLine, TooLong onTooLong);
-        template <typename Line> void finish(Line onLine);
+        template <typename Line>
+        void finish(Line onLine);
     };
 
     void readAvailable();

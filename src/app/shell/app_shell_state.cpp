@@ -15,9 +15,15 @@
 namespace liftora {
 
 namespace {
-QString routeTitleFor(const QString &route, const AppLocalizations &l10n) { return routes::title(route, l10n); }
+QString routeTitleFor(const QString &route, const AppLocalizations &l10n)
+{
+    return routes::title(route, l10n);
+}
 
-QString routeList() { return AppShellState::routeIds().join(QStringLiteral(", ")); }
+QString routeList()
+{
+    return AppShellState::routeIds().join(QStringLiteral(", "));
+}
 
 QCoro::Task<McpJson> runNavigate(QPointer<AppShellState> shell, McpJson params)
 {
@@ -66,8 +72,8 @@ QVariantList AppShellState::entries()
 
 QStringList AppShellState::titles() const
 {
-    const AppLocalizations l10n = scope() ? scope()->languageController()->localizations()
-                                          : AppLocalizations(AppLocalizations::Language::En);
+    const AppLocalizations l10n =
+        scope() ? scope()->languageController()->localizations() : AppLocalizations(AppLocalizations::Language::En);
     QStringList out;
     for (const QString &id : routeIds())
         out << routeTitleFor(id, l10n);
@@ -129,10 +135,10 @@ QList<McpAction> AppShellState::buildActions()
 {
     McpAction navigateAction;
     navigateAction.id = QStringLiteral("app.navigate");
-    navigateAction.description = QStringLiteral(
-        "Navigate the user to one of the top-level screens. Requires a \"route\" string parameter "
-        "matching one of the available route ids (see params_schema.route.enum). Returns the new "
-        "route id under \"route\".");
+    navigateAction.description =
+        QStringLiteral("Navigate the user to one of the top-level screens. Requires a \"route\" string parameter "
+                       "matching one of the available route ids (see params_schema.route.enum). Returns the new "
+                       "route id under \"route\".");
     navigateAction.paramsSchema["route"] = McpAction::param(
         QStringLiteral("string"), true,
         QStringLiteral("The target top-level route to switch to. Must be one of the ids listed in the enum."),
@@ -149,10 +155,10 @@ QList<McpAction> AppShellState::buildActions()
     QPointer<AppShellState> self(this);
     navigateAction.handler = withParamChecks(
         navigateAction.paramsSchema,
-        {requiredParam("route",
-                       QStringLiteral("app.navigate requires a \"route\" string parameter (one of: %1).")
-                           .arg(routeList()),
-                       QStringLiteral("Unknown route \"%1\". Must be one of: ") + routeList() + u'.')},
+        {requiredParam(
+            "route",
+            QStringLiteral("app.navigate requires a \"route\" string parameter (one of: %1).").arg(routeList()),
+            QStringLiteral("Unknown route \"%1\". Must be one of: ") + routeList() + u'.')},
         [self](McpJson params) { return runNavigate(self, std::move(params)); });
     return {navigateAction};
 }

@@ -14,7 +14,10 @@ namespace liftora::library {
 
 namespace {
 
-[[noreturn]] void fail(const QString &what) { throw Exception(what); }
+[[noreturn]] void fail(const QString &what)
+{
+    throw Exception(what);
+}
 
 LibraryText readText(const QJsonValue &value, const QString &where)
 {
@@ -91,7 +94,7 @@ QList<int> compactWordStarts(const QString &text)
 // Words that name equipment in the trackers' suffixes besides the library's own names.
 constexpr std::pair<const char *, const char *> kEquipmentWords[] = {
     {"dumbbells", "dumbbell"}, {"smith", "smith_machine"}, {"db", "dumbbell"}, {"bb", "barbell"},
-    {"kb", "kettlebell"},      {"resistance", "band"},     {"bands", "band"}, {"cables", "cable"},
+    {"kb", "kettlebell"},      {"resistance", "band"},     {"bands", "band"},  {"cables", "cable"},
 };
 
 } // namespace
@@ -119,9 +122,15 @@ QStringList foldedWords(const QString &text)
     return words;
 }
 
-QString foldedCompact(const QString &text) { return foldedWords(text).join(QString()); }
+QString foldedCompact(const QString &text)
+{
+    return foldedWords(text).join(QString());
+}
 
-QString ExerciseLibrary::resourcePath() { return QStringLiteral(":/library/exercise_library.json"); }
+QString ExerciseLibrary::resourcePath()
+{
+    return QStringLiteral(":/library/exercise_library.json");
+}
 
 std::shared_ptr<const ExerciseLibrary> ExerciseLibrary::readFile(const QString &path)
 {
@@ -147,8 +156,7 @@ std::shared_ptr<const ExerciseLibrary> ExerciseLibrary::parse(const QByteArray &
     QSet<QString> muscleIds;
     QSet<QString> equipmentIds;
     library->m_muscles = readTerms(root.value(QLatin1String("muscles")), QStringLiteral("muscles"), muscleIds);
-    library->m_equipment =
-        readTerms(root.value(QLatin1String("equipment")), QStringLiteral("equipment"), equipmentIds);
+    library->m_equipment = readTerms(root.value(QLatin1String("equipment")), QStringLiteral("equipment"), equipmentIds);
 
     const QJsonArray entries = root.value(QLatin1String("exercises")).toArray();
     library->m_exercises.reserve(entries.size());
@@ -256,9 +264,9 @@ QList<const LibraryExercise *> ExerciseLibrary::searchFolded(const QString &comp
         const LibraryExercise &entry = m_exercises.at(i);
         if (!muscle.isEmpty() && !entry.primaryMuscles.contains(muscle))
             continue;
-        if (!equipment.isEmpty()
-            && std::none_of(equipment.cbegin(), equipment.cend(),
-                            [&](const QString &id) { return entry.equipment.contains(id); }))
+        if (!equipment.isEmpty() && std::none_of(equipment.cbegin(), equipment.cend(), [&](const QString &id) {
+                return entry.equipment.contains(id);
+            }))
             continue;
         if (compact.isEmpty()) {
             hits.append({0, i});

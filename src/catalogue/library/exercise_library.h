@@ -68,7 +68,7 @@ public:
 
     struct Query {
         QString text;
-        QString muscle;    // a muscle id: primary muscle of the exercise; empty for any
+        QString muscle; // a muscle id: primary muscle of the exercise; empty for any
         QString equipment; // an equipment id; empty for any
     };
     // The entries a search leaves, best first. The text is looked for in the names of the

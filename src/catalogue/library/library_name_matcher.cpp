@@ -9,14 +9,12 @@ namespace {
 // The equipment words trackers put into a name or its suffix, with the entry equipment each
 // stands for.
 constexpr std::pair<const char *, const char *> kSuffixWords[] = {
-    {"barbell", "barbell"},       {"dumbbell", "dumbbell"},   {"dumbbells", "dumbbell"},
-    {"db", "dumbbell"},           {"bb", "barbell"},          {"cable", "cable"},
-    {"cables", "cable"},          {"machine", "machine"},     {"smith", "smith_machine"},
-    {"kettlebell", "kettlebell"}, {"kb", "kettlebell"},       {"band", "band"},
-    {"resistance", "band"},       {"bodyweight", "bodyweight"}, {"langhantel", "barbell"},
-    {"kurzhantel", "dumbbell"},   {"kurzhanteln", "dumbbell"}, {"kabelzug", "cable"},
-    {"maschine", "machine"},      {"barre", "barbell"},       {"haltere", "dumbbell"},
-    {"halteres", "dumbbell"},     {"poulie", "cable"},
+    {"barbell", "barbell"},      {"dumbbell", "dumbbell"},     {"dumbbells", "dumbbell"}, {"db", "dumbbell"},
+    {"bb", "barbell"},           {"cable", "cable"},           {"cables", "cable"},       {"machine", "machine"},
+    {"smith", "smith_machine"},  {"kettlebell", "kettlebell"}, {"kb", "kettlebell"},      {"band", "band"},
+    {"resistance", "band"},      {"bodyweight", "bodyweight"}, {"langhantel", "barbell"}, {"kurzhantel", "dumbbell"},
+    {"kurzhanteln", "dumbbell"}, {"kabelzug", "cable"},        {"maschine", "machine"},   {"barre", "barbell"},
+    {"haltere", "dumbbell"},     {"halteres", "dumbbell"},     {"poulie", "cable"},
 };
 
 void add(QHash<QString, QSet<QString>> &index, const QString &key, const QString &id)
@@ -27,8 +25,7 @@ void add(QHash<QString, QSet<QString>> &index, const QString &key, const QString
 
 } // namespace
 
-LibraryNameMatcher::LibraryNameMatcher(std::shared_ptr<const ExerciseLibrary> library)
-    : m_library(std::move(library))
+LibraryNameMatcher::LibraryNameMatcher(std::shared_ptr<const ExerciseLibrary> library) : m_library(std::move(library))
 {
     for (const auto &[word, id] : kSuffixWords)
         m_equipmentWords.insert(QLatin1String(word), QLatin1String(id));
@@ -85,9 +82,9 @@ QString LibraryNameMatcher::match(const QString &name) const
     QStringList fitting;
     for (const QString &id : *it) {
         const LibraryExercise *entry = m_library->find(id);
-        if (equipment.isEmpty()
-            || std::any_of(equipment.cbegin(), equipment.cend(),
-                           [&](const QString &wanted) { return entry->equipment.contains(wanted); }))
+        if (equipment.isEmpty() || std::any_of(equipment.cbegin(), equipment.cend(), [&](const QString &wanted) {
+                return entry->equipment.contains(wanted);
+            }))
             fitting << id;
     }
     return fitting.size() == 1 ? fitting.first() : QString();

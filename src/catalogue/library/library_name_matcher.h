@@ -28,8 +28,8 @@ private:
     QStringList withoutEquipment(const QStringList &words, QSet<QString> *equipment) const;
 
     std::shared_ptr<const ExerciseLibrary> m_library;
-    QHash<QString, QSet<QString>> m_byCompact;   // the words run together, in their order
-    QHash<QString, QSet<QString>> m_byWords;     // the words sorted
+    QHash<QString, QSet<QString>> m_byCompact; // the words run together, in their order
+    QHash<QString, QSet<QString>> m_byWords; // the words sorted
     QHash<QString, QSet<QString>> m_byBareWords; // the words sorted, equipment words left out
     QHash<QString, QString> m_equipmentWords;
 };

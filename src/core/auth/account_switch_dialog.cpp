@@ -17,14 +17,14 @@ QString otherAccountsChangesText(AppScope *scope, int count)
         count == 1 ? l10n.translate(kContext, QT_TRANSLATE_NOOP("AccountSwitch",
                                                                 "This device still holds 1 change of another account "
                                                                 "that is not on the server yet."))
-                   : l10n.translate(kContext, QT_TRANSLATE_NOOP("AccountSwitch",
-                                                                "This device still holds %1 changes of another "
-                                                                "account that are not on the server yet."))
+                   : l10n.translate(kContext,
+                                    QT_TRANSLATE_NOOP("AccountSwitch", "This device still holds %1 changes of another "
+                                                                       "account that are not on the server yet."))
                          .arg(count);
-    return lost + QStringLiteral("\n\n") +
-           l10n.translate(kContext, QT_TRANSLATE_NOOP("AccountSwitch",
-                                                      "If you sign in now, the data of the other account is removed "
-                                                      "from this device and these changes are lost."));
+    return lost + QStringLiteral("\n\n")
+           + l10n.translate(kContext, QT_TRANSLATE_NOOP("AccountSwitch",
+                                                        "If you sign in now, the data of the other account is removed "
+                                                        "from this device and these changes are lost."));
 }
 
 QCoro::Task<bool> askToReplaceOtherAccountsData(QPointer<AppScope> scope, int unsyncedChanges)
@@ -40,7 +40,7 @@ QCoro::Task<bool> askToReplaceOtherAccountsData(QPointer<AppScope> scope, int un
     request.destructive = true;
     QCoro::Task<bool> asking = scope->dialogHost()->confirm(request);
     const bool yes = co_await std::move(asking);
-    co_return yes && scope;
+    co_return yes &&scope;
 }
 
 } // namespace liftora

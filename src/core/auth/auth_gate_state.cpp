@@ -22,7 +22,10 @@ QString AuthGateState::viewFor(const AuthState &state)
     }
 }
 
-QUrl AuthGateState::viewUrl() const { return routes::view(m_view); }
+QUrl AuthGateState::viewUrl() const
+{
+    return routes::view(m_view);
+}
 
 void AuthGateState::start()
 {

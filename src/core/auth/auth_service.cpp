@@ -39,13 +39,13 @@ bool emailVerified(const AuthTokens &tokens)
 QCoro::Task<qint64> syncedRows(db::AppDatabase *database)
 {
     db::StoreCall<qint64> counting = database->call<qint64>([](db::Connection &c) {
-        sqlite3_stmt *stmt = c.statement(
-            "SELECT (SELECT COUNT(*) FROM \"phases\" WHERE \"is_synced\" = 1)"
-            " + (SELECT COUNT(*) FROM \"exercise_tags\" WHERE \"is_synced\" = 1)"
-            " + (SELECT COUNT(*) FROM \"exercises\" WHERE \"is_synced\" = 1)"
-            " + (SELECT COUNT(*) FROM \"exercise_tag_assignments\" WHERE \"is_synced\" = 1)"
-            " + (SELECT COUNT(*) FROM \"exercise_phase_configs\" WHERE \"is_synced\" = 1)"
-            " + (SELECT COUNT(*) FROM \"exercise_phase_sets\" WHERE \"is_synced\" = 1)");
+        sqlite3_stmt *stmt =
+            c.statement("SELECT (SELECT COUNT(*) FROM \"phases\" WHERE \"is_synced\" = 1)"
+                        " + (SELECT COUNT(*) FROM \"exercise_tags\" WHERE \"is_synced\" = 1)"
+                        " + (SELECT COUNT(*) FROM \"exercises\" WHERE \"is_synced\" = 1)"
+                        " + (SELECT COUNT(*) FROM \"exercise_tag_assignments\" WHERE \"is_synced\" = 1)"
+                        " + (SELECT COUNT(*) FROM \"exercise_phase_configs\" WHERE \"is_synced\" = 1)"
+                        " + (SELECT COUNT(*) FROM \"exercise_phase_sets\" WHERE \"is_synced\" = 1)");
         db::detail::StatementReset guard{stmt};
         qint64 count = 0;
         if (db::stepRow(c, stmt))
@@ -86,12 +86,13 @@ QString errorText(const std::exception &error)
 AuthService::AuthService(HttpClient *client, FusionAuthConfig config, AuthTokenStorage *storage,
                          db::AppDatabase *database, PreferencesStore *preferences, QObject *parent)
     : QObject(parent), m_client(client), m_config(std::move(config)), m_storage(storage), m_database(database),
-      m_preferences(preferences),
-      m_browser(std::make_shared<DesktopBrowserLauncher>())
-{
-}
+      m_preferences(preferences), m_browser(std::make_shared<DesktopBrowserLauncher>())
+{}
 
-void AuthService::setBrowserLauncher(std::shared_ptr<BrowserLauncher> launcher) { m_browser = std::move(launcher); }
+void AuthService::setBrowserLauncher(std::shared_ptr<BrowserLauncher> launcher)
+{
+    m_browser = std::move(launcher);
+}
 
 AuthService::~AuthService() = default;
 
@@ -226,7 +227,7 @@ QCoro::Task<bool> AuthService::tryRefresh()
         Pending<bool> outcome;
         m_refreshWaiters->push_back(outcome);
         const bool renewed = co_await outcome.awaiter();
-        co_return self && renewed && m_state.isAuthenticated();
+        co_return self &&renewed &&m_state.isAuthenticated();
     }
     const auto waiters = m_refreshWaiters = std::make_shared<QList<Pending<bool>>>();
     bool renewed = false;
@@ -244,7 +245,7 @@ QCoro::Task<bool> AuthService::tryRefresh()
         Q_EMIT refreshFinished(renewed);
     if (failure)
         std::rethrow_exception(failure);
-    co_return renewed && self;
+    co_return renewed &&self;
 }
 
 QCoro::Task<bool> AuthService::refreshOnce()
@@ -389,8 +390,8 @@ QUrl AuthService::authorizeUrl(const QString &state, const QString &codeChalleng
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (!encoded.isEmpty())
             encoded += QLatin1Char('&');
-        encoded += QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=') +
-                   QString::fromLatin1(QUrl::toPercentEncoding(value));
+        encoded += QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=')
+                   + QString::fromLatin1(QUrl::toPercentEncoding(value));
     }
     url.setQuery(encoded, QUrl::StrictMode);
     return url;
@@ -405,8 +406,8 @@ QCoro::Task<void> AuthService::loginWithGoogle()
     const QString state = pkce::makeState();
     const QString redirectUri = m_config.loopbackRedirectUri();
 
-    auto listener = std::make_unique<LoopbackCallbackListener>(
-        quint16(m_config.loopbackPort), m_language ? m_language() : AppLocalizations());
+    auto listener = std::make_unique<LoopbackCallbackListener>(quint16(m_config.loopbackPort),
+                                                               m_language ? m_language() : AppLocalizations());
     std::optional<QString> failed;
     std::optional<AuthState> outcome;
     try {

@@ -28,9 +28,9 @@ struct AuthState {
     enum class Kind { Initializing, Unauthenticated, Authenticating, AwaitingEmailVerification, Authenticated };
     Kind kind = Kind::Initializing;
     std::optional<QString> message; // Unauthenticated
-    QString email;                  // AwaitingEmailVerification
-    QString password;               // AwaitingEmailVerification: in memory only, for the repeat
-    AuthTokens tokens;              // Authenticated
+    QString email; // AwaitingEmailVerification
+    QString password; // AwaitingEmailVerification: in memory only, for the repeat
+    AuthTokens tokens; // Authenticated
 
     static AuthState initializing() { return {}; }
     static AuthState unauthenticated(std::optional<QString> message = std::nullopt)
@@ -71,10 +71,7 @@ struct FusionAuthConfig {
     QString clientId;
     QString backendUrl;
     int loopbackPort = 8765;
-    QString loopbackRedirectUri() const
-    {
-        return QStringLiteral("http://localhost:%1/callback").arg(loopbackPort);
-    }
+    QString loopbackRedirectUri() const { return QStringLiteral("http://localhost:%1/callback").arg(loopbackPort); }
 };
 
 } // namespace liftora

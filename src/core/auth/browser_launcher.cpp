@@ -4,6 +4,9 @@
 
 namespace liftora {
 
-bool DesktopBrowserLauncher::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+bool DesktopBrowserLauncher::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
 
 } // namespace liftora

@@ -61,9 +61,8 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
     QVariantList blockList;
     QStringList plain;
     for (const auto &[text, bold, gap] : blocks) {
-        blockList.append(QVariantMap{{QStringLiteral("text"), text},
-                                     {QStringLiteral("bold"), bold},
-                                     {QStringLiteral("gap"), gap}});
+        blockList.append(
+            QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("bold"), bold}, {QStringLiteral("gap"), gap}});
         plain.append(text);
     }
     confirm.message = plain.join(QLatin1Char('\n'));
@@ -94,10 +93,11 @@ QCoro::Task<void> performDeleteAccount(QPointer<QObject> screen, QPointer<AppSco
         qCInfo(lcDelete).noquote() << "Account not deleted:" << failure;
         DialogRequest notice;
         notice.title = text(QT_TRANSLATE_NOOP("DeleteAccount", "Deletion failed"));
-        notice.message = text(QT_TRANSLATE_NOOP("DeleteAccount", "The account could not be deleted. Please check your "
-                                                                 "internet connection and try again.")) +
-                         QStringLiteral("\n\n") +
-                         shownFailure(failure, QT_TRANSLATE_NOOP("ShownMessages", "Something went wrong. Try again later."));
+        notice.message =
+            text(QT_TRANSLATE_NOOP("DeleteAccount", "The account could not be deleted. Please check your "
+                                                    "internet connection and try again."))
+            + QStringLiteral("\n\n")
+            + shownFailure(failure, QT_TRANSLATE_NOOP("ShownMessages", "Something went wrong. Try again later."));
         notice.confirmLabel = text(QT_TRANSLATE_NOOP("DeleteAccount", "OK"));
         notice.cancelLabel = QString();
         co_await scope->dialogHost()->confirm(notice);

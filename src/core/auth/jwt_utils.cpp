@@ -16,9 +16,10 @@ QJsonObject decodeJwtPayloadUnsafe(const QString &token)
     QByteArray payload = pieces.at(1).toLatin1();
     while (payload.size() % 4 != 0)
         payload += '=';
-    const auto decoded = QByteArray::fromBase64Encoding(
-        payload, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || jsonNestsDeeperThan(std::string_view(decoded.decoded.constData(), std::size_t(decoded.decoded.size()))))
+    const auto decoded = QByteArray::fromBase64Encoding(payload, QByteArray::Base64UrlEncoding
+                                                                     | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded
+        || jsonNestsDeeperThan(std::string_view(decoded.decoded.constData(), std::size_t(decoded.decoded.size()))))
         return {};
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(*decoded, &error);

@@ -48,8 +48,9 @@ const QString kPushProgress = QStringLiteral("signOutPush");
 
 bool showsPushProgress(DialogHost *host)
 {
-    return host->isOpen() &&
-           host->current().value(QStringLiteral("data")).toMap().value(QStringLiteral("progressOf")) == kPushProgress;
+    return host->isOpen()
+           && host->current().value(QStringLiteral("data")).toMap().value(QStringLiteral("progressOf"))
+                  == kPushProgress;
 }
 
 // Shows the progress while the push runs; its cancel (or dismissing it) stops the sign-out.
@@ -96,9 +97,9 @@ QString localWorkoutsText(int count, const AppLocalizations &l10n)
     if (count <= 0)
         return {};
     return count == 1 ? l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "1 workout is kept only on this device "
-                                                                              "and will be deleted."))
+                                                                               "and will be deleted."))
                       : l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "%1 workouts are kept only on this "
-                                                                              "device and will be deleted."))
+                                                                               "device and will be deleted."))
                             .arg(count);
 }
 
@@ -157,7 +158,7 @@ QCoro::Task<void> logoutOrReport(QPointer<AppScope> scope)
     DialogRequest notice;
     notice.title = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "Sign-out failed"));
     notice.message = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "The sign-in could not be removed from "
-                                                                             "this device. Please try again.\n\n%1"))
+                                                                            "this device. Please try again.\n\n%1"))
                          .arg(failure);
     notice.confirmLabel = l10n.translate("SignOut", QT_TRANSLATE_NOOP("SignOut", "OK"));
     notice.cancelLabel = QString();

@@ -44,10 +44,12 @@ OAuthCallback parseRequestLine(const QByteArray &head)
 
 LoopbackCallbackListener::LoopbackCallbackListener(quint16 port, AppLocalizations texts, QObject *parent)
     : QObject(parent), m_port(port), m_texts(texts)
-{
-}
+{}
 
-LoopbackCallbackListener::~LoopbackCallbackListener() { close(); }
+LoopbackCallbackListener::~LoopbackCallbackListener()
+{
+    close();
+}
 
 bool LoopbackCallbackListener::listen()
 {
@@ -169,8 +171,8 @@ void LoopbackCallbackListener::read(QTcpSocket *socket)
                         "Content-Type: text/html; charset=utf-8\r\n"
                         "Cache-Control: no-store\r\n"
                         "Connection: close\r\n"
-                        "Content-Length: " +
-                        QByteArray::number(page.size()) + "\r\n\r\n" + page;
+                        "Content-Length: "
+                        + QByteArray::number(page.size()) + "\r\n\r\n" + page;
     socket->write(answer);
     socket->disconnectFromHost();
     // Told on a later turn: whoever waits may close this listener at once.
@@ -182,8 +184,7 @@ QByteArray LoopbackCallbackListener::confirmationPage(const AppLocalizations &te
 {
     const QString heading = texts.translate("CallbackPage", QT_TRANSLATE_NOOP("CallbackPage", "Sign-in successful"));
     const QString hint = texts.translate(
-        "CallbackPage",
-        QT_TRANSLATE_NOOP("CallbackPage", "You can close this window now and go back to the app."));
+        "CallbackPage", QT_TRANSLATE_NOOP("CallbackPage", "You can close this window now and go back to the app."));
     // The check is drawn, not an emoji: a browser without a colour emoji font shows a box.
     return QStringLiteral(
                "<!DOCTYPE html>\n"

@@ -21,13 +21,19 @@ QString base64UrlNoPadding(const QByteArray &bytes)
 }
 } // namespace
 
-QString makeCodeVerifier() { return base64UrlNoPadding(secureBytes(32)); }
+QString makeCodeVerifier()
+{
+    return base64UrlNoPadding(secureBytes(32));
+}
 
 QString codeChallenge(const QString &verifier)
 {
     return base64UrlNoPadding(QCryptographicHash::hash(verifier.toUtf8(), QCryptographicHash::Sha256));
 }
 
-QString makeState() { return QString::fromLatin1(secureBytes(16).toHex()); }
+QString makeState()
+{
+    return QString::fromLatin1(secureBytes(16).toHex());
+}
 
 } // namespace liftora::pkce

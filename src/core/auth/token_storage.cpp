@@ -54,9 +54,9 @@ void stopIfGone(const std::weak_ptr<const int> &alive)
 
 bool unusable(QKeychain::Error error)
 {
-    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented ||
-           error == QKeychain::AccessDenied || error == QKeychain::AccessDeniedByUser ||
-           error == QKeychain::OtherError;
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
+           || error == QKeychain::AccessDenied || error == QKeychain::AccessDeniedByUser
+           || error == QKeychain::OtherError;
 }
 } // namespace
 
@@ -211,8 +211,7 @@ QCoro::Task<void> KeychainSecretStore::remove(QString key)
 
 AuthTokenStorage::AuthTokenStorage(std::unique_ptr<SecretStore> secrets, PreferencesStore *preferences, QObject *parent)
     : QObject(parent), m_secrets(std::move(secrets)), m_preferences(preferences)
-{
-}
+{}
 
 AuthTokenStorage::~AuthTokenStorage() = default;
 

@@ -11,8 +11,7 @@ QString describeException(std::exception_ptr error)
         return e.toDisplayString();
     } catch (const std::exception &e) {
         return QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
-    } catch (...) {
-    }
+    } catch (...) {}
     return QStringLiteral("Exception: unknown error");
 }
 

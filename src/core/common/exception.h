@@ -17,7 +17,8 @@ public:
 
 protected:
     Exception(const QString &kind, const QString &message)
-        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
+        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message)
+    {}
 
 private:
     QString m_kind;

@@ -27,24 +27,49 @@ namespace liftora::jsonscan {
 // fails). A text view lasts only for the call: it points into the scanned text when the string
 // has no escapes, else into a buffer the next string reuses.
 template <typename Sink>
-concept ValueSink = requires(Sink &sink, std::string_view text) {
+concept ValueSink = requires(Sink &sink, std::string_view text)
+{
     // Whether a NUL byte where the text may end ends it, as in nlohmann's parser, which reads a
     // NUL outside strings as the end of its input. JSON allows none.
-    { Sink::kNulEndsText } -> std::convertible_to<bool>;
-    { sink.startObject() } -> std::same_as<bool>;
-    { sink.key(text) } -> std::same_as<bool>;
-    { sink.endObject() } -> std::same_as<bool>;
-    { sink.startArray() } -> std::same_as<bool>;
-    { sink.endArray() } -> std::same_as<bool>;
-    { sink.string(text) } -> std::same_as<bool>;
-    { sink.null() } -> std::same_as<bool>;
-    { sink.boolean(true) } -> std::same_as<bool>;
+    {
+        Sink::kNulEndsText
+        } -> std::convertible_to<bool>;
+    {
+        sink.startObject()
+        } -> std::same_as<bool>;
+    {
+        sink.key(text)
+        } -> std::same_as<bool>;
+    {
+        sink.endObject()
+        } -> std::same_as<bool>;
+    {
+        sink.startArray()
+        } -> std::same_as<bool>;
+    {
+        sink.endArray()
+        } -> std::same_as<bool>;
+    {
+        sink.string(text)
+        } -> std::same_as<bool>;
+    {
+        sink.null()
+        } -> std::same_as<bool>;
+    {
+        sink.boolean(true)
+        } -> std::same_as<bool>;
     // As nlohmann's parser classifies numbers: without a fraction or an exponent, one that fits
     // is unsigned (no sign) or signed (a minus sign); every other one is a double, correctly
     // rounded, zero when too small, and refused when too large.
-    { sink.unsignedInteger(std::uint64_t()) } -> std::same_as<bool>;
-    { sink.integer(std::int64_t()) } -> std::same_as<bool>;
-    { sink.floating(double()) } -> std::same_as<bool>;
+    {
+        sink.unsignedInteger(std::uint64_t())
+        } -> std::same_as<bool>;
+    {
+        sink.integer(std::int64_t())
+        } -> std::same_as<bool>;
+    {
+        sink.floating(double())
+        } -> std::same_as<bool>;
 };
 
 // No sink: the scan is a syntax check and decodes nothing.
@@ -53,7 +78,7 @@ struct SyntaxOnly {
 };
 
 template <typename Sink>
-    requires ValueSink<Sink> || std::is_same_v<Sink, SyntaxOnly>
+requires ValueSink<Sink> || std::is_same_v<Sink, SyntaxOnly>
 class Scanner {
     static constexpr bool kValues = !std::is_same_v<Sink, SyntaxOnly>;
 
@@ -131,7 +156,8 @@ public:
 
 private:
     // Calls the sink, when there is one.
-    template <typename Event> bool tell(Event &&event)
+    template <typename Event>
+    bool tell(Event &&event)
     {
         if constexpr (kValues)
             return event(m_sink);
@@ -442,9 +468,9 @@ private:
     const char *m_p;
     const char *const m_end;
     Sink &m_sink;
-    int m_depth = 0;                                // containers open
-    std::array<char, kMaxJsonDepth> m_open{};       // '{' or '[' of each, outermost first
-    std::string m_text;                             // an unescaped string, its buffer reused
+    int m_depth = 0; // containers open
+    std::array<char, kMaxJsonDepth> m_open{}; // '{' or '[' of each, outermost first
+    std::string m_text; // an unescaped string, its buffer reused
 };
 
 // Whether `text` is JSON.
@@ -455,7 +481,8 @@ inline bool isWellFormed(std::string_view text)
 }
 
 // Scans `text` into `sink`; whether it is JSON and the sink took all of it.
-template <ValueSink Sink> bool scan(std::string_view text, Sink &sink)
+template <ValueSink Sink>
+bool scan(std::string_view text, Sink &sink)
 {
     return Scanner<Sink>(text, sink).scan();
 }

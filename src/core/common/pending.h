@@ -9,7 +9,8 @@ namespace liftora {
 
 // A result that arrives later on the UI thread (a dialog's answer, a store reply), and the
 // awaitable a coroutine suspends on until it does. Resolving twice keeps the first outcome.
-template <typename T> class Pending {
+template <typename T>
+class Pending {
 public:
     struct State {
         std::optional<T> value;

@@ -12,8 +12,7 @@ namespace liftora {
 
 AppFlavor AppEnvironment::current()
 {
-    static const AppFlavor flavor =
-        flavorFromName(QStringLiteral(LIFTORA_FLAVOR_NAME)).value_or(AppFlavor::int_);
+    static const AppFlavor flavor = flavorFromName(QStringLiteral(LIFTORA_FLAVOR_NAME)).value_or(AppFlavor::int_);
     return flavor;
 }
 
@@ -27,8 +26,7 @@ QString localOrigin(const char *variable, const QString &built)
     const QString value = qEnvironmentVariable(variable);
     const QString origin = AppEnvironment::loopbackOrigin(value, built);
     if (origin != value)
-        qCWarning(lcEnvironment, "%s is not an http address on this machine; using %s", variable,
-                  qPrintable(built));
+        qCWarning(lcEnvironment, "%s is not an http address on this machine; using %s", variable, qPrintable(built));
     return origin;
 }
 } // namespace
@@ -55,7 +53,10 @@ QString AppEnvironment::loopbackOrigin(const QString &value, const QString &fall
     return !host.isNull() && host.isLoopback() ? value : fallback;
 }
 
-QString AppEnvironment::authApplicationId() { return QStringLiteral(LIFTORA_AUTH_APPLICATION_ID); }
+QString AppEnvironment::authApplicationId()
+{
+    return QStringLiteral(LIFTORA_AUTH_APPLICATION_ID);
+}
 
 QString AppEnvironment::appName(AppFlavor flavor)
 {
@@ -101,7 +102,10 @@ QString AppEnvironment::fusionAuthUrl(AppFlavor flavor)
     return {};
 }
 
-bool AppEnvironment::showIndicator(AppFlavor flavor) { return flavor != AppFlavor::prod; }
+bool AppEnvironment::showIndicator(AppFlavor flavor)
+{
+    return flavor != AppFlavor::prod;
+}
 
 std::optional<QColor> AppEnvironment::indicatorColor(AppFlavor flavor)
 {

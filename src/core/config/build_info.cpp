@@ -7,18 +7,54 @@
 
 namespace liftora::buildinfo {
 
-QString version() { return QStringLiteral(LIFTORA_VERSION); }
-QString appId() { return QStringLiteral(LIFTORA_APP_ID); }
-QString flavorName() { return QStringLiteral(LIFTORA_FLAVOR_NAME); }
-QString buildType() { return QStringLiteral(LIFTORA_BUILD_TYPE); }
-QString compiler() { return QStringLiteral(LIFTORA_COMPILER); }
-QString qtBuildVersion() { return QStringLiteral(QT_VERSION_STR); }
-QString qtRuntimeVersion() { return QString::fromLatin1(qVersion()); }
-QString homepage() { return QStringLiteral(LIFTORA_HOMEPAGE); }
-QString sourceUrl() { return QStringLiteral(LIFTORA_SOURCE_URL); }
-QString issuesUrl() { return QStringLiteral(LIFTORA_ISSUES_URL); }
-QString licence() { return QStringLiteral(LIFTORA_LICENCE); }
-QString copyright() { return QStringLiteral(LIFTORA_COPYRIGHT); }
+QString version()
+{
+    return QStringLiteral(LIFTORA_VERSION);
+}
+QString appId()
+{
+    return QStringLiteral(LIFTORA_APP_ID);
+}
+QString flavorName()
+{
+    return QStringLiteral(LIFTORA_FLAVOR_NAME);
+}
+QString buildType()
+{
+    return QStringLiteral(LIFTORA_BUILD_TYPE);
+}
+QString compiler()
+{
+    return QStringLiteral(LIFTORA_COMPILER);
+}
+QString qtBuildVersion()
+{
+    return QStringLiteral(QT_VERSION_STR);
+}
+QString qtRuntimeVersion()
+{
+    return QString::fromLatin1(qVersion());
+}
+QString homepage()
+{
+    return QStringLiteral(LIFTORA_HOMEPAGE);
+}
+QString sourceUrl()
+{
+    return QStringLiteral(LIFTORA_SOURCE_URL);
+}
+QString issuesUrl()
+{
+    return QStringLiteral(LIFTORA_ISSUES_URL);
+}
+QString licence()
+{
+    return QStringLiteral(LIFTORA_LICENCE);
+}
+QString copyright()
+{
+    return QStringLiteral(LIFTORA_COPYRIGHT);
+}
 
 const QList<ThirdPartyComponent> &thirdParty()
 {

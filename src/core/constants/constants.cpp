@@ -69,11 +69,20 @@ QString abbreviation(DistanceUnit u)
     return {};
 }
 
-std::uint32_t value(TagColor c) { return kTagColors[std::size_t(c)].value; }
+std::uint32_t value(TagColor c)
+{
+    return kTagColors[std::size_t(c)].value;
+}
 
-QString name(TagColor c) { return QString::fromLatin1(kTagColors[std::size_t(c)].name); }
+QString name(TagColor c)
+{
+    return QString::fromLatin1(kTagColors[std::size_t(c)].name);
+}
 
-QColor color(TagColor c) { return QColor::fromRgba(value(c)); }
+QColor color(TagColor c)
+{
+    return QColor::fromRgba(value(c));
+}
 
 std::optional<TagColor> tagColorFromValue(std::optional<std::int64_t> v)
 {

@@ -14,7 +14,10 @@ inline constexpr std::array<EnumCode<DistanceUnit>, 4> kDistanceUnitCodes{{
     {DistanceUnit::feet, "feet"},
 }};
 
-inline QString code(DistanceUnit u) { return QString::fromLatin1(codeOf(kDistanceUnitCodes, u)); }
+inline QString code(DistanceUnit u)
+{
+    return QString::fromLatin1(codeOf(kDistanceUnitCodes, u));
+}
 QString abbreviation(DistanceUnit u);
 inline DistanceUnit distanceUnitFromCode(const QString &text)
 {

@@ -8,7 +8,8 @@
 namespace liftora {
 
 // A member and its stored code; the array order is the member order.
-template <typename E> struct EnumCode {
+template <typename E>
+struct EnumCode {
     E member;
     const char *code;
 };

@@ -16,7 +16,10 @@ inline constexpr std::array<EnumCode<ExerciseType>, 4> kExerciseTypeCodes{{
     {ExerciseType::distance, "distance"},
 }};
 
-inline QString code(ExerciseType t) { return QString::fromLatin1(codeOf(kExerciseTypeCodes, t)); }
+inline QString code(ExerciseType t)
+{
+    return QString::fromLatin1(codeOf(kExerciseTypeCodes, t));
+}
 inline ExerciseType exerciseTypeFromCode(const QString &text)
 {
     return parseCode(kExerciseTypeCodes, text, ExerciseType::reps);
@@ -26,6 +29,9 @@ QString localizedName(ExerciseType type, const AppLocalizations &l10n);
 // reps a dumbbell, timer a filled timer, stopwatch an outlined timer, distance a running person.
 QString exerciseTypeSymbol(ExerciseType type);
 // Of a stored type code; an unknown code counts as reps.
-inline QString exerciseTypeSymbol(const QString &typeCode) { return exerciseTypeSymbol(exerciseTypeFromCode(typeCode)); }
+inline QString exerciseTypeSymbol(const QString &typeCode)
+{
+    return exerciseTypeSymbol(exerciseTypeFromCode(typeCode));
+}
 
 } // namespace liftora

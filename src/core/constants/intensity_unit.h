@@ -17,7 +17,10 @@ inline constexpr std::array<EnumCode<LoadUnit>, 5> kLoadUnitCodes{{
     {LoadUnit::color, "color"},
 }};
 
-inline QString code(LoadUnit u) { return QString::fromLatin1(codeOf(kLoadUnitCodes, u)); }
+inline QString code(LoadUnit u)
+{
+    return QString::fromLatin1(codeOf(kLoadUnitCodes, u));
+}
 inline LoadUnit loadUnitFromCode(const QString &text)
 {
     return parseCode(kLoadUnitCodes, text, LoadUnit::none);

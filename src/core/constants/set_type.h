@@ -12,7 +12,10 @@ inline constexpr std::array<EnumCode<SetType>, 2> kSetTypeCodes{{
     {SetType::rest, "rest"},
 }};
 
-inline QString code(SetType t) { return QString::fromLatin1(codeOf(kSetTypeCodes, t)); }
+inline QString code(SetType t)
+{
+    return QString::fromLatin1(codeOf(kSetTypeCodes, t));
+}
 inline SetType setTypeFromCode(const QString &text)
 {
     return parseCode(kSetTypeCodes, text, SetType::working);

@@ -12,8 +12,14 @@ inline constexpr std::array<EnumCode<WeightUnit>, 2> kWeightUnitCodes{{
     {WeightUnit::lbs, "lbs"},
 }};
 
-inline QString code(WeightUnit u) { return QString::fromLatin1(codeOf(kWeightUnitCodes, u)); }
-inline QString abbreviation(WeightUnit u) { return code(u); }
+inline QString code(WeightUnit u)
+{
+    return QString::fromLatin1(codeOf(kWeightUnitCodes, u));
+}
+inline QString abbreviation(WeightUnit u)
+{
+    return code(u);
+}
 inline WeightUnit weightUnitFromCode(const QString &text)
 {
     return parseCode(kWeightUnitCodes, text, WeightUnit::kg);

@@ -49,8 +49,7 @@ void Connection::open()
     // The folder is usually the user's documents folder: created owner-only when missing, never
     // narrowed.
     if (!owneronly::makeFolder(info.absolutePath(), owneronly::Existing::keep))
-        throw Exception(QStringLiteral("Cannot create the folder of the database file: %1")
-                            .arg(info.absolutePath()));
+        throw Exception(QStringLiteral("Cannot create the folder of the database file: %1").arg(info.absolutePath()));
     // SQLite creates a new file 0644 and gives its log files the main file's mode: the file is
     // made owner-only before SQLite opens it, and files of earlier versions are narrowed.
     if (!owneronly::makeFile(m_path))
@@ -61,8 +60,7 @@ void Connection::open()
     std::unique_ptr<SQLite::Database> db;
     try {
         db = std::make_unique<SQLite::Database>(m_path.toStdString(),
-                                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
-                                                    SQLite::OPEN_NOMUTEX);
+                                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
         db->setBusyTimeout(5000);
         const int version = db->execAndGet("PRAGMA user_version").getInt();
         if (version > kSchemaVersion) {
@@ -89,8 +87,7 @@ void Connection::open()
     } catch (const std::exception &e) {
         m_statements.clear();
         m_db.reset();
-        throw Exception(QStringLiteral("Cannot open the database %1: %2")
-                            .arg(m_path, QString::fromUtf8(e.what())));
+        throw Exception(QStringLiteral("Cannot open the database %1: %2").arg(m_path, QString::fromUtf8(e.what())));
     }
     sqlite3_update_hook(m_db->getHandle(), &Connection::updateHook, this);
     sqlite3_rollback_hook(m_db->getHandle(), &Connection::rollbackHook, this);
@@ -141,9 +138,15 @@ void Connection::backupBeforeMigration(int fromVersion)
     qCInfo(lcStore) << "Saved a copy of the old database before recreating it:" << target;
 }
 
-void Connection::Finalizer::operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
+void Connection::Finalizer::operator()(sqlite3_stmt *stmt) const
+{
+    sqlite3_finalize(stmt);
+}
 
-detail::StatementReset::~StatementReset() { sqlite3_reset(stmt); }
+detail::StatementReset::~StatementReset()
+{
+    sqlite3_reset(stmt);
+}
 
 void Connection::fail(int code)
 {
@@ -157,8 +160,8 @@ sqlite3_stmt *Connection::statement(const std::string &sql)
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         sqlite3_stmt *stmt = nullptr;
-        const int rc = sqlite3_prepare_v3(database.getHandle(), sql.c_str(), int(sql.size()),
-                                          SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        const int rc = sqlite3_prepare_v3(database.getHandle(), sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &stmt, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(stmt);
             fail(rc);
@@ -184,8 +187,7 @@ void Connection::bind(sqlite3_stmt *stmt, int index, const SqlValue &value)
                 return sqlite3_bind_double(stmt, index, v);
             } else {
                 const QByteArray utf8 = v.toUtf8();
-                return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()),
-                                         SQLITE_TRANSIENT);
+                return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             }
         },
         value);
@@ -209,8 +211,7 @@ int Connection::execute(const std::string &sql, const std::vector<SqlValue> &bin
     detail::StatementReset guard{stmt};
     for (std::size_t i = 0; i < binds.size(); ++i)
         bind(stmt, int(i) + 1, binds[i]);
-    while (stepRow(*this, stmt)) {
-    }
+    while (stepRow(*this, stmt)) {}
     return sqlite3_changes(m_db->getHandle());
 }
 
@@ -244,8 +245,7 @@ void Connection::commitOrKeep()
         qCWarning(lcStore) << "Commit after a failed step failed, rolling back:" << e.what();
         try {
             db().exec("ROLLBACK");
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -254,13 +254,25 @@ void readColumn(sqlite3_stmt *stmt, int column, QString &out)
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
     out = QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
 }
-void readColumn(sqlite3_stmt *stmt, int column, qint64 &out) { out = sqlite3_column_int64(stmt, column); }
-void readColumn(sqlite3_stmt *stmt, int column, double &out) { out = sqlite3_column_double(stmt, column); }
-void readColumn(sqlite3_stmt *stmt, int column, bool &out) { out = sqlite3_column_int64(stmt, column) != 0; }
+void readColumn(sqlite3_stmt *stmt, int column, qint64 &out)
+{
+    out = sqlite3_column_int64(stmt, column);
+}
+void readColumn(sqlite3_stmt *stmt, int column, double &out)
+{
+    out = sqlite3_column_double(stmt, column);
+}
+void readColumn(sqlite3_stmt *stmt, int column, bool &out)
+{
+    out = sqlite3_column_int64(stmt, column) != 0;
+}
 void readColumn(sqlite3_stmt *stmt, int column, QDateTime &out)
 {
     out = fromUnixSeconds(sqlite3_column_int64(stmt, column));
 }
-bool columnIsNull(sqlite3_stmt *stmt, int column) { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
+bool columnIsNull(sqlite3_stmt *stmt, int column)
+{
+    return sqlite3_column_type(stmt, column) == SQLITE_NULL;
+}
 
 } // namespace liftora::db

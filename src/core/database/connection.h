@@ -28,7 +28,11 @@ using TableMask = std::uint32_t;
 
 // Bit of a table in a TableMask, by its position in allTables().
 TableMask tableBit(const char *tableName);
-template <typename R> TableMask tableBit() { return tableBit(R::tableSpec().name); }
+template <typename R>
+TableMask tableBit()
+{
+    return tableBit(R::tableSpec().name);
+}
 
 // The one SQLite connection. Lives on the store worker thread and is only touched there.
 // Opens (and creates or migrates) the file at its first use.
@@ -59,17 +63,21 @@ public:
     template <typename R>
     QList<R> select(const std::string &tail, const std::vector<SqlValue> &binds = {});
 
-    template <typename C> void insert(const C &record);
-    template <typename C> bool replace(const C &record);
+    template <typename C>
+    void insert(const C &record);
+    template <typename C>
+    bool replace(const C &record);
     template <typename C>
     int partialWrite(const C &record, const std::string &where, const std::vector<SqlValue> &binds);
 
     // Runs `fn` inside one transaction. Writes made before a failure are kept (committed), as
     // the store's multi-statement operations promise; the error is then passed on.
-    template <typename F> auto keepingTransaction(F &&fn) -> decltype(fn());
+    template <typename F>
+    auto keepingTransaction(F &&fn) -> decltype(fn());
     // Runs `fn` inside one transaction that is all or nothing: on a failure every write of
     // `fn` is rolled back and the error is passed on.
-    template <typename F> void atomicTransaction(F &&fn);
+    template <typename F>
+    void atomicTransaction(F &&fn);
 
     // Whether other requests wait for the store: a long write ends its batch early for them.
     bool othersWaiting() const { return m_othersWaiting && m_othersWaiting(); }
@@ -80,15 +88,15 @@ public:
     void noteChanged(TableMask tables) { m_changed |= tables; }
 
     enum class Mode { Insert, Replace, Partial };
-    template <typename C> static void validate(const C &record, Mode mode);
+    template <typename C>
+    static void validate(const C &record, Mode mode);
 
 private:
     void open();
     void migrate(int fromVersion);
     void createTables();
     void backupBeforeMigration(int fromVersion);
-    static void updateHook(void *self, int op, const char *database, const char *table,
-                           long long rowid);
+    static void updateHook(void *self, int op, const char *database, const char *table, long long rowid);
     static void rollbackHook(void *self);
     void commitOrKeep();
 
@@ -105,12 +113,28 @@ private:
 
 // ---- conversions between fields and SQL values ----
 
-inline SqlValue toSql(const QString &v) { return v; }
-inline SqlValue toSql(qint64 v) { return v; }
-inline SqlValue toSql(double v) { return v; }
-inline SqlValue toSql(bool v) { return qint64(v ? 1 : 0); }
-inline SqlValue toSql(const QDateTime &v) { return toUnixSeconds(v); }
-template <typename T> SqlValue toSql(const std::optional<T> &v)
+inline SqlValue toSql(const QString &v)
+{
+    return v;
+}
+inline SqlValue toSql(qint64 v)
+{
+    return v;
+}
+inline SqlValue toSql(double v)
+{
+    return v;
+}
+inline SqlValue toSql(bool v)
+{
+    return qint64(v ? 1 : 0);
+}
+inline SqlValue toSql(const QDateTime &v)
+{
+    return toUnixSeconds(v);
+}
+template <typename T>
+SqlValue toSql(const std::optional<T> &v)
 {
     return v ? toSql(*v) : SqlValue(nullptr);
 }
@@ -121,7 +145,8 @@ void readColumn(sqlite3_stmt *stmt, int column, double &out);
 void readColumn(sqlite3_stmt *stmt, int column, bool &out);
 void readColumn(sqlite3_stmt *stmt, int column, QDateTime &out);
 bool columnIsNull(sqlite3_stmt *stmt, int column);
-template <typename T> void readColumn(sqlite3_stmt *stmt, int column, std::optional<T> &out)
+template <typename T>
+void readColumn(sqlite3_stmt *stmt, int column, std::optional<T> &out)
 {
     if (columnIsNull(stmt, column)) {
         out.reset();
@@ -142,7 +167,10 @@ struct StatementReset {
     ~StatementReset();
 };
 
-inline QString quoted(const char *name) { return QLatin1Char('"') + QLatin1String(name) + QLatin1Char('"'); }
+inline QString quoted(const char *name)
+{
+    return QLatin1Char('"') + QLatin1String(name) + QLatin1Char('"');
+}
 
 // Names and descriptions are typed text and hold no control characters; other text columns (ids,
 // paths, notes) are left to their own rules.
@@ -160,21 +188,22 @@ inline std::optional<TextLines> labelLines(const ColumnSpec &col)
 
 // Takes the control characters out of a pulled row's names and descriptions: another device's
 // older version may have stored them, and refusing the row would stop every later pull.
-template <typename C> void cleanLabels(C &record)
+template <typename C>
+void cleanLabels(C &record)
 {
     const auto &columns = C::tableSpec().columns;
     record.forEachSlot([&](std::size_t i, auto &slot) {
         using Slot = std::decay_t<decltype(slot)>;
         if constexpr (std::is_same_v<Slot, Value<QString>>) {
-            if (const auto lines = labelLines(columns[i]); lines && slot.hasValue()
-                                                            && liftora::hasControlCharacter(slot.value(), *lines))
+            if (const auto lines = labelLines(columns[i]);
+                lines && slot.hasValue() && liftora::hasControlCharacter(slot.value(), *lines))
                 slot = Value<QString>(liftora::withoutControlCharacters(slot.value(), *lines));
         }
     });
 }
 
-template <typename T> bool checkSlot(const ColumnSpec &col, const Value<T> &slot,
-                                     Connection::Mode mode, QList<InvalidColumn> &failures)
+template <typename T>
+bool checkSlot(const ColumnSpec &col, const Value<T> &slot, Connection::Mode mode, QList<InvalidColumn> &failures)
 {
     // Built only for a failure: checking a row must not allocate.
     const auto field = [&] { return QString::fromLatin1(col.field); };
@@ -212,19 +241,19 @@ template <typename T> bool checkSlot(const ColumnSpec &col, const Value<T> &slot
     return true;
 }
 
-template <typename T> SqlValue slotToSql(const Value<T> &slot)
+template <typename T>
+SqlValue slotToSql(const Value<T> &slot)
 {
     return slot.hasValue() ? toSql(slot.value()) : SqlValue(nullptr);
 }
 } // namespace detail
 
-template <typename C> void Connection::validate(const C &record, Mode mode)
+template <typename C>
+void Connection::validate(const C &record, Mode mode)
 {
     const auto &columns = C::tableSpec().columns;
     QList<InvalidColumn> failures;
-    record.forEachSlot([&](std::size_t i, const auto &slot) {
-        detail::checkSlot(columns[i], slot, mode, failures);
-    });
+    record.forEachSlot([&](std::size_t i, const auto &slot) { detail::checkSlot(columns[i], slot, mode, failures); });
     if (!failures.isEmpty())
         throw InvalidDataException(QString::fromLatin1(C::tableSpec().name), std::move(failures));
 }
@@ -233,8 +262,8 @@ template <typename R>
 QList<R> Connection::select(const std::string &tail, const std::vector<SqlValue> &binds)
 {
     const TableSpec &tableSpec = R::tableSpec();
-    sqlite3_stmt *stmt = statement("SELECT " + tableSpec.selectColumnsSql() + " FROM \"" + tableSpec.name +
-                                   "\" " + tail);
+    sqlite3_stmt *stmt =
+        statement("SELECT " + tableSpec.selectColumnsSql() + " FROM \"" + tableSpec.name + "\" " + tail);
     detail::StatementReset guard{stmt};
     for (std::size_t i = 0; i < binds.size(); ++i)
         bind(stmt, int(i) + 1, binds[i]);
@@ -246,7 +275,8 @@ QList<R> Connection::select(const std::string &tail, const std::vector<SqlValue>
     return rows;
 }
 
-template <typename C> void Connection::insert(const C &record)
+template <typename C>
+void Connection::insert(const C &record)
 {
     validate(record, Mode::Insert);
     const TableSpec &tableSpec = C::tableSpec();
@@ -271,7 +301,8 @@ template <typename C> void Connection::insert(const C &record)
         execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")", values);
 }
 
-template <typename C> bool Connection::replace(const C &record)
+template <typename C>
+bool Connection::replace(const C &record)
 {
     validate(record, Mode::Replace);
     const TableSpec &tableSpec = C::tableSpec();
@@ -303,13 +334,11 @@ template <typename C> bool Connection::replace(const C &record)
     if (sets.empty())
         return false;
     values.push_back(id);
-    return execute(std::string("UPDATE \"") + tableSpec.name + "\" SET " + sets + " WHERE \"id\" = ?",
-                   values) > 0;
+    return execute(std::string("UPDATE \"") + tableSpec.name + "\" SET " + sets + " WHERE \"id\" = ?", values) > 0;
 }
 
 template <typename C>
-int Connection::partialWrite(const C &record, const std::string &where,
-                             const std::vector<SqlValue> &binds)
+int Connection::partialWrite(const C &record, const std::string &where, const std::vector<SqlValue> &binds)
 {
     validate(record, Mode::Partial);
     const TableSpec &tableSpec = C::tableSpec();
@@ -326,11 +355,11 @@ int Connection::partialWrite(const C &record, const std::string &where,
     if (sets.empty())
         return 0;
     values.insert(values.end(), binds.begin(), binds.end());
-    return execute(std::string("UPDATE \"") + tableSpec.name + "\" SET " + sets + " WHERE " + where,
-                   values);
+    return execute(std::string("UPDATE \"") + tableSpec.name + "\" SET " + sets + " WHERE " + where, values);
 }
 
-template <typename F> auto Connection::keepingTransaction(F &&fn) -> decltype(fn())
+template <typename F>
+auto Connection::keepingTransaction(F &&fn) -> decltype(fn())
 {
     if (m_inTransaction)
         return fn();
@@ -354,7 +383,8 @@ template <typename F> auto Connection::keepingTransaction(F &&fn) -> decltype(fn
     }
 }
 
-template <typename F> void Connection::atomicTransaction(F &&fn)
+template <typename F>
+void Connection::atomicTransaction(F &&fn)
 {
     if (m_inTransaction)
         throw Exception(QStringLiteral("An all-or-nothing transaction cannot be nested"));
@@ -368,8 +398,7 @@ template <typename F> void Connection::atomicTransaction(F &&fn)
         m_inTransaction = false;
         try {
             db().exec("ROLLBACK");
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
 }

@@ -19,10 +19,8 @@ QString AppDatabase::defaultFilePath()
 }
 
 AppDatabase::AppDatabase(QString filePath, QObject *parent)
-    : QObject(parent), m_filePath(std::move(filePath)),
-      m_worker(std::make_unique<StoreWorker>(m_filePath))
-{
-}
+    : QObject(parent), m_filePath(std::move(filePath)), m_worker(std::make_unique<StoreWorker>(m_filePath))
+{}
 
 AppDatabase::~AppDatabase()
 {
@@ -56,6 +54,9 @@ void AppDatabase::releaseMemory()
     });
 }
 
-QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 } // namespace liftora::db

@@ -49,7 +49,8 @@ public:
     static const TableSpec &workoutSets() { return WorkoutSet::tableSpec(); }
 
     // Queues `job` on the worker; the returned call is awaited from a coroutine.
-    template <typename T> StoreCall<T> call(std::function<T(Connection &)> job);
+    template <typename T>
+    StoreCall<T> call(std::function<T(Connection &)> job);
     StoreCall<bool> callVoid(std::function<void(Connection &)> job);
 
     // Queues `job`; `done` runs on this object's thread unless `context` is gone by then.
@@ -103,8 +104,7 @@ public:
     QCoro::Task<void> softDeletePhase(QString id);
 
     QCoro::Task<QString> insertPhaseConfig(ExercisePhaseConfigsCompanion record);
-    QCoro::Task<std::optional<ExercisePhaseConfig>> getPhaseConfig(QString exerciseId,
-                                                                   QString phaseId);
+    QCoro::Task<std::optional<ExercisePhaseConfig>> getPhaseConfig(QString exerciseId, QString phaseId);
     // The pair's live configuration, inserted when missing, in one request.
     QCoro::Task<ExercisePhaseConfig> getOrCreatePhaseConfig(QString exerciseId, QString phaseId);
     QCoro::Task<void> createPhaseConfigsForExercise(QString exerciseId);
@@ -196,8 +196,7 @@ public:
     // fails and writes nothing) once a wipe has started a newer one.
     // With `echo` (the rows the same run pushed), a pulled row equal to its pushed version is
     // not written over a local row that has been changed since (is unsynchronised again).
-    QCoro::Task<PullCursor> applyPulledRows(PulledPieces pieces, PullCursor from,
-                                            qsizetype maxRows, qint64 budgetMs,
+    QCoro::Task<PullCursor> applyPulledRows(PulledPieces pieces, PullCursor from, qsizetype maxRows, qint64 budgetMs,
                                             std::optional<quint64> generation = std::nullopt,
                                             std::shared_ptr<const PushEcho> echo = {});
     // Merges each live seeded default into another live row of the same name (configurations
@@ -263,7 +262,8 @@ void AppDatabase::submit(std::function<T(Connection &)> job, QObject *context,
     });
 }
 
-template <typename T> StoreCall<T> AppDatabase::call(std::function<T(Connection &)> job)
+template <typename T>
+StoreCall<T> AppDatabase::call(std::function<T(Connection &)> job)
 {
     // An answer dropped undelivered (the store closed with it still queued) fails the call,
     // so its waiter ends rather than staying suspended, and its coroutine frames leaked, for
@@ -276,26 +276,23 @@ template <typename T> StoreCall<T> AppDatabase::call(std::function<T(Connection 
         Pending<T> pending;
         ~Unanswered()
         {
-            pending.reject(std::make_exception_ptr(
-                Exception(QStringLiteral("The store closed before answering"))));
+            pending.reject(std::make_exception_ptr(Exception(QStringLiteral("The store closed before answering"))));
         }
     };
     Pending<T> pending;
     StoreCall<T> awaiter(pending.awaiter());
     auto unanswered = std::make_shared<Unanswered>(pending);
-    submit<T>(std::move(job), this,
-              [pending, unanswered](std::optional<T> value, std::exception_ptr error) mutable {
-                  if (error)
-                      pending.reject(error);
-                  else
-                      pending.resolve(std::move(*value));
-              });
+    submit<T>(std::move(job), this, [pending, unanswered](std::optional<T> value, std::exception_ptr error) mutable {
+        if (error)
+            pending.reject(error);
+        else
+            pending.resolve(std::move(*value));
+    });
     return awaiter;
 }
 
 template <typename T>
-Watch<T>::Watch(AppDatabase *db, TableMask tables, Query query)
-    : m_db(db), m_tables(tables), m_query(std::move(query))
+Watch<T>::Watch(AppDatabase *db, TableMask tables, Query query) : m_db(db), m_tables(tables), m_query(std::move(query))
 {
     QObject::connect(db, &AppDatabase::tablesChanged, this, [this](quint32 changed) {
         if (changed & m_tables)
@@ -304,7 +301,8 @@ Watch<T>::Watch(AppDatabase *db, TableMask tables, Query query)
     refresh();
 }
 
-template <typename T> void Watch<T>::refresh()
+template <typename T>
+void Watch<T>::refresh()
 {
     if (m_inFlight) {
         // One request at a time; the newest state is read once the running one answers.
@@ -312,12 +310,12 @@ template <typename T> void Watch<T>::refresh()
         return;
     }
     m_inFlight = true;
-    m_db->template submit<T>(m_query, this, [this](std::optional<T> value, std::exception_ptr error) {
-        deliver(std::move(value), error);
-    });
+    m_db->template submit<T>(
+        m_query, this, [this](std::optional<T> value, std::exception_ptr error) { deliver(std::move(value), error); });
 }
 
-template <typename T> void Watch<T>::deliver(std::optional<T> value, std::exception_ptr error)
+template <typename T>
+void Watch<T>::deliver(std::optional<T> value, std::exception_ptr error)
 {
     m_inFlight = false;
     if (error) {

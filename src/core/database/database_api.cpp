@@ -14,7 +14,10 @@ auto awaited(Awaiter call) -> QCoro::Task<std::decay_t<decltype(call.await_resum
 {
     co_return co_await call;
 }
-QCoro::Task<void> awaitedVoid(StoreCall<bool> call) { co_await call; }
+QCoro::Task<void> awaitedVoid(StoreCall<bool> call)
+{
+    co_await call;
+}
 } // namespace
 
 QCoro::Task<QList<Exercise>> AppDatabase::getAllExercises()
@@ -29,20 +32,17 @@ std::unique_ptr<Watch<QList<Exercise>>> AppDatabase::watchAllExercises()
 
 QCoro::Task<std::optional<Exercise>> AppDatabase::getExerciseById(QString id)
 {
-    return awaited(call<std::optional<Exercise>>(
-        [id](Connection &c) { return ops::exerciseById(c, id); }));
+    return awaited(call<std::optional<Exercise>>([id](Connection &c) { return ops::exerciseById(c, id); }));
 }
 
 QCoro::Task<std::optional<Exercise>> AppDatabase::findExerciseByName(QString name)
 {
-    return awaited(call<std::optional<Exercise>>(
-        [name](Connection &c) { return ops::exerciseByName(c, name); }));
+    return awaited(call<std::optional<Exercise>>([name](Connection &c) { return ops::exerciseByName(c, name); }));
 }
 
 QCoro::Task<QString> AppDatabase::insertExercise(ExercisesCompanion record)
 {
-    return awaited(call<QString>(
-        [record](Connection &c) { return ops::insertExercise(c, record); }));
+    return awaited(call<QString>([record](Connection &c) { return ops::insertExercise(c, record); }));
 }
 
 QCoro::Task<bool> AppDatabase::updateExercise(ExercisesCompanion record)
@@ -93,22 +93,21 @@ QCoro::Task<int> AppDatabase::softDeleteTag(QString id)
 
 QCoro::Task<QList<ExerciseTag>> AppDatabase::getTagsForExercise(QString exerciseId)
 {
-    return awaited(call<QList<ExerciseTag>>(
-        [exerciseId](Connection &c) { return ops::tagsForExercise(c, exerciseId); }));
+    return awaited(
+        call<QList<ExerciseTag>>([exerciseId](Connection &c) { return ops::tagsForExercise(c, exerciseId); }));
 }
 
 std::unique_ptr<Watch<QList<ExerciseTag>>> AppDatabase::watchTagsForExercise(QString exerciseId)
 {
     // Observes the assignments only: renaming or deleting a tag alone does not re-deliver.
-    return watch<QList<ExerciseTag>>(tableBit<ExerciseTagAssignment>(), [exerciseId](Connection &c) {
-        return ops::tagsForExercise(c, exerciseId);
-    });
+    return watch<QList<ExerciseTag>>(tableBit<ExerciseTagAssignment>(),
+                                     [exerciseId](Connection &c) { return ops::tagsForExercise(c, exerciseId); });
 }
 
 QCoro::Task<void> AppDatabase::setTagsForExercise(QString exerciseId, QStringList tagIds)
 {
-    return awaitedVoid(callVoid(
-        [exerciseId, tagIds](Connection &c) { ops::setTagsForExercise(c, exerciseId, tagIds); }));
+    return awaitedVoid(
+        callVoid([exerciseId, tagIds](Connection &c) { ops::setTagsForExercise(c, exerciseId, tagIds); }));
 }
 
 QCoro::Task<QList<Phase>> AppDatabase::getAllPhases()
@@ -123,8 +122,7 @@ std::unique_ptr<Watch<QList<Phase>>> AppDatabase::watchAllPhases()
 
 QCoro::Task<std::optional<Phase>> AppDatabase::getPhaseById(QString id)
 {
-    return awaited(call<std::optional<Phase>>(
-        [id](Connection &c) { return ops::phaseById(c, id); }));
+    return awaited(call<std::optional<Phase>>([id](Connection &c) { return ops::phaseById(c, id); }));
 }
 
 QCoro::Task<QString> AppDatabase::insertPhase(PhasesCompanion record)
@@ -144,12 +142,10 @@ QCoro::Task<void> AppDatabase::softDeletePhase(QString id)
 
 QCoro::Task<QString> AppDatabase::insertPhaseConfig(ExercisePhaseConfigsCompanion record)
 {
-    return awaited(call<QString>(
-        [record](Connection &c) { return ops::insertPhaseConfig(c, record); }));
+    return awaited(call<QString>([record](Connection &c) { return ops::insertPhaseConfig(c, record); }));
 }
 
-QCoro::Task<std::optional<ExercisePhaseConfig>> AppDatabase::getPhaseConfig(QString exerciseId,
-                                                                            QString phaseId)
+QCoro::Task<std::optional<ExercisePhaseConfig>> AppDatabase::getPhaseConfig(QString exerciseId, QString phaseId)
 {
     return awaited(call<std::optional<ExercisePhaseConfig>>(
         [exerciseId, phaseId](Connection &c) { return ops::phaseConfig(c, exerciseId, phaseId); }));
@@ -157,8 +153,7 @@ QCoro::Task<std::optional<ExercisePhaseConfig>> AppDatabase::getPhaseConfig(QStr
 
 QCoro::Task<void> AppDatabase::createPhaseConfigsForExercise(QString exerciseId)
 {
-    return awaitedVoid(callVoid(
-        [exerciseId](Connection &c) { ops::createPhaseConfigsForExercise(c, exerciseId); }));
+    return awaitedVoid(callVoid([exerciseId](Connection &c) { ops::createPhaseConfigsForExercise(c, exerciseId); }));
 }
 
 QCoro::Task<void> AppDatabase::createPhaseConfigsForPhase(QString phaseId)
@@ -168,21 +163,19 @@ QCoro::Task<void> AppDatabase::createPhaseConfigsForPhase(QString phaseId)
 
 QCoro::Task<QList<ExercisePhaseSet>> AppDatabase::getSetsForPhaseConfig(QString configId)
 {
-    return awaited(call<QList<ExercisePhaseSet>>(
-        [configId](Connection &c) { return ops::setsForPhaseConfig(c, configId); }));
+    return awaited(
+        call<QList<ExercisePhaseSet>>([configId](Connection &c) { return ops::setsForPhaseConfig(c, configId); }));
 }
 
 std::unique_ptr<Watch<QList<ExercisePhaseSet>>> AppDatabase::watchSetsForPhaseConfig(QString configId)
 {
-    return watch<QList<ExercisePhaseSet>>(tableBit<ExercisePhaseSet>(), [configId](Connection &c) {
-        return ops::setsForPhaseConfig(c, configId);
-    });
+    return watch<QList<ExercisePhaseSet>>(tableBit<ExercisePhaseSet>(),
+                                          [configId](Connection &c) { return ops::setsForPhaseConfig(c, configId); });
 }
 
 QCoro::Task<QString> AppDatabase::insertPhaseSet(ExercisePhaseSetsCompanion record)
 {
-    return awaited(call<QString>(
-        [record](Connection &c) { return ops::insertPhaseSet(c, record); }));
+    return awaited(call<QString>([record](Connection &c) { return ops::insertPhaseSet(c, record); }));
 }
 
 QCoro::Task<bool> AppDatabase::updatePhaseSet(ExercisePhaseSetsCompanion record)
@@ -200,8 +193,7 @@ QCoro::Task<void> AppDatabase::reorderPhaseSets(QStringList setIds)
     return awaitedVoid(callVoid([setIds](Connection &c) { ops::reorderPhaseSets(c, setIds); }));
 }
 
-QCoro::Task<void> AppDatabase::replaceSetsFromPhaseConfig(QString sourceConfigId,
-                                                          QString targetConfigId)
+QCoro::Task<void> AppDatabase::replaceSetsFromPhaseConfig(QString sourceConfigId, QString targetConfigId)
 {
     return awaitedVoid(callVoid([sourceConfigId, targetConfigId](Connection &c) {
         ops::replaceSetsFromPhaseConfig(c, sourceConfigId, targetConfigId);

@@ -24,9 +24,8 @@ struct DefaultTag {
 
 // German in every language: they are ordinary tags the user may rename.
 constexpr DefaultTag kDefaultTags[] = {
-    {"Brust", TagColor::red},     {"Rücken", TagColor::blue},  {"Schultern", TagColor::orange},
-    {"Arme", TagColor::purple},   {"Beine", TagColor::green},  {"Core", TagColor::yellow},
-    {"Cardio", TagColor::pink},
+    {"Brust", TagColor::red},   {"Rücken", TagColor::blue}, {"Schultern", TagColor::orange}, {"Arme", TagColor::purple},
+    {"Beine", TagColor::green}, {"Core", TagColor::yellow}, {"Cardio", TagColor::pink},
 };
 QStringList idsOf(const QJsonValue &list)
 {
@@ -39,7 +38,8 @@ QStringList idsOf(const QJsonValue &list)
 
 // The rows are in either way: a memory that cannot be written only means these defaults are
 // pushed like any other row, as they were before the memory existed.
-template <typename Change> void remember(PreferencesStore *preferences, Change &&change)
+template <typename Change>
+void remember(PreferencesStore *preferences, Change &&change)
 {
     try {
         SeededDefaults seeded = loadSeededDefaults(preferences);
@@ -75,13 +75,11 @@ void saveSeededDefaults(PreferencesStore *preferences, const SeededDefaults &see
 
 DatabaseInitializer::DatabaseInitializer(AppDatabase *database, QObject *parent)
     : DatabaseInitializer(database, nullptr, parent)
-{
-}
+{}
 
 DatabaseInitializer::DatabaseInitializer(AppDatabase *database, PreferencesStore *preferences, QObject *parent)
     : QObject(parent), m_database(database), m_preferences(preferences)
-{
-}
+{}
 
 namespace {
 // What one seeding request inserted.

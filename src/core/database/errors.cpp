@@ -16,8 +16,7 @@ QString describe(const QString &recordName, const QList<InvalidColumn> &failures
 
 InvalidDataException::InvalidDataException(const QString &recordName, QList<InvalidColumn> failures)
     : Exception(describe(recordName, failures)), m_failures(std::move(failures))
-{
-}
+{}
 
 QString InvalidDataException::reasonFor(const QString &column) const
 {

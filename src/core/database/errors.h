@@ -33,9 +33,8 @@ inline QString tooLong(int max)
 // A name or description with a tab, an escape or another control character (a description may
 // hold line breaks).
 inline const QString controlCharacters = QStringLiteral("Must not contain control characters such as tabs.");
-inline const QString notNullable =
-    QStringLiteral("This column is not nullable and doesn't have a default value. "
-                   "Null fields thus can't be inserted.");
+inline const QString notNullable = QStringLiteral("This column is not nullable and doesn't have a default value. "
+                                                  "Null fields thus can't be inserted.");
 } // namespace reasons
 
 } // namespace liftora::db

@@ -11,7 +11,8 @@ const std::string kLive = "WHERE \"is_deleted\" = 0 ";
 const std::string kIdMatches = "\"id\" = ?";
 const std::string kById = "WHERE " + kIdMatches;
 
-template <typename C> C softDeleteRecord()
+template <typename C>
+C softDeleteRecord()
 {
     C record;
     record.isSynced = false;
@@ -19,7 +20,8 @@ template <typename C> C softDeleteRecord()
     return record;
 }
 
-template <typename C> QString insertWithNewId(Connection &c, C record)
+template <typename C>
+QString insertWithNewId(Connection &c, C record)
 {
     const QString id = newId();
     record.id = id;
@@ -30,7 +32,8 @@ template <typename C> QString insertWithNewId(Connection &c, C record)
 // An edit replaces a live row only. A row deleted meanwhile (by another screen, the assistant or
 // a pull) stays deleted: a replace would otherwise write its is_deleted default and bring it
 // back on every device. The check and the write share one request, so nothing runs between them.
-template <typename C> bool replaceAsEdit(Connection &c, C record)
+template <typename C>
+bool replaceAsEdit(Connection &c, C record)
 {
     record.updatedAt = fromUnixSeconds(nowSeconds());
     record.isSynced = false;
@@ -44,7 +47,8 @@ template <typename C> bool replaceAsEdit(Connection &c, C record)
     return c.replace(record);
 }
 
-template <typename R> std::optional<R> byId(Connection &c, const QString &id)
+template <typename R>
+std::optional<R> byId(Connection &c, const QString &id)
 {
     auto rows = c.select<R>(kById, {id});
     if (rows.isEmpty())
@@ -54,14 +58,17 @@ template <typename R> std::optional<R> byId(Connection &c, const QString &id)
 
 void copySetInto(Connection &c, const ExercisePhaseSet &set, const QString &targetConfigId)
 {
-    ExercisePhaseSetsCompanion copy = companions::phaseSet(
-        newId(), targetConfigId, set.setNumber, set.setType, set.targetReps, set.targetSeconds,
-        set.targetDistance, set.intensity, set.notes);
+    ExercisePhaseSetsCompanion copy =
+        companions::phaseSet(newId(), targetConfigId, set.setNumber, set.setType, set.targetReps, set.targetSeconds,
+                             set.targetDistance, set.intensity, set.notes);
     c.insert(copy);
 }
 } // namespace
 
-qint64 nowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+qint64 nowSeconds()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
 
 // ---- exercises ----
 
@@ -130,7 +137,8 @@ bool discardDraftExercise(Connection &c, const QString &id, bool evenWithSets)
         if (!anyRow(c, "SELECT 1 FROM \"exercises\" WHERE \"id\" = ? AND \"is_deleted\" = 0", id))
             return false;
         if (!evenWithSets
-            && anyRow(c, "SELECT 1 FROM \"exercise_phase_sets\" WHERE \"is_deleted\" = 0 AND " + kConfigsOfExercise, id))
+            && anyRow(c, "SELECT 1 FROM \"exercise_phase_sets\" WHERE \"is_deleted\" = 0 AND " + kConfigsOfExercise,
+                      id))
             return false;
         // Never pushed and used nowhere else: nothing outside this store knows the draft, so it
         // goes without a trace. A soft deletion would leave rows that only exist to be pushed.
@@ -148,9 +156,10 @@ bool discardDraftExercise(Connection &c, const QString &id, bool evenWithSets)
         }
         // Already pushed (a sync ran while the form was open): the removal has to travel, so the
         // exercise, its configurations and their sets are flagged deleted together.
-        c.partialWrite(softDeleteRecord<ExercisePhaseSetsCompanion>(), "\"is_deleted\" = 0 AND " + kConfigsOfExercise, {id});
-        c.partialWrite(softDeleteRecord<ExercisePhaseConfigsCompanion>(),
-                       "\"is_deleted\" = 0 AND \"exercise_id\" = ?", {id});
+        c.partialWrite(softDeleteRecord<ExercisePhaseSetsCompanion>(), "\"is_deleted\" = 0 AND " + kConfigsOfExercise,
+                       {id});
+        c.partialWrite(softDeleteRecord<ExercisePhaseConfigsCompanion>(), "\"is_deleted\" = 0 AND \"exercise_id\" = ?",
+                       {id});
         return c.partialWrite(softDeleteRecord<ExercisesCompanion>(), kIdMatches, {id}) > 0;
     });
 }
@@ -181,8 +190,7 @@ int softDeleteTag(Connection &c, const QString &id)
 
 QList<ExerciseTag> tagsForExercise(Connection &c, const QString &exerciseId)
 {
-    const auto assignments =
-        c.select<ExerciseTagAssignment>("WHERE \"exercise_id\" = ?", {exerciseId});
+    const auto assignments = c.select<ExerciseTagAssignment>("WHERE \"exercise_id\" = ?", {exerciseId});
     if (assignments.isEmpty())
         return {};
     std::string placeholders;
@@ -192,15 +200,13 @@ QList<ExerciseTag> tagsForExercise(Connection &c, const QString &exerciseId)
         binds.emplace_back(a.tagId);
     }
     // IN (...) returns a tag assigned twice only once, in the store's own order.
-    return c.select<ExerciseTag>("WHERE \"id\" IN (" + placeholders + ") AND \"is_deleted\" = 0",
-                                 binds);
+    return c.select<ExerciseTag>("WHERE \"id\" IN (" + placeholders + ") AND \"is_deleted\" = 0", binds);
 }
 
 void setTagsForExercise(Connection &c, const QString &exerciseId, const QStringList &tagIds)
 {
     c.keepingTransaction([&] {
-        c.execute("DELETE FROM \"exercise_tag_assignments\" WHERE \"exercise_id\" = ?",
-                  {exerciseId});
+        c.execute("DELETE FROM \"exercise_tag_assignments\" WHERE \"exercise_id\" = ?", {exerciseId});
         for (const QString &tagId : tagIds)
             c.insert(companions::tagAssignment(newId(), exerciseId, tagId));
     });
@@ -213,7 +219,10 @@ QList<Phase> allPhases(Connection &c)
     return c.select<Phase>(kLive + "ORDER BY \"order_index\" ASC");
 }
 
-std::optional<Phase> phaseById(Connection &c, const QString &id) { return byId<Phase>(c, id); }
+std::optional<Phase> phaseById(Connection &c, const QString &id)
+{
+    return byId<Phase>(c, id);
+}
 
 QString insertPhase(Connection &c, PhasesCompanion record)
 {
@@ -240,12 +249,10 @@ QString insertPhaseConfig(Connection &c, ExercisePhaseConfigsCompanion record)
     return insertWithNewId(c, std::move(record));
 }
 
-std::optional<ExercisePhaseConfig> phaseConfig(Connection &c, const QString &exerciseId,
-                                               const QString &phaseId)
+std::optional<ExercisePhaseConfig> phaseConfig(Connection &c, const QString &exerciseId, const QString &phaseId)
 {
     const auto rows = c.select<ExercisePhaseConfig>(
-        "WHERE \"exercise_id\" = ? AND \"phase_id\" = ? AND \"is_deleted\" = 0",
-        {exerciseId, phaseId});
+        "WHERE \"exercise_id\" = ? AND \"phase_id\" = ? AND \"is_deleted\" = 0", {exerciseId, phaseId});
     if (rows.size() > 1)
         throw Exception(QStringLiteral("Found %1 live configurations of exercise %2 in phase %3; "
                                        "expected at most one")
@@ -256,8 +263,7 @@ std::optional<ExercisePhaseConfig> phaseConfig(Connection &c, const QString &exe
     return rows.first();
 }
 
-ExercisePhaseConfig getOrCreatePhaseConfig(Connection &c, const QString &exerciseId,
-                                           const QString &phaseId)
+ExercisePhaseConfig getOrCreatePhaseConfig(Connection &c, const QString &exerciseId, const QString &phaseId)
 {
     return c.keepingTransaction([&] {
         if (auto config = phaseConfig(c, exerciseId, phaseId))
@@ -302,8 +308,7 @@ void createPhaseConfigsForPhase(Connection &c, const QString &phaseId)
 QList<ExercisePhaseSet> setsForPhaseConfig(Connection &c, const QString &configId)
 {
     return c.select<ExercisePhaseSet>(
-        "WHERE \"exercise_phase_config_id\" = ? AND \"is_deleted\" = 0 ORDER BY \"set_number\" ASC",
-        {configId});
+        "WHERE \"exercise_phase_config_id\" = ? AND \"is_deleted\" = 0 ORDER BY \"set_number\" ASC", {configId});
 }
 
 QString insertPhaseSet(Connection &c, ExercisePhaseSetsCompanion record)
@@ -343,8 +348,8 @@ AddedSet appendPhaseSet(Connection &c, const QString &exerciseId, const QString 
     });
 }
 
-AddedSet insertPhaseSetAt(Connection &c, const QString &exerciseId, const QString &phaseId,
-                          qint64 position, ExercisePhaseSetsCompanion record)
+AddedSet insertPhaseSetAt(Connection &c, const QString &exerciseId, const QString &phaseId, qint64 position,
+                          ExercisePhaseSetsCompanion record)
 {
     return c.keepingTransaction([&] {
         AddedSet added;
@@ -381,8 +386,7 @@ void reorderPhaseSets(Connection &c, const QStringList &setIds)
     });
 }
 
-void replaceSetsFromPhaseConfig(Connection &c, const QString &sourceConfigId,
-                                const QString &targetConfigId)
+void replaceSetsFromPhaseConfig(Connection &c, const QString &sourceConfigId, const QString &targetConfigId)
 {
     c.keepingTransaction([&] {
         for (const ExercisePhaseSet &old : setsForPhaseConfig(c, targetConfigId))
@@ -399,7 +403,11 @@ void replaceSetsFromPhaseConfig(Connection &c, const QString &sourceConfigId,
 namespace liftora::db {
 
 namespace {
-template <typename T> QCoro::Task<T> answerOf(StoreCall<T> call) { co_return co_await call; }
+template <typename T>
+QCoro::Task<T> answerOf(StoreCall<T> call)
+{
+    co_return co_await call;
+}
 } // namespace
 
 QCoro::Task<bool> AppDatabase::discardDraftExercise(QString id, bool evenWithSets)
@@ -417,9 +425,8 @@ QCoro::Task<ExercisePhaseConfig> AppDatabase::getOrCreatePhaseConfig(QString exe
 QCoro::Task<AddedSet> AppDatabase::appendPhaseSet(QString exerciseId, QString phaseId,
                                                   ExercisePhaseSetsCompanion record)
 {
-    return answerOf(call<AddedSet>([exerciseId, phaseId, record](Connection &c) {
-        return ops::appendPhaseSet(c, exerciseId, phaseId, record);
-    }));
+    return answerOf(call<AddedSet>(
+        [exerciseId, phaseId, record](Connection &c) { return ops::appendPhaseSet(c, exerciseId, phaseId, record); }));
 }
 
 QCoro::Task<AddedSet> AppDatabase::appendPhaseSet(QString exerciseId, QString phaseId, NewSetMaker make)

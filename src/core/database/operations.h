@@ -42,12 +42,10 @@ bool updatePhase(Connection &c, PhasesCompanion record);
 void softDeletePhase(Connection &c, const QString &id);
 
 QString insertPhaseConfig(Connection &c, ExercisePhaseConfigsCompanion record);
-std::optional<ExercisePhaseConfig> phaseConfig(Connection &c, const QString &exerciseId,
-                                               const QString &phaseId);
+std::optional<ExercisePhaseConfig> phaseConfig(Connection &c, const QString &exerciseId, const QString &phaseId);
 // The live configuration of the pair, inserted first when there is none: lookup and insert in
 // one request, so two first add-sets never make two configurations.
-ExercisePhaseConfig getOrCreatePhaseConfig(Connection &c, const QString &exerciseId,
-                                           const QString &phaseId);
+ExercisePhaseConfig getOrCreatePhaseConfig(Connection &c, const QString &exerciseId, const QString &phaseId);
 void createPhaseConfigsForExercise(Connection &c, const QString &exerciseId);
 void createPhaseConfigsForPhase(Connection &c, const QString &phaseId);
 
@@ -65,11 +63,10 @@ AddedSet appendPhaseSet(Connection &c, const QString &exerciseId, const QString 
                         const std::function<ExercisePhaseSetsCompanion(const QList<ExercisePhaseSet> &)> &make);
 // Inserts `record` at the 1-based `position` among the live sets and renumbers them 1..n; fails
 // with the valid range when the position is outside 1..n+1 (the configuration stays created).
-AddedSet insertPhaseSetAt(Connection &c, const QString &exerciseId, const QString &phaseId,
-                          qint64 position, ExercisePhaseSetsCompanion record);
+AddedSet insertPhaseSetAt(Connection &c, const QString &exerciseId, const QString &phaseId, qint64 position,
+                          ExercisePhaseSetsCompanion record);
 void reorderPhaseSets(Connection &c, const QStringList &setIds);
-void replaceSetsFromPhaseConfig(Connection &c, const QString &sourceConfigId,
-                                const QString &targetConfigId);
+void replaceSetsFromPhaseConfig(Connection &c, const QString &sourceConfigId, const QString &targetConfigId);
 
 // ---- synchronisation and sign-out ----
 
@@ -90,8 +87,8 @@ void wipeAllUserData(Connection &c);
 // written before a failing row stay written. Returns the cursor after the last row written.
 // A pulled row that is `echo`'s own push coming back is not written over a local row changed
 // since that push.
-PullCursor applyPulledRows(Connection &c, const PulledPieces &pieces, PullCursor cursor,
-                           qsizetype maxRows, qint64 budgetMs, const PushEcho *echo = nullptr);
+PullCursor applyPulledRows(Connection &c, const PulledPieces &pieces, PullCursor cursor, qsizetype maxRows,
+                           qint64 budgetMs, const PushEcho *echo = nullptr);
 // Merges each live seeded default into another live row of its table with the same name
 // (references moved, the seeded row removed), in one all-or-nothing transaction.
 SeedMerge mergeSeededDefaults(Connection &c, const SeededDefaults &seeded);

@@ -12,7 +12,10 @@ auto awaited(Awaiter call) -> QCoro::Task<std::decay_t<decltype(call.await_resum
 {
     co_return co_await call;
 }
-QCoro::Task<void> awaitedVoid(StoreCall<bool> call) { co_await call; }
+QCoro::Task<void> awaitedVoid(StoreCall<bool> call)
+{
+    co_await call;
+}
 } // namespace
 
 QCoro::Task<QList<RoutineSummary>> AppDatabase::getRoutineSummaries(QString activePhaseId)
@@ -68,8 +71,8 @@ QCoro::Task<bool> AppDatabase::removeRoutineExercise(QString rowId)
 QCoro::Task<void> AppDatabase::reorderRoutineExercises(QString planId, QStringList rowIds)
 {
     const qint64 now = ops::nowSeconds();
-    return awaitedVoid(callVoid(
-        [planId, rowIds, now](Connection &c) { ops::reorderRoutineExercises(c, planId, rowIds, now); }));
+    return awaitedVoid(
+        callVoid([planId, rowIds, now](Connection &c) { ops::reorderRoutineExercises(c, planId, rowIds, now); }));
 }
 
 QCoro::Task<bool> AppDatabase::setRoutineTargets(QString rowId, RoutineTargets targets)
@@ -82,8 +85,8 @@ QCoro::Task<bool> AppDatabase::setRoutineTargets(QString rowId, RoutineTargets t
 QCoro::Task<bool> AppDatabase::setRoutineExerciseNotes(QString rowId, std::optional<QString> notes)
 {
     const qint64 now = ops::nowSeconds();
-    return awaited(call<bool>(
-        [rowId, notes, now](Connection &c) { return ops::setRoutineExerciseNotes(c, rowId, notes, now); }));
+    return awaited(
+        call<bool>([rowId, notes, now](Connection &c) { return ops::setRoutineExerciseNotes(c, rowId, notes, now); }));
 }
 
 QCoro::Task<QString> AppDatabase::startRoutineWorkout(QString planId, QString activePhaseId)

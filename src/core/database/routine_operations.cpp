@@ -12,8 +12,7 @@ namespace liftora::db::ops {
 namespace {
 
 // Rows of catalogue exercises that are still live; the others stay stored but are not shown.
-const std::string kLiveExercise =
-    "\"exercise_id\" IN (SELECT \"id\" FROM \"exercises\" WHERE \"is_deleted\" = 0)";
+const std::string kLiveExercise = "\"exercise_id\" IN (SELECT \"id\" FROM \"exercises\" WHERE \"is_deleted\" = 0)";
 
 std::optional<WorkoutPlan> liveRoutine(Connection &c, const QString &planId)
 {
@@ -69,10 +68,8 @@ void renumber(Connection &c, const QList<WorkoutPlanExercise> &rows)
 void checkRange(const std::optional<qint64> &value, qint64 min, qint64 max, const char *what)
 {
     if (value && (*value < min || *value > max))
-        throw Exception(QStringLiteral("%1 must be between %2 and %3.")
-                            .arg(QString::fromLatin1(what))
-                            .arg(min)
-                            .arg(max));
+        throw Exception(
+            QStringLiteral("%1 must be between %2 and %3.").arg(QString::fromLatin1(what)).arg(min).arg(max));
 }
 
 // Working sets of each exercise in a phase, in one read.
@@ -165,8 +162,8 @@ QString insertRoutine(Connection &c, const QString &name, const std::optional<QS
     return record.id.value();
 }
 
-bool updateRoutine(Connection &c, const QString &planId, const QString &name,
-                   const std::optional<QString> &description, qint64 now)
+bool updateRoutine(Connection &c, const QString &planId, const QString &name, const std::optional<QString> &description,
+                   qint64 now)
 {
     WorkoutPlansCompanion values;
     values.name = name;

@@ -30,8 +30,8 @@ QList<WorkoutPlan> allRoutines(Connection &c);
 // A new routine; the name follows the store's rules (1 to 100 characters). Its id.
 QString insertRoutine(Connection &c, const QString &name, const std::optional<QString> &description, qint64 now);
 // Writes name and description of a live routine; false when it is gone.
-bool updateRoutine(Connection &c, const QString &planId, const QString &name,
-                   const std::optional<QString> &description, qint64 now);
+bool updateRoutine(Connection &c, const QString &planId, const QString &name, const std::optional<QString> &description,
+                   qint64 now);
 bool softDeleteRoutine(Connection &c, const QString &planId);
 
 // Appends a catalogue exercise to a live routine (refused when it is already in it or is no

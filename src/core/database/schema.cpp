@@ -21,10 +21,16 @@ const char *sqlType(ColumnKind kind)
     return "TEXT";
 }
 
-std::string quoted(const char *name) { return std::string("\"") + name + "\""; }
+std::string quoted(const char *name)
+{
+    return std::string("\"") + name + "\"";
+}
 } // namespace
 
-bool staysOnDevice(const ColumnSpec &column) { return std::string_view(column.name) == "library_id"; }
+bool staysOnDevice(const ColumnSpec &column)
+{
+    return std::string_view(column.name) == "library_id";
+}
 
 std::string TableSpec::columnSql(const ColumnSpec &c)
 {
@@ -117,6 +123,9 @@ qint64 toUnixSeconds(const QDateTime &time)
 }
 
 // Kept in UTC: the same instant as local time, without a time-zone lookup for every value read.
-QDateTime fromUnixSeconds(qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC); }
+QDateTime fromUnixSeconds(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
 
 } // namespace liftora::db

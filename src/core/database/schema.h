@@ -22,7 +22,7 @@ struct ColumnSpec {
     ColumnKind kind;
     bool nullable;
     const char *defaultSql; // nullptr: no default
-    int maxLength;          // 0: no length rule; otherwise text of 1..maxLength UTF-16 code units
+    int maxLength; // 0: no length rule; otherwise text of 1..maxLength UTF-16 code units
     const char *references; // nullptr: none
 
     bool hasDefault() const { return defaultSql != nullptr; }
@@ -54,16 +54,32 @@ inline constexpr const char *kStoreCacheSizePragma = "PRAGMA cache_size=-32768";
 // The connection settings of the store (after journal_mode=WAL).
 std::span<const char *const> storePragmas();
 
-template <ColumnKind K> struct ColumnType;
-template <> struct ColumnType<ColumnKind::Text> { using type = QString; };
-template <> struct ColumnType<ColumnKind::Integer> { using type = qint64; };
-template <> struct ColumnType<ColumnKind::Real> { using type = double; };
-template <> struct ColumnType<ColumnKind::Flag> { using type = bool; };
-template <> struct ColumnType<ColumnKind::Timestamp> { using type = QDateTime; };
+template <ColumnKind K>
+struct ColumnType;
+template <>
+struct ColumnType<ColumnKind::Text> {
+    using type = QString;
+};
+template <>
+struct ColumnType<ColumnKind::Integer> {
+    using type = qint64;
+};
+template <>
+struct ColumnType<ColumnKind::Real> {
+    using type = double;
+};
+template <>
+struct ColumnType<ColumnKind::Flag> {
+    using type = bool;
+};
+template <>
+struct ColumnType<ColumnKind::Timestamp> {
+    using type = QDateTime;
+};
 
 template <ColumnKind K, bool Nullable>
-using FieldType = std::conditional_t<Nullable, std::optional<typename ColumnType<K>::type>,
-                                     typename ColumnType<K>::type>;
+using FieldType =
+    std::conditional_t<Nullable, std::optional<typename ColumnType<K>::type>, typename ColumnType<K>::type>;
 
 // Stored timestamps are whole Unix seconds, cut towards minus infinity. Records hold them as
 // instants in UTC; convert with toLocalTime() to show them.

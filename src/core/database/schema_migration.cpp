@@ -17,7 +17,10 @@
 namespace liftora::db {
 
 namespace {
-std::string quoted(const std::string &name) { return "\"" + name + "\""; }
+std::string quoted(const std::string &name)
+{
+    return "\"" + name + "\"";
+}
 
 std::set<std::string> existingColumns(SQLite::Database &db, const char *table)
 {
@@ -43,18 +46,15 @@ struct TextColumn {
     const char *table;
     const char *column;
     const char *fallback; // a name left empty; nullptr: the column becomes NULL
-    bool unique;          // picked by name: a cleaned name may not take another row's
-    int maxLength;        // 0: none
+    bool unique; // picked by name: a cleaned name may not take another row's
+    int maxLength; // 0: none
     bool lineBreaks;
 };
 
 constexpr TextColumn kTextColumns[] = {
-    {"phases", "name", "Phase", true, 50, false},
-    {"exercise_tags", "name", "Tag", true, 50, false},
-    {"exercises", "name", "Exercise", true, 100, false},
-    {"exercises", "description", nullptr, false, 0, true},
-    {"workout_plans", "name", "Routine", true, 100, false},
-    {"workout_plans", "description", nullptr, false, 0, true},
+    {"phases", "name", "Phase", true, 50, false},           {"exercise_tags", "name", "Tag", true, 50, false},
+    {"exercises", "name", "Exercise", true, 100, false},    {"exercises", "description", nullptr, false, 0, true},
+    {"workout_plans", "name", "Routine", true, 100, false}, {"workout_plans", "description", nullptr, false, 0, true},
     {"workout_sessions", "name", nullptr, false, 0, false},
 };
 
@@ -85,8 +85,8 @@ void cleanColumn(SQLite::Database &db, const TextColumn &c)
     QList<Row> dirty;
     QSet<QString> taken; // case-folded names of the live rows that stay as they are
     {
-        SQLite::Statement rows(db, "SELECT \"id\", " + column + (hasDeleted ? ", \"is_deleted\"" : ", 0") +
-                                       " FROM " + table + " WHERE " + column + " IS NOT NULL ORDER BY rowid");
+        SQLite::Statement rows(db, "SELECT \"id\", " + column + (hasDeleted ? ", \"is_deleted\"" : ", 0") + " FROM "
+                                       + table + " WHERE " + column + " IS NOT NULL ORDER BY rowid");
         while (rows.executeStep()) {
             const QString text = QString::fromStdString(rows.getColumn(1).getString());
             const bool live = rows.getColumn(2).getInt() == 0;

@@ -4,8 +4,7 @@
 
 namespace liftora::db {
 
-StoreWorker::StoreWorker(QString path)
-    : m_connection(std::move(path)), m_thread([this] { loop(); })
+StoreWorker::StoreWorker(QString path) : m_connection(std::move(path)), m_thread([this] { loop(); })
 {
     m_connection.setOthersWaiting([this] { return m_queued.load(std::memory_order_relaxed) > 0; });
 }

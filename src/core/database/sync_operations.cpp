@@ -10,9 +10,15 @@ namespace liftora::db::ops {
 namespace {
 const std::string kUnsynced = "WHERE \"is_synced\" = 0 ORDER BY rowid";
 
-std::string quotedName(const char *name) { return std::string("\"") + name + "\""; }
+std::string quotedName(const char *name)
+{
+    return std::string("\"") + name + "\"";
+}
 
-bool isSyncFlag(const ColumnSpec &column) { return std::string_view(column.name) == "is_synced"; }
+bool isSyncFlag(const ColumnSpec &column)
+{
+    return std::string_view(column.name) == "is_synced";
+}
 
 // UPDATE ... SET is_synced = 1 WHERE id = ? AND is_synced = 0 AND every other column IS ?: a row
 // edited after it was read for the push no longer matches and stays unsynchronised.
@@ -26,7 +32,8 @@ std::string markSyncedSql(const TableSpec &tableSpec)
     return sql;
 }
 
-template <typename R> qint64 markRows(Connection &c, const QList<R> &rows)
+template <typename R>
+qint64 markRows(Connection &c, const QList<R> &rows)
 {
     if (rows.isEmpty())
         return 0;
@@ -67,22 +74,25 @@ std::string upsertSql(const TableSpec &tableSpec, bool replaceExisting)
             updates += name + " = excluded." + name;
         }
     }
-    return "INSERT INTO " + quotedName(tableSpec.name) + " (" + columns + ") VALUES (" + placeholders +
-           ") ON CONFLICT (\"id\") DO " + (replaceExisting ? "UPDATE SET " + updates : std::string("NOTHING"));
+    return "INSERT INTO " + quotedName(tableSpec.name) + " (" + columns + ") VALUES (" + placeholders
+           + ") ON CONFLICT (\"id\") DO " + (replaceExisting ? "UPDATE SET " + updates : std::string("NOTHING"));
 }
 
-template <typename C> void writePulled(Connection &c, sqlite3_stmt *stmt, C record)
+template <typename C>
+void writePulled(Connection &c, sqlite3_stmt *stmt, C record)
 {
     detail::cleanLabels(record);
     Connection::validate(record, Connection::Mode::Insert);
     sqlite3_reset(stmt);
     int index = 1;
     record.forEachSlot([&](std::size_t, const auto &slot) { c.bind(stmt, index++, detail::slotToSql(slot)); });
-    while (stepRow(c, stmt)) {
-    }
+    while (stepRow(c, stmt)) {}
 }
 
-bool isImageFlag(const ColumnSpec &column) { return std::string_view(column.name) == "is_image_synced"; }
+bool isImageFlag(const ColumnSpec &column)
+{
+    return std::string_view(column.name) == "is_image_synced";
+}
 
 // A pulled row that equals what this device pushed for it in the same run is that push coming
 // back. If the local row has changed again since (it is unsynchronised), the pulled version is
@@ -111,7 +121,8 @@ bool isOwnEcho(Connection &c, const C &pulled, const QList<R> &sentList, qsizety
     return synced == 0;
 }
 
-template <typename C> const auto &sentListOf(const UnsyncedRows &rows)
+template <typename C>
+const auto &sentListOf(const UnsyncedRows &rows)
 {
     if constexpr (std::is_same_v<C, PhasesCompanion>)
         return rows.phases;
@@ -129,9 +140,8 @@ template <typename C> const auto &sentListOf(const UnsyncedRows &rows)
 
 // Writes rows of one list from cursor.row on; false when the batch's row or time budget ran out.
 template <typename C>
-bool writeList(Connection &c, const QList<C> &list, bool replaceExisting, const PushEcho *echo,
-               PullCursor &cursor, qsizetype &left, qint64 batchStart, const QElapsedTimer &clock,
-               qint64 budgetMs)
+bool writeList(Connection &c, const QList<C> &list, bool replaceExisting, const PushEcho *echo, PullCursor &cursor,
+               qsizetype &left, qint64 batchStart, const QElapsedTimer &clock, qint64 budgetMs)
 {
     if (cursor.row < list.size()) {
         sqlite3_stmt *stmt = c.statement(upsertSql(C::tableSpec(), replaceExisting));
@@ -140,8 +150,9 @@ bool writeList(Connection &c, const QList<C> &list, bool replaceExisting, const 
             // Every 64 rows (a check costs more than writing a row): the batch ends when its
             // time is up or another request waits for the store.
             // At least one check's worth of rows is written first, so the pull always moves on.
-            if (left <= 0 || ((cursor.written & 63) == 0 && cursor.written - batchStart >= 64 &&
-                              (clock.elapsed() >= budgetMs || c.othersWaiting())))
+            if (left <= 0
+                || ((cursor.written & 63) == 0 && cursor.written - batchStart >= 64
+                    && (clock.elapsed() >= budgetMs || c.othersWaiting())))
                 return false;
             const C &row = list[cursor.row];
             const qsizetype sentIndex =
@@ -159,9 +170,18 @@ bool writeList(Connection &c, const QList<C> &list, bool replaceExisting, const 
 }
 } // namespace
 
-QList<Phase> unsyncedPhases(Connection &c) { return c.select<Phase>(kUnsynced); }
-QList<ExerciseTag> unsyncedTags(Connection &c) { return c.select<ExerciseTag>(kUnsynced); }
-QList<Exercise> unsyncedExercises(Connection &c) { return c.select<Exercise>(kUnsynced); }
+QList<Phase> unsyncedPhases(Connection &c)
+{
+    return c.select<Phase>(kUnsynced);
+}
+QList<ExerciseTag> unsyncedTags(Connection &c)
+{
+    return c.select<ExerciseTag>(kUnsynced);
+}
+QList<Exercise> unsyncedExercises(Connection &c)
+{
+    return c.select<Exercise>(kUnsynced);
+}
 QList<ExerciseTagAssignment> unsyncedTagAssignments(Connection &c)
 {
     return c.select<ExerciseTagAssignment>(kUnsynced);
@@ -170,7 +190,10 @@ QList<ExercisePhaseConfig> unsyncedPhaseConfigs(Connection &c)
 {
     return c.select<ExercisePhaseConfig>(kUnsynced);
 }
-QList<ExercisePhaseSet> unsyncedPhaseSets(Connection &c) { return c.select<ExercisePhaseSet>(kUnsynced); }
+QList<ExercisePhaseSet> unsyncedPhaseSets(Connection &c)
+{
+    return c.select<ExercisePhaseSet>(kUnsynced);
+}
 
 UnsyncedRows unsyncedRows(Connection &c)
 {
@@ -190,9 +213,8 @@ UnsyncedRows unsyncedRows(Connection &c)
 qint64 markSynced(Connection &c, const UnsyncedRows &sent)
 {
     return c.keepingTransaction([&] {
-        return markRows(c, sent.phases) + markRows(c, sent.tags) + markRows(c, sent.exercises) +
-               markRows(c, sent.tagAssignments) + markRows(c, sent.phaseConfigs) +
-               markRows(c, sent.phaseSets);
+        return markRows(c, sent.phases) + markRows(c, sent.tags) + markRows(c, sent.exercises)
+               + markRows(c, sent.tagAssignments) + markRows(c, sent.phaseConfigs) + markRows(c, sent.phaseSets);
     });
 }
 
@@ -200,9 +222,9 @@ int countUnsyncedItems(Connection &c)
 {
     std::string sql = "SELECT ";
     bool first = true;
-    for (const TableSpec *tableSpec : {&Phase::tableSpec(), &ExerciseTag::tableSpec(), &Exercise::tableSpec(),
-                                  &ExerciseTagAssignment::tableSpec(), &ExercisePhaseConfig::tableSpec(),
-                                  &ExercisePhaseSet::tableSpec()}) {
+    for (const TableSpec *tableSpec :
+         {&Phase::tableSpec(), &ExerciseTag::tableSpec(), &Exercise::tableSpec(), &ExerciseTagAssignment::tableSpec(),
+          &ExercisePhaseConfig::tableSpec(), &ExercisePhaseSet::tableSpec()}) {
         if (!first)
             sql += " + ";
         first = false;
@@ -219,11 +241,16 @@ int countUnsyncedItems(Connection &c)
 void wipeAllUserData(Connection &c)
 {
     // Children before parents; all ten or none.
-    const std::array<const TableSpec *, 10> order = {
-        &WorkoutSet::tableSpec(),          &WorkoutSession::tableSpec(),        &WorkoutPlanExercise::tableSpec(),
-        &WorkoutPlan::tableSpec(),         &ExercisePhaseSet::tableSpec(),      &ExercisePhaseConfig::tableSpec(),
-        &ExerciseTagAssignment::tableSpec(), &Exercise::tableSpec(),            &ExerciseTag::tableSpec(),
-        &Phase::tableSpec()};
+    const std::array<const TableSpec *, 10> order = {&WorkoutSet::tableSpec(),
+                                                     &WorkoutSession::tableSpec(),
+                                                     &WorkoutPlanExercise::tableSpec(),
+                                                     &WorkoutPlan::tableSpec(),
+                                                     &ExercisePhaseSet::tableSpec(),
+                                                     &ExercisePhaseConfig::tableSpec(),
+                                                     &ExerciseTagAssignment::tableSpec(),
+                                                     &Exercise::tableSpec(),
+                                                     &ExerciseTag::tableSpec(),
+                                                     &Phase::tableSpec()};
     TableMask emptied = 0;
     c.atomicTransaction([&] {
         for (const TableSpec *tableSpec : order) {
@@ -257,7 +284,8 @@ PullCursor applyPulledRows(Connection &c, const PulledPieces &pieces, PullCursor
                     listDone = writeList(c, rows.exercises, true, echo, cursor, left, batchStart, clock, budgetMs);
                     break;
                 case 3:
-                    listDone = writeList(c, rows.tagAssignments, false, echo, cursor, left, batchStart, clock, budgetMs);
+                    listDone =
+                        writeList(c, rows.tagAssignments, false, echo, cursor, left, batchStart, clock, budgetMs);
                     break;
                 case 4:
                     listDone = writeList(c, rows.phaseConfigs, true, echo, cursor, left, batchStart, clock, budgetMs);
@@ -283,10 +311,10 @@ namespace {
 std::optional<QString> liveNamesake(Connection &c, const char *table, const QString &id, const QStringList &seeded)
 {
     const std::string t = quotedName(table);
-    sqlite3_stmt *stmt = c.statement("SELECT n.\"id\" FROM " + t + " s JOIN " + t +
-                                     " n ON n.\"name\" = s.\"name\" AND n.\"id\" <> s.\"id\" AND n.\"is_deleted\" = 0"
-                                     " WHERE s.\"id\" = ? AND s.\"is_deleted\" = 0"
-                                     " ORDER BY n.\"is_synced\" DESC, n.rowid");
+    sqlite3_stmt *stmt = c.statement("SELECT n.\"id\" FROM " + t + " s JOIN " + t
+                                     + " n ON n.\"name\" = s.\"name\" AND n.\"id\" <> s.\"id\" AND n.\"is_deleted\" = 0"
+                                       " WHERE s.\"id\" = ? AND s.\"is_deleted\" = 0"
+                                       " ORDER BY n.\"is_synced\" DESC, n.rowid");
     detail::StatementReset guard{stmt};
     c.bind(stmt, 1, id);
     while (stepRow(c, stmt)) {
@@ -330,9 +358,10 @@ void joinConfigurationsOfBothPhases(Connection &c, const QString &seededPhase, c
             if (stepRow(c, stmt))
                 readColumn(stmt, 0, last);
         }
-        c.execute("UPDATE \"exercise_phase_sets\" SET \"exercise_phase_config_id\" = ?, \"set_number\" = \"set_number\" + ?,"
-                  " \"updated_at\" = ?, \"is_synced\" = 0 WHERE \"exercise_phase_config_id\" = ?",
-                  {to, last, now, from});
+        c.execute(
+            "UPDATE \"exercise_phase_sets\" SET \"exercise_phase_config_id\" = ?, \"set_number\" = \"set_number\" + ?,"
+            " \"updated_at\" = ?, \"is_synced\" = 0 WHERE \"exercise_phase_config_id\" = ?",
+            {to, last, now, from});
         c.execute("DELETE FROM \"exercise_phase_configs\" WHERE \"id\" = ?", {from});
     }
 }

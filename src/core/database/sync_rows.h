@@ -25,8 +25,8 @@ struct UnsyncedRows {
 
     qsizetype size() const
     {
-        return phases.size() + tags.size() + exercises.size() + tagAssignments.size() +
-               phaseConfigs.size() + phaseSets.size();
+        return phases.size() + tags.size() + exercises.size() + tagAssignments.size() + phaseConfigs.size()
+               + phaseSets.size();
     }
     bool isEmpty() const { return size() == 0; }
 };
@@ -44,16 +44,14 @@ struct PushEcho {
         index(5, rows.phaseSets);
     }
     // The position of the row with `id` in list `list` (0 to 5), or -1.
-    qsizetype find(int list, const QString &id) const
-    {
-        return byId[std::size_t(list)].value(id, -1);
-    }
+    qsizetype find(int list, const QString &id) const { return byId[std::size_t(list)].value(id, -1); }
 
     UnsyncedRows rows;
     std::array<QHash<QString, qsizetype>, 6> byId;
 
 private:
-    template <typename R> void index(int list, const QList<R> &sent)
+    template <typename R>
+    void index(int list, const QList<R> &sent)
     {
         auto &ids = byId[std::size_t(list)];
         ids.reserve(sent.size());
@@ -92,8 +90,8 @@ struct PulledRows {
 
     qsizetype size() const
     {
-        return phases.size() + tags.size() + exercises.size() + tagAssignments.size() +
-               phaseConfigs.size() + phaseSets.size();
+        return phases.size() + tags.size() + exercises.size() + tagAssignments.size() + phaseConfigs.size()
+               + phaseSets.size();
     }
 };
 

@@ -14,8 +14,9 @@ public:
 
     Value() = default;
     Value(T value) : m_state(State::Present), m_value(std::move(value)) {} // NOLINT: implicit by design
-    Value(std::optional<T> value)                                           // NOLINT
-        : m_state(value ? State::Present : State::Null), m_value(value ? std::move(*value) : T{}) {}
+    Value(std::optional<T> value) // NOLINT
+        : m_state(value ? State::Present : State::Null), m_value(value ? std::move(*value) : T{})
+    {}
 
     static Value absent() { return {}; }
     static Value null()

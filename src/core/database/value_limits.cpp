@@ -50,10 +50,14 @@ QString refusal(Quantity quantity, const char *parameter, WeightUnit typedIn)
         .arg(QLatin1String(parameter), QString::number(qint64(maximum(quantity, typedIn))), unit);
 }
 
-Quantity repsQuantity(ExerciseType type) { return type == ExerciseType::distance ? Quantity::distance : Quantity::reps; }
+Quantity repsQuantity(ExerciseType type)
+{
+    return type == ExerciseType::distance ? Quantity::distance : Quantity::reps;
+}
 
 namespace {
-template <typename T> bool fits(const std::optional<T> &value, Quantity quantity)
+template <typename T>
+bool fits(const std::optional<T> &value, Quantity quantity)
 {
     return !value || check(quantity, double(*value)) == Fault::none;
 }
@@ -62,22 +66,24 @@ template <typename T> bool fits(const std::optional<T> &value, Quantity quantity
 bool withinLimits(const db::WorkoutSet &set, ExerciseType type)
 {
     // Loads other than kilograms have the same bound, so the load unit does not matter here.
-    return fits(set.reps, repsQuantity(type)) && fits(set.durationSeconds, Quantity::seconds) &&
-           fits(set.weight, Quantity::weight) && fits(set.distanceMeters, Quantity::distance);
+    return fits(set.reps, repsQuantity(type)) && fits(set.durationSeconds, Quantity::seconds)
+           && fits(set.weight, Quantity::weight) && fits(set.distanceMeters, Quantity::distance);
 }
 
 std::string withinLimitsSql(const std::string &alias)
 {
     const std::string a = alias + ".";
     // A text in a numeric column sorts above every number, so "<=" leaves it out as well.
-    return "((" + a + "\"reps\" IS NULL OR (" + a + "\"reps\" >= 0 AND " + a + "\"reps\" <= CASE WHEN (SELECT "
-           "x.\"type\" FROM \"exercises\" x WHERE x.\"id\" = " + a + "\"exercise_id\") = 'distance' THEN " +
-           std::to_string(qint64(kMaxDistanceMetres)) + " ELSE " + std::to_string(kMaxReps) + " END)) AND (" + a +
-           "\"duration_seconds\" IS NULL OR (" + a + "\"duration_seconds\" >= 0 AND " + a +
-           "\"duration_seconds\" <= " + std::to_string(kMaxSeconds) + ")) AND (" + a + "\"weight\" IS NULL OR (" + a +
-           "\"weight\" >= 0 AND " + a + "\"weight\" <= " + std::to_string(qint64(kMaxLoadKg)) + ")) AND (" + a +
-           "\"distance_meters\" IS NULL OR (" + a + "\"distance_meters\" >= 0 AND " + a + "\"distance_meters\" <= " +
-           std::to_string(qint64(kMaxDistanceMetres)) + ")))";
+    return "((" + a + "\"reps\" IS NULL OR (" + a + "\"reps\" >= 0 AND " + a
+           + "\"reps\" <= CASE WHEN (SELECT "
+             "x.\"type\" FROM \"exercises\" x WHERE x.\"id\" = "
+           + a + "\"exercise_id\") = 'distance' THEN " + std::to_string(qint64(kMaxDistanceMetres)) + " ELSE "
+           + std::to_string(kMaxReps) + " END)) AND (" + a + "\"duration_seconds\" IS NULL OR (" + a
+           + "\"duration_seconds\" >= 0 AND " + a + "\"duration_seconds\" <= " + std::to_string(kMaxSeconds)
+           + ")) AND (" + a + "\"weight\" IS NULL OR (" + a + "\"weight\" >= 0 AND " + a
+           + "\"weight\" <= " + std::to_string(qint64(kMaxLoadKg)) + ")) AND (" + a + "\"distance_meters\" IS NULL OR ("
+           + a + "\"distance_meters\" >= 0 AND " + a
+           + "\"distance_meters\" <= " + std::to_string(qint64(kMaxDistanceMetres)) + ")))";
 }
 
 } // namespace liftora::limits

@@ -32,7 +32,8 @@ protected:
     int m_deliveries = 0;
 };
 
-template <typename T> class Watch : public WatchBase {
+template <typename T>
+class Watch : public WatchBase {
 public:
     using Query = std::function<T(Connection &)>;
 

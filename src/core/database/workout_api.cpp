@@ -12,7 +12,10 @@ auto awaited(Awaiter call) -> QCoro::Task<std::decay_t<decltype(call.await_resum
 {
     co_return co_await call;
 }
-QCoro::Task<void> awaitedVoid(StoreCall<bool> call) { co_await call; }
+QCoro::Task<void> awaitedVoid(StoreCall<bool> call)
+{
+    co_await call;
+}
 } // namespace
 
 QCoro::Task<std::optional<WorkoutSession>> AppDatabase::getUnfinishedWorkout()
@@ -58,9 +61,8 @@ QCoro::Task<bool> AppDatabase::updateWorkoutSetValues(QString setId, std::option
 
 QCoro::Task<bool> AppDatabase::updateWorkoutSetKind(QString setId, QString setType, std::optional<double> rpe)
 {
-    return awaited(call<bool>([setId, setType, rpe](Connection &c) {
-        return ops::updateWorkoutSetKind(c, setId, setType, rpe);
-    }));
+    return awaited(
+        call<bool>([setId, setType, rpe](Connection &c) { return ops::updateWorkoutSetKind(c, setId, setType, rpe); }));
 }
 
 QCoro::Task<bool> AppDatabase::setWorkoutSetCompleted(QString setId, bool completed)
@@ -77,8 +79,7 @@ QCoro::Task<bool> AppDatabase::renameWorkout(QString sessionId, QString name)
 
 QCoro::Task<bool> AppDatabase::setWorkoutNotes(QString sessionId, QString notes)
 {
-    return awaited(
-        call<bool>([sessionId, notes](Connection &c) { return ops::setWorkoutNotes(c, sessionId, notes); }));
+    return awaited(call<bool>([sessionId, notes](Connection &c) { return ops::setWorkoutNotes(c, sessionId, notes); }));
 }
 
 QCoro::Task<bool> AppDatabase::finishWorkout(QString sessionId)
@@ -94,15 +95,14 @@ QCoro::Task<bool> AppDatabase::softDeleteWorkout(QString sessionId)
 
 QCoro::Task<std::optional<WorkoutDetail>> AppDatabase::getWorkoutDetail(QString sessionId, QString activePhaseId)
 {
-    return awaited(call<std::optional<WorkoutDetail>>([sessionId, activePhaseId](Connection &c) {
-        return ops::workoutDetail(c, sessionId, activePhaseId);
-    }));
+    return awaited(call<std::optional<WorkoutDetail>>(
+        [sessionId, activePhaseId](Connection &c) { return ops::workoutDetail(c, sessionId, activePhaseId); }));
 }
 
 QCoro::Task<QList<WorkoutOverview>> AppDatabase::getWorkoutHistory(int limit, int offset)
 {
-    return awaited(call<QList<WorkoutOverview>>(
-        [limit, offset](Connection &c) { return ops::workoutHistory(c, limit, offset); }));
+    return awaited(
+        call<QList<WorkoutOverview>>([limit, offset](Connection &c) { return ops::workoutHistory(c, limit, offset); }));
 }
 
 QCoro::Task<std::optional<WorkoutOverview>> AppDatabase::getWorkoutOverview(QString sessionId)

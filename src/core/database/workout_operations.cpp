@@ -134,9 +134,10 @@ const std::string kOverviewColumns =
     // warm-ups count for neither volume nor records.
     "(SELECT TOTAL(w.\"weight\" * w.\"reps\") FROM \"workout_sets\" w JOIN \"exercises\" e "
     "ON e.\"id\" = w.\"exercise_id\" WHERE w.\"workout_session_id\" = s.\"id\" AND w.\"completed_at\" "
-    "IS NOT NULL AND w.\"set_type\" <> 'warmup' AND e.\"type\" = 'reps' AND e.\"intensity_unit\" = 'weight' AND " +
-    limits::withinLimitsSql("w") + ") "
-    "FROM \"workout_sessions\" s ";
+    "IS NOT NULL AND w.\"set_type\" <> 'warmup' AND e.\"type\" = 'reps' AND e.\"intensity_unit\" = 'weight' AND "
+    + limits::withinLimitsSql("w")
+    + ") "
+      "FROM \"workout_sessions\" s ";
 
 } // namespace
 
@@ -185,8 +186,8 @@ std::optional<WorkoutSession> unfinishedWorkout(Connection &c)
     return rows.first();
 }
 
-QString startWorkout(Connection &c, const QString &name, const QStringList &exerciseIds,
-                     const QString &activePhaseId, qint64 now)
+QString startWorkout(Connection &c, const QString &name, const QStringList &exerciseIds, const QString &activePhaseId,
+                     qint64 now)
 {
     QString id;
     c.atomicTransaction([&] {
@@ -280,9 +281,10 @@ bool updateWorkoutSetValues(Connection &c, const QString &setId, std::optional<q
 
 bool updateWorkoutSetKind(Connection &c, const QString &setId, const QString &setType, std::optional<double> rpe)
 {
-    if (setType != QLatin1String("warmup") && setType != QLatin1String("working") && setType != QLatin1String("drop") &&
-        setType != QLatin1String("failure"))
-        throw Exception(QStringLiteral("The set kind \"%1\" is unknown (warmup, working, drop or failure).").arg(setType));
+    if (setType != QLatin1String("warmup") && setType != QLatin1String("working") && setType != QLatin1String("drop")
+        && setType != QLatin1String("failure"))
+        throw Exception(
+            QStringLiteral("The set kind \"%1\" is unknown (warmup, working, drop or failure).").arg(setType));
     if (rpe && (*rpe < 1 || *rpe > 10))
         throw Exception(QStringLiteral("The RPE must be between 1 and 10."));
     WorkoutSetsCompanion values;
@@ -375,9 +377,9 @@ std::optional<WorkoutDetail> workoutDetail(Connection &c, const QString &session
 
 QList<WorkoutOverview> workoutHistory(Connection &c, int limit, int offset)
 {
-    sqlite3_stmt *stmt = c.statement(kOverviewColumns +
-                                     "WHERE s.\"is_deleted\" = 0 AND s.\"finished_at\" IS NOT NULL "
-                                     "ORDER BY s.\"started_at\" DESC, s.rowid DESC LIMIT ? OFFSET ?");
+    sqlite3_stmt *stmt = c.statement(kOverviewColumns
+                                     + "WHERE s.\"is_deleted\" = 0 AND s.\"finished_at\" IS NOT NULL "
+                                       "ORDER BY s.\"started_at\" DESC, s.rowid DESC LIMIT ? OFFSET ?");
     detail::StatementReset guard{stmt};
     c.bind(stmt, 1, qint64(limit));
     c.bind(stmt, 2, qint64(offset));
@@ -418,8 +420,8 @@ OutOfLimitRows countOutOfLimitRows(Connection &c)
     } smallCache{c};
     OutOfLimitRows out;
     {
-        sqlite3_stmt *stmt = c.statement("SELECT COUNT(*) FROM \"workout_sets\" w WHERE " + liveSessionOf("w") +
-                                         " AND NOT " + limits::withinLimitsSql("w"));
+        sqlite3_stmt *stmt = c.statement("SELECT COUNT(*) FROM \"workout_sets\" w WHERE " + liveSessionOf("w")
+                                         + " AND NOT " + limits::withinLimitsSql("w"));
         detail::StatementReset guard{stmt};
         qint64 count = 0;
         if (stepRow(c, stmt))
@@ -427,14 +429,15 @@ OutOfLimitRows countOutOfLimitRows(Connection &c)
         out.workoutSets = int(count);
     }
     const auto within = [](const char *column, double max) {
-        return "(p.\"" + std::string(column) + "\" IS NULL OR (p.\"" + column + "\" >= 0 AND p.\"" + column +
-               "\" <= " + std::to_string(qint64(max)) + "))";
+        return "(p.\"" + std::string(column) + "\" IS NULL OR (p.\"" + column + "\" >= 0 AND p.\"" + column
+               + "\" <= " + std::to_string(qint64(max)) + "))";
     };
-    sqlite3_stmt *stmt = c.statement(
-        "SELECT COUNT(*) FROM \"exercise_phase_sets\" p WHERE p.\"is_deleted\" = 0 AND NOT (" +
-        within("target_reps", double(limits::kMaxReps)) + " AND " + within("target_seconds", double(limits::kMaxSeconds)) +
-        " AND " + within("target_distance", limits::kMaxDistanceMetres) + " AND " +
-        within("intensity", limits::kMaxLoadKg) + ")");
+    sqlite3_stmt *stmt =
+        c.statement("SELECT COUNT(*) FROM \"exercise_phase_sets\" p WHERE p.\"is_deleted\" = 0 AND NOT ("
+                    + within("target_reps", double(limits::kMaxReps)) + " AND "
+                    + within("target_seconds", double(limits::kMaxSeconds)) + " AND "
+                    + within("target_distance", limits::kMaxDistanceMetres) + " AND "
+                    + within("intensity", limits::kMaxLoadKg) + ")");
     detail::StatementReset guard{stmt};
     qint64 count = 0;
     if (stepRow(c, stmt))
@@ -448,7 +451,8 @@ QList<ExerciseSession> exerciseSessions(Connection &c, const QString &exerciseId
     std::string sql =
         "SELECT s.\"id\", s.\"started_at\" FROM \"workout_sessions\" s WHERE s.\"is_deleted\" = 0 "
         "AND s.\"finished_at\" IS NOT NULL AND s.\"id\" IN (SELECT w.\"workout_session_id\" FROM \"workout_sets\" w "
-        "WHERE w.\"exercise_id\" = ? AND w.\"completed_at\" IS NOT NULL AND " + limits::withinLimitsSql("w") + ") ";
+        "WHERE w.\"exercise_id\" = ? AND w.\"completed_at\" IS NOT NULL AND "
+        + limits::withinLimitsSql("w") + ") ";
     std::vector<SqlValue> binds{exerciseId};
     if (!beforeSessionId.isEmpty()) {
         // Started before it; in the same second, added before it.
@@ -474,9 +478,10 @@ QList<ExerciseSession> exerciseSessions(Connection &c, const QString &exerciseId
     }
     // One read of the exercise's completed sets, handed to their workouts.
     // Rows outside the limits are kept in the store but never counted.
-    const QList<WorkoutSet> rows = c.select<WorkoutSet>(
-        "WHERE \"exercise_id\" = ? AND \"completed_at\" IS NOT NULL AND " + limits::withinLimitsSql("\"workout_sets\"") +
-            " ORDER BY \"set_number\" ASC", {exerciseId});
+    const QList<WorkoutSet> rows =
+        c.select<WorkoutSet>("WHERE \"exercise_id\" = ? AND \"completed_at\" IS NOT NULL AND "
+                                 + limits::withinLimitsSql("\"workout_sets\"") + " ORDER BY \"set_number\" ASC",
+                             {exerciseId});
     for (const WorkoutSet &row : rows) {
         const auto it = indexOf.constFind(row.workoutSessionId);
         if (it != indexOf.cend())
@@ -485,8 +490,7 @@ QList<ExerciseSession> exerciseSessions(Connection &c, const QString &exerciseId
     return out;
 }
 
-QList<ExerciseSessionFigures> exerciseFigures(Connection &c, const QString &exerciseId,
-                                              const QString &beforeSessionId)
+QList<ExerciseSessionFigures> exerciseFigures(Connection &c, const QString &exerciseId, const QString &beforeSessionId)
 {
     // The Epley estimate as workout::epleyOneRepMax computes it (one rep is the load itself),
     // with the same operations in the same order, so both give the same doubles.
@@ -498,7 +502,8 @@ QList<ExerciseSessionFigures> exerciseFigures(Connection &c, const QString &exer
         "FROM \"workout_sets\" w JOIN \"workout_sessions\" s ON s.\"id\" = w.\"workout_session_id\" "
         "WHERE w.\"exercise_id\" = ? AND w.\"completed_at\" IS NOT NULL AND w.\"set_type\" <> 'warmup' "
         "AND s.\"is_deleted\" = 0 "
-        "AND s.\"finished_at\" IS NOT NULL AND " + limits::withinLimitsSql("w") + " ";
+        "AND s.\"finished_at\" IS NOT NULL AND "
+        + limits::withinLimitsSql("w") + " ";
     std::vector<SqlValue> binds{exerciseId};
     if (!beforeSessionId.isEmpty()) {
         sql += "AND (s.\"started_at\", s.rowid) < (SELECT \"started_at\", rowid FROM \"workout_sessions\" "

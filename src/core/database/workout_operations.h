@@ -15,7 +15,7 @@ namespace liftora::db {
 struct ExerciseSessionFigures {
     QString sessionId;
     QDateTime startedAt;
-    std::optional<double> heaviest;      // the largest load
+    std::optional<double> heaviest; // the largest load
     std::optional<double> bestOneRepMax; // the best Epley estimate of a set with load and reps
     std::optional<qint64> mostReps;
     std::optional<double> longestDistance; // metres
@@ -41,8 +41,8 @@ void insertPlanRows(Connection &c, const QString &sessionId, const Exercise &exe
 std::optional<WorkoutSession> unfinishedWorkout(Connection &c);
 // Starts a workout named `name` with one row per planned working set of each exercise (a
 // single empty row for an exercise without a plan). Refused while another one is unfinished.
-QString startWorkout(Connection &c, const QString &name, const QStringList &exerciseIds,
-                     const QString &activePhaseId, qint64 now);
+QString startWorkout(Connection &c, const QString &name, const QStringList &exerciseIds, const QString &activePhaseId,
+                     qint64 now);
 // Adds an exercise's planned rows to an unfinished workout; refused when it is already part of it.
 void addExerciseToWorkout(Connection &c, const QString &sessionId, const QString &exerciseId,
                           const QString &activePhaseId);
@@ -65,8 +65,7 @@ bool finishWorkout(Connection &c, const QString &sessionId, qint64 now);
 // Soft-deletes a workout; its sets go with it (every read skips sets of deleted workouts).
 bool softDeleteWorkout(Connection &c, const QString &sessionId);
 
-std::optional<WorkoutDetail> workoutDetail(Connection &c, const QString &sessionId,
-                                           const QString &activePhaseId);
+std::optional<WorkoutDetail> workoutDetail(Connection &c, const QString &sessionId, const QString &activePhaseId);
 // Finished live workouts, newest first.
 QList<WorkoutOverview> workoutHistory(Connection &c, int limit, int offset);
 std::optional<WorkoutOverview> workoutOverview(Connection &c, const QString &sessionId);
@@ -75,8 +74,7 @@ int countLocalWorkouts(Connection &c);
 OutOfLimitRows countOutOfLimitRows(Connection &c);
 // The completed sets within the limits of `exerciseId` in finished live workouts, oldest
 // workout first; with `beforeSessionId`, only workouts started before that one.
-QList<ExerciseSession> exerciseSessions(Connection &c, const QString &exerciseId,
-                                        const QString &beforeSessionId = {});
+QList<ExerciseSession> exerciseSessions(Connection &c, const QString &exerciseId, const QString &beforeSessionId = {});
 // The same workouts as `exerciseSessions`, each reduced to its figures in one grouped query.
 QList<ExerciseSessionFigures> exerciseFigures(Connection &c, const QString &exerciseId,
                                               const QString &beforeSessionId = {});

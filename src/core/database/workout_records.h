@@ -60,7 +60,7 @@ struct ExerciseSession {
 // out of records and volume, and counted so that they can be reported.
 struct OutOfLimitRows {
     int workoutSets = 0; // logged sets of live workouts
-    int phaseSets = 0;   // planned sets that are not deleted
+    int phaseSets = 0; // planned sets that are not deleted
     bool operator==(const OutOfLimitRows &) const = default;
 };
 

@@ -5,7 +5,10 @@
 namespace liftora {
 
 namespace {
-QColor argb(unsigned int value) { return QColor::fromRgba(value); }
+QColor argb(unsigned int value)
+{
+    return QColor::fromRgba(value);
+}
 const QColor kWhite = argb(0xFFFFFFFF);
 const QColor kBlack = argb(0xFF000000);
 
@@ -19,13 +22,13 @@ struct RoleSpec {
 };
 
 constexpr RoleSpec kRoles[kTextRoleCount] = {
-    {"displayLarge", 48, 700, -1.5, 1.2, false},  {"displayMedium", 36, 600, -1.0, 1.2, false},
-    {"displaySmall", 28, 600, -0.5, 1.3, false},  {"headlineLarge", 24, 600, -0.5, 1.3, false},
+    {"displayLarge", 48, 700, -1.5, 1.2, false},    {"displayMedium", 36, 600, -1.0, 1.2, false},
+    {"displaySmall", 28, 600, -0.5, 1.3, false},    {"headlineLarge", 24, 600, -0.5, 1.3, false},
     {"headlineMedium", 20, 600, -0.25, 1.4, false}, {"headlineSmall", 18, 600, 0, 1.4, false},
-    {"titleLarge", 18, 500, 0, 1.4, false},       {"titleMedium", 16, 500, 0.1, 1.5, false},
-    {"titleSmall", 14, 500, 0.1, 1.5, false},     {"bodyLarge", 16, 400, 0.15, 1.5, false},
-    {"bodyMedium", 14, 400, 0.25, 1.5, true},     {"bodySmall", 12, 400, 0.4, 1.5, true},
-    {"labelLarge", 14, 500, 0.1, 1.4, false},     {"labelMedium", 12, 500, 0.5, 1.4, true},
+    {"titleLarge", 18, 500, 0, 1.4, false},         {"titleMedium", 16, 500, 0.1, 1.5, false},
+    {"titleSmall", 14, 500, 0.1, 1.5, false},       {"bodyLarge", 16, 400, 0.15, 1.5, false},
+    {"bodyMedium", 14, 400, 0.25, 1.5, true},       {"bodySmall", 12, 400, 0.4, 1.5, true},
+    {"labelLarge", 14, 500, 0.1, 1.4, false},       {"labelMedium", 12, 500, 0.5, 1.4, true},
     {"labelSmall", 10, 500, 0.5, 1.4, true},
 };
 
@@ -54,7 +57,10 @@ void setMeaningColors(ThemeData &t)
 }
 } // namespace
 
-QString textRoleName(TextRole role) { return QString::fromLatin1(kRoles[std::size_t(role)].name); }
+QString textRoleName(TextRole role)
+{
+    return QString::fromLatin1(kRoles[std::size_t(role)].name);
+}
 
 std::optional<TextRole> textRoleFromName(const QString &name)
 {
@@ -210,8 +216,14 @@ const ThemeData &light()
 
 namespace AppShadows {
 // The accent of both button sets and both hover sets is the dark theme's, in either theme.
-std::vector<Shadow> buttonPrimary() { return {{withOpacity(argb(0xFF00D9FF), 0.4), 0, 4, 16}}; }
-std::vector<Shadow> buttonSecondary() { return {{withOpacity(argb(0xFF8B5CF6), 0.4), 0, 4, 16}}; }
+std::vector<Shadow> buttonPrimary()
+{
+    return {{withOpacity(argb(0xFF00D9FF), 0.4), 0, 4, 16}};
+}
+std::vector<Shadow> buttonSecondary()
+{
+    return {{withOpacity(argb(0xFF8B5CF6), 0.4), 0, 4, 16}};
+}
 std::vector<Shadow> cardDark()
 {
     return {{withOpacity(kBlack, 0.3), 0, 8, 20}, {withOpacity(kBlack, 0.2), 0, 2, 6}};

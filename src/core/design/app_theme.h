@@ -11,21 +11,31 @@ namespace liftora {
 
 // The fifteen text-style roles, in this order.
 enum class TextRole {
-    displayLarge, displayMedium, displaySmall,
-    headlineLarge, headlineMedium, headlineSmall,
-    titleLarge, titleMedium, titleSmall,
-    bodyLarge, bodyMedium, bodySmall,
-    labelLarge, labelMedium, labelSmall,
+    displayLarge,
+    displayMedium,
+    displaySmall,
+    headlineLarge,
+    headlineMedium,
+    headlineSmall,
+    titleLarge,
+    titleMedium,
+    titleSmall,
+    bodyLarge,
+    bodyMedium,
+    bodySmall,
+    labelLarge,
+    labelMedium,
+    labelSmall,
 };
 inline constexpr int kTextRoleCount = 15;
-QString textRoleName(TextRole role);                 // "bodyMedium"
+QString textRoleName(TextRole role); // "bodyMedium"
 std::optional<TextRole> textRoleFromName(const QString &name);
 
 struct TextStyle {
     int size;
-    int weight;           // 100..900
+    int weight; // 100..900
     double letterSpacing; // logical pixels
-    double lineHeight;    // multiple of the size
+    double lineHeight; // multiple of the size
     QColor color;
 };
 
@@ -39,18 +49,18 @@ struct Shadow {
 // Colours of meaning that are the same in both themes (ARGB). ThemeData carries each as a role; C++
 // without a theme at hand (a state's colour of a set kind, the build's badge) reads them here.
 namespace AppColors {
-inline constexpr QRgb brand = 0xFF00D9FF;             // the cyan of the logo
+inline constexpr QRgb brand = 0xFF00D9FF; // the cyan of the logo
 inline constexpr QRgb logoGradientStart = 0xFF67E8F9; // the logo's gradient: start, brand, end
 inline constexpr QRgb logoGradientEnd = 0xFF0EA5E9;
-inline constexpr QRgb onAccent = 0xFFFFFFFF;          // text and symbols on a coloured fill
-inline constexpr QRgb shadow = 0xFF000000;            // shadows, drawn with their own opacity
-inline constexpr QRgb positive = 0xFF10B981;          // a done set, the active phase, a success notice
-inline constexpr QRgb confirmed = 0xFF4CAF50;         // a verified e-mail, a finished sync
-inline constexpr QRgb warning = 0xFFF59E0B;           // a warning notice
-inline constexpr QRgb record = 0xFFF59E0B;            // a personal record's trophy and star
-inline constexpr QRgb workingSet = 0xFFF59E0B;        // a working set's mark and add button
-inline constexpr QRgb restSet = 0xFF3B82F6;           // a rest set's mark and add button
-inline constexpr QRgb errorHovered = 0xFFF87171;      // a red outline or text under the pointer
+inline constexpr QRgb onAccent = 0xFFFFFFFF; // text and symbols on a coloured fill
+inline constexpr QRgb shadow = 0xFF000000; // shadows, drawn with their own opacity
+inline constexpr QRgb positive = 0xFF10B981; // a done set, the active phase, a success notice
+inline constexpr QRgb confirmed = 0xFF4CAF50; // a verified e-mail, a finished sync
+inline constexpr QRgb warning = 0xFFF59E0B; // a warning notice
+inline constexpr QRgb record = 0xFFF59E0B; // a personal record's trophy and star
+inline constexpr QRgb workingSet = 0xFFF59E0B; // a working set's mark and add button
+inline constexpr QRgb restSet = 0xFF3B82F6; // a rest set's mark and add button
+inline constexpr QRgb errorHovered = 0xFFF87171; // a red outline or text under the pointer
 inline constexpr QRgb errorFilledHovered = 0xFFDC2626; // a filled red button under the pointer
 // What a tag or a phase without a known colour shows: the tags screen's tiles, tag chips and dots
 // slate, the phases screen's tiles and the form's phase chips cyan (each as the screens define it).

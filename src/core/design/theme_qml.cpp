@@ -68,7 +68,10 @@ void ThemeQml::loadIconFont()
         qWarning("liftora.theme: the symbol font could not be loaded");
 }
 
-QString ThemeQml::iconFontFamily() { return QStringLiteral("Material Icons"); }
+QString ThemeQml::iconFontFamily()
+{
+    return QStringLiteral("Material Icons");
+}
 
 QVariantMap ThemeQml::textStyle(const QString &role, bool darkTheme) const
 {

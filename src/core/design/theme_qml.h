@@ -27,8 +27,7 @@ class ThemeQml : public QObject {
     Q_PROPERTY(QString mode READ mode NOTIFY changed)
     Q_PROPERTY(int animationDuration READ animationDuration CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
-#define LIFTORA_THEME_COLOR(name) \
-    Q_PROPERTY(QColor name READ name NOTIFY changed)
+#define LIFTORA_THEME_COLOR(name) Q_PROPERTY(QColor name READ name NOTIFY changed)
     LIFTORA_THEME_COLOR(primary)
     LIFTORA_THEME_COLOR(onPrimary)
     LIFTORA_THEME_COLOR(secondary)
@@ -101,10 +100,16 @@ public:
     explicit ThemeQml(ThemeNotifier *notifier, QObject *parent = nullptr);
     static ThemeQml *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
-    const ThemeData &data() const { return dark() ? AppTheme::dark() : AppTheme::light(); }
+    const ThemeData &data() const
+    {
+        return dark() ? AppTheme::dark() : AppTheme::light();
+    }
     bool dark() const;
     QString mode() const;
-    int animationDuration() const { return 200; }
+    int animationDuration() const
+    {
+        return 200;
+    }
     static QString iconFontFamily();
     // Registers the embedded symbol font once per process.
     static void loadIconFont();
@@ -129,7 +134,10 @@ public:
     }
 
 #define LIFTORA_THEME_GETTER(name) \
-    QColor name() const { return data().name; }
+    QColor name() const \
+    { \
+        return data().name; \
+    }
     LIFTORA_THEME_GETTER(primary)
     LIFTORA_THEME_GETTER(onPrimary)
     LIFTORA_THEME_GETTER(secondary)

@@ -30,7 +30,10 @@ namespace {
 constexpr int kRequestTimeoutMs = 5000;
 constexpr qint64 kMaxRequestBytes = 64;
 
-QString userId() { return QString::number(::getuid()); }
+QString userId()
+{
+    return QString::number(::getuid());
+}
 
 enum class Lock { taken, heldByOther, failed };
 
@@ -141,8 +144,7 @@ InstanceAddress InstanceAddress::forCurrentUser()
 
 SingleInstance::SingleInstance(InstanceAddress address, QObject *parent)
     : QObject(parent), m_address(std::move(address))
-{
-}
+{}
 
 SingleInstance::~SingleInstance()
 {

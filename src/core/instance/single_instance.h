@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-
 class QLocalServer;
 
 namespace liftora {
@@ -32,10 +31,10 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Claim {
-        primary,       // this process runs the app; activationRequested() tells of later starts
+        primary, // this process runs the app; activationRequested() tells of later starts
         otherAnswered, // another process runs it and was asked to show its window
-        otherSilent,   // another living process holds the lock but did not answer in time
-        failed,        // no guard could be taken (folder, lock, socket); errorString() says why
+        otherSilent, // another living process holds the lock but did not answer in time
+        failed, // no guard could be taken (folder, lock, socket); errorString() says why
     };
     Q_ENUM(Claim)
 
@@ -43,8 +42,7 @@ public:
     static constexpr const char *kShowRequest = "show\n";
     static constexpr const char *kShownAnswer = "shown\n";
 
-    explicit SingleInstance(InstanceAddress address = InstanceAddress::forCurrentUser(),
-                            QObject *parent = nullptr);
+    explicit SingleInstance(InstanceAddress address = InstanceAddress::forCurrentUser(), QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // Blocks for at most `answerTimeoutMs` while another instance answers; no event loop needed.

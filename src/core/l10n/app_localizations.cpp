@@ -63,8 +63,8 @@ QString AppLocalizations::localeName() const
     return QStringLiteral("de");
 }
 
-QString AppLocalizations::translate(const char *context, const char *sourceText,
-                                    const char *disambiguation, int n) const
+QString AppLocalizations::translate(const char *context, const char *sourceText, const char *disambiguation,
+                                    int n) const
 {
     if (QTranslator *translator = catalogue(m_language)) {
         const QString text = translator->translate(context, sourceText, disambiguation, n);

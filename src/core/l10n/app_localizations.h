@@ -22,8 +22,8 @@ public:
     QString localeName() const;
 
     // A text of this catalogue: the source (English) text translated into this language.
-    QString translate(const char *context, const char *sourceText,
-                      const char *disambiguation = nullptr, int n = -1) const;
+    QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
+                      int n = -1) const;
 
     // A text defined in three languages: French catalogue, English catalogue, else German.
     const QString &pick(const QString &de, const QString &en, const QString &fr) const

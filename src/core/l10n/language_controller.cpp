@@ -18,8 +18,7 @@ QString languageCode(const QString &tag)
 }
 } // namespace
 
-LanguageController::LanguageController(LocaleNotifier *locale, QStringList systemLanguages,
-                                       QObject *parent)
+LanguageController::LanguageController(LocaleNotifier *locale, QStringList systemLanguages, QObject *parent)
     : QObject(parent), m_locale(locale), m_systemLanguages(std::move(systemLanguages))
 {
     connect(m_locale, &LocaleNotifier::valueChanged, this, &LanguageController::apply);
@@ -34,8 +33,7 @@ LanguageController::~LanguageController()
         QCoreApplication::removeTranslator(translator.get());
 }
 
-QString LanguageController::resolve(const std::optional<QString> &stored,
-                                    const QStringList &systemLanguages)
+QString LanguageController::resolve(const std::optional<QString> &stored, const QStringList &systemLanguages)
 {
     if (stored) {
         const QString code = languageCode(*stored);

@@ -5,8 +5,7 @@
 
 namespace liftora {
 
-LocaleNotifier::LocaleNotifier(PreferencesStore *store, QObject *parent)
-    : QObject(parent), m_store(store)
+LocaleNotifier::LocaleNotifier(PreferencesStore *store, QObject *parent) : QObject(parent), m_store(store)
 {
     QMetaObject::invokeMethod(this, &LocaleNotifier::load, Qt::QueuedConnection);
 }

@@ -12,8 +12,7 @@ LocalizationQml::LocalizationQml(LanguageController *controller, QObject *parent
     : QObject(parent), m_controller(controller)
 {
     if (m_controller)
-        connect(m_controller, &LanguageController::languageChanged, this,
-                &LocalizationQml::languageChanged);
+        connect(m_controller, &LanguageController::languageChanged, this, &LocalizationQml::languageChanged);
 }
 
 LocalizationQml *LocalizationQml::create(QQmlEngine *qmlEngine, QJSEngine *)

@@ -84,8 +84,7 @@ const std::array<NetworkForm, 6> kNetwork{{
      QT_TRANSLATE_NOOP("ShownMessages", "The server stopped answering. Try again in a few minutes.")},
     {R"(^HTTP 5\d\d from \S+$)",
      QT_TRANSLATE_NOOP("ShownMessages", "The server has a problem at the moment. Try again later.")},
-    {R"(^HTTP \d+ from \S+$)",
-     QT_TRANSLATE_NOOP("ShownMessages", "The server refused the request. Try again later.")},
+    {R"(^HTTP \d+ from \S+$)", QT_TRANSLATE_NOOP("ShownMessages", "The server refused the request. Try again later.")},
     {R"(^(The answer from \S+ is larger than .*|Request to \S+ was cancelled)$)",
      QT_TRANSLATE_NOOP("ShownMessages", "The server's answer could not be read. Try again later.")},
 }};
@@ -95,7 +94,8 @@ std::optional<QString> network(const QString &text)
     static const QList<QRegularExpression> patterns = [] {
         QList<QRegularExpression> out;
         for (const NetworkForm &form : kNetwork)
-            out << QRegularExpression(QString::fromLatin1(form.pattern), QRegularExpression::DotMatchesEverythingOption);
+            out << QRegularExpression(QString::fromLatin1(form.pattern),
+                                      QRegularExpression::DotMatchesEverythingOption);
         return out;
     }();
     for (size_t i = 0; i < kNetwork.size(); ++i)
@@ -109,12 +109,15 @@ std::optional<QString> reason(const QString &text)
 {
     static const QRegularExpression atMost(QStringLiteral(R"(^Must be at most (\d+) characters long\.$)"));
     if (const auto match = atMost.match(text); match.hasMatch())
-        return QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("ShownMessages", "Must be at most %1 characters long."))
+        return QCoreApplication::translate(kContext,
+                                           QT_TRANSLATE_NOOP("ShownMessages", "Must be at most %1 characters long."))
             .arg(match.captured(1));
     if (text == QLatin1String("Must be at least 1 character long."))
-        return QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("ShownMessages", "Must be at least 1 character long."));
+        return QCoreApplication::translate(kContext,
+                                           QT_TRANSLATE_NOOP("ShownMessages", "Must be at least 1 character long."));
     if (text == QLatin1String("Must not contain control characters such as tabs."))
-        return QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("ShownMessages", "Must not contain control characters such as tabs."));
+        return QCoreApplication::translate(
+            kContext, QT_TRANSLATE_NOOP("ShownMessages", "Must not contain control characters such as tabs."));
     return std::nullopt;
 }
 
@@ -154,7 +157,10 @@ std::optional<QString> known(const QString &message)
 
 } // namespace
 
-QString failureText(FailureCode code) { return QString::fromUtf8(fixedOf(code).wording); }
+QString failureText(FailureCode code)
+{
+    return QString::fromUtf8(fixedOf(code).wording);
+}
 
 QString failureText(FailureCode code, const QString &detail)
 {

@@ -23,8 +23,7 @@ McpActionDescriptor McpAction::descriptor() const
     return {id, description, paramsSchema};
 }
 
-McpJson McpAction::param(const QString &type, bool required, const QString &description,
-                         const QStringList &enumValues)
+McpJson McpAction::param(const QString &type, bool required, const QString &description, const QStringList &enumValues)
 {
     McpJson schema = McpJson::object();
     schema["type"] = toMcpJson(type);
@@ -42,8 +41,7 @@ McpJson McpAction::param(const QString &type, bool required, const QString &desc
 
 void McpActionRegistry::registerAction(McpAction action)
 {
-    auto it = std::find_if(m_actions.begin(), m_actions.end(),
-                           [&](const McpAction &a) { return a.id == action.id; });
+    auto it = std::find_if(m_actions.begin(), m_actions.end(), [&](const McpAction &a) { return a.id == action.id; });
     if (it != m_actions.end())
         *it = std::move(action);
     else
@@ -53,8 +51,7 @@ void McpActionRegistry::registerAction(McpAction action)
 
 void McpActionRegistry::remove(const QString &id)
 {
-    auto it = std::find_if(m_actions.begin(), m_actions.end(),
-                           [&](const McpAction &a) { return a.id == id; });
+    auto it = std::find_if(m_actions.begin(), m_actions.end(), [&](const McpAction &a) { return a.id == id; });
     if (it == m_actions.end())
         return;
     m_actions.erase(it);

@@ -11,15 +11,12 @@ McpJson McpFocusedContext::toJson() const
     return json;
 }
 
-McpJson mcpAppStateJson(const McpActionRegistry &registry, bool connected,
-                        const std::optional<McpExecution> &executing,
-                        const std::optional<McpAppState> &currentRoute,
-                        const std::optional<McpAppState> &subRoute)
+McpJson mcpAppStateJson(const McpActionRegistry &registry, bool connected, const std::optional<McpExecution> &executing,
+                        const std::optional<McpAppState> &currentRoute, const std::optional<McpAppState> &subRoute)
 {
-    const McpAppState reported = subRoute ? *subRoute
-                                 : currentRoute
-                                     ? *currentRoute
-                                     : McpAppState{QStringLiteral("unknown"), QStringLiteral("Unknown")};
+    const McpAppState reported = subRoute       ? *subRoute
+                                 : currentRoute ? *currentRoute
+                                                : McpAppState{QStringLiteral("unknown"), QStringLiteral("Unknown")};
 
     McpJson actions = McpJson::array();
     for (const McpActionDescriptor &descriptor : registry.descriptorsForRoute(reported.route))

@@ -40,10 +40,10 @@ Q_SIGNALS:
 
 // One of the bridge's state entries: a value and its change signal. Setting an equal value
 // emits nothing; values without equality always count as a change.
-template <typename T> class McpEntry : public McpEntryBase {
+template <typename T>
+class McpEntry : public McpEntryBase {
 public:
-    explicit McpEntry(T initial = T{}, QObject *parent = nullptr)
-        : McpEntryBase(parent), m_value(std::move(initial)) {}
+    explicit McpEntry(T initial = T{}, QObject *parent = nullptr) : McpEntryBase(parent), m_value(std::move(initial)) {}
 
     const T &value() const { return m_value; }
     void setValue(T value)
@@ -68,9 +68,7 @@ using McpFocusedContextEntry = McpEntry<McpFocusedContext>;
 // The result of "get_app_state": the sub-route if a pushed screen reports one, else the
 // shell's route, else "unknown"; the actions listed for it; the connected flag; and the
 // descriptor of the running action while one runs (its parameters are not reported).
-McpJson mcpAppStateJson(const McpActionRegistry &registry, bool connected,
-                        const std::optional<McpExecution> &executing,
-                        const std::optional<McpAppState> &currentRoute,
-                        const std::optional<McpAppState> &subRoute);
+McpJson mcpAppStateJson(const McpActionRegistry &registry, bool connected, const std::optional<McpExecution> &executing,
+                        const std::optional<McpAppState> &currentRoute, const std::optional<McpAppState> &subRoute);
 
 } // namespace liftora

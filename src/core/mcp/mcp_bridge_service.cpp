@@ -70,24 +70,18 @@ std::optional<QString> readText(const McpJson &request, const char *key)
 
 McpBridgeService::McpBridgeService(McpBridgeEntries entries, QObject *parent)
     : McpBridgeService(entries, Options{}, parent)
-{
-}
+{}
 
 McpBridgeService::McpBridgeService(McpBridgeEntries entries, Options options, QObject *parent)
     : QObject(parent), m_registry(entries.registry), m_connected(entries.connected),
-      m_executingAction(entries.executingAction), m_currentRoute(entries.currentRoute),
-      m_subRoute(entries.subRoute), m_focusedContext(entries.focusedContext),
-      m_capture(entries.capture), m_options(options),
-      m_webSockets(new QWebSocketServer(QStringLiteral("Liftora"), QWebSocketServer::NonSecureMode,
-                                        this))
+      m_executingAction(entries.executingAction), m_currentRoute(entries.currentRoute), m_subRoute(entries.subRoute),
+      m_focusedContext(entries.focusedContext), m_capture(entries.capture), m_options(options),
+      m_webSockets(new QWebSocketServer(QStringLiteral("Liftora"), QWebSocketServer::NonSecureMode, this))
 {
-    connect(m_webSockets, &QWebSocketServer::newConnection, this,
-            &McpBridgeService::acceptWebSockets);
-    connect(m_webSockets, &QWebSocketServer::serverError, this,
-            [this](QWebSocketProtocol::CloseCode) {
-                qCWarning(lcMcp).noquote()
-                    << QStringLiteral("[mcp] upgrade failed: ") + m_webSockets->errorString();
-            });
+    connect(m_webSockets, &QWebSocketServer::newConnection, this, &McpBridgeService::acceptWebSockets);
+    connect(m_webSockets, &QWebSocketServer::serverError, this, [this](QWebSocketProtocol::CloseCode) {
+        qCWarning(lcMcp).noquote() << QStringLiteral("[mcp] upgrade failed: ") + m_webSockets->errorString();
+    });
 }
 
 McpBridgeService::~McpBridgeService()
@@ -386,8 +380,7 @@ void McpBridgeService::addClient(QWebSocket *client)
     startup::markOnce("bridge: first client upgraded");
     if (m_connected)
         m_connected->setValue(true);
-    qCInfo(lcMcp).noquote()
-        << QStringLiteral("[mcp] client connected (%1 total)").arg(m_clients.size());
+    qCInfo(lcMcp).noquote() << QStringLiteral("[mcp] client connected (%1 total)").arg(m_clients.size());
 
     QPointer<QWebSocket> guarded(client);
     connect(client, &QWebSocket::textMessageReceived, this, [this, guarded](const QString &text) {
@@ -398,8 +391,7 @@ void McpBridgeService::addClient(QWebSocket *client)
             [this, client](QAbstractSocket::SocketError) {
                 if (!m_clients.contains(client))
                     return;
-                qCWarning(lcMcp).noquote()
-                    << QStringLiteral("[mcp] socket error: ") + client->errorString();
+                qCWarning(lcMcp).noquote() << QStringLiteral("[mcp] socket error: ") + client->errorString();
                 clientGone(client);
             });
 }
@@ -412,8 +404,7 @@ void McpBridgeService::clientGone(QWebSocket *client)
     client->deleteLater();
     if (m_clients.isEmpty() && m_connected)
         m_connected->setValue(false);
-    qCInfo(lcMcp).noquote()
-        << QStringLiteral("[mcp] client disconnected (%1 remaining)").arg(m_clients.size());
+    qCInfo(lcMcp).noquote() << QStringLiteral("[mcp] client disconnected (%1 remaining)").arg(m_clients.size());
 }
 
 QCoro::Task<void> McpBridgeService::handleMessage(QPointer<QWebSocket> client, QString text)
@@ -431,21 +422,19 @@ QCoro::Task<std::optional<McpJson>> McpBridgeService::answerMessage(QString text
     const std::string raw = text.toStdString();
     // Refused before parsing: the request and its params are copied, recursively.
     if (jsonNestsDeeperThan(raw)) {
-        qCWarning(lcMcp).noquote() << QStringLiteral("[mcp] malformed request: nested deeper than %1 levels")
-                                          .arg(kMaxJsonDepth);
+        qCWarning(lcMcp).noquote()
+            << QStringLiteral("[mcp] malformed request: nested deeper than %1 levels").arg(kMaxJsonDepth);
         co_return std::nullopt;
     }
     McpJson request;
     try {
         request = McpJson::parse(raw);
     } catch (const std::exception &e) {
-        qCWarning(lcMcp).noquote()
-            << QStringLiteral("[mcp] malformed request: ") + QString::fromUtf8(e.what());
+        qCWarning(lcMcp).noquote() << QStringLiteral("[mcp] malformed request: ") + QString::fromUtf8(e.what());
         co_return std::nullopt;
     }
     if (!request.is_object()) {
-        qCWarning(lcMcp).noquote()
-            << QStringLiteral("[mcp] malformed request: the request is not a JSON object");
+        qCWarning(lcMcp).noquote() << QStringLiteral("[mcp] malformed request: the request is not a JSON object");
         co_return std::nullopt;
     }
     const std::optional<QString> id = readText(request, "id");
@@ -463,8 +452,7 @@ QCoro::Task<std::optional<McpJson>> McpBridgeService::answerMessage(QString text
         answer["result"] = std::move(result);
     } catch (...) {
         const QString error = describeException(std::current_exception());
-        qCWarning(lcMcp).noquote()
-            << QStringLiteral("[mcp] handler for %1 threw: %2").arg(*method, error);
+        qCWarning(lcMcp).noquote() << QStringLiteral("[mcp] handler for %1 threw: %2").arg(*method, error);
         answer["ok"] = false;
         answer["error"] = toMcpJson(error);
     }
@@ -487,14 +475,13 @@ void McpBridgeService::dropUnreadClient(QWebSocket *client)
 {
     if (!m_clients.removeOne(client))
         return;
-    qCWarning(lcMcp).noquote()
-        << QStringLiteral("[mcp] dropped a client that does not read its answers (%1 bytes waiting)")
-               .arg(client->bytesToWrite());
+    qCWarning(lcMcp).noquote() << QStringLiteral(
+                                      "[mcp] dropped a client that does not read its answers (%1 bytes waiting)")
+                                      .arg(client->bytesToWrite());
     disconnect(client, nullptr, this, nullptr);
     // The close frame goes after what is queued: a client that reads again learns why. It gets
     // closeTimeout to take it; then the connection and everything it holds go.
-    client->close(QWebSocketProtocol::CloseCodePolicyViolated,
-                  QStringLiteral("Too many unread answers"));
+    client->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Too many unread answers"));
     connect(client, &QWebSocket::disconnected, client, &QObject::deleteLater);
     QTimer::singleShot(m_options.closeTimeout, client, [client] {
         client->abort();
@@ -526,8 +513,7 @@ QCoro::Task<McpJson> McpBridgeService::dispatch(QString method, McpJson params)
 McpJson McpBridgeService::appState() const
 {
     static const McpActionRegistry emptyRegistry;
-    return mcpAppStateJson(m_registry ? *m_registry : emptyRegistry,
-                           m_connected && m_connected->value(),
+    return mcpAppStateJson(m_registry ? *m_registry : emptyRegistry, m_connected && m_connected->value(),
                            m_executingAction ? m_executingAction->value() : std::nullopt,
                            m_currentRoute ? m_currentRoute->value() : std::nullopt,
                            m_subRoute ? m_subRoute->value() : std::nullopt);
@@ -542,8 +528,7 @@ QCoro::Task<McpJson> McpBridgeService::handleCaptureScreen()
         png = co_await std::move(task);
     }
     if (!png)
-        throw Exception(
-            QStringLiteral("Capture boundary is not mounted yet. Is the app shell visible?"));
+        throw Exception(QStringLiteral("Capture boundary is not mounted yet. Is the app shell visible?"));
     McpJson result = McpJson::object();
     result["mime_type"] = "image/png";
     result["png_base64"] = png->toBase64().toStdString();
@@ -564,8 +549,7 @@ QCoro::Task<McpJson> McpBridgeService::handleRunAction(McpJson params)
         throw Exception(QStringLiteral("run_action \"params\" must be an object or omitted."));
 
     const QString id = QString::fromStdString(actionId->get<std::string>());
-    McpJson actionParams =
-        inner != params.end() && inner->is_object() ? *inner : McpJson::object();
+    McpJson actionParams = inner != params.end() && inner->is_object() ? *inner : McpJson::object();
     std::optional<McpAction> action = m_registry ? m_registry->find(id) : std::nullopt;
     if (!action || !action->handler)
         throw Exception(QStringLiteral("Unknown action \"%1\". Call get_app_state to discover "

@@ -130,7 +130,7 @@ std::optional<QByteArray> McpCaptureService::encodePng(const QImage &image)
     QByteArray header(13, '\0');
     qToBigEndian<quint32>(quint32(width), header.data());
     qToBigEndian<quint32>(quint32(height), header.data() + 4);
-    header[8] = 8;                   // bits per channel
+    header[8] = 8; // bits per channel
     header[9] = char(alpha ? 6 : 2); // RGBA or RGB; compression, filter and interlace stay 0
 
     QByteArray png = QByteArrayLiteral("\x89PNG\r\n\x1a\n");

@@ -58,8 +58,9 @@ void checkParams(const McpJson &schema, const McpParamChecks &checks, const McpJ
         const auto given = params.is_object() ? params.find(name) : params.end();
         const McpJson *value = given == params.end() ? nullptr : &*given;
         const bool typed = value && hasDeclaredType(*value, type);
-        if (!typed || (check.nonEmpty && value->is_string() &&
-                       QString::fromStdString(value->get<std::string>()).trimmed().isEmpty())) {
+        if (!typed
+            || (check.nonEmpty && value->is_string()
+                && QString::fromStdString(value->get<std::string>()).trimmed().isEmpty())) {
             if (required)
                 throw Exception(check.missing);
             if (value && !value->is_null() && !typed && !check.wrongType.isEmpty())

@@ -63,10 +63,8 @@ bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
 
 bool isWebSocketUpgrade(const RequestHead &head)
 {
-    return head.method == "GET" && head.version == "HTTP/1.1"
-           && head.headerHasToken("upgrade", "websocket")
-           && head.headerHasToken("connection", "upgrade")
-           && !head.header("host").value_or(QByteArray()).isEmpty()
+    return head.method == "GET" && head.version == "HTTP/1.1" && head.headerHasToken("upgrade", "websocket")
+           && head.headerHasToken("connection", "upgrade") && !head.header("host").value_or(QByteArray()).isEmpty()
            && !head.header("sec-websocket-key").value_or(QByteArray()).isEmpty()
            && !head.header("sec-websocket-version").value_or(QByteArray()).isEmpty();
 }

@@ -50,8 +50,7 @@ QCoro::Task<QString> McpSession::resolveSessionFilePath()
     QString base = qEnvironmentVariable("LOCALAPPDATA");
     if (base.isEmpty())
         base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    co_return QDir::toNativeSeparators(
-        QDir(base).filePath(QStringLiteral("Liftora/mcp_session.json")));
+    co_return QDir::toNativeSeparators(QDir(base).filePath(QStringLiteral("Liftora/mcp_session.json")));
 }
 
 QCoro::Task<void> McpSession::writeTo(QString path) const
@@ -74,13 +73,12 @@ void McpSession::writeToNow(const QString &path) const
     if (!owneronly::makeFolder(target.absolutePath()))
         throw Exception(QStringLiteral("Cannot create the folder of the session file"));
 
-    const QString temporaryPath =
-        target.absoluteFilePath() + QStringLiteral(".")
-        + QString::number(QRandomGenerator::system()->generate64(), 16) + QStringLiteral(".tmp");
+    const QString temporaryPath = target.absoluteFilePath() + QStringLiteral(".")
+                                  + QString::number(QRandomGenerator::system()->generate64(), 16)
+                                  + QStringLiteral(".tmp");
     QFile file(temporaryPath);
     // NewOnly: never follow or reuse whatever already sits under the temporary name.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw Exception(QStringLiteral("Cannot write the session file: ") + file.errorString());
 
     const QByteArray content = toFileContent();
@@ -100,12 +98,10 @@ void McpSession::writeToNow(const QString &path) const
     // Replaces the target in one step (QFile::rename refuses an existing target).
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(temporaryPath.toStdU16String()),
-                            std::filesystem::path(target.absoluteFilePath().toStdU16String()),
-                            error);
+                            std::filesystem::path(target.absoluteFilePath().toStdU16String()), error);
     if (error) {
         QFile::remove(temporaryPath);
-        throw Exception(QStringLiteral("Cannot replace the session file: ")
-                        + QString::fromStdString(error.message()));
+        throw Exception(QStringLiteral("Cannot replace the session file: ") + QString::fromStdString(error.message()));
     }
 }
 

@@ -102,8 +102,8 @@ void KeyedListModel<Row>::apply(const QList<Row> &next)
         ++head;
     }
     qsizetype tail = 0;
-    while (tail < m_rows.size() - head && tail < next.size() - head &&
-           keyAt(m_rows.size() - 1 - tail) == m_keyOf(next.at(next.size() - 1 - tail))) {
+    while (tail < m_rows.size() - head && tail < next.size() - head
+           && keyAt(m_rows.size() - 1 - tail) == m_keyOf(next.at(next.size() - 1 - tail))) {
         setRow(m_rows.size() - 1 - tail, next.at(next.size() - 1 - tail));
         ++tail;
     }

@@ -66,9 +66,15 @@ QVariantMap DialogHost::current() const
             {"data", r.data}};
 }
 
-void DialogHost::answer(const QVariant &value) { close(value); }
+void DialogHost::answer(const QVariant &value)
+{
+    close(value);
+}
 
-void DialogHost::dismiss() { close(QVariant()); }
+void DialogHost::dismiss()
+{
+    close(QVariant());
+}
 
 void DialogHost::dismissAll()
 {

@@ -21,8 +21,8 @@ struct DialogRequest {
     QString confirmLabel;
     QString cancelLabel;
     bool destructive = false;
-    bool sheet = false;    // a bottom sheet rather than a centred dialog
-    QVariantMap data;      // whatever the dialog's view needs
+    bool sheet = false; // a bottom sheet rather than a centred dialog
+    QVariantMap data; // whatever the dialog's view needs
 };
 
 // Modal dialogs and sheets, awaited from coroutines: `co_await host.confirm(...)`. The QML side

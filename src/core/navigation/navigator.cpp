@@ -2,7 +2,6 @@
 
 #include "routes.h"
 
-
 namespace liftora {
 
 void Navigator::push(const QString &name, const QUrl &view, const QVariantMap &properties)

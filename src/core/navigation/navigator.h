@@ -32,8 +32,8 @@ class Navigator : public QObject {
 
 public:
     struct Page {
-        QString name;          // e.g. "exercise_form"
-        QUrl view;             // the QML view to show
+        QString name; // e.g. "exercise_form"
+        QUrl view; // the QML view to show
         QVariantMap properties; // given to the view
         QPointer<QObject> state; // the page's screen state, once the view made it
     };

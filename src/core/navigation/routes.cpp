@@ -8,7 +8,10 @@ namespace liftora::routes {
 
 namespace {
 
-QUrl qml(const char *path) { return QUrl(QStringLiteral("qrc:/qt/qml/Liftora/") + QLatin1String(path)); }
+QUrl qml(const char *path)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Liftora/") + QLatin1String(path));
+}
 
 // The route table: the one place that names a screen's view file. The titles' German and
 // French forms live in the catalogues.
@@ -17,8 +20,8 @@ const QList<Route> &topLevelTable()
     static const QList<Route> table{
         {"workout", qml("features/workout/screens/WorkoutScreen.qml"), QT_TRANSLATE_NOOP("AppShell", "Workout"),
          "play_circle_outline", "play_circle_filled"},
-        {"exercises", qml("features/exercises/screens/ExercisesScreen.qml"),
-         QT_TRANSLATE_NOOP("AppShell", "Exercises"), "fitness_center", "fitness_center"},
+        {"exercises", qml("features/exercises/screens/ExercisesScreen.qml"), QT_TRANSLATE_NOOP("AppShell", "Exercises"),
+         "fitness_center", "fitness_center"},
         {"routines", qml("features/routines/screens/RoutinesScreen.qml"), QT_TRANSLATE_NOOP("AppShell", "Routines"),
          "repeat", "repeat_on"},
         {"plans", qml("features/plans/screens/PlansScreen.qml"), QT_TRANSLATE_NOOP("AppShell", "Workout Plans"),
@@ -61,9 +64,15 @@ bool isTopLevel(const Route *route)
 
 } // namespace
 
-const QList<Route> &topLevel() { return topLevelTable(); }
+const QList<Route> &topLevel()
+{
+    return topLevelTable();
+}
 
-QList<Route> all() { return topLevelTable() + otherTable(); }
+QList<Route> all()
+{
+    return topLevelTable() + otherTable();
+}
 
 QStringList topLevelIds()
 {

@@ -10,15 +10,22 @@
 
 namespace liftora {
 
-WindowHostsQml::WindowHostsQml(Navigator *navigator, DialogHost *dialogs, NoticeHost *notices,
-                               QObject *parent)
+WindowHostsQml::WindowHostsQml(Navigator *navigator, DialogHost *dialogs, NoticeHost *notices, QObject *parent)
     : QObject(parent), m_navigator(navigator), m_dialogs(dialogs), m_notices(notices)
-{
-}
+{}
 
-QObject *WindowHostsQml::navigatorObject() const { return m_navigator; }
-QObject *WindowHostsQml::dialogsObject() const { return m_dialogs; }
-QObject *WindowHostsQml::noticesObject() const { return m_notices; }
+QObject *WindowHostsQml::navigatorObject() const
+{
+    return m_navigator;
+}
+QObject *WindowHostsQml::dialogsObject() const
+{
+    return m_dialogs;
+}
+QObject *WindowHostsQml::noticesObject() const
+{
+    return m_notices;
+}
 
 WindowHostsQml *WindowHostsQml::create(QQmlEngine *qmlEngine, QJSEngine *)
 {

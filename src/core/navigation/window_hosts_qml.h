@@ -23,8 +23,7 @@ class WindowHostsQml : public QObject {
     Q_PROPERTY(QObject *notices READ noticesObject CONSTANT)
 
 public:
-    WindowHostsQml(Navigator *navigator, DialogHost *dialogs, NoticeHost *notices,
-                   QObject *parent = nullptr);
+    WindowHostsQml(Navigator *navigator, DialogHost *dialogs, NoticeHost *notices, QObject *parent = nullptr);
     static WindowHostsQml *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     Navigator *navigator() const { return m_navigator; }

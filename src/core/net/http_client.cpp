@@ -118,13 +118,11 @@ QJsonValue HttpResponse::json() const
 HttpException::HttpException(Kind kind, HttpRequest request, std::optional<HttpResponse> response,
                              const QString &message)
     : Exception(message), m_kind(kind), m_request(std::move(request)), m_response(std::move(response))
-{
-}
+{}
 
 HttpClient::HttpClient(QNetworkAccessManager *network, Options options)
     : m_network(network), m_options(std::move(options))
-{
-}
+{}
 
 HttpRequest HttpClient::request(const QByteArray &method, const QString &path) const
 {
@@ -317,7 +315,7 @@ QCoro::Task<HttpResponse> HttpClient::sendPlain(QNetworkAccessManager *network, 
                             describe(HttpException::Kind::Cancelled, url, 0, {}));
     reply->disconnect(&idle);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply.data(),
-                                                                      [](QNetworkReply *r) { r->deleteLater(); });
+                                                                    [](QNetworkReply *r) { r->deleteLater(); });
     if (failure == HttpException::Kind::TooLarge)
         throw HttpException(*failure, request, std::nullopt, describe(*failure, url, 0, QString::number(limit)));
     if (failure)
@@ -325,8 +323,8 @@ QCoro::Task<HttpResponse> HttpClient::sendPlain(QNetworkAccessManager *network, 
                             describe(*failure, url, 0, QString::number(request.receiveTimeoutMs / 1000.0)));
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttribute.isValid()) {
-        const auto kind = isConnectionError(reply->error()) ? HttpException::Kind::ConnectionError
-                                                            : HttpException::Kind::Cancelled;
+        const auto kind =
+            isConnectionError(reply->error()) ? HttpException::Kind::ConnectionError : HttpException::Kind::Cancelled;
         throw HttpException(kind, request, std::nullopt, describe(kind, url, 0, reply->errorString()));
     }
     HttpResponse response{statusAttribute.toInt(), std::move(body)};

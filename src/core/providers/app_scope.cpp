@@ -46,8 +46,9 @@ QCoro::Task<QString> pickImageFile(QPointer<FileChooser> chooser)
         return []() -> QCoro::Task<QString> { co_return QString(); }();
     FileChooserOptions options;
     options.title = QCoreApplication::translate("PhotoService", "Choose a photo");
-    options.nameFilters = {QCoreApplication::translate("PhotoService", "Images (%1)")
-                               .arg(QStringLiteral("*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic *.heif *.tif *.tiff"))};
+    options.nameFilters = {
+        QCoreApplication::translate("PhotoService", "Images (%1)")
+            .arg(QStringLiteral("*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic *.heif *.tif *.tiff"))};
     options.folder = PhotoService::pickerStartFolder();
     options.rememberAs = QStringLiteral("photo");
     return chooser->choose(std::move(options));
@@ -56,9 +57,7 @@ QCoro::Task<QString> pickImageFile(QPointer<FileChooser> chooser)
 
 AppScope::AppScope(QObject *parent) : AppScope(Options(), parent) {}
 
-AppScope::AppScope(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
-{
-}
+AppScope::AppScope(Options options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
 
 AppScope::~AppScope()
 {
@@ -98,8 +97,8 @@ AppScope::~AppScope()
 db::AppDatabase *AppScope::databaseProvider()
 {
     if (!m_database) {
-        const QString path = m_options.databasePath.isEmpty() ? db::AppDatabase::defaultFilePath()
-                                                              : m_options.databasePath;
+        const QString path =
+            m_options.databasePath.isEmpty() ? db::AppDatabase::defaultFilePath() : m_options.databasePath;
         m_database = std::make_unique<db::AppDatabase>(path);
     }
     return m_database.get();
@@ -163,17 +162,21 @@ AuthTokenStorage *AppScope::authTokenStorageProvider()
 AuthService *AppScope::authServiceProvider()
 {
     if (!m_authService) {
-        m_authService = std::make_unique<AuthService>(fusionAuthClientProvider(), fusionAuthConfigProvider(),
-                                                      authTokenStorageProvider(), databaseProvider(),
-                                                      preferencesStore());
-        m_authService->setAccountSwitchPrompt(
-            [this](int unsyncedChanges) { return askToReplaceOtherAccountsData(QPointer<AppScope>(this), unsyncedChanges); });
+        m_authService =
+            std::make_unique<AuthService>(fusionAuthClientProvider(), fusionAuthConfigProvider(),
+                                          authTokenStorageProvider(), databaseProvider(), preferencesStore());
+        m_authService->setAccountSwitchPrompt([this](int unsyncedChanges) {
+            return askToReplaceOtherAccountsData(QPointer<AppScope>(this), unsyncedChanges);
+        });
         m_authService->setLanguage([this] { return languageController()->localizations(); });
     }
     return m_authService.get();
 }
 
-QJsonObject AppScope::currentUserClaimsProvider() { return authServiceProvider()->currentUserClaims(); }
+QJsonObject AppScope::currentUserClaimsProvider()
+{
+    return authServiceProvider()->currentUserClaims();
+}
 
 const SyncConfig &AppScope::syncConfigProvider()
 {
@@ -218,10 +221,9 @@ SyncManager *AppScope::syncManagerProvider()
 PhotoService *AppScope::photoServiceProvider()
 {
     if (!m_photoService) {
-        const QString folder =
-            m_options.documentsFolder.isEmpty()
-                ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                : m_options.documentsFolder;
+        const QString folder = m_options.documentsFolder.isEmpty()
+                                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                   : m_options.documentsFolder;
         m_photoService = std::make_unique<PhotoService>(folder);
         QPointer<FileChooser> chooser(fileChooserProvider());
         m_photoService->setFilePicker([chooser] { return pickImageFile(chooser); });
@@ -305,10 +307,10 @@ QObject *AppScope::findFeatureObject(const char *key) const
 McpBridgeService *AppScope::mcpBridgeServiceProvider()
 {
     if (!m_mcpBridgeService) {
-        m_mcpBridgeService = std::make_unique<McpBridgeService>(McpBridgeEntries{
-            mcpActionRegistryProvider(), mcpConnectedProvider(), mcpExecutingActionProvider(),
-            mcpCurrentRouteProvider(), mcpSubRouteProvider(), mcpFocusedContextProvider(),
-            mcpCaptureServiceProvider()});
+        m_mcpBridgeService = std::make_unique<McpBridgeService>(
+            McpBridgeEntries{mcpActionRegistryProvider(), mcpConnectedProvider(), mcpExecutingActionProvider(),
+                             mcpCurrentRouteProvider(), mcpSubRouteProvider(), mcpFocusedContextProvider(),
+                             mcpCaptureServiceProvider()});
     }
     return m_mcpBridgeService.get();
 }
@@ -364,8 +366,7 @@ McpCaptureService *AppScope::mcpCaptureServiceProvider()
 
 AppScope *AppScope::fromEngine(QObject *engine)
 {
-    return engine ? qobject_cast<AppScope *>(engine->property(kEngineProperty).value<QObject *>())
-                  : nullptr;
+    return engine ? qobject_cast<AppScope *>(engine->property(kEngineProperty).value<QObject *>()) : nullptr;
 }
 
 void AppScope::attachToEngine(QObject *engine)

@@ -41,7 +41,8 @@ class SyncService;
 class SyncManager;
 struct FusionAuthConfig;
 struct SyncConfig;
-template <typename T> class McpEntry;
+template <typename T>
+class McpEntry;
 struct McpExecution;
 struct McpAppState;
 struct McpFocusedContext;
@@ -52,7 +53,7 @@ class AppScope : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        QString databasePath;    // empty: "liftora.sqlite" in the documents folder
+        QString databasePath; // empty: "liftora.sqlite" in the documents folder
         QString documentsFolder; // empty: the user's documents folder (photos go below it)
         // Where the owner-only token file goes when no credential store answers; empty: the
         // per-user application-data folder.
@@ -114,7 +115,8 @@ public:
     // feature on first read under a key it owns: core holds them without knowing their types, so
     // it includes no feature. They go first when the scope goes away (after the bridge, before
     // the network users), the last made first.
-    template <typename T, typename Make> T *featureObject(const char *key, Make &&make)
+    template <typename T, typename Make>
+    T *featureObject(const char *key, Make &&make)
     {
         if (QObject *existing = findFeatureObject(key))
             return static_cast<T *>(existing);

@@ -7,7 +7,8 @@
 namespace liftora {
 
 // A value that is read asynchronously: loading until the first read ends, then data or error.
-template <typename T> class AsyncValue {
+template <typename T>
+class AsyncValue {
 public:
     enum class State { Loading, Data, Error };
 

@@ -13,7 +13,8 @@ namespace liftora {
 namespace {
 std::unique_ptr<QSettings> openSettings(const QString &iniPath)
 {
-    return iniPath.isEmpty() ? std::make_unique<QSettings>() : std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+    return iniPath.isEmpty() ? std::make_unique<QSettings>()
+                             : std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
 }
 
 // The file exists owner-only before the first write: QSettings replaces it through a temporary

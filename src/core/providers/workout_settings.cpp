@@ -6,8 +6,7 @@
 
 namespace liftora {
 
-WorkoutSettings WorkoutSettings::copyWith(std::optional<WeightUnit> weight,
-                                          std::optional<DistanceUnit> distance,
+WorkoutSettings WorkoutSettings::copyWith(std::optional<WeightUnit> weight, std::optional<DistanceUnit> distance,
                                           std::optional<QString> phaseId) const
 {
     WorkoutSettings next = *this;
@@ -32,7 +31,8 @@ void WorkoutSettingsNotifier::reload()
     if (!m_value.isLoading())
         publish(Value::loading());
     QMetaObject::invokeMethod(
-        this, [this, generation] {
+        this,
+        [this, generation] {
             if (generation == m_generation)
                 load();
         },

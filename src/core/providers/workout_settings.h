@@ -20,8 +20,7 @@ struct WorkoutSettings {
     bool trackEffort = false; // the running workout shows an RPE field per set
 
     // Each given argument replaces its field; nothing can be cleared this way.
-    WorkoutSettings copyWith(std::optional<WeightUnit> weightUnit = {},
-                             std::optional<DistanceUnit> distanceUnit = {},
+    WorkoutSettings copyWith(std::optional<WeightUnit> weightUnit = {}, std::optional<DistanceUnit> distanceUnit = {},
                              std::optional<QString> activePhaseId = {}) const;
     bool operator==(const WorkoutSettings &) const = default;
 };

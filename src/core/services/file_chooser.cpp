@@ -40,10 +40,12 @@ QCoro::Task<QString> showDialog(QPointer<DialogHost> host, FileChooserOptions op
 
 FileChooser::FileChooser(QPointer<DialogHost> host, PreferencesStore *preferences, QObject *parent)
     : QObject(parent), m_host(std::move(host)), m_preferences(preferences)
-{
-}
+{}
 
-QString FileChooser::folderKey(const QString &kind) { return QStringLiteral("last_folder_") + kind; }
+QString FileChooser::folderKey(const QString &kind)
+{
+    return QStringLiteral("last_folder_") + kind;
+}
 
 QCoro::Task<QString> FileChooser::choose(FileChooserOptions options)
 {
@@ -68,8 +70,9 @@ DialogRequest FileChooser::request(const FileChooserOptions &options)
     request.title = options.title;
     request.data.insert(QStringLiteral("view"),
                         QUrl(QStringLiteral("qrc:/qt/qml/Liftora/core/services/FileChooserDialog.qml")));
-    request.data.insert(QStringLiteral("mode"),
-                        options.mode == FileChooserOptions::Mode::Save ? QStringLiteral("save") : QStringLiteral("open"));
+    request.data.insert(QStringLiteral("mode"), options.mode == FileChooserOptions::Mode::Save
+                                                    ? QStringLiteral("save")
+                                                    : QStringLiteral("open"));
     request.data.insert(QStringLiteral("title"), options.title);
     request.data.insert(QStringLiteral("nameFilters"), options.nameFilters);
     if (!options.acceptLabel.isEmpty())

@@ -44,8 +44,7 @@ public:
     using Picker = std::function<QCoro::Task<QString>(FileChooserOptions)>;
 
     // `preferences` keeps the last folder per kind; it outlives the chooser.
-    explicit FileChooser(QPointer<DialogHost> host, PreferencesStore *preferences = nullptr,
-                         QObject *parent = nullptr);
+    explicit FileChooser(QPointer<DialogHost> host, PreferencesStore *preferences = nullptr, QObject *parent = nullptr);
 
     // Tests answer instead of a dialog.
     void setPicker(Picker picker) { m_picker = std::move(picker); }

@@ -24,8 +24,7 @@ constexpr int kQuitWaitMs = 300;
 
 class PhotoResponse : public QQuickImageResponse {
 public:
-    PhotoResponse(const QString &path, const QSize &requestedSize, QThreadPool *pool)
-        : m_link(std::make_shared<Link>())
+    PhotoResponse(const QString &path, const QSize &requestedSize, QThreadPool *pool) : m_link(std::make_shared<Link>())
     {
         m_link->response = this;
         if (path.isEmpty()) {

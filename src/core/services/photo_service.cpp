@@ -32,8 +32,8 @@ CopyResult copyInto(const QString &folder, const QString &source)
         return {{}, QStringLiteral("Cannot copy the photo: %1 is not a file on this computer").arg(source)};
     if (!owneronly::makeFolder(folder))
         return {{}, QStringLiteral("Cannot create the photo folder %1").arg(folder)};
-    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                         PhotoService::extensionOf(QFileInfo(source).fileName());
+    const QString name =
+        QUuid::createUuid().toString(QUuid::WithoutBraces) + PhotoService::extensionOf(QFileInfo(source).fileName());
     const QString target = QDir(folder).filePath(name);
     QFile in;
     QString reason;
@@ -68,8 +68,8 @@ int removeFrom(const QString &folder, const QStringList &paths)
     int removed = 0;
     for (const QString &path : paths) {
         const QFileInfo file(path);
-        if (!file.isAbsolute() || file.fileName().isEmpty() || file.fileName() == QLatin1String("..") ||
-            QFileInfo(file.absolutePath()).canonicalFilePath() != canonicalFolder)
+        if (!file.isAbsolute() || file.fileName().isEmpty() || file.fileName() == QLatin1String("..")
+            || QFileInfo(file.absolutePath()).canonicalFilePath() != canonicalFolder)
             continue;
         if (!file.isSymLink() && !file.isFile())
             continue; // gone already, or a folder
@@ -77,7 +77,8 @@ int removeFrom(const QString &folder, const QStringList &paths)
         if (photo.remove())
             ++removed;
         else
-            qCWarning(lcPhotos).noquote() << "Could not remove the photo" << file.fileName() << ":" << photo.errorString();
+            qCWarning(lcPhotos).noquote()
+                << "Could not remove the photo" << file.fileName() << ":" << photo.errorString();
     }
     return removed;
 }
@@ -128,8 +129,8 @@ QUrl PhotoService::imageUrl(const QString &path)
 
 QString PhotoService::pathOfImageId(const QString &id)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(
-        id.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(id.toLatin1(), QByteArray::Base64UrlEncoding
+                                                                           | QByteArray::AbortOnBase64DecodingErrors);
     const QString path = decoded ? QString::fromUtf8(*decoded) : QString();
     return isLocalAbsolutePath(path) ? path : QString();
 }

@@ -49,7 +49,8 @@ QCoro::Task<HttpResponse> AuthInterceptor::onError(HttpException failure)
 }
 
 ApiClient::ApiClient(QNetworkAccessManager *network, SyncConfig config, std::function<AuthService *()> authService)
-    : m_http(network, HttpClient::Options{QUrl(config.baseUrl), int(config.requestTimeout.count()),
+    : m_http(network, HttpClient::Options{QUrl(config.baseUrl),
+                                          int(config.requestTimeout.count()),
                                           int(config.requestTimeout.count()),
                                           {{"Content-Type", "application/json"}}})
 {

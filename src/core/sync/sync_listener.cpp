@@ -17,8 +17,8 @@ Q_LOGGING_CATEGORY(lcSyncNetwork, "liftora.sync")
 // one is given the benefit of the doubt.
 bool reachesBeyond(QNetworkInformation::Reachability reachability)
 {
-    return reachability != QNetworkInformation::Reachability::Disconnected &&
-           reachability != QNetworkInformation::Reachability::Local;
+    return reachability != QNetworkInformation::Reachability::Disconnected
+           && reachability != QNetworkInformation::Reachability::Local;
 }
 } // namespace
 
@@ -49,8 +49,9 @@ bool followNetworkReachability(SyncManager *manager)
     }
     qCInfo(lcSyncNetwork) << "Network reachability from" << info->backendName() << ":" << info->reachability();
     manager->setNetworkReachable(reachesBeyond(info->reachability()));
-    QObject::connect(info, &QNetworkInformation::reachabilityChanged, manager,
-                     [manager](QNetworkInformation::Reachability now) { manager->setNetworkReachable(reachesBeyond(now)); });
+    QObject::connect(
+        info, &QNetworkInformation::reachabilityChanged, manager,
+        [manager](QNetworkInformation::Reachability now) { manager->setNetworkReachable(reachesBeyond(now)); });
     return true;
 }
 

@@ -82,7 +82,10 @@ void SyncManager::scheduleRetry()
     qCInfo(lcSyncManager) << "Next try in" << m_retry.interval() / 1000 << "s";
 }
 
-void SyncManager::cancelRetry() { m_retry.stop(); }
+void SyncManager::cancelRetry()
+{
+    m_retry.stop();
+}
 
 void SyncManager::setNetworkReachable(bool reachable)
 {

@@ -104,7 +104,8 @@ private:
 };
 // Frees on a pool thread what the UI thread would take too long to free: the rows of a push
 // (tens of thousands of records and their index) go with the last reference to them.
-template <typename T> class FreedAside {
+template <typename T>
+class FreedAside {
 public:
     explicit FreedAside(std::shared_ptr<T> held) : m_held(std::move(held)) {}
     FreedAside(const FreedAside &) = delete;
@@ -162,8 +163,7 @@ void holdBackSeededDefaults(db::UnsyncedRows &rows, const db::SeededDefaults &se
 
 SyncService::SyncService(db::AppDatabase *database, ApiClient *apiClient, PreferencesStore *preferences)
     : m_database(database), m_apiClient(apiClient), m_preferences(preferences)
-{
-}
+{}
 
 QCoro::Task<void> SyncService::fullSync()
 {
@@ -304,8 +304,8 @@ QCoro::Task<bool> SyncService::pullRows(std::shared_ptr<const db::PushEcho> sent
     stopIfGone(alive);
     stopIfSessionEnded(m_database, session);
     m_preferences->set(prefkeys::lastSyncTimestamp, *read.serverTimestamp);
-    qCDebug(lcSync).nospace() << "Pulled " << written << " rows in " << clock.elapsed() << " ms (answer "
-                              << answeredMs << " ms)";
+    qCDebug(lcSync).nospace() << "Pulled " << written << " rows in " << clock.elapsed() << " ms (answer " << answeredMs
+                              << " ms)";
     co_return settled;
 }
 

@@ -12,7 +12,7 @@ namespace liftora {
 namespace db {
 class AppDatabase;
 struct PushEcho;
-}
+} // namespace db
 class ApiClient;
 class PreferencesStore;
 

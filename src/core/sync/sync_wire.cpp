@@ -19,8 +19,14 @@ using ojson = nlohmann::ordered_json;
 
 // ---- push ----
 
-ojson text(const QString &v) { return v.toStdString(); }
-ojson instant(const QDateTime &v) { return formatInstant(v).toStdString(); }
+ojson text(const QString &v)
+{
+    return v.toStdString();
+}
+ojson instant(const QDateTime &v)
+{
+    return formatInstant(v).toStdString();
+}
 
 // How a column travels, worked out once per table from the schema: its wire key is the field
 // name (camelCase); the two sync flags stay on this side.
@@ -29,12 +35,13 @@ struct WireColumn {
     bool onWire = true;
     bool nullable = false;
     bool hasDefault = false; // a missing value takes the column's default
-    bool photoPath = false;  // a photo path read from a pulled row is checked as one the user picks
+    bool photoPath = false; // a photo path read from a pulled row is checked as one the user picks
     QString textDefault;
     qint64 integerDefault = 0;
 };
 
-template <typename R> const std::vector<WireColumn> &wireColumns()
+template <typename R>
+const std::vector<WireColumn> &wireColumns()
 {
     static const std::vector<WireColumn> columns = [] {
         std::vector<WireColumn> out;
@@ -59,15 +66,35 @@ template <typename R> const std::vector<WireColumn> &wireColumns()
     return columns;
 }
 
-ojson wireValue(const QString &v) { return text(v); }
-ojson wireValue(qint64 v) { return v; }
-ojson wireValue(double v) { return v; }
-ojson wireValue(bool v) { return v; }
-ojson wireValue(const QDateTime &v) { return instant(v); }
-template <typename T> ojson wireValue(const std::optional<T> &v) { return v ? wireValue(*v) : ojson(nullptr); }
+ojson wireValue(const QString &v)
+{
+    return text(v);
+}
+ojson wireValue(qint64 v)
+{
+    return v;
+}
+ojson wireValue(double v)
+{
+    return v;
+}
+ojson wireValue(bool v)
+{
+    return v;
+}
+ojson wireValue(const QDateTime &v)
+{
+    return instant(v);
+}
+template <typename T>
+ojson wireValue(const std::optional<T> &v)
+{
+    return v ? wireValue(*v) : ojson(nullptr);
+}
 
 // A row as the wire has it: every column but the sync flags, in column order.
-template <typename R> ojson rowJson(const R &row)
+template <typename R>
+ojson rowJson(const R &row)
 {
     const std::vector<WireColumn> &columns = wireColumns<R>();
     ojson o = ojson::object();
@@ -78,7 +105,8 @@ template <typename R> ojson rowJson(const R &row)
     return o;
 }
 
-template <typename R, typename F> ojson listJson(const QList<R> &rows, F toJson)
+template <typename R, typename F>
+ojson listJson(const QList<R> &rows, F toJson)
 {
     ojson list = ojson::array();
     for (const R &r : rows)
@@ -102,11 +130,11 @@ std::optional<QDateTime> utcInstant(const std::string &text)
         return true;
     };
     int year, month, day, hour, minute, second, millis = 0;
-    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':' || text.back() != 'Z')
+    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':'
+        || text.back() != 'Z')
         return std::nullopt;
-    if (!digits(0, 4, year) || !digits(5, 2, month) || !digits(8, 2, day) || !digits(11, 2, hour) ||
-        !digits(14, 2, minute) || !digits(17, 2, second))
+    if (!digits(0, 4, year) || !digits(5, 2, month) || !digits(8, 2, day) || !digits(11, 2, hour)
+        || !digits(14, 2, minute) || !digits(17, 2, second))
         return std::nullopt;
     if (text.size() == 24) {
         if (text[19] != '.' || !digits(20, 3, millis))
@@ -276,15 +304,18 @@ private:
     std::size_t m_index;
 };
 
-template <typename T> struct SlotType;
-template <typename T> struct SlotType<db::Value<T>> {
+template <typename T>
+struct SlotType;
+template <typename T>
+struct SlotType<db::Value<T>> {
     using type = T;
 };
 
 // A pulled row read column by column as the schema declares it: a required column must be there,
 // a column with a default falls back on it, a nullable one may be missing or null. The rows are
 // synchronised as they arrive.
-template <typename C> C readRow(const RowReader &r)
+template <typename C>
+C readRow(const RowReader &r)
 {
     const std::vector<WireColumn> &columns = wireColumns<typename C::RecordType>();
     C c;
@@ -326,15 +357,12 @@ template <typename C> C readRow(const RowReader &r)
     return c;
 }
 
-constexpr std::array<const char *, 6> kListKeys = {"phases",
-                                                   "exerciseTags",
-                                                   "exercises",
-                                                   "exerciseTagAssignments",
-                                                   "exercisePhaseConfigs",
-                                                   "exercisePhaseSets"};
+constexpr std::array<const char *, 6> kListKeys = {
+    "phases", "exerciseTags", "exercises", "exerciseTagAssignments", "exercisePhaseConfigs", "exercisePhaseSets"};
 
 // Calls `f` with list `k` of `rows` (in the order of kListKeys).
-template <typename F> void withList(db::PulledRows &rows, int k, F &&f)
+template <typename F>
+void withList(db::PulledRows &rows, int k, F &&f)
 {
     switch (k) {
     case 0:
@@ -383,8 +411,7 @@ public:
 
     PullReader(qsizetype pieceRows, const std::function<bool(db::PulledRows &&)> &deliver)
         : m_pieceRows(pieceRows), m_deliver(deliver)
-    {
-    }
+    {}
 
     PullReadResult finish(bool parsed)
     {
@@ -576,7 +603,8 @@ private:
     bool enter() { return ++m_depth <= kMaxJsonDepth; }
 
     // A scalar value: `fill` writes it into the slot that takes it.
-    template <typename Fill> bool scalar(Scalar::Kind kind, Fill &&fill)
+    template <typename Fill>
+    bool scalar(Scalar::Kind kind, Fill &&fill)
     {
         if (m_skip > 0)
             return true;
@@ -672,11 +700,11 @@ private:
 
     Level m_level = Level::Start;
     TopKey m_topKey = TopKey::Other;
-    int m_depth = 0;      // objects and arrays open
-    int m_skip = 0;       // depth inside a value that is passed over
-    int m_list = 0;       // the list being read
+    int m_depth = 0; // objects and arrays open
+    int m_skip = 0; // depth inside a value that is passed over
+    int m_list = 0; // the list being read
     std::size_t m_index = 0;
-    std::string m_key;    // the row member whose value comes next
+    std::string m_key; // the row member whose value comes next
     RowFields m_fields;
 
     std::optional<QString> m_timestamp;

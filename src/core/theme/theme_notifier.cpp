@@ -26,8 +26,7 @@ ThemeMode themeModeFromName(const QString &text)
     return ThemeMode::system;
 }
 
-ThemeNotifier::ThemeNotifier(PreferencesStore *store, QObject *parent)
-    : QObject(parent), m_store(store)
+ThemeNotifier::ThemeNotifier(PreferencesStore *store, QObject *parent) : QObject(parent), m_store(store)
 {
     // Loading finishes on a later turn of the event loop, as a read of the store would.
     QMetaObject::invokeMethod(this, &ThemeNotifier::load, Qt::QueuedConnection);

@@ -37,23 +37,33 @@ using namespace db;
 using Json = nlohmann::json;
 
 // The ten tables in creation order: parents before the rows that name them.
-template <typename... Rs> struct TypeList {
+template <typename... Rs>
+struct TypeList {
     static constexpr std::size_t size = sizeof...(Rs);
 };
 using Tables = TypeList<Phase, ExerciseTag, Exercise, ExerciseTagAssignment, ExercisePhaseConfig, ExercisePhaseSet,
                         WorkoutPlan, WorkoutPlanExercise, WorkoutSession, WorkoutSet>;
 constexpr std::size_t kTableCount = Tables::size;
 
-template <typename F, typename... Rs> void forEachTable(TypeList<Rs...>, F &&f)
+template <typename F, typename... Rs>
+void forEachTable(TypeList<Rs...>, F &&f)
 {
     std::size_t index = 0;
     (f(std::type_identity<Rs>{}, index++), ...);
 }
-template <typename F> void forEachTable(F &&f) { forEachTable(Tables{}, std::forward<F>(f)); }
+template <typename F>
+void forEachTable(F &&f)
+{
+    forEachTable(Tables{}, std::forward<F>(f));
+}
 
-template <typename R> using CompanionOf = decltype(std::declval<const R &>().toCompanion());
+template <typename R>
+using CompanionOf = decltype(std::declval<const R &>().toCompanion());
 
-const char *tableName(std::size_t index) { return allTables()[index]->name; }
+const char *tableName(std::size_t index)
+{
+    return allTables()[index]->name;
+}
 
 std::optional<std::size_t> tableIndex(std::string_view name)
 {
@@ -79,7 +89,10 @@ void setProgress(const Progress &progress, int permille)
 
 // ---- writing ----
 
-QString timeText(const QDateTime &time) { return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'")); }
+QString timeText(const QDateTime &time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+}
 
 // The text forms below are written by hand: a backup holds a few hundred thousand values, and a
 // JSON object or a QDateTime format per value would take most of the export's time.
@@ -119,7 +132,10 @@ void putJson(std::string &out, const QString &v)
     }
     out += '"';
 }
-void putJson(std::string &out, qint64 v) { out += std::to_string(v); }
+void putJson(std::string &out, qint64 v)
+{
+    out += std::to_string(v);
+}
 void putJson(std::string &out, double v)
 {
     if (!std::isfinite(v)) {
@@ -130,7 +146,10 @@ void putJson(std::string &out, double v)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     out.append(buffer, result.ptr);
 }
-void putJson(std::string &out, bool v) { out += v ? "true" : "false"; }
+void putJson(std::string &out, bool v)
+{
+    out += v ? "true" : "false";
+}
 
 // "2025-03-01T13:05:09Z" from Unix seconds (days to a civil date: Howard Hinnant's algorithm).
 void putJson(std::string &out, const QDateTime &v)
@@ -154,7 +173,8 @@ void putJson(std::string &out, const QDateTime &v)
                                      static_cast<long long>(ofDay / 60 % 60), static_cast<long long>(ofDay % 60));
     out.append(buffer, std::size_t(length));
 }
-template <typename T> void putJson(std::string &out, const std::optional<T> &v)
+template <typename T>
+void putJson(std::string &out, const std::optional<T> &v)
 {
     if (v)
         putJson(out, *v);
@@ -162,7 +182,8 @@ template <typename T> void putJson(std::string &out, const std::optional<T> &v)
         out += "null";
 }
 
-template <typename R> void putRow(std::string &out, const R &row)
+template <typename R>
+void putRow(std::string &out, const R &row)
 {
     const auto &columns = R::tableSpec().columns;
     out += '{';
@@ -181,18 +202,22 @@ template <typename R> void putRow(std::string &out, const R &row)
 void checkExportTarget(const QString &path, Overwrite overwrite)
 {
     if (!isLocalAbsolutePath(path))
-        throw Exception(QStringLiteral("A backup needs an absolute path to a file on this computer, not \"%1\".").arg(shownValue(path)));
+        throw Exception(QStringLiteral("A backup needs an absolute path to a file on this computer, not \"%1\".")
+                            .arg(shownValue(path)));
     const QFileInfo info(path);
     if (!info.dir().exists())
-        throw Exception(QStringLiteral("The folder \"%1\" does not exist.").arg(shownValue(QDir::toNativeSeparators(info.absolutePath()))));
+        throw Exception(QStringLiteral("The folder \"%1\" does not exist.")
+                            .arg(shownValue(QDir::toNativeSeparators(info.absolutePath()))));
     if (!info.exists() && !info.isSymLink())
         return;
     if (!info.isFile())
-        throw Exception(QStringLiteral("\"%1\" exists and is not a regular file; nothing was written.").arg(shownValue(path)));
+        throw Exception(
+            QStringLiteral("\"%1\" exists and is not a regular file; nothing was written.").arg(shownValue(path)));
     if (overwrite == Overwrite::backupsOnly && !isLiftoraBackup(path))
-        throw Exception(QStringLiteral("\"%1\" exists and is not a Liftora backup; it was left as it is. Choose another "
-                                       "file name.")
-                            .arg(shownValue(path)));
+        throw Exception(
+            QStringLiteral("\"%1\" exists and is not a Liftora backup; it was left as it is. Choose another "
+                           "file name.")
+                .arg(shownValue(path)));
 }
 
 // Text is handed to the file in pieces of about this size, so an export holds one piece and
@@ -202,7 +227,8 @@ constexpr std::size_t kWriteChunkBytes = std::size_t(1) << 20;
 void writeOut(QSaveFile &file, std::string &out, const QString &path)
 {
     if (file.write(out.data(), qint64(out.size())) != qint64(out.size()))
-        throw Exception(QStringLiteral("The backup could not be written to \"%1\": %2").arg(shownValue(path), file.errorString()));
+        throw Exception(
+            QStringLiteral("The backup could not be written to \"%1\": %2").arg(shownValue(path), file.errorString()));
     out.clear();
 }
 
@@ -248,8 +274,8 @@ BackupExport writeBackupFile(Connection &c, const QString &path, Overwrite overw
             out += '"';
             out += tableName(index);
             out += "\": [";
-            sqlite3_stmt *stmt = c.statement("SELECT " + R::tableSpec().selectColumnsSql() + " FROM \"" +
-                                             tableName(index) + "\" ORDER BY rowid");
+            sqlite3_stmt *stmt = c.statement("SELECT " + R::tableSpec().selectColumnsSql() + " FROM \""
+                                             + tableName(index) + "\" ORDER BY rowid");
             db::detail::StatementReset reset{stmt};
             bool first = true;
             R row;
@@ -268,7 +294,8 @@ BackupExport writeBackupFile(Connection &c, const QString &path, Overwrite overw
         out += "\n}\n}\n";
         writeOut(file, out, path);
         if (!file.commit())
-            throw Exception(QStringLiteral("The backup could not be written to \"%1\": %2").arg(shownValue(path), file.errorString()));
+            throw Exception(QStringLiteral("The backup could not be written to \"%1\": %2")
+                                .arg(shownValue(path), file.errorString()));
     } catch (...) {
         file.cancelWriting();
         if (madeTarget)
@@ -326,8 +353,8 @@ QString readSlot(const Json &v, Value<bool> &slot)
 // Three timestamps a row: a general date parser per value would take much of a restore's time.
 std::optional<qint64> writtenTimeSeconds(const std::string &text)
 {
-    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':' || text[19] != 'Z')
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':'
+        || text[19] != 'Z')
         return std::nullopt;
     const auto number = [&](std::size_t at, std::size_t length) -> qint64 {
         qint64 out = 0;
@@ -340,8 +367,8 @@ std::optional<qint64> writtenTimeSeconds(const std::string &text)
     };
     const qint64 year = number(0, 4), month = number(5, 2), day = number(8, 2);
     const qint64 hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
-    if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59)
+    if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59
+        || second < 0 || second > 59)
         return std::nullopt;
     static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -375,7 +402,8 @@ QString readSlot(const Json &v, Value<QDateTime> &slot)
     return {};
 }
 
-template <typename R> struct ParsedRow {
+template <typename R>
+struct ParsedRow {
     CompanionOf<R> row;
     qsizetype number = 0; // 1-based within its table
     QString id;
@@ -392,11 +420,11 @@ QString parseRow(const Json &object, std::size_t table, qsizetype number, Parsed
     if (const auto id = object.find("id"); id != object.end() && id->is_string())
         out.id = QString::fromStdString(id->get_ref<const std::string &>());
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const bool known = std::any_of(columns.begin(), columns.end(),
-                                       [&](const ColumnSpec &c) { return it.key() == c.name; });
+        const bool known =
+            std::any_of(columns.begin(), columns.end(), [&](const ColumnSpec &c) { return it.key() == c.name; });
         if (!known)
-            return rowLabel(table, number, out.id) +
-                   QStringLiteral(": unknown column \"%1\".").arg(shownValue(QString::fromStdString(it.key())));
+            return rowLabel(table, number, out.id)
+                   + QStringLiteral(": unknown column \"%1\".").arg(shownValue(QString::fromStdString(it.key())));
     }
     QString problem;
     out.row.forEachSlot([&](std::size_t i, auto &slot) {
@@ -502,8 +530,7 @@ public:
 
     BackupReader(QString path, ChunkedFile &input, RowHandler onRow)
         : m_path(std::move(path)), m_input(input), m_onRow(std::move(onRow))
-    {
-    }
+    {}
 
     QString problem;
     QString appVersion;
@@ -702,8 +729,8 @@ private:
         } else if (m_topKey == "app_version" && v.is_string()) {
             appVersion = QString::fromStdString(v.get_ref<const std::string &>());
         } else if (m_topKey == "exported_at" && v.is_string()) {
-            exportedAt = QDateTime::fromString(QString::fromStdString(v.get_ref<const std::string &>()),
-                                               Qt::ISODateWithMs);
+            exportedAt =
+                QDateTime::fromString(QString::fromStdString(v.get_ref<const std::string &>()), Qt::ISODateWithMs);
         } else if (m_topKey == "tables") {
             return stop(notBackup(QStringLiteral("it holds no tables.")));
         }
@@ -729,9 +756,13 @@ private:
 
 // ---- restoring ----
 
-bool isColumn(const ColumnSpec &column, std::string_view name) { return std::string_view(column.name) == name; }
+bool isColumn(const ColumnSpec &column, std::string_view name)
+{
+    return std::string_view(column.name) == name;
+}
 
-template <typename C> bool hasColumn(std::string_view name)
+template <typename C>
+bool hasColumn(std::string_view name)
 {
     const auto &columns = C::tableSpec().columns;
     return std::any_of(columns.begin(), columns.end(), [&](const ColumnSpec &col) { return isColumn(col, name); });
@@ -739,7 +770,8 @@ template <typename C> bool hasColumn(std::string_view name)
 
 // Whether a stored row already holds what the file's row says: every column the file names,
 // apart from the bookkeeping that a restore sets itself (is_synced, updated_at).
-template <typename C> bool holdsTheSame(const C &file, const C &stored)
+template <typename C>
+bool holdsTheSame(const C &file, const C &stored)
 {
     const auto &columns = C::tableSpec().columns;
     bool same = true;
@@ -755,7 +787,8 @@ template <typename C> bool holdsTheSame(const C &file, const C &stored)
     return same;
 }
 
-template <typename C> std::optional<qint64> updatedAtOf(const C &row)
+template <typename C>
+std::optional<qint64> updatedAtOf(const C &row)
 {
     std::optional<qint64> out;
     const auto &columns = C::tableSpec().columns;
@@ -769,7 +802,8 @@ template <typename C> std::optional<qint64> updatedAtOf(const C &row)
 
 // A row written back over a newer one counts as an edit made now, as every edit in the app
 // does: a sync then carries it as the latest change, also to a server that keeps the newest.
-template <typename C> C editedNow(C row, const QDateTime &now)
+template <typename C>
+C editedNow(C row, const QDateTime &now)
 {
     const auto &columns = C::tableSpec().columns;
     row.forEachSlot([&](std::size_t i, auto &slot) {
@@ -800,8 +834,9 @@ public:
     {
         const QFileInfo info(m_path);
         if (!isLocalAbsolutePath(m_path))
-            throw Exception(QStringLiteral("A backup is read from an absolute path to a file on this computer, not \"%1\".")
-                                .arg(shownValue(m_path)));
+            throw Exception(
+                QStringLiteral("A backup is read from an absolute path to a file on this computer, not \"%1\".")
+                    .arg(shownValue(m_path)));
         if (!info.exists())
             throw Exception(QStringLiteral("The file \"%1\" does not exist.").arg(shownValue(m_path)));
         if (!info.isFile())
@@ -821,8 +856,7 @@ public:
                 if (!write)
                     throw DryRunDone{};
             });
-        } catch (const DryRunDone &) {
-        }
+        } catch (const DryRunDone &) {}
         setProgress(m_progress, m_to);
         return result;
     }
@@ -830,7 +864,8 @@ public:
 private:
     QString tooLarge() const
     {
-        return QStringLiteral("The file \"%1\" is larger than %2 GB and was not read: a Liftora backup is never that large.")
+        return QStringLiteral(
+                   "The file \"%1\" is larger than %2 GB and was not read: a Liftora backup is never that large.")
             .arg(shownValue(m_path))
             .arg(kMaxBackupBytes >> 30);
     }
@@ -857,7 +892,8 @@ private:
                     "WHERE \"is_deleted\" = 0 AND \"finished_at\" IS NULL");
 
         forEachTable([&](auto, std::size_t index) {
-            sqlite3_stmt *stmt = m_c.statement(std::string("SELECT NOT EXISTS (SELECT 1 FROM \"") + tableName(index) + "\")");
+            sqlite3_stmt *stmt =
+                m_c.statement(std::string("SELECT NOT EXISTS (SELECT 1 FROM \"") + tableName(index) + "\")");
             db::detail::StatementReset reset{stmt};
             m_wasEmpty[index] = stepRow(m_c, stmt) && sqlite3_column_int(stmt, 0) != 0;
         });
@@ -865,7 +901,9 @@ private:
         std::array<std::function<QString(qsizetype, const Json &)>, kTableCount> handlers;
         forEachTable([&](auto type, std::size_t index) {
             using R = typename decltype(type)::type;
-            handlers[index] = [this, index](qsizetype number, const Json &row) { return restoreRow<R>(index, number, row); };
+            handlers[index] = [this, index](qsizetype number, const Json &row) {
+                return restoreRow<R>(index, number, row);
+            };
         });
         ChunkedFile input(file);
         const BackupReader *readerOfFile = nullptr;
@@ -905,7 +943,8 @@ private:
         return result;
     }
 
-    template <typename R> QString restoreRow(std::size_t index, qsizetype number, const Json &json)
+    template <typename R>
+    QString restoreRow(std::size_t index, qsizetype number, const Json &json)
     {
         using C = CompanionOf<R>;
         ParsedRow<R> row;
@@ -915,7 +954,8 @@ private:
             if (m_formatVersion > 0 && m_formatVersion < 2)
                 moveDistanceOutOfReps(row.row);
         if (m_c.execute("INSERT OR IGNORE INTO temp.\"backup_ids\" (\"id\", \"tbl\", \"number\") VALUES (?, ?, ?)",
-                        {row.id, qint64(index), qint64(number)}) == 0)
+                        {row.id, qint64(index), qint64(number)})
+            == 0)
             return twice(index, number, row.id);
 
         const auto &columns = R::tableSpec().columns;
@@ -985,13 +1025,13 @@ private:
             readColumn(stmt, 1, otherNumber);
         }
         if (std::size_t(otherTable) == index)
-            return rowLabel(index, number, {}) +
-                   QStringLiteral(": the id \"%1\" appears more than once in the table.").arg(shownValue(id));
+            return rowLabel(index, number, {})
+                   + QStringLiteral(": the id \"%1\" appears more than once in the table.").arg(shownValue(id));
         // Named as the tables come in the store's order, whichever the file lists first.
         const bool laterHere = index > std::size_t(otherTable);
-        return rowLabel(laterHere ? index : std::size_t(otherTable), laterHere ? number : otherNumber, {}) +
-               QStringLiteral(": the id \"%1\" is also the id of a row of table \"%2\" in the backup.")
-                   .arg(shownValue(id), QLatin1String(tableName(laterHere ? std::size_t(otherTable) : index)));
+        return rowLabel(laterHere ? index : std::size_t(otherTable), laterHere ? number : otherNumber, {})
+               + QStringLiteral(": the id \"%1\" is also the id of a row of table \"%2\" in the backup.")
+                     .arg(shownValue(id), QLatin1String(tableName(laterHere ? std::size_t(otherTable) : index)));
     }
 
     bool rowExists(std::size_t table, const QString &id)
@@ -1008,10 +1048,10 @@ private:
     {
         std::optional<std::tuple<qint64, qint64, QString, std::size_t>> first;
         forEachTable([&](auto, std::size_t other) {
-            sqlite3_stmt *stmt = m_c.statement(std::string("SELECT r.\"tbl\", r.\"number\", r.\"id\" FROM \"") +
-                                               tableName(other) +
-                                               "\" s JOIN temp.\"backup_ids\" r ON r.\"id\" = s.\"id\" "
-                                               "WHERE r.\"tbl\" != ? ORDER BY r.\"tbl\", r.\"number\" LIMIT 1");
+            sqlite3_stmt *stmt =
+                m_c.statement(std::string("SELECT r.\"tbl\", r.\"number\", r.\"id\" FROM \"") + tableName(other)
+                              + "\" s JOIN temp.\"backup_ids\" r ON r.\"id\" = s.\"id\" "
+                                "WHERE r.\"tbl\" != ? ORDER BY r.\"tbl\", r.\"number\" LIMIT 1");
             db::detail::StatementReset reset{stmt};
             m_c.bind(stmt, 1, qint64(other));
             if (!stepRow(m_c, stmt))
@@ -1027,9 +1067,9 @@ private:
         });
         if (first) {
             const auto &[table, number, id, other] = *first;
-            refuse(rowLabel(std::size_t(table), number, {}) +
-                   QStringLiteral(": the id \"%1\" belongs to a row of table \"%2\" in this app.")
-                       .arg(shownValue(id), QLatin1String(tableName(other))));
+            refuse(rowLabel(std::size_t(table), number, {})
+                   + QStringLiteral(": the id \"%1\" belongs to a row of table \"%2\" in this app.")
+                         .arg(shownValue(id), QLatin1String(tableName(other))));
         }
     }
 
@@ -1053,9 +1093,10 @@ private:
             const ColumnSpec &col = allTables()[std::size_t(table)]->columns[std::size_t(column)];
             const std::size_t target = referencedTable(col.references);
             if (!rowExists(target, value))
-                refuse(rowLabel(std::size_t(table), number, id) +
-                       QStringLiteral(": %1 \"%2\" names no row of table \"%3\", neither in the backup nor in this app.")
-                           .arg(QLatin1String(col.name), shownValue(value), QLatin1String(tableName(target))));
+                refuse(
+                    rowLabel(std::size_t(table), number, id)
+                    + QStringLiteral(": %1 \"%2\" names no row of table \"%3\", neither in the backup nor in this app.")
+                          .arg(QLatin1String(col.name), shownValue(value), QLatin1String(tableName(target))));
         }
     }
 
@@ -1067,7 +1108,8 @@ private:
             using C = CompanionOf<R>;
             const std::string table = std::string("\"") + tableName(index) + "\"";
             const bool soft = hasColumn<C>("is_deleted");
-            std::string where = "NOT EXISTS (SELECT 1 FROM temp.\"backup_ids\" r WHERE r.\"id\" = " + table + ".\"id\")";
+            std::string where =
+                "NOT EXISTS (SELECT 1 FROM temp.\"backup_ids\" r WHERE r.\"id\" = " + table + ".\"id\")";
             if (soft)
                 where += " AND \"is_deleted\" = 0";
             if constexpr (std::is_same_v<R, WorkoutSession>)
@@ -1111,9 +1153,8 @@ QCoro::Task<BackupRestore> restoreInner(QPointer<AppDatabase> db, QString path, 
     setProgress(progress, 0);
     if (!db)
         throw Exception(QStringLiteral("The store closed before the backup was restored."));
-    auto restoring = db->call<BackupRestore>([path, progress, options](Connection &c) {
-        return Restorer(c, path, progress, options, 0, 1000).run(true);
-    });
+    auto restoring = db->call<BackupRestore>(
+        [path, progress, options](Connection &c) { return Restorer(c, path, progress, options, 0, 1000).run(true); });
     co_return co_await restoring;
 }
 

@@ -57,7 +57,7 @@ struct BackupRestore {
     qint64 kept = 0;
     qint64 removed = 0;
     QDateTime exportedAt; // when the file was written, as it says
-    QString appVersion;   // which version wrote it, as it says
+    QString appVersion; // which version wrote it, as it says
 };
 
 // How a restore treats rows the store holds already.
@@ -91,14 +91,13 @@ struct BackupPreview {
 // What may be at the target path of an export.
 enum class Overwrite {
     backupsOnly, // a missing file, or an earlier Liftora backup (the assistant's path)
-    any,         // any regular file: the user has been asked
+    any, // any regular file: the user has been asked
 };
 
 // Writes every row of the ten tables, live and soft-deleted, to `path`: to a file beside it
 // first, renamed over the target once complete, so a failure never leaves half a file. Throws
 // an Exception with a message naming the problem.
-QCoro::Task<BackupExport> exportBackup(db::AppDatabase *db, QString path, Overwrite overwrite,
-                                       Progress progress = {});
+QCoro::Task<BackupExport> exportBackup(db::AppDatabase *db, QString path, Overwrite overwrite, Progress progress = {});
 
 // Restores a backup into the store in one transaction on the store's worker: a row whose id is
 // not in the store is added; a row that is, is replaced as `options.mode` says (merge: only when

@@ -20,8 +20,8 @@ constexpr const char *kContext = "DataCard";
 
 QString text(AppScope *scope, const char *source)
 {
-    const AppLocalizations texts = scope ? scope->languageController()->localizations()
-                                         : AppLocalizations::forLanguageCode(QStringLiteral("en"));
+    const AppLocalizations texts =
+        scope ? scope->languageController()->localizations() : AppLocalizations::forLanguageCode(QStringLiteral("en"));
     return texts.translate(kContext, source);
 }
 
@@ -76,7 +76,8 @@ QCoro::Task<BackupExport> exportInner(QPointer<AppScope> scope, WorkView view, Q
         qCWarning(lcTransfer).noquote() << "backup not written:" << messageOf(failure);
         if (scope)
             scope->noticeHost()->warning(
-                text(scope, QT_TRANSLATE_NOOP("DataCard", "The backup could not be written: %1")).arg(messageOf(failure)));
+                text(scope, QT_TRANSLATE_NOOP("DataCard", "The backup could not be written: %1"))
+                    .arg(messageOf(failure)));
         std::rethrow_exception(failure);
     }
     if (scope)
@@ -118,7 +119,8 @@ QCoro::Task<BackupRestore> restoreInner(QPointer<AppScope> scope, WorkView view,
         qCWarning(lcTransfer).noquote() << "backup not restored:" << messageOf(failure);
         if (scope)
             scope->noticeHost()->warning(
-                text(scope, QT_TRANSLATE_NOOP("DataCard", "The backup could not be restored: %1")).arg(messageOf(failure)));
+                text(scope, QT_TRANSLATE_NOOP("DataCard", "The backup could not be restored: %1"))
+                    .arg(messageOf(failure)));
         std::rethrow_exception(failure);
     }
     if (scope)
@@ -144,7 +146,8 @@ QCoro::Task<BackupPreview> previewInner(QPointer<AppScope> scope, WorkView view,
         qCWarning(lcTransfer).noquote() << "backup not read:" << messageOf(failure);
         if (scope)
             scope->noticeHost()->warning(
-                text(scope, QT_TRANSLATE_NOOP("DataCard", "The backup could not be restored: %1")).arg(messageOf(failure)));
+                text(scope, QT_TRANSLATE_NOOP("DataCard", "The backup could not be restored: %1"))
+                    .arg(messageOf(failure)));
         std::rethrow_exception(failure);
     }
     co_return result;
@@ -167,8 +170,8 @@ QVariantMap block(const QString &content, bool bold, int gap)
 // The question of the two modes, with what each would do now.
 DialogRequest modeQuestion(AppScope *scope, const QString &path, const BackupPreview &preview)
 {
-    const QString intro = text(scope, QT_TRANSLATE_NOOP("DataCard", "How should \"%1\" be restored?"))
-                              .arg(QFileInfo(path).fileName());
+    const QString intro =
+        text(scope, QT_TRANSLATE_NOOP("DataCard", "How should \"%1\" be restored?")).arg(QFileInfo(path).fileName());
     const QString mergeTitle = text(scope, QT_TRANSLATE_NOOP("DataCard", "Merge"));
     const QString mergeText =
         text(scope, QT_TRANSLATE_NOOP("DataCard", "What is missing here is added, and what the backup holds in a newer "
@@ -259,7 +262,8 @@ QCoro::Task<std::optional<BackupRestore>> restoreDialogs(QPointer<AppScope> scop
     FileChooserOptions options;
     options.mode = FileChooserOptions::Mode::Open;
     options.title = text(scope, QT_TRANSLATE_NOOP("DataCard", "Restore backup"));
-    options.nameFilters = {backupFilter(scope), text(scope, QT_TRANSLATE_NOOP("DataCard", "All files")) + QStringLiteral(" (*)")};
+    options.nameFilters = {backupFilter(scope),
+                           text(scope, QT_TRANSLATE_NOOP("DataCard", "All files")) + QStringLiteral(" (*)")};
     options.folder = FileChooser::documentsFolder();
     options.rememberAs = QStringLiteral("backup");
     const QString path = co_await scope->fileChooserProvider()->choose(options);

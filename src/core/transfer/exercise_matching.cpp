@@ -14,7 +14,10 @@ ImportedExerciseMatcher::ImportedExerciseMatcher(const QList<db::Exercise> &cata
     }
 }
 
-QString ImportedExerciseMatcher::nameKey(const QString &name) { return name.trimmed().toLower(); }
+QString ImportedExerciseMatcher::nameKey(const QString &name)
+{
+    return name.trimmed().toLower();
+}
 
 ExerciseMatch ImportedExerciseMatcher::match(const QString &importedName) const
 {

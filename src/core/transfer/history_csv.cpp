@@ -21,8 +21,8 @@ namespace csv {
 QString field(const QString &value, QChar separator)
 {
     // A leading byte-order mark would be taken for the file's own at the start of a file.
-    bool quote = !value.isEmpty() &&
-                 (value.front().isSpace() || value.back().isSpace() || value.front().unicode() == 0xFEFF);
+    bool quote =
+        !value.isEmpty() && (value.front().isSpace() || value.back().isSpace() || value.front().unicode() == 0xFEFF);
     for (const QChar ch : value) {
         if (ch == separator || ch == QLatin1Char('"') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
             quote = true;
@@ -248,8 +248,8 @@ bool startsLikeAFormula(const QString &value)
     if (i == value.size())
         return false;
     const QChar ch = value[i];
-    return ch == QLatin1Char('=') || ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == QLatin1Char('@') ||
-           ch == QLatin1Char('\t') || ch == QLatin1Char('\r');
+    return ch == QLatin1Char('=') || ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == QLatin1Char('@')
+           || ch == QLatin1Char('\t') || ch == QLatin1Char('\r');
 }
 
 } // namespace
@@ -283,13 +283,12 @@ QByteArray writeHistoryCsv(const QList<HistoryExportSet> &sets)
             duration = formatDuration(std::max<qint64>(0, set.startedAt.secsTo(*set.finishedAt)));
         text += csv::line({set.startedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                            protectedCell(set.workoutName), duration, protectedCell(set.exerciseName),
-                           QString::number(set.setNumber), weight,
-                           weightUnit, distance ? QString() : optionalNumber(set.reps),
+                           QString::number(set.setNumber), weight, weightUnit,
+                           distance ? QString() : optionalNumber(set.reps),
                            distance && set.distanceMeters ? formatNumber(*set.distanceMeters) : QString(),
                            distance && set.distanceMeters ? QStringLiteral("m") : QString(),
-                           optionalNumber(set.durationSeconds),
-                           protectedCell(set.notes), protectedCell(set.workoutNotes), set.setType,
-                           set.rpe ? formatNumber(*set.rpe) : QString()});
+                           optionalNumber(set.durationSeconds), protectedCell(set.notes),
+                           protectedCell(set.workoutNotes), set.setType, set.rpe ? formatNumber(*set.rpe) : QString()});
     }
     return text.toUtf8();
 }
@@ -310,19 +309,32 @@ std::optional<QDateTime> parseDate(const QString &given)
     if (text.isEmpty())
         return std::nullopt;
     static const QStringList formats{
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd H:mm:ss"),
-        QStringLiteral("yyyy-MM-dd H:mm"),     QStringLiteral("yyyy-MM-dd"),
-        QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm"),
-        QStringLiteral("yyyy/M/d H:mm:ss"),    QStringLiteral("yyyy/M/d H:mm"),
-        QStringLiteral("yyyy/M/d"),            QStringLiteral("d.M.yyyy H:mm:ss"),
-        QStringLiteral("d.M.yyyy H:mm"),       QStringLiteral("d.M.yyyy"),
-        QStringLiteral("M/d/yyyy H:mm:ss"),    QStringLiteral("M/d/yyyy H:mm"),
-        QStringLiteral("M/d/yyyy h:mm:ss AP"), QStringLiteral("M/d/yyyy h:mm AP"),
-        QStringLiteral("M/d/yyyy"),            QStringLiteral("d MMM yyyy, H:mm"),
-        QStringLiteral("d MMM yyyy H:mm"),     QStringLiteral("d MMM yyyy"),
-        QStringLiteral("d.M.yyyy, H:mm"),      QStringLiteral("d.M.yyyy, H:mm:ss"),
-        QStringLiteral("d/M/yyyy, H:mm"),      QStringLiteral("M/d/yyyy, h:mm AP"),
-        QStringLiteral("MMM d, yyyy H:mm"),    QStringLiteral("MMM d, yyyy h:mm AP"),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+        QStringLiteral("yyyy-MM-dd H:mm:ss"),
+        QStringLiteral("yyyy-MM-dd H:mm"),
+        QStringLiteral("yyyy-MM-dd"),
+        QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+        QStringLiteral("yyyy-MM-ddTHH:mm"),
+        QStringLiteral("yyyy/M/d H:mm:ss"),
+        QStringLiteral("yyyy/M/d H:mm"),
+        QStringLiteral("yyyy/M/d"),
+        QStringLiteral("d.M.yyyy H:mm:ss"),
+        QStringLiteral("d.M.yyyy H:mm"),
+        QStringLiteral("d.M.yyyy"),
+        QStringLiteral("M/d/yyyy H:mm:ss"),
+        QStringLiteral("M/d/yyyy H:mm"),
+        QStringLiteral("M/d/yyyy h:mm:ss AP"),
+        QStringLiteral("M/d/yyyy h:mm AP"),
+        QStringLiteral("M/d/yyyy"),
+        QStringLiteral("d MMM yyyy, H:mm"),
+        QStringLiteral("d MMM yyyy H:mm"),
+        QStringLiteral("d MMM yyyy"),
+        QStringLiteral("d.M.yyyy, H:mm"),
+        QStringLiteral("d.M.yyyy, H:mm:ss"),
+        QStringLiteral("d/M/yyyy, H:mm"),
+        QStringLiteral("M/d/yyyy, h:mm AP"),
+        QStringLiteral("MMM d, yyyy H:mm"),
+        QStringLiteral("MMM d, yyyy h:mm AP"),
         QStringLiteral("MMM d, yyyy"),
     };
     for (const QString &format : formats) {
@@ -331,8 +343,8 @@ std::optional<QDateTime> parseDate(const QString &given)
             return parsed;
     }
     // Month names in the languages a tracker's account may use ("22 Dez. 2025, 08:00").
-    static const QList<QLocale> locales{QLocale(QLocale::German), QLocale(QLocale::French),
-                                        QLocale(QLocale::Spanish), QLocale(QLocale::Italian)};
+    static const QList<QLocale> locales{QLocale(QLocale::German), QLocale(QLocale::French), QLocale(QLocale::Spanish),
+                                        QLocale(QLocale::Italian)};
     for (const QLocale &locale : locales) {
         QString local = text;
         local.remove(QLatin1Char('.'));
@@ -421,14 +433,14 @@ std::optional<qint64> parseDuration(const QString &given)
             ++i;
         const QString unit = text.mid(unitStart, i - unitStart);
         double factor = 0;
-        if (unit == QLatin1String("h") || unit == QLatin1String("hr") || unit == QLatin1String("hrs") ||
-            unit == QLatin1String("hour") || unit == QLatin1String("hours"))
+        if (unit == QLatin1String("h") || unit == QLatin1String("hr") || unit == QLatin1String("hrs")
+            || unit == QLatin1String("hour") || unit == QLatin1String("hours"))
             factor = 3600;
-        else if (unit == QLatin1String("m") || unit == QLatin1String("min") || unit == QLatin1String("mins") ||
-                 unit == QLatin1String("minute") || unit == QLatin1String("minutes"))
+        else if (unit == QLatin1String("m") || unit == QLatin1String("min") || unit == QLatin1String("mins")
+                 || unit == QLatin1String("minute") || unit == QLatin1String("minutes"))
             factor = 60;
-        else if (unit == QLatin1String("s") || unit == QLatin1String("sec") || unit == QLatin1String("secs") ||
-                 unit == QLatin1String("second") || unit == QLatin1String("seconds"))
+        else if (unit == QLatin1String("s") || unit == QLatin1String("sec") || unit == QLatin1String("secs")
+                 || unit == QLatin1String("second") || unit == QLatin1String("seconds"))
             factor = 1;
         else
             return std::nullopt;
@@ -443,8 +455,8 @@ std::optional<qint64> parseDuration(const QString &given)
 std::optional<double> metresPerUnit(const QString &given)
 {
     const QString unit = given.trimmed().toLower();
-    if (unit == QLatin1String("m") || unit == QLatin1String("meters") || unit == QLatin1String("metres") ||
-        unit == QLatin1String("meter") || unit == QLatin1String("metre"))
+    if (unit == QLatin1String("m") || unit == QLatin1String("meters") || unit == QLatin1String("metres")
+        || unit == QLatin1String("meter") || unit == QLatin1String("metre"))
         return 1.0;
     if (unit == QLatin1String("km") || unit == QLatin1String("kilometers") || unit == QLatin1String("kilometres"))
         return 1000.0;
@@ -466,8 +478,8 @@ struct LineFault {
 std::optional<LoadKind> loadKindOf(const QString &given)
 {
     const QString unit = given.trimmed().toLower();
-    if (unit.isEmpty() || unit == QLatin1String("kg") || unit == QLatin1String("kgs") ||
-        unit == QLatin1String("kilograms"))
+    if (unit.isEmpty() || unit == QLatin1String("kg") || unit == QLatin1String("kgs")
+        || unit == QLatin1String("kilograms"))
         return LoadKind::kilograms;
     if (unit == QLatin1String("lbs") || unit == QLatin1String("lb") || unit == QLatin1String("pounds"))
         return LoadKind::kilograms; // converted by the caller
@@ -502,7 +514,7 @@ std::optional<qint64> count(const QString &text, const QString &column)
     const double value = number(text, column);
     if (value < 0 || value > 1e7 || std::fabs(value - std::round(value)) > 1e-9)
         throw LineFault{QStringLiteral("The %1 \"%2\" is not a whole number of zero or more.")
-                          .arg(column, shownValue(text.trimmed()))};
+                            .arg(column, shownValue(text.trimmed()))};
     return qint64(std::llround(value));
 }
 
@@ -520,7 +532,8 @@ std::optional<double> amount(const QString &text, const QString &column)
 }
 
 // The trackers write 0 for a value that was not entered.
-template <typename T> std::optional<T> givenOnly(std::optional<T> value)
+template <typename T>
+std::optional<T> givenOnly(std::optional<T> value)
 {
     return value && *value == T(0) ? std::nullopt : value;
 }
@@ -565,8 +578,8 @@ qsizetype firstInvalidUtf8(const QByteArray &bytes, qsizetype &complete)
                 return i;
             cp = (cp << 6) | (s[i + k] & 0x3F);
         }
-        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
-            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF
+            || (cp >= 0xD800 && cp <= 0xDFFF))
             return i;
         i += extra + 1;
     }
@@ -575,10 +588,17 @@ qsizetype firstInvalidUtf8(const QByteArray &bytes, qsizetype &complete)
 
 // Line breaks as the record reader counts them (LF, CR and CR LF one each), for the messages
 // about a whole file; `afterCR`: the piece before ended in a CR.
-char16_t codeUnit(char ch) { return char16_t(static_cast<unsigned char>(ch)); }
-char16_t codeUnit(QChar ch) { return ch.unicode(); }
+char16_t codeUnit(char ch)
+{
+    return char16_t(static_cast<unsigned char>(ch));
+}
+char16_t codeUnit(QChar ch)
+{
+    return ch.unicode();
+}
 
-template <typename Char> int lineBreaks(const Char *begin, const Char *end, bool &afterCR)
+template <typename Char>
+int lineBreaks(const Char *begin, const Char *end, bool &afterCR)
 {
     int breaks = 0;
     for (const Char *p = begin; p != end; ++p) {
@@ -648,7 +668,7 @@ private:
     bool m_headerSeen = false;
     bool m_ownExport = false;
     bool m_zeroIsNone = false;
-    double m_weightFactor = 1;   // file unit to kilograms when the header names it
+    double m_weightFactor = 1; // file unit to kilograms when the header names it
     double m_distanceFactor = 1; // file unit to metres when the header names it
     UnitSource m_weightUnits = UnitSource::column;
     UnitSource m_distanceUnits = UnitSource::column;
@@ -677,9 +697,8 @@ void HistoryParser::feedText(QStringView text, bool last)
     if (!m_reader) {
         m_pending += text;
         // A lone CR ends a line too: waiting for an LF would hold a CR-only file whole.
-        const auto breakAt = std::find_if(m_pending.cbegin(), m_pending.cend(), [](QChar ch) {
-            return ch == QLatin1Char('\n') || ch == QLatin1Char('\r');
-        });
+        const auto breakAt = std::find_if(m_pending.cbegin(), m_pending.cend(),
+                                          [](QChar ch) { return ch == QLatin1Char('\n') || ch == QLatin1Char('\r'); });
         const qsizetype firstBreak = breakAt == m_pending.cend() ? -1 : breakAt - m_pending.cbegin();
         if (firstBreak < 0 && !last)
             return;
@@ -779,8 +798,8 @@ void HistoryParser::header(const csv::Record &record)
             m_out.format = HistoryFormat::strongLegacy;
             m_c.duration = column("workout duration");
             m_zeroIsNone = true;
-        } else if (!has("weight unit") && !has("distance unit") && has("set order") && has("seconds") &&
-                   has("duration")) {
+        } else if (!has("weight unit") && !has("distance unit") && has("set order") && has("seconds")
+                   && has("duration")) {
             // Strong's current export names no unit: the user says which.
             m_out.format = HistoryFormat::strong;
             m_c.duration = column("duration");
@@ -830,8 +849,9 @@ void HistoryParser::row(const csv::Record &record)
                                 .arg(csv::kMaxRecordChars)
                                 .arg(csv::kMaxRecordFields)};
         if (record.fields.size() > m_headerSize)
-            throw LineFault{
-                QStringLiteral("The line has %1 fields; the header has %2.").arg(record.fields.size()).arg(m_headerSize)};
+            throw LineFault{QStringLiteral("The line has %1 fields; the header has %2.")
+                                .arg(record.fields.size())
+                                .arg(m_headerSize)};
         const QString dateText = at(m_c.date).trimmed();
         if (dateText.isEmpty())
             throw LineFault{QStringLiteral("The date is missing.")};
@@ -874,8 +894,8 @@ void HistoryParser::row(const csv::Record &record)
             else
                 set.setOrder = count(order, QStringLiteral("set order"));
             if (!type.isEmpty()) {
-                if (type != QLatin1String("warmup") && type != QLatin1String("working") && type != QLatin1String("drop") &&
-                    type != QLatin1String("failure"))
+                if (type != QLatin1String("warmup") && type != QLatin1String("working") && type != QLatin1String("drop")
+                    && type != QLatin1String("failure"))
                     throw LineFault{QStringLiteral("The set type \"%1\" is unknown (warmup, working, drop or failure).")
                                         .arg(shownValue(type))};
                 set.setType = type;
@@ -949,7 +969,8 @@ void HistoryParser::row(const csv::Record &record)
         if (!rpeText.isEmpty() && !(m_zeroIsNone && parseNumber(rpeText) == 0.0)) {
             set.rpe = parseRpe(rpeText);
             if (!set.rpe)
-                throw LineFault{QStringLiteral("The RPE \"%1\" is not a number from 1 to 10.").arg(shownValue(rpeText))};
+                throw LineFault{
+                    QStringLiteral("The RPE \"%1\" is not a number from 1 to 10.").arg(shownValue(rpeText))};
         }
         set.notes = textCell(m_c.notes);
         const QString workoutName = textCell(m_c.workout);
@@ -1048,7 +1069,10 @@ void HistoryParser::finish()
     m_out.workouts.removeIf([](const ImportedWorkout &w) { return w.sets.isEmpty(); });
 }
 
-ParsedHistory HistoryParser::take() { return std::move(m_out); }
+ParsedHistory HistoryParser::take()
+{
+    return std::move(m_out);
+}
 
 } // namespace
 
@@ -1070,14 +1094,14 @@ ParsedHistory readHistoryStream(QIODevice &device, qint64 limit)
     }
     QByteArray carry = head; // UTF-8: the start of a sequence the last block cut
     qint64 read = 4;
-    int lines = 1;   // of the bytes already handed on, for the messages
+    int lines = 1; // of the bytes already handed on, for the messages
     bool afterCR = false;
     bool any = false; // anything but blanks and line breaks
     constexpr qint64 kBlock = 256 * 1024;
     while (true) {
         QByteArray block = device.read(kBlock);
-        if (const auto *file = qobject_cast<QFileDevice *>(&device); block.isEmpty() && file &&
-                                                                     file->error() != QFileDevice::NoError)
+        if (const auto *file = qobject_cast<QFileDevice *>(&device);
+            block.isEmpty() && file && file->error() != QFileDevice::NoError)
             throw Exception(file->errorString());
         read += block.size();
         if (read > limit)

@@ -82,7 +82,7 @@ struct HistoryExportSet {
     QString workoutName;
     QString workoutNotes;
     QString exerciseName;
-    QString exerciseType;  // ExerciseType code
+    QString exerciseType; // ExerciseType code
     QString intensityUnit; // LoadUnit code
     qint64 setNumber = 0;
     std::optional<qint64> reps;
@@ -174,7 +174,7 @@ struct ParsedHistory {
     bool distanceUnitMissing = false;
     // What the file holds that the history does not keep.
     int restRowsSkipped = 0; // rest timer rows: the pause between sets, not a set
-    int supersetGroups = 0;  // groups of exercises done as a superset
+    int supersetGroups = 0; // groups of exercises done as a superset
     int setsInSupersets = 0;
     int categories = 0; // exercise categories named
     QList<ImportedWorkout> workouts;

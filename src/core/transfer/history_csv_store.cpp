@@ -16,7 +16,10 @@ using db::Connection;
 
 namespace {
 
-QString nameKey(const QString &name) { return ImportedExerciseMatcher::nameKey(name); }
+QString nameKey(const QString &name)
+{
+    return ImportedExerciseMatcher::nameKey(name);
+}
 
 // The values a line is stored as: what the file gives, in kilograms and metres.
 struct StoredValues {
@@ -64,8 +67,8 @@ struct PlannedWorkout {
 
 struct Plan {
     QHash<QString, db::Exercise> existing; // by name key
-    QList<QString> newKeys;                // in the file's order
-    QHash<QString, NewExercise> created;   // by name key
+    QList<QString> newKeys; // in the file's order
+    QHash<QString, NewExercise> created; // by name key
     QList<PlannedWorkout> workouts;
     // Names of one file that a library reads as one entry ("Bench Press (Barbell)" and "Barbell
     // Bench Press"): the later name key -> the first one's, whose exercise they all go to.
@@ -109,7 +112,7 @@ void inferType(NewExercise &made, const ImportedSet &set, bool &anyReps, bool &a
     anyReps = anyReps || set.reps.has_value();
     anyDistance = anyDistance || set.distanceMetres.has_value();
     anySeconds = anySeconds || set.seconds.has_value();
-    made.type = anyReps ? QStringLiteral("reps")
+    made.type = anyReps       ? QStringLiteral("reps")
                 : anyDistance ? QStringLiteral("distance")
                 : anySeconds  ? QStringLiteral("timer")
                               : QStringLiteral("reps");
@@ -136,7 +139,10 @@ void inferType(NewExercise &made, const ImportedSet &set, bool &anyReps, bool &a
     }
 }
 
-qint64 startMinute(const QDateTime &at) { return at.toSecsSinceEpoch() / 60 - (at.toSecsSinceEpoch() % 60 < 0 ? 1 : 0); }
+qint64 startMinute(const QDateTime &at)
+{
+    return at.toSecsSinceEpoch() / 60 - (at.toSecsSinceEpoch() % 60 < 0 ? 1 : 0);
+}
 
 Plan makePlan(Connection &c, const ParsedHistory &parsed, const ImportOptions &options)
 {
@@ -186,7 +192,8 @@ Plan makePlan(Connection &c, const ParsedHistory &parsed, const ImportOptions &o
     // repeat, whichever tracker's file brought it.
     QHash<qint64, QStringList> sessions;
     {
-        sqlite3_stmt *stmt = c.statement("SELECT \"id\", \"started_at\" FROM \"workout_sessions\" WHERE \"is_deleted\" = 0");
+        sqlite3_stmt *stmt =
+            c.statement("SELECT \"id\", \"started_at\" FROM \"workout_sessions\" WHERE \"is_deleted\" = 0");
         db::detail::StatementReset guard{stmt};
         while (db::stepRow(c, stmt)) {
             QString id;

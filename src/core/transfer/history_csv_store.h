@@ -45,9 +45,9 @@ struct NewExercise {
 
 // What an import would do, against the store as it is now.
 struct HistoryImportPreview {
-    QString format;    // formatCode()
-    int workouts = 0;  // in the file (readable lines)
-    int sets = 0;      // readable set lines
+    QString format; // formatCode()
+    int workouts = 0; // in the file (readable lines)
+    int sets = 0; // readable set lines
     int exercises = 0; // distinct exercise names in the file
     int exercisesMatched = 0; // of them, held by the catalogue
     QStringList newExercises; // names the catalogue does not hold; created by the import

@@ -35,10 +35,12 @@ void checkExportTarget(const QString &path, ExistingFile existing)
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("\"%1\" exists and could not be read: %2").arg(shownValue(path), file.errorString()));
+        throw Exception(
+            QStringLiteral("\"%1\" exists and could not be read: %2").arg(shownValue(path), file.errorString()));
     if (!isHistoryExport(file.read(4096)))
         throw Exception(
-            QStringLiteral("\"%1\" already exists and is not a Liftora history export; nothing was written.").arg(shownValue(path)));
+            QStringLiteral("\"%1\" already exists and is not a Liftora history export; nothing was written.")
+                .arg(shownValue(path)));
 }
 
 struct WriteOutcome {
@@ -159,14 +161,16 @@ ParsedHistory readHistoryFile(const QString &path)
                             .arg(kMaxHistoryCsvBytes / (1024 * 1024)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("The file \"%1\" could not be read: %2").arg(shownValue(path), file.errorString()));
+        throw Exception(
+            QStringLiteral("The file \"%1\" could not be read: %2").arg(shownValue(path), file.errorString()));
     // Block by block: a history of years is never in memory as text at once. It may have grown
     // since it was looked at: never read past the limit.
     try {
         return readHistoryStream(file, kMaxHistoryCsvBytes);
     } catch (const Exception &e) {
         if (file.error() != QFileDevice::NoError)
-            throw Exception(QStringLiteral("The file \"%1\" could not be read: %2").arg(shownValue(path), file.errorString()));
+            throw Exception(
+                QStringLiteral("The file \"%1\" could not be read: %2").arg(shownValue(path), file.errorString()));
         throw;
     }
 }

@@ -26,8 +26,8 @@ QString shownValue(QStringView value)
         // 50 from the start, the ellipsis, 29 from the end.
         constexpr qsizetype head = 50;
         constexpr qsizetype tail = kMaxShownValue - head - 1;
-        out = value.left(headEnd(value, head)).toString() + QChar(0x2026) +
-              value.mid(tailStart(value, value.size() - tail)).toString();
+        out = value.left(headEnd(value, head)).toString() + QChar(0x2026)
+              + value.mid(tailStart(value, value.size() - tail)).toString();
     }
     for (QChar &ch : out)
         if (ch.category() == QChar::Other_Control)

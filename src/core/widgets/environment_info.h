@@ -25,10 +25,7 @@ public:
     int current() const { return int(AppEnvironment::current()); }
     QString flavorName() const { return AppEnvironment::flavorName(AppEnvironment::current()); }
 
-    Q_INVOKABLE bool showIndicatorFor(int flavor) const
-    {
-        return AppEnvironment::showIndicator(AppFlavor(flavor));
-    }
+    Q_INVOKABLE bool showIndicatorFor(int flavor) const { return AppEnvironment::showIndicator(AppFlavor(flavor)); }
     Q_INVOKABLE QColor indicatorColorFor(int flavor) const
     {
         return AppEnvironment::indicatorColor(AppFlavor(flavor)).value_or(QColor(Qt::transparent));

@@ -53,7 +53,8 @@ public:
 
     // Runs `leave` (a callable giving a QCoro::Task<void>) unless a leave is still running, so a
     // second back press while the first one saves does nothing.
-    template <typename Leave> void leaveOnce(Leave leave);
+    template <typename Leave>
+    void leaveOnce(Leave leave);
     bool isLeaving() const { return m_leaving; }
 
     // Awaits a save: false when it threw (the page then stays open with its edits).
@@ -76,7 +77,8 @@ private:
     bool m_leaving = false;
 };
 
-template <typename Leave> void FormDraft::leaveOnce(Leave leave)
+template <typename Leave>
+void FormDraft::leaveOnce(Leave leave)
 {
     if (m_leaving)
         return;

@@ -24,7 +24,10 @@ NameColorDialogState::NameColorDialogState(AppScope *scope, bool editing, QStrin
                 &NameColorDialogState::titleChanged);
 }
 
-AppScope *NameColorDialogState::scope() const { return m_scope; }
+AppScope *NameColorDialogState::scope() const
+{
+    return m_scope;
+}
 
 void NameColorDialogState::setName(const QString &name)
 {

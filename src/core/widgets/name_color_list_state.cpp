@@ -24,8 +24,7 @@ QCoro::Task<void> releaseWhenClosed(Pending<QVariant>::Awaiter answer, QPointer<
 
 NameColorListState::NameColorListState(const char *route, QString title, QObject *parent)
     : ScreenState(parent), SubRoutePage(route), m_title(std::move(title))
-{
-}
+{}
 
 NameColorListState::~NameColorListState()
 {
@@ -39,7 +38,10 @@ const QList<McpAction> &NameColorListState::actions() const
     return m_actions ? m_actions->actions() : none;
 }
 
-AppScope *NameColorListState::container() const { return m_container; }
+AppScope *NameColorListState::container() const
+{
+    return m_container;
+}
 
 void NameColorListState::startReporting()
 {

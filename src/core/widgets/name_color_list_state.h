@@ -50,10 +50,12 @@ public:
     static McpJson colorParam(const McpJson &params);
     // The first row whose stored name, lower-cased, equals `wanted` trimmed and lower-cased;
     // else refuses, naming the rows there are ("No `noun` named …").
-    template <typename Row> static const Row &findNamed(const QList<Row> &rows, const QString &wanted, const char *noun);
+    template <typename Row>
+    static const Row &findNamed(const QList<Row> &rows, const QString &wanted, const char *noun);
     // What an update action writes for `row`: a "new_name" that is not blank, else the name it
     // has; the "color" given, else the stored one, else cyan.
-    template <typename Row> static std::pair<QString, qint64> updatedNameAndColor(const Row &row, const McpJson &params);
+    template <typename Row>
+    static std::pair<QString, qint64> updatedNameAndColor(const Row &row, const McpJson &params);
     // {`idKey`: id, "name": name}, what the create, update and delete actions answer.
     static McpJson rowResult(const char *idKey, const QString &id, const QString &name);
 
@@ -75,7 +77,8 @@ protected:
     // `kind`, and lets it go when it closes.
     void showDialog(NameColorDialogState *dialog, const QString &kind);
     // The row of `id`, or none (the list may have changed since the view asked).
-    template <typename Row> static const Row *rowWithId(const QList<Row> &rows, const QString &id);
+    template <typename Row>
+    static const Row *rowWithId(const QList<Row> &rows, const QString &id);
 
 private:
     void scheduleSubRouteReport();
@@ -89,7 +92,8 @@ private:
     [[noreturn]] static void noRowNamed(const QString &wanted, const QStringList &names, const char *noun);
 };
 
-template <typename Row> const Row *NameColorListState::rowWithId(const QList<Row> &rows, const QString &id)
+template <typename Row>
+const Row *NameColorListState::rowWithId(const QList<Row> &rows, const QString &id)
 {
     for (const Row &row : rows)
         if (row.id == id)

@@ -179,8 +179,8 @@ void RowDrag::autoScrollTick()
     const double contentY = page->property("contentY").toDouble();
     const double originY = page->property("originY").toDouble();
     const double minY = originY - page->property("topMargin").toDouble();
-    const double maxY = originY + page->property("contentHeight").toDouble() +
-                        page->property("bottomMargin").toDouble() - page->height();
+    const double maxY = originY + page->property("contentHeight").toDouble() + page->property("bottomMargin").toDouble()
+                        - page->height();
     const double next = sets_editor::scrolledContentY(contentY, m_step, minY, maxY);
     if (next != contentY)
         page->setProperty("contentY", next);

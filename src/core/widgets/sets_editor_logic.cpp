@@ -91,16 +91,15 @@ void initFieldTexts(const db::ExercisePhaseSet &set, ExerciseType exerciseType, 
         primary = set.targetReps ? QString::number(*set.targetReps) : QString();
         break;
     case RowKind::workingDistance:
-        primary = set.targetDistance
-                      ? formatShown(*set.targetDistance, primaryUnit(kind, format), format.decimalPoint)
-                      : QString();
+        primary = set.targetDistance ? formatShown(*set.targetDistance, primaryUnit(kind, format), format.decimalPoint)
+                                     : QString();
         break;
     case RowKind::restTime:
     case RowKind::workingTime:
         break;
     }
-    intensity = set.intensity ? formatShown(*set.intensity, loadUnitShown(loadUnit, format), format.decimalPoint)
-                              : QString();
+    intensity =
+        set.intensity ? formatShown(*set.intensity, loadUnitShown(loadUnit, format), format.decimalPoint) : QString();
 }
 
 namespace {
@@ -261,8 +260,8 @@ db::ExercisePhaseSetsCompanion savedTime(const db::ExercisePhaseSet &set, qint64
     return c;
 }
 
-std::optional<QList<db::ExercisePhaseSet>> reordered(const QList<db::ExercisePhaseSet> &shown,
-                                                     int oldIndex, int dropIndex)
+std::optional<QList<db::ExercisePhaseSet>> reordered(const QList<db::ExercisePhaseSet> &shown, int oldIndex,
+                                                     int dropIndex)
 {
     auto moved = afterDrop(shown, oldIndex, dropIndex);
     if (!moved)
@@ -305,8 +304,8 @@ bool isOverZone(const std::optional<QRectF> &zone, QPointF p)
 {
     if (!zone)
         return false;
-    return zone->left() <= p.x() && p.x() <= zone->left() + zone->width() && zone->top() <= p.y() &&
-           p.y() <= zone->top() + zone->height();
+    return zone->left() <= p.x() && p.x() <= zone->left() + zone->width() && zone->top() <= p.y()
+           && p.y() <= zone->top() + zone->height();
 }
 
 int autoScrollStep(double y, double windowHeight)

@@ -27,13 +27,22 @@ namespace liftora::sets_editor {
 // timer and stopwatch exercises), repetitions or a distance.
 enum class RowKind { restTime, workingReps, workingTime, workingDistance };
 RowKind rowKind(SetType setType, ExerciseType exerciseType);
-inline bool isTimeRow(RowKind kind) { return kind == RowKind::restTime || kind == RowKind::workingTime; }
+inline bool isTimeRow(RowKind kind)
+{
+    return kind == RowKind::restTime || kind == RowKind::workingTime;
+}
 
-inline QRgb typeColor(SetType type) { return type == SetType::rest ? AppColors::restSet : AppColors::workingSet; }
+inline QRgb typeColor(SetType type)
+{
+    return type == SetType::rest ? AppColors::restSet : AppColors::workingSet;
+}
 
 QString primaryLabel(RowKind kind, const AppLocalizations &l10n);
 // The load input is shown for working sets of exercises that have a load unit.
-inline bool showsLoad(SetType type, LoadUnit unit) { return type == SetType::working && unit != LoadUnit::none; }
+inline bool showsLoad(SetType type, LoadUnit unit)
+{
+    return type == SetType::working && unit != LoadUnit::none;
+}
 QString loadLabel(LoadUnit unit, const AppLocalizations &l10n);
 
 // How a row shows and reads its numbers: the window language's decimal point and the user's
@@ -55,7 +64,10 @@ inline QString primarySuffix(RowKind kind, const NumberFormat &format)
 {
     return kind == RowKind::workingDistance ? primaryUnit(kind, format).suffix : QString();
 }
-inline bool primaryIsDecimal(RowKind kind) { return kind == RowKind::workingDistance; }
+inline bool primaryIsDecimal(RowKind kind)
+{
+    return kind == RowKind::workingDistance;
+}
 
 // The texts a row's fields start with for a set. The primary text is only set for working
 // sets of reps and distance exercises; other rows leave `primary` as it is.
@@ -71,12 +83,11 @@ FieldReading readIntensity(LoadUnit unit, const QString &text, const NumberForma
 // text is refused. A refused text writes nothing; the field shows the message.
 struct FieldCheck {
     std::optional<double> value; // in stored units; nothing for an empty field
-    QString message;             // empty when the text is taken
+    QString message; // empty when the text is taken
     bool accepted() const { return message.isEmpty(); }
 };
 FieldCheck checkPrimary(RowKind kind, const QString &text, const NumberFormat &format, const AppLocalizations &l10n);
-FieldCheck checkIntensity(LoadUnit unit, const QString &text, const NumberFormat &format,
-                          const AppLocalizations &l10n);
+FieldCheck checkIntensity(LoadUnit unit, const QString &text, const NumberFormat &format, const AppLocalizations &l10n);
 // The field messages: "Not a number" (or "Whole numbers only"), "No negative values",
 // "At most 1000 kg", "At least 1".
 QString unreadableMessage(bool whole, const AppLocalizations &l10n);
@@ -100,15 +111,17 @@ db::ExercisePhaseSetsCompanion newSetLike(const QList<db::ExercisePhaseSet> &set
 
 // The position a dragged row takes: the drop index (counted in the list before the row was
 // lifted) less 1 when it lies below the row's old index.
-inline int newIndexFor(int oldIndex, int dropIndex) { return dropIndex > oldIndex ? dropIndex - 1 : dropIndex; }
+inline int newIndexFor(int oldIndex, int dropIndex)
+{
+    return dropIndex > oldIndex ? dropIndex - 1 : dropIndex;
+}
 // Any shown list after a drop: the row lifted from `oldIndex` put where it lands; nothing when
 // it lands in its own place or an index is out of range.
 template <typename Row>
 std::optional<QList<Row>> afterDrop(const QList<Row> &shown, int oldIndex, int dropIndex)
 {
     const int newIndex = newIndexFor(oldIndex, dropIndex);
-    if (newIndex == oldIndex || oldIndex < 0 || oldIndex >= shown.size() || newIndex < 0 ||
-        newIndex >= shown.size())
+    if (newIndex == oldIndex || oldIndex < 0 || oldIndex >= shown.size() || newIndex < 0 || newIndex >= shown.size())
         return std::nullopt;
     QList<Row> copy = shown;
     copy.move(oldIndex, newIndex);
@@ -116,15 +129,18 @@ std::optional<QList<Row>> afterDrop(const QList<Row> &shown, int oldIndex, int d
 }
 // The shown sets after a drop, with the numbers the reorder gives them; nothing when the row
 // lands in its own place or an index is out of range.
-std::optional<QList<db::ExercisePhaseSet>> reordered(const QList<db::ExercisePhaseSet> &shown,
-                                                     int oldIndex, int dropIndex);
+std::optional<QList<db::ExercisePhaseSet>> reordered(const QList<db::ExercisePhaseSet> &shown, int oldIndex,
+                                                     int dropIndex);
 QStringList idsOf(const QList<db::ExercisePhaseSet> &sets);
 bool sameIds(const QList<db::ExercisePhaseSet> &a, const QList<db::ExercisePhaseSet> &b);
 
 // The slot (0 to count - 1) under the dragged row's centre, with rows `pitch` apart.
 int slotAt(double centerY, double pitch, int count);
 // The drop index the list reports for a row lifted from `oldIndex` and held over `slot`.
-inline int dropIndexForSlot(int oldIndex, int slot) { return slot > oldIndex ? slot + 1 : slot; }
+inline int dropIndexForSlot(int oldIndex, int slot)
+{
+    return slot > oldIndex ? slot + 1 : slot;
+}
 
 // Whether a window position lies on the delete zone; the zone's edges count as inside, and a
 // zone that has not been laid out is never hit.

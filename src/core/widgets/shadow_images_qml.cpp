@@ -56,7 +56,7 @@ std::vector<Layer> layersOf(const QVariantList &shadows)
 struct Patch {
     std::vector<Layer> layers;
     double radius = 0;
-    int reach = 0;  // beyond the box on each side
+    int reach = 0; // beyond the box on each side
     int border = 0; // of the nine-patch, from the image's edge
 };
 
@@ -92,8 +92,8 @@ public:
                 continue;
             const double r = std::max(0.0, std::min({patch.radius + layer.grow, w / 2}));
             painter.setBrush(layer.color);
-            painter.drawRoundedRect(QRectF(patch.reach + layer.x - layer.grow, patch.reach + layer.y - layer.grow, w, w),
-                                    r, r);
+            painter.drawRoundedRect(
+                QRectF(patch.reach + layer.x - layer.grow, patch.reach + layer.y - layer.grow, w, w), r, r);
         }
         painter.end();
         if (size)
@@ -130,9 +130,8 @@ QVariantMap ShadowImagesQml::ninePatch(const QVariantList &shadows, double radiu
     patch.border = patch.reach + int(std::ceil(straight)) + 1;
     QString key = QString::number(patch.radius);
     for (const Layer &layer : patch.layers)
-        key += QLatin1Char('_') + layer.color.name(QColor::HexArgb).mid(1) + QLatin1Char('_') +
-               QString::number(layer.x) + QLatin1Char('_') + QString::number(layer.y) + QLatin1Char('_') +
-               QString::number(layer.grow, 'g', 6);
+        key += QLatin1Char('_') + layer.color.name(QColor::HexArgb).mid(1) + QLatin1Char('_') + QString::number(layer.x)
+               + QLatin1Char('_') + QString::number(layer.y) + QLatin1Char('_') + QString::number(layer.grow, 'g', 6);
     {
         std::lock_guard lock(g_lock);
         if (!g_patches.contains(key))

@@ -38,8 +38,7 @@ public:
     // Transparent for an index outside the ten.
     Q_INVOKABLE static QColor colorOf(int index)
     {
-        return valid(index) ? QColor::fromRgba(kTagColors[std::size_t(index)].value)
-                            : QColor(Qt::transparent);
+        return valid(index) ? QColor::fromRgba(kTagColors[std::size_t(index)].value) : QColor(Qt::transparent);
     }
     Q_INVOKABLE static QString nameOf(int index)
     {

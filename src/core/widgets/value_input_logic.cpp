@@ -40,8 +40,8 @@ std::optional<double> parseDecimal(const QString &text)
         return std::nullopt;
     // Digits, one point, an exponent and signs only: "inf" and "nan" are not numbers to store.
     for (const QChar c : t) {
-        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('e') &&
-            c != QLatin1Char('E') && c != QLatin1Char('+') && c != QLatin1Char('-'))
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('e')
+            && c != QLatin1Char('E') && c != QLatin1Char('+') && c != QLatin1Char('-'))
             return std::nullopt;
     }
     bool ok = false;
@@ -119,9 +119,15 @@ ShownUnit shownUnit(DistanceUnit unit)
     return {QStringLiteral("m"), 1, -1};
 }
 
-double toShown(double stored, const ShownUnit &unit) { return stored / unit.storedPerShown; }
+double toShown(double stored, const ShownUnit &unit)
+{
+    return stored / unit.storedPerShown;
+}
 
-double toStored(double shown, const ShownUnit &unit) { return shown * unit.storedPerShown; }
+double toStored(double shown, const ShownUnit &unit)
+{
+    return shown * unit.storedPerShown;
+}
 
 QString formatShown(double stored, const ShownUnit &unit, QChar decimalPoint)
 {
@@ -138,7 +144,7 @@ QString formatTime(std::optional<qint64> seconds)
     if (!seconds || *seconds == 0)
         return QStringLiteral("0:00");
     const qint64 s = *seconds;
-    const qint64 minutes = s / 60;          // toward zero
+    const qint64 minutes = s / 60; // toward zero
     const qint64 rest = ((s % 60) + 60) % 60; // 0 to 59
     return QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
 }

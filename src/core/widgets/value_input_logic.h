@@ -102,7 +102,11 @@ public:
     // Adds one wheel event; gives the whole items to move, positive towards higher values
     // (rolling the wheel towards the user).
     int add(int angleDeltaY, double pixelDeltaY, double itemHeight);
-    void reset() { m_angle = 0; m_pixels = 0; }
+    void reset()
+    {
+        m_angle = 0;
+        m_pixels = 0;
+    }
 
 private:
     int m_angle = 0;

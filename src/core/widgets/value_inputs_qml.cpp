@@ -34,8 +34,7 @@ QVariant ValueInputsQml::swiped(const QString &text, double velocityY, bool isDe
     const int direction = swipeDirection(velocityY);
     if (direction == 0)
         return {};
-    return steppedText(text, direction, isDecimal,
-                       decimalPoint.size() == 1 ? decimalPoint.at(0) : QLatin1Char('.'));
+    return steppedText(text, direction, isDecimal, decimalPoint.size() == 1 ? decimalPoint.at(0) : QLatin1Char('.'));
 }
 
 qint64 SwipeTracker::now()
@@ -46,9 +45,18 @@ qint64 SwipeTracker::now()
     return clock.elapsed();
 }
 
-void SwipeTracker::press(double y) { pressAt(y, now()); }
-void SwipeTracker::move(double y) { moveAt(y, now()); }
-double SwipeTracker::release(double y) { return releaseAt(y, now()); }
+void SwipeTracker::press(double y)
+{
+    pressAt(y, now());
+}
+void SwipeTracker::move(double y)
+{
+    moveAt(y, now());
+}
+double SwipeTracker::release(double y)
+{
+    return releaseAt(y, now());
+}
 
 void SwipeTracker::pressAt(double y, qint64 ms)
 {
@@ -56,7 +64,10 @@ void SwipeTracker::pressAt(double y, qint64 ms)
     m_tracker.add(y, ms);
 }
 
-void SwipeTracker::moveAt(double y, qint64 ms) { m_tracker.add(y, ms); }
+void SwipeTracker::moveAt(double y, qint64 ms)
+{
+    m_tracker.add(y, ms);
+}
 
 double SwipeTracker::releaseAt(double y, qint64 ms)
 {

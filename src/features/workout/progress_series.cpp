@@ -82,8 +82,9 @@ ChartSeries series(const QList<SeriesPoint> &all, qint64 from, qint64 to, int co
     out.points = decimate(shown, out.from, out.to, columns);
     const ShownUnit unit = sets_editor::loadUnitShown(texts.unit, texts.format);
     for (const SeriesPoint &p : std::as_const(out.points))
-        out.readouts << texts.readout.arg(texts.locale.toString(QDateTime::fromMSecsSinceEpoch(p.at).date(), QLocale::ShortFormat),
-                                          loadText(p.stored, texts.unit, texts.format));
+        out.readouts << texts.readout.arg(
+            texts.locale.toString(QDateTime::fromMSecsSinceEpoch(p.at).date(), QLocale::ShortFormat),
+            loadText(p.stored, texts.unit, texts.format));
     if (highest > 0) {
         const double step = niceStep(highest);
         out.top = std::ceil(highest / step - 1e-9) * step;
@@ -95,8 +96,8 @@ ChartSeries series(const QList<SeriesPoint> &all, qint64 from, qint64 to, int co
     for (int k = 0; k < 4; ++k) {
         const qint64 at = out.from + (out.to - out.from) * k / 3;
         const QDate day = QDateTime::fromMSecsSinceEpoch(at).date();
-        out.timeMarks << AxisMark{double(at), texts.locale.toString(day, long_ ? QStringLiteral("MMM yyyy")
-                                                                              : QStringLiteral("d MMM"))};
+        out.timeMarks << AxisMark{
+            double(at), texts.locale.toString(day, long_ ? QStringLiteral("MMM yyyy") : QStringLiteral("d MMM"))};
     }
     return out;
 }

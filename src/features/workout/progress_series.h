@@ -12,9 +12,9 @@
 namespace liftora::workout {
 
 struct SeriesPoint {
-    qint64 at = 0;      // ms since the epoch
-    double value = 0;   // in the unit shown
-    double stored = 0;  // as kept (kg for weight exercises)
+    qint64 at = 0; // ms since the epoch
+    double value = 0; // in the unit shown
+    double stored = 0; // as kept (kg for weight exercises)
     bool operator==(const SeriesPoint &) const = default;
 };
 
@@ -32,7 +32,7 @@ struct AxisMark {
 
 struct ChartSeries {
     QList<SeriesPoint> points; // decimated
-    QStringList readouts;      // per point: "12.03.26: 92.5 kg"
+    QStringList readouts; // per point: "12.03.26: 92.5 kg"
     QList<AxisMark> valueMarks; // from 0 to `top`
     double top = 0;
     QList<AxisMark> timeMarks;

@@ -28,9 +28,9 @@ std::optional<SoundCommand> restSoundCommand(const std::function<QString(const Q
 
 void playRestSound()
 {
-    static const std::optional<SoundCommand> command = restSoundCommand(
-        [](const QString &name) { return QStandardPaths::findExecutable(name); },
-        [](const QString &path) { return QFileInfo(path).isFile(); });
+    static const std::optional<SoundCommand> command =
+        restSoundCommand([](const QString &name) { return QStandardPaths::findExecutable(name); },
+                         [](const QString &path) { return QFileInfo(path).isFile(); });
     if (command)
         QProcess::startDetached(command->program, command->arguments);
 }

@@ -12,7 +12,10 @@ namespace liftora::workout {
 
 namespace {
 // A warm-up counts for neither records nor volume; drop and failure sets are working sets.
-bool isWarmUp(const db::WorkoutSet &set) { return set.setType == QLatin1String("warmup"); }
+bool isWarmUp(const db::WorkoutSet &set)
+{
+    return set.setType == QLatin1String("warmup");
+}
 } // namespace
 
 std::optional<double> epleyOneRepMax(std::optional<double> weight, std::optional<qint64> reps)
@@ -26,8 +29,8 @@ std::optional<double> epleyOneRepMax(std::optional<double> weight, std::optional
 
 bool liftsWeight(const db::Exercise &exercise)
 {
-    return exerciseTypeFromCode(exercise.type) == ExerciseType::reps &&
-           loadUnitFromCode(exercise.intensityUnit) == LoadUnit::weight;
+    return exerciseTypeFromCode(exercise.type) == ExerciseType::reps
+           && loadUnitFromCode(exercise.intensityUnit) == LoadUnit::weight;
 }
 
 double volume(const db::Exercise &exercise, const QList<db::WorkoutSet> &sets)
@@ -43,12 +46,14 @@ double volume(const db::Exercise &exercise, const QList<db::WorkoutSet> &sets)
 }
 
 namespace {
-template <typename T> void keepMax(std::optional<T> &best, std::optional<T> value)
+template <typename T>
+void keepMax(std::optional<T> &best, std::optional<T> value)
 {
     if (value && (!best || *value > *best))
         best = value;
 }
-template <typename T> std::optional<T> better(std::optional<T> before, std::optional<T> now)
+template <typename T>
+std::optional<T> better(std::optional<T> before, std::optional<T> now)
 {
     // A first workout sets the figures; a record is beating an earlier one.
     return now && before && *now > *before ? now : std::nullopt;
@@ -206,7 +211,8 @@ QString lastTimeText(const db::Exercise &exercise, const QList<db::WorkoutSet> &
     if (figures.isEmpty())
         return {};
     QString text;
-    const bool same = std::all_of(figures.cbegin(), figures.cend(), [&](const QString &f) { return f == figures.first(); });
+    const bool same =
+        std::all_of(figures.cbegin(), figures.cend(), [&](const QString &f) { return f == figures.first(); });
     if (same && !figures.first().isEmpty())
         text = QString::number(figures.size()) + kTimes + figures.first();
     else if (same)
@@ -222,7 +228,8 @@ QString targetText(const db::Exercise &exercise, const db::PlannedSet *planned, 
 {
     if (!planned)
         return QStringLiteral("—");
-    const QString text = setText(exercise, planned->reps, planned->intensity, planned->seconds, planned->distance, format);
+    const QString text =
+        setText(exercise, planned->reps, planned->intensity, planned->seconds, planned->distance, format);
     return text.isEmpty() ? QStringLiteral("—") : text;
 }
 

@@ -34,9 +34,9 @@ double volume(const db::Exercise &exercise, const QList<db::WorkoutSet> &sets);
 // An exercise's best figures over completed sets; sets holding a value outside the limits
 // (value_limits.h) are left out.
 struct ExerciseRecords {
-    std::optional<double> heaviest;       // the load as stored (kg for weight exercises)
-    std::optional<double> bestOneRepMax;  // kg, weight exercises only
-    std::optional<qint64> mostReps;       // reps exercises
+    std::optional<double> heaviest; // the load as stored (kg for weight exercises)
+    std::optional<double> bestOneRepMax; // kg, weight exercises only
+    std::optional<qint64> mostReps; // reps exercises
     std::optional<qint64> longestSeconds; // timer and stopwatch exercises
     std::optional<double> longestDistance; // metres, distance exercises
     bool operator==(const ExerciseRecords &) const = default;

@@ -22,16 +22,14 @@ QVariantMap row(const char *key1, const QString &value1, const char *key2, const
 
 AboutScreenState::AboutScreenState(QObject *parent)
     : ScreenState(parent), SubRoutePage(kRoute), m_launcher(std::make_unique<DesktopBrowserLauncher>())
-{
-}
+{}
 
 AboutScreenState::~AboutScreenState() = default;
 
 void AboutScreenState::start()
 {
     m_providerContainer = scope();
-    connect(scope()->languageController(), &LanguageController::languageChanged, this,
-            &AboutScreenState::textsChanged);
+    connect(scope()->languageController(), &LanguageController::languageChanged, this, &AboutScreenState::textsChanged);
     // After the frame that shows the page, and only while it still exists.
     QMetaObject::invokeMethod(this, &AboutScreenState::reportSubRoute, Qt::QueuedConnection);
     Q_EMIT textsChanged();
@@ -42,14 +40,21 @@ void AboutScreenState::reportSubRoute()
     showSubRoute(m_providerContainer, QStringLiteral("About Liftora"));
 }
 
-QString AboutScreenState::title() const { return QCoreApplication::translate("AboutScreen", "About Liftora"); }
+QString AboutScreenState::title() const
+{
+    return QCoreApplication::translate("AboutScreen", "About Liftora");
+}
 
-QString AboutScreenState::versionText() const { return QCoreApplication::translate("AboutScreen", "Version %1").arg(buildinfo::version()); }
+QString AboutScreenState::versionText() const
+{
+    return QCoreApplication::translate("AboutScreen", "Version %1").arg(buildinfo::version());
+}
 
 QString AboutScreenState::summary() const
 {
-    return QCoreApplication::translate("AboutScreen", "A training planner for strength and fitness: exercises, sets and training phases, "
-              "stored on this computer and synchronised with your account.");
+    return QCoreApplication::translate(
+        "AboutScreen", "A training planner for strength and fitness: exercises, sets and training phases, "
+                       "stored on this computer and synchronised with your account.");
 }
 
 QString AboutScreenState::licenceText() const
@@ -59,7 +64,10 @@ QString AboutScreenState::licenceText() const
     return QCoreApplication::translate("AboutScreen", "Liftora is licensed under %1.").arg(buildinfo::licence());
 }
 
-QString AboutScreenState::copyrightText() const { return QStringLiteral("© ") + buildinfo::copyright(); }
+QString AboutScreenState::copyrightText() const
+{
+    return QStringLiteral("© ") + buildinfo::copyright();
+}
 
 QVariantList AboutScreenState::buildRows() const
 {
@@ -86,9 +94,11 @@ QVariantList AboutScreenState::licences() const
 {
     QVariantList out;
     for (const ThirdPartyComponent &component : buildinfo::thirdParty()) {
-        const QString use = component.use == QLatin1String("built in") ? QCoreApplication::translate("AboutScreen", "built in") : QCoreApplication::translate("AboutScreen", "linked");
-        QVariantMap entry = row("name", (component.name + QLatin1Char(' ') + component.version).trimmed(), "url",
-                                component.url);
+        const QString use = component.use == QLatin1String("built in")
+                                ? QCoreApplication::translate("AboutScreen", "built in")
+                                : QCoreApplication::translate("AboutScreen", "linked");
+        QVariantMap entry =
+            row("name", (component.name + QLatin1Char(' ') + component.version).trimmed(), "url", component.url);
         entry.insert(QStringLiteral("detail"), QStringLiteral("%1 · %2").arg(component.licence, use));
         out.append(entry);
     }

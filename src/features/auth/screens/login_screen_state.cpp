@@ -50,13 +50,13 @@ QCoro::Task<void> resend(QPointer<LoginScreenState> screen, AppScope *scope, QSt
     screen->setResending(true);
     QString notice;
     try {
-        co_await scope->apiClientProvider()->post(QStringLiteral("/api/auth/resend-verification"),
-                                                  emailBody(email));
+        co_await scope->apiClientProvider()->post(QStringLiteral("/api/auth/resend-verification"), emailBody(email));
         notice = QCoreApplication::translate("LoginScreen", "Confirmation email sent again");
     } catch (const std::exception &e) {
         qCWarning(lcLoginScreen).noquote() << "Resending the confirmation failed:" << errorText(e);
-        notice = QCoreApplication::translate("LoginScreen", "Sending failed: %1").arg(shownFailure(
-            errorText(e), QT_TRANSLATE_NOOP("ShownMessages", "Something went wrong. Try again later.")));
+        notice = QCoreApplication::translate("LoginScreen", "Sending failed: %1")
+                     .arg(shownFailure(errorText(e),
+                                       QT_TRANSLATE_NOOP("ShownMessages", "Something went wrong. Try again later.")));
     }
     if (!screen)
         co_return;
@@ -68,13 +68,12 @@ QCoro::Task<void> requestReset(QPointer<ForgotPasswordState> dialog, AppScope *s
 {
     QString failure;
     try {
-        co_await scope->apiClientProvider()->post(QStringLiteral("/api/auth/forgot-password"),
-                                                  emailBody(email));
+        co_await scope->apiClientProvider()->post(QStringLiteral("/api/auth/forgot-password"), emailBody(email));
     } catch (const std::exception &e) {
         qCWarning(lcLoginScreen).noquote() << "The password reset request failed:" << errorText(e);
         failure = QCoreApplication::translate("LoginScreen", "Request failed: %1")
-                      .arg(shownFailure(errorText(e), QT_TRANSLATE_NOOP("ShownMessages",
-                                                                        "Something went wrong. Try again later.")));
+                      .arg(shownFailure(errorText(e),
+                                        QT_TRANSLATE_NOOP("ShownMessages", "Something went wrong. Try again later.")));
     }
     if (!dialog)
         co_return;
@@ -134,7 +133,10 @@ void LoginScreenState::onAuthStateChanged()
     Q_EMIT authChanged();
 }
 
-AuthService *LoginScreenState::auth() const { return scope() ? scope()->authServiceProvider() : nullptr; }
+AuthService *LoginScreenState::auth() const
+{
+    return scope() ? scope()->authServiceProvider() : nullptr;
+}
 
 LoginValidation LoginScreenState::validateEmail(const QString &email)
 {
@@ -163,9 +165,18 @@ LoginValidation LoginScreenState::validate(bool registerMode, const QString &ema
     return v;
 }
 
-QString LoginScreenState::emailError() const { return shown(m_errors.email); }
-QString LoginScreenState::passwordError() const { return shown(m_errors.password); }
-QString LoginScreenState::confirmationError() const { return shown(m_errors.confirmation); }
+QString LoginScreenState::emailError() const
+{
+    return shown(m_errors.email);
+}
+QString LoginScreenState::passwordError() const
+{
+    return shown(m_errors.password);
+}
+QString LoginScreenState::confirmationError() const
+{
+    return shown(m_errors.confirmation);
+}
 
 // A field's message is about what was submitted: once the field changes it no longer applies.
 void LoginScreenState::setEmail(const QString &v)
@@ -206,7 +217,10 @@ void LoginScreenState::setResending(bool v)
     }
 }
 
-bool LoginScreenState::busy() const { return auth() && auth()->state().kind == AuthState::Kind::Authenticating; }
+bool LoginScreenState::busy() const
+{
+    return auth() && auth()->state().kind == AuthState::Kind::Authenticating;
+}
 
 QString LoginScreenState::message() const
 {
@@ -220,7 +234,10 @@ bool LoginScreenState::awaitingVerification() const
     return auth() && auth()->state().kind == AuthState::Kind::AwaitingEmailVerification;
 }
 
-QString LoginScreenState::awaitingEmail() const { return awaitingVerification() ? auth()->state().email : QString(); }
+QString LoginScreenState::awaitingEmail() const
+{
+    return awaitingVerification() ? auth()->state().email : QString();
+}
 
 bool LoginScreenState::submit()
 {
@@ -301,7 +318,10 @@ void ForgotPasswordState::start()
     connect(scope()->languageController(), &LanguageController::languageChanged, this, &ForgotPasswordState::changed);
 }
 
-QString ForgotPasswordState::emailError() const { return shown(m_emailError); }
+QString ForgotPasswordState::emailError() const
+{
+    return shown(m_emailError);
+}
 
 void ForgotPasswordState::setEmail(const QString &v)
 {

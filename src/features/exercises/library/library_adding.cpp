@@ -41,7 +41,10 @@ QCoro::Task<QStringList> addToCatalogue(db::AppDatabase *db, QList<const Library
 
 namespace {
 
-std::string text(const QString &value) { return value.toStdString(); }
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
 
 McpJson idList(const QStringList &ids)
 {
@@ -57,7 +60,8 @@ QString optionalText(const McpJson &params, const char *name, const char *action
     if (it == params.end() || it->is_null())
         return {};
     if (!it->is_string())
-        throw Exception(QStringLiteral("%1: \"%2\" must be a string.").arg(QLatin1String(actionId), QLatin1String(name)));
+        throw Exception(
+            QStringLiteral("%1: \"%2\" must be a string.").arg(QLatin1String(actionId), QLatin1String(name)));
     return QString::fromStdString(it->get<std::string>()).trimmed();
 }
 
@@ -71,7 +75,8 @@ void checkTerm(const QString &given, const QList<LibraryTerm> &terms, const char
             return;
         known << term.id;
     }
-    throw Exception(QStringLiteral("Unknown %1 \"%2\". Known: %3.").arg(QLatin1String(what), given, known.join(QStringLiteral(", "))));
+    throw Exception(QStringLiteral("Unknown %1 \"%2\". Known: %3.")
+                        .arg(QLatin1String(what), given, known.join(QStringLiteral(", "))));
 }
 
 QCoro::Task<McpJson> runSearch(AppScope *scope, McpJson params)
@@ -124,7 +129,8 @@ QStringList givenIds(const McpJson &params)
     ids.removeAll(QString());
     ids.removeDuplicates();
     if (ids.isEmpty())
-        throw Exception(QStringLiteral("exercises.add_from_library requires a non-empty \"library_ids\" list of library ids."));
+        throw Exception(
+            QStringLiteral("exercises.add_from_library requires a non-empty \"library_ids\" list of library ids."));
     return ids;
 }
 
@@ -151,7 +157,8 @@ QCoro::Task<McpJson> runAdd(AppScope *scope, McpJson params)
         if (const auto it = added.constFind(entry->id); it != added.cend())
             twice << QStringLiteral("%1 as \"%2\"").arg(entry->id, it->name);
     if (!twice.isEmpty())
-        throw Exception(QStringLiteral("Already in the catalogue: %1. Nothing was added.").arg(twice.join(QStringLiteral(", "))));
+        throw Exception(
+            QStringLiteral("Already in the catalogue: %1. Nothing was added.").arg(twice.join(QStringLiteral(", "))));
     const QStringList newIds = co_await addToCatalogue(db, entries, l10n);
     McpJson list = McpJson::array();
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -197,7 +204,8 @@ QList<McpAction> libraryActions(AppScope *scope)
     add.paramsSchema["library_ids"] = McpAction::param(
         QStringLiteral("string"), true, QStringLiteral("Library ids, as a list or separated by commas."));
     add.label = [](const AppLocalizations &l10n, const McpJson &) {
-        return l10n.translate("ExerciseLibrary", QT_TRANSLATE_NOOP("ExerciseLibrary", "Add exercises from the library"));
+        return l10n.translate("ExerciseLibrary",
+                              QT_TRANSLATE_NOOP("ExerciseLibrary", "Add exercises from the library"));
     };
     add.handler = [scope](McpJson params) { return runAdd(scope, std::move(params)); };
     return {search, add};

@@ -50,9 +50,18 @@ QString LibraryFactsState::names(const QStringList &ids, bool muscles) const
     return out.join(QStringLiteral(", "));
 }
 
-QString LibraryFactsState::primary() const { return entry() ? names(entry()->primaryMuscles, true) : QString(); }
-QString LibraryFactsState::secondary() const { return entry() ? names(entry()->secondaryMuscles, true) : QString(); }
-QString LibraryFactsState::equipment() const { return entry() ? names(entry()->equipment, false) : QString(); }
+QString LibraryFactsState::primary() const
+{
+    return entry() ? names(entry()->primaryMuscles, true) : QString();
+}
+QString LibraryFactsState::secondary() const
+{
+    return entry() ? names(entry()->secondaryMuscles, true) : QString();
+}
+QString LibraryFactsState::equipment() const
+{
+    return entry() ? names(entry()->equipment, false) : QString();
+}
 QString LibraryFactsState::howTo() const
 {
     return entry() ? entry()->howTo.in(scope()->languageController()->localizations()) : QString();

@@ -21,9 +21,15 @@ namespace {
 constexpr char kRoute[] = "exercise_library";
 constexpr char kContext[] = "LibraryScreen";
 
-QString translated(const AppLocalizations &l10n, const char *text) { return l10n.translate(kContext, text); }
+QString translated(const AppLocalizations &l10n, const char *text)
+{
+    return l10n.translate(kContext, text);
+}
 
-AppLocalizations localizationsOf(AppScope *scope) { return scope->languageController()->localizations(); }
+AppLocalizations localizationsOf(AppScope *scope)
+{
+    return scope->languageController()->localizations();
+}
 
 QString joinedNames(const QStringList &ids, const library::ExerciseLibrary &lib, const AppLocalizations &l10n,
                     bool muscles)
@@ -38,8 +44,7 @@ QString joinedNames(const QStringList &ids, const library::ExerciseLibrary &lib,
 
 LibraryListModel::LibraryListModel(QObject *parent)
     : KeyedListModel([](const LibraryRow &row) -> const QString & { return row.id; }, parent)
-{
-}
+{}
 
 QVariant LibraryListModel::data(const QModelIndex &index, int role) const
 {
@@ -71,7 +76,7 @@ QVariant LibraryListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> LibraryListModel::roleNames() const
 {
-    return {{IdRole, "libraryId"},   {NameRole, "name"},       {MusclesRole, "muscles"},      {EquipmentRole, "equipment"},
+    return {{IdRole, "libraryId"},      {NameRole, "name"},   {MusclesRole, "muscles"}, {EquipmentRole, "equipment"},
             {SymbolRole, "typeSymbol"}, {AddedRole, "added"}, {AddedAsRole, "addedAs"}, {SelectedRole, "selected"}};
 }
 
@@ -173,7 +178,9 @@ QVariantList LibraryScreenState::muscleOptions() const
     if (!m_library || !scope())
         return options;
     const AppLocalizations l10n = localizationsOf(scope());
-    options << QVariantMap{{QStringLiteral("id"), QString()}, {QStringLiteral("name"), translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "All muscles"))}};
+    options << QVariantMap{
+        {QStringLiteral("id"), QString()},
+        {QStringLiteral("name"), translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "All muscles"))}};
     for (const library::LibraryTerm &term : m_library->muscles())
         options << QVariantMap{{QStringLiteral("id"), term.id}, {QStringLiteral("name"), term.name.in(l10n)}};
     return options;
@@ -185,7 +192,9 @@ QVariantList LibraryScreenState::equipmentOptions() const
     if (!m_library || !scope())
         return options;
     const AppLocalizations l10n = localizationsOf(scope());
-    options << QVariantMap{{QStringLiteral("id"), QString()}, {QStringLiteral("name"), translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "All equipment"))}};
+    options << QVariantMap{
+        {QStringLiteral("id"), QString()},
+        {QStringLiteral("name"), translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "All equipment"))}};
     for (const library::LibraryTerm &term : m_library->equipment())
         options << QVariantMap{{QStringLiteral("id"), term.id}, {QStringLiteral("name"), term.name.in(l10n)}};
     return options;
@@ -273,10 +282,14 @@ QCoro::Task<int> LibraryScreenState::add(QStringList ids)
     if (!twice.isEmpty()) {
         DialogRequest request;
         request.title = translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "Already in your exercises"));
-        request.message = twice.size() == 1 && entries.size() == 1
-                              ? translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "\"%1\" is in your exercises already. Add it again?")).arg(twice.first())
-                              : translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "These are in your exercises already: %1. Add them again?"))
-                                    .arg(twice.join(QStringLiteral(", ")));
+        request.message =
+            twice.size() == 1 && entries.size() == 1
+                ? translated(l10n,
+                             QT_TRANSLATE_NOOP("LibraryScreen", "\"%1\" is in your exercises already. Add it again?"))
+                      .arg(twice.first())
+                : translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen",
+                                                     "These are in your exercises already: %1. Add them again?"))
+                      .arg(twice.join(QStringLiteral(", ")));
         request.cancelLabel = translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "Cancel"));
         request.confirmLabel = translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "Add again"));
         const bool again = co_await scope->dialogHost()->confirm(request);
@@ -292,11 +305,13 @@ QCoro::Task<int> LibraryScreenState::add(QStringList ids)
         added = int((co_await library::addToCatalogue(scope->databaseProvider(), entries, l10n)).size());
         scope->noticeHost()->success(
             entries.size() == 1
-                ? translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "\"%1\" was added to your exercises.")).arg(entries.first()->name.in(l10n))
+                ? translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "\"%1\" was added to your exercises."))
+                      .arg(entries.first()->name.in(l10n))
                 : translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "Exercises added: %1")).arg(entries.size()));
     } catch (const std::exception &error) {
         qCWarning(lcLibrary) << "library exercises not added:" << error.what();
-        scope->noticeHost()->warning(translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "The exercises could not be added.")));
+        scope->noticeHost()->warning(
+            translated(l10n, QT_TRANSLATE_NOOP("LibraryScreen", "The exercises could not be added.")));
     }
     if (!self)
         co_return added;

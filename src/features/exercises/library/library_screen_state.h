@@ -22,10 +22,10 @@ namespace liftora {
 struct LibraryRow {
     QString id;
     QString name;
-    QString muscles;   // primary muscles, in the window's language
+    QString muscles; // primary muscles, in the window's language
     QString equipment; // in the window's language
     QString typeSymbol;
-    QString addedAs;   // the catalogue exercise's name when it is added already
+    QString addedAs; // the catalogue exercise's name when it is added already
     bool selected = false;
     bool operator==(const LibraryRow &) const = default;
 };
@@ -33,7 +33,16 @@ struct LibraryRow {
 class LibraryListModel : public KeyedListModel<LibraryRow> {
     Q_OBJECT
 public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, MusclesRole, EquipmentRole, SymbolRole, AddedRole, AddedAsRole, SelectedRole };
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        MusclesRole,
+        EquipmentRole,
+        SymbolRole,
+        AddedRole,
+        AddedAsRole,
+        SelectedRole
+    };
     explicit LibraryListModel(QObject *parent = nullptr);
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

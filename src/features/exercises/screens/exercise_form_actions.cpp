@@ -33,7 +33,10 @@ using Form = QPointer<ExerciseFormState>;
 
 const char *const kNotReady = "No exercise or phase selected.";
 
-QString text(const McpJson &value) { return QString::fromStdString(value.get<std::string>()); }
+QString text(const McpJson &value)
+{
+    return QString::fromStdString(value.get<std::string>());
+}
 
 const McpJson *find(const McpJson &params, const char *key)
 {
@@ -47,15 +50,14 @@ std::optional<qint64> wholeNumber(const McpJson *value)
     if (!value || !value->is_number())
         return std::nullopt;
     if (value->is_number_integer())
-        return value->is_number_unsigned()
-                   ? qint64(std::min<std::uint64_t>(value->get<std::uint64_t>(),
-                                                    std::uint64_t(std::numeric_limits<qint64>::max())))
-                   : value->get<qint64>();
+        return value->is_number_unsigned() ? qint64(std::min<std::uint64_t>(
+                   value->get<std::uint64_t>(), std::uint64_t(std::numeric_limits<qint64>::max())))
+                                           : value->get<qint64>();
     const double d = std::trunc(value->get<double>());
     if (std::isnan(d))
         return std::nullopt;
-    return qint64(std::clamp(d, double(std::numeric_limits<qint64>::min()),
-                             double(std::numeric_limits<qint64>::max())));
+    return qint64(
+        std::clamp(d, double(std::numeric_limits<qint64>::min()), double(std::numeric_limits<qint64>::max())));
 }
 
 std::optional<double> decimal(const McpJson *value)
@@ -85,9 +87,9 @@ struct SetValues {
 void checkSetValues(const McpJson &params)
 {
     const std::pair<const char *, limits::Quantity> values[] = {{"target_reps", limits::Quantity::reps},
-                                                               {"target_seconds", limits::Quantity::seconds},
-                                                               {"target_distance", limits::Quantity::distance},
-                                                               {"intensity", limits::Quantity::weight}};
+                                                                {"target_seconds", limits::Quantity::seconds},
+                                                                {"target_distance", limits::Quantity::distance},
+                                                                {"intensity", limits::Quantity::weight}};
     for (const auto &[key, quantity] : values) {
         const McpJson *value = find(params, key);
         if (value && value->is_number() && limits::check(quantity, value->get<double>()) != limits::Fault::none)
@@ -103,7 +105,10 @@ SetValues optionalSetValues(const McpJson &params)
             optionalText(find(params, "notes"))};
 }
 
-bool isSetType(const QString &code) { return code == u"working" || code == u"rest"; }
+bool isSetType(const QString &code)
+{
+    return code == u"working" || code == u"rest";
+}
 
 struct Target {
     db::AppDatabase *db = nullptr;
@@ -185,7 +190,8 @@ std::optional<E> exactCode(const std::array<EnumCode<E>, N> &codes, const QStrin
     return std::nullopt;
 }
 
-template <typename E, std::size_t N> QString codeList(const std::array<EnumCode<E>, N> &codes)
+template <typename E, std::size_t N>
+QString codeList(const std::array<EnumCode<E>, N> &codes)
 {
     QStringList out;
     for (const auto &entry : codes)
@@ -198,7 +204,8 @@ QCoro::Task<McpJson> setType(Form form, McpJson params)
     const QString given = text(params["type"]);
     const std::optional<ExerciseType> type = exactCode(kExerciseTypeCodes, given);
     if (!type) // the declared values are the codes, so only a drift between them gets here
-        throw Exception(QStringLiteral("Invalid type \"%1\". Must be one of: %2.").arg(given, codeList(kExerciseTypeCodes)));
+        throw Exception(
+            QStringLiteral("Invalid type \"%1\". Must be one of: %2.").arg(given, codeList(kExerciseTypeCodes)));
     if (!form)
         co_return McpJson();
     form->setSelectedType(*type);
@@ -210,7 +217,8 @@ QCoro::Task<McpJson> setIntensityUnit(Form form, McpJson params)
     const QString given = text(params["unit"]);
     const std::optional<LoadUnit> unit = exactCode(kLoadUnitCodes, given);
     if (!unit) // as for the type
-        throw Exception(QStringLiteral("Invalid unit \"%1\". Must be one of: %2.").arg(given, codeList(kLoadUnitCodes)));
+        throw Exception(
+            QStringLiteral("Invalid unit \"%1\". Must be one of: %2.").arg(given, codeList(kLoadUnitCodes)));
     if (!form)
         co_return McpJson();
     form->setSelectedLoadUnit(*unit);
@@ -222,7 +230,8 @@ QCoro::Task<McpJson> setPhoto(Form form, McpJson params)
     const QString path = text(params["path"]).trimmed();
     // Checked before the file system is asked: looking up a UNC path already contacts that host.
     if (!isLocalAbsolutePath(path))
-        throw Exception(QStringLiteral("exercise_form.set_photo requires an absolute path to a file on this computer."));
+        throw Exception(
+            QStringLiteral("exercise_form.set_photo requires an absolute path to a file on this computer."));
     if (!QFileInfo(path).isFile())
         throw Exception(QStringLiteral("File not found: ") + path);
     if (!form)
@@ -254,7 +263,8 @@ QCoro::Task<McpJson> selectPhase(Form form, db::AppDatabase *db, McpJson params)
     const QList<db::Phase> phases = co_await db->getAllPhases();
     const std::optional<db::Phase> phase = findByName(phases, name);
     if (!phase)
-        throw Exception(QStringLiteral("No phase named \"%1\". Available: %2.").arg(name, availableNames(phases, name)));
+        throw Exception(
+            QStringLiteral("No phase named \"%1\". Available: %2.").arg(name, availableNames(phases, name)));
     if (!form)
         co_return McpJson();
     form->selectPhase(phase->id);
@@ -276,9 +286,10 @@ QCoro::Task<McpJson> addSet(Form form, db::AppDatabase *db, McpJson params)
     // Configuration lookup or creation, the count and the insert run as one store request, so
     // an assistant sending add_set several times without waiting gets one configuration and
     // consecutive numbers.
-    QCoro::Task<db::AddedSet> adding = db->appendPhaseSet(
-        target.exerciseId, target.phaseId,
-        db::companions::phaseSet({}, {}, 0, setType, v.targetReps, v.targetSeconds, v.targetDistance, v.intensity, v.notes));
+    QCoro::Task<db::AddedSet> adding =
+        db->appendPhaseSet(target.exerciseId, target.phaseId,
+                           db::companions::phaseSet({}, {}, 0, setType, v.targetReps, v.targetSeconds, v.targetDistance,
+                                                    v.intensity, v.notes));
     const db::AddedSet added = co_await std::move(adding);
     scrollToSets(form);
     McpJson result = McpJson::object();
@@ -296,8 +307,8 @@ QCoro::Task<McpJson> updateSet(Form form, db::AppDatabase *db, McpJson params)
         throw Exception(QString::fromLatin1(kNotReady));
     const db::ExercisePhaseConfig config = co_await existingConfig(target);
     const QList<db::ExercisePhaseSet> sets = co_await db->getSetsForPhaseConfig(config.id);
-    const auto match = std::find_if(sets.begin(), sets.end(),
-                                    [&](const db::ExercisePhaseSet &s) { return s.setNumber == *number; });
+    const auto match =
+        std::find_if(sets.begin(), sets.end(), [&](const db::ExercisePhaseSet &s) { return s.setNumber == *number; });
     if (match == sets.end()) {
         QStringList numbers;
         for (const db::ExercisePhaseSet &s : sets)
@@ -355,8 +366,8 @@ QCoro::Task<McpJson> deleteSet(Form form, db::AppDatabase *db, McpJson params)
         throw Exception(QString::fromLatin1(kNotReady));
     const db::ExercisePhaseConfig config = co_await existingConfig(target);
     const QList<db::ExercisePhaseSet> sets = co_await db->getSetsForPhaseConfig(config.id);
-    const auto match = std::find_if(sets.begin(), sets.end(),
-                                    [&](const db::ExercisePhaseSet &s) { return s.setNumber == *number; });
+    const auto match =
+        std::find_if(sets.begin(), sets.end(), [&](const db::ExercisePhaseSet &s) { return s.setNumber == *number; });
     if (match == sets.end())
         throw Exception(QStringLiteral("Set #%1 not found.").arg(*number));
     const QString id = match->id;
@@ -378,9 +389,10 @@ QCoro::Task<McpJson> insertSet(Form form, db::AppDatabase *db, McpJson params)
     const qint64 p = *position;
     const SetValues v = optionalSetValues(params);
     // The range check, the insert and the renumbering see the same sets: one store request.
-    QCoro::Task<db::AddedSet> inserting = db->insertPhaseSetAt(
-        target.exerciseId, target.phaseId, p,
-        db::companions::phaseSet({}, {}, 0, setType, v.targetReps, v.targetSeconds, v.targetDistance, v.intensity, v.notes));
+    QCoro::Task<db::AddedSet> inserting =
+        db->insertPhaseSetAt(target.exerciseId, target.phaseId, p,
+                             db::companions::phaseSet({}, {}, 0, setType, v.targetReps, v.targetSeconds,
+                                                      v.targetDistance, v.intensity, v.notes));
     const db::AddedSet added = co_await std::move(inserting);
     scrollToSets(form);
     McpJson result = McpJson::object();
@@ -551,20 +563,21 @@ QList<McpAction> buildExerciseFormActions(ExerciseFormState *state)
         QStringLiteral("Set the exercise description. Pass empty string to clear."),
         schema1("description", "string", QStringLiteral("New description text. Pass \"\" to clear.")),
         [form](McpJson params) { return setDescription(form, std::move(params)); },
-        {requiredParam("description", QStringLiteral("exercise_form.set_description requires a \"description\" string."))});
+        {requiredParam("description",
+                       QStringLiteral("exercise_form.set_description requires a \"description\" string."))});
     add("exercise_form.set_type", QT_TRANSLATE_NOOP("ExerciseFormActions", "Set exercise type"),
         QStringLiteral("Set the exercise type. One of: reps, timer, stopwatch, distance."),
-        schema1("type", "string", QStringLiteral("The exercise type."),
-                {QStringLiteral("reps"), QStringLiteral("timer"), QStringLiteral("stopwatch"),
-                 QStringLiteral("distance")}),
+        schema1(
+            "type", "string", QStringLiteral("The exercise type."),
+            {QStringLiteral("reps"), QStringLiteral("timer"), QStringLiteral("stopwatch"), QStringLiteral("distance")}),
         [form](McpJson params) { return setType(form, std::move(params)); },
         {requiredParam("type", QStringLiteral("exercise_form.set_type requires a \"type\" string."),
                        QStringLiteral("Invalid type \"%1\". Must be one of: ") + codeList(kExerciseTypeCodes) + u'.')});
     add("exercise_form.set_intensity_unit", QT_TRANSLATE_NOOP("ExerciseFormActions", "Set intensity unit"),
         QStringLiteral("Set the intensity/load unit. One of: none, weight, percent, level, color."),
         schema1("unit", "string", QStringLiteral("The intensity unit."),
-                {QStringLiteral("none"), QStringLiteral("weight"), QStringLiteral("percent"),
-                 QStringLiteral("level"), QStringLiteral("color")}),
+                {QStringLiteral("none"), QStringLiteral("weight"), QStringLiteral("percent"), QStringLiteral("level"),
+                 QStringLiteral("color")}),
         [form](McpJson params) { return setIntensityUnit(form, std::move(params)); },
         {requiredParam("unit", QStringLiteral("exercise_form.set_intensity_unit requires a \"unit\" string."),
                        QStringLiteral("Invalid unit \"%1\". Must be one of: ") + codeList(kLoadUnitCodes) + u'.')});
@@ -585,17 +598,21 @@ QList<McpAction> buildExerciseFormActions(ExerciseFormState *state)
                        "shown and where add_set creates new sets."),
         schema1("phase_name", "string", QStringLiteral("Name of a phase. Matched case-insensitively.")),
         [form, db](McpJson params) { return selectPhase(form, db, std::move(params)); },
-        {nonBlankParam("phase_name", QStringLiteral("exercise_form.select_phase requires a non-empty \"phase_name\"."))});
+        {nonBlankParam("phase_name",
+                       QStringLiteral("exercise_form.select_phase requires a non-empty \"phase_name\"."))});
 
-    McpJson addSchema = schema1("set_type", "string", QStringLiteral("Type of set: \"working\" or \"rest\"."), kSetTypes);
+    McpJson addSchema =
+        schema1("set_type", "string", QStringLiteral("Type of set: \"working\" or \"rest\"."), kSetTypes);
     addSchema.update(setValueSchema(true));
     add("exercise_form.add_set", QT_TRANSLATE_NOOP("ExerciseFormActions", "Add set"),
         QStringLiteral("Add a new set to the currently selected phase. Requires a \"set_type\" (working or rest). "
                        "Optionally accepts target values depending on the exercise type: \"target_reps\", "
                        "\"target_seconds\", \"target_distance\", \"intensity\", \"notes\"."),
         addSchema, [form, db](McpJson params) { return addSet(form, db, std::move(params)); },
-        {requiredParam("set_type", QStringLiteral("exercise_form.add_set requires a \"set_type\" string (\"working\" or \"rest\")."),
-                       QStringLiteral("Invalid set_type \"%1\". Must be \"working\" or \"rest\"."))});
+        {requiredParam(
+            "set_type",
+            QStringLiteral("exercise_form.add_set requires a \"set_type\" string (\"working\" or \"rest\")."),
+            QStringLiteral("Invalid set_type \"%1\". Must be \"working\" or \"rest\"."))});
 
     McpJson updateSchema = schema1("set_number", "int", QStringLiteral("The 1-based set number to update."));
     updateSchema["set_type"] = McpAction::param(QStringLiteral("string"), false, {}, kSetTypes);
@@ -643,7 +660,8 @@ QList<McpAction> buildExerciseFormActions(ExerciseFormState *state)
         QStringLiteral("exercise_form.reorder_sets requires \"from_position\" and \"to_position\" ints.");
     McpJson reorderSchema =
         schema1("from_position", "int", QStringLiteral("1-based current position of the set to move."));
-    reorderSchema["to_position"] = McpAction::param(QStringLiteral("int"), true, QStringLiteral("1-based target position."));
+    reorderSchema["to_position"] =
+        McpAction::param(QStringLiteral("int"), true, QStringLiteral("1-based target position."));
     add("exercise_form.reorder_sets", QT_TRANSLATE_NOOP("ExerciseFormActions", "Reorder sets"),
         QStringLiteral("Move a set from one position to another within the currently selected phase. Both "
                        "positions are 1-based."),

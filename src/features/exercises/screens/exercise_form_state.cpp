@@ -49,8 +49,8 @@ QCoro::Task<void> runAddSet(QPointer<ExerciseFormState> form, QString setType)
         // Finding or creating the configuration, reading its sets and inserting are one store
         // request: two quick clicks give one configuration and consecutive numbers, and the new
         // set copies the last one of its type as it is then.
-        QCoro::Task<db::AddedSet> adding = db->appendPhaseSet(
-            exerciseId, phaseId, [setType](const QList<db::ExercisePhaseSet> &sets) {
+        QCoro::Task<db::AddedSet> adding =
+            db->appendPhaseSet(exerciseId, phaseId, [setType](const QList<db::ExercisePhaseSet> &sets) {
                 return sets_editor::newSetLike(sets, QString(), setType);
             });
         co_await std::move(adding);
@@ -73,8 +73,8 @@ QCoro::Task<void> runCopySets(QPointer<ExerciseFormState> form)
     if (sets.isEmpty() || !form)
         co_return;
     form->setClipboard(config->id, phaseId);
-    form->scope()->noticeHost()->success(localizationsOf(form).translate(
-        "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Sets copied")));
+    form->scope()->noticeHost()->success(
+        localizationsOf(form).translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Sets copied")));
 }
 
 QCoro::Task<void> runPasteSets(QPointer<ExerciseFormState> form)
@@ -96,8 +96,8 @@ QCoro::Task<void> runPasteSets(QPointer<ExerciseFormState> form)
         const AppLocalizations l10n = localizationsOf(form);
         DialogRequest request;
         request.title = l10n.translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Confirm"));
-        request.message = l10n.translate(
-            "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Replace existing sets with copied sets?"));
+        request.message = l10n.translate("ExerciseForm",
+                                         QT_TRANSLATE_NOOP("ExerciseForm", "Replace existing sets with copied sets?"));
         request.cancelLabel = l10n.translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Cancel"));
         request.confirmLabel = request.title;
         if (!co_await scope->dialogHost()->confirm(request))
@@ -105,8 +105,8 @@ QCoro::Task<void> runPasteSets(QPointer<ExerciseFormState> form)
     }
     co_await db->replaceSetsFromPhaseConfig(copiedConfigId, target->id);
     if (form)
-        scope->noticeHost()->success(localizationsOf(form).translate(
-            "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Sets pasted")));
+        scope->noticeHost()->success(
+            localizationsOf(form).translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Sets pasted")));
 }
 
 QCoro::Task<void> runSelectPhoto(QPointer<ExerciseFormState> form)
@@ -196,8 +196,8 @@ QCoro::Task<bool> discardNewExercise(QPointer<ExerciseFormState> form)
     // Settled: closing must not try to remove or save it again.
     form->m_draft.settle();
     form->m_discarding = false;
-    scope->noticeHost()->success(localizationsOf(form).translate(
-        "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "New exercise discarded")));
+    scope->noticeHost()->success(
+        localizationsOf(form).translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "New exercise discarded")));
     form->close();
     co_return removed;
 }
@@ -212,7 +212,8 @@ QCoro::Task<void> askAndDiscard(QPointer<ExerciseFormState> form)
     DialogRequest request;
     request.title = l10n.translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Discard the new exercise?"));
     request.message = l10n.translate(
-        "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Without a name it cannot be saved. Its sets are removed too."));
+        "ExerciseForm",
+        QT_TRANSLATE_NOOP("ExerciseForm", "Without a name it cannot be saved. Its sets are removed too."));
     request.cancelLabel = l10n.translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Cancel"));
     request.confirmLabel = l10n.translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Discard"));
     request.destructive = true;
@@ -268,8 +269,7 @@ QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
     record.description = description ? db::Value<QString>(*description) : db::Value<QString>::null();
     record.type = form->typeCode();
     record.intensityUnit = form->loadUnitCode();
-    record.imagePath = form->imagePath().isEmpty() ? db::Value<QString>::null()
-                                                     : db::Value<QString>(form->imagePath());
+    record.imagePath = form->imagePath().isEmpty() ? db::Value<QString>::null() : db::Value<QString>(form->imagePath());
     record.isImageSynced = false;
     const QStringList tagIds = form->selectedTagIds();
     bool found = false;
@@ -277,9 +277,9 @@ QCoro::Task<void> saveExercise(QPointer<ExerciseFormState> form)
         found = co_await db->updateExercise(record);
     } catch (const db::InvalidDataException &e) {
         if (form)
-            form->m_draft.refuseName(form->name(), e.reasonFor(QStringLiteral("name")),
-                                     localizationsOf(form).translate(
-                                         "ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Name is required")));
+            form->m_draft.refuseName(
+                form->name(), e.reasonFor(QStringLiteral("name")),
+                localizationsOf(form).translate("ExerciseForm", QT_TRANSLATE_NOOP("ExerciseForm", "Name is required")));
         throw;
     }
     if (!found) {
@@ -316,10 +316,10 @@ ExerciseFormState::ExerciseFormState(QObject *parent) : ScreenState(parent), Sub
     connect(&m_draft, &FormDraft::nameChanged, this, &ExerciseFormState::nameChanged);
     connect(&m_draft, &FormDraft::descriptionChanged, this, &ExerciseFormState::descriptionChanged);
     connect(&m_draft, &FormDraft::nameErrorChanged, this, &ExerciseFormState::nameErrorChanged);
-    for (auto changed : {&ExerciseFormState::nameChanged, &ExerciseFormState::descriptionChanged,
-                         &ExerciseFormState::typeChanged, &ExerciseFormState::loadUnitChanged,
-                         &ExerciseFormState::tagsChanged, &ExerciseFormState::imagePathChanged,
-                         &ExerciseFormState::exerciseIdChanged})
+    for (auto changed :
+         {&ExerciseFormState::nameChanged, &ExerciseFormState::descriptionChanged, &ExerciseFormState::typeChanged,
+          &ExerciseFormState::loadUnitChanged, &ExerciseFormState::tagsChanged, &ExerciseFormState::imagePathChanged,
+          &ExerciseFormState::exerciseIdChanged})
         connect(this, changed, this, &ExerciseFormState::draftChanged);
 }
 
@@ -335,9 +335,8 @@ ExerciseFormState::~ExerciseFormState()
 bool ExerciseFormState::isUntouchedDraft() const
 {
     // Sets are counted by the store, where they are written at once.
-    return !m_exercise && !m_exerciseId.isEmpty() && m_draft.isAsCreated()
-           && m_selectedType == ExerciseType::reps && m_selectedLoadUnit == LoadUnit::none
-           && m_selectedTagIds.isEmpty() && m_imagePath.isEmpty();
+    return !m_exercise && !m_exerciseId.isEmpty() && m_draft.isAsCreated() && m_selectedType == ExerciseType::reps
+           && m_selectedLoadUnit == LoadUnit::none && m_selectedTagIds.isEmpty() && m_imagePath.isEmpty();
 }
 
 bool ExerciseFormState::firstLoadDone() const
@@ -406,8 +405,7 @@ void ExerciseFormState::setExercise(const db::Exercise &exercise)
 void ExerciseFormState::start()
 {
     AppScope *s = scope();
-    connect(s->languageController(), &LanguageController::languageChanged, this,
-            &ExerciseFormState::retranslate);
+    connect(s->languageController(), &LanguageController::languageChanged, this, &ExerciseFormState::retranslate);
     retranslate(); // the names were English until the scope was known
     QPointer<ExerciseFormState> self(this);
     if (m_exercise)
@@ -569,8 +567,8 @@ void ExerciseFormState::maybeSelectDefaultPhase()
             if (!m_selectedPhaseId.isEmpty() || !m_phasesWatch->hasValue() || m_phasesWatch->value().isEmpty())
                 return;
             const QList<db::Phase> &phases = m_phasesWatch->value();
-            selectPhase(db::activePhaseIdIn(
-                phases, scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId));
+            selectPhase(
+                db::activePhaseIdIn(phases, scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId));
         },
         Qt::QueuedConnection);
 }
@@ -652,7 +650,8 @@ void ExerciseFormState::scrollToSets()
 void ExerciseFormState::openProgress()
 {
     if (scope() && !m_exerciseId.isEmpty())
-        scope()->navigator()->pushRoute(QStringLiteral("exercise_progress"), {{QStringLiteral("exerciseId"), m_exerciseId}});
+        scope()->navigator()->pushRoute(QStringLiteral("exercise_progress"),
+                                        {{QStringLiteral("exerciseId"), m_exerciseId}});
 }
 
 } // namespace liftora

@@ -7,8 +7,7 @@ namespace liftora {
 
 ExerciseListModel::ExerciseListModel(QObject *parent)
     : KeyedListModel([](const db::Exercise &row) -> const QString & { return row.id; }, parent)
-{
-}
+{}
 
 QVariant ExerciseListModel::data(const QModelIndex &index, int role) const
 {
@@ -37,12 +36,9 @@ QVariant ExerciseListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ExerciseListModel::roleNames() const
 {
-    return {{IdRole, "exerciseId"},
-            {NameRole, "name"},
-            {TypeCodeRole, "typeCode"},
-            {TypeNameRole, "typeName"},
-            {TypeSymbolRole, "typeSymbol"},
-            {PhotoRole, "photoPath"}};
+    return {{IdRole, "exerciseId"},         {NameRole, "name"},
+            {TypeCodeRole, "typeCode"},     {TypeNameRole, "typeName"},
+            {TypeSymbolRole, "typeSymbol"}, {PhotoRole, "photoPath"}};
 }
 
 void ExerciseListModel::setLocalizations(const AppLocalizations &l10n)

@@ -23,7 +23,10 @@ void ExerciseTagDotsState::setExerciseId(const QString &id)
         observe();
 }
 
-void ExerciseTagDotsState::start() { observe(); }
+void ExerciseTagDotsState::start()
+{
+    observe();
+}
 
 void ExerciseTagDotsState::observe()
 {

@@ -27,18 +27,22 @@ namespace {
 // The "name" parameter of an action, checked first: text that is not blank.
 std::pair<std::string, McpParamCheck> nameCheck(const char *actionId)
 {
-    return nonBlankParam("name", QStringLiteral("%1 requires a non-empty \"name\" string parameter.")
-                                     .arg(QLatin1String(actionId)));
+    return nonBlankParam(
+        "name", QStringLiteral("%1 requires a non-empty \"name\" string parameter.").arg(QLatin1String(actionId)));
 }
 
-QString givenName(const McpJson &params) { return QString::fromStdString(params.at("name").get<std::string>()); }
+QString givenName(const McpJson &params)
+{
+    return QString::fromStdString(params.at("name").get<std::string>());
+}
 
 QCoro::Task<db::Exercise> findExercise(db::AppDatabase *db, QString name)
 {
     const QList<db::Exercise> all = co_await db->getAllExercises();
     const std::optional<db::Exercise> match = findByName(all, name);
     if (!match)
-        throw Exception(QStringLiteral("No exercise named \"%1\". Available: %2.").arg(name, availableNames(all, name)));
+        throw Exception(
+            QStringLiteral("No exercise named \"%1\". Available: %2.").arg(name, availableNames(all, name)));
     co_return *match;
 }
 
@@ -249,10 +253,10 @@ QList<McpAction> ExercisesScreenState::buildActions()
 
     McpAction create;
     create.id = QStringLiteral("exercises.create");
-    create.description = QStringLiteral(
-        "Open the exercise form to create a new exercise. The form auto-creates a draft exercise on "
-        "mount, so subsequent `exercise_form.*` actions can target it immediately. Returns nothing of "
-        "interest; use `get_app_state` afterwards to confirm the route changed to \"exercise_form\".");
+    create.description =
+        QStringLiteral("Open the exercise form to create a new exercise. The form auto-creates a draft exercise on "
+                       "mount, so subsequent `exercise_form.*` actions can target it immediately. Returns nothing of "
+                       "interest; use `get_app_state` afterwards to confirm the route changed to \"exercise_form\".");
     create.label = [](const AppLocalizations &l10n, const McpJson &) {
         return l10n.translate("ExercisesScreen", QT_TRANSLATE_NOOP("ExercisesScreen", "Create new exercise"));
     };
@@ -260,31 +264,27 @@ QList<McpAction> ExercisesScreenState::buildActions()
 
     McpAction edit;
     edit.id = QStringLiteral("exercises.edit_by_name");
-    edit.description = QStringLiteral(
-        "Open the exercise form for an existing exercise, looked up by case-insensitive name match. "
-        "Requires a \"name\" string parameter. Throws when no exercise matches.");
+    edit.description =
+        QStringLiteral("Open the exercise form for an existing exercise, looked up by case-insensitive name match. "
+                       "Requires a \"name\" string parameter. Throws when no exercise matches.");
     edit.paramsSchema["name"] = nameSchema;
     edit.label = [](const AppLocalizations &l10n, const McpJson &) {
         return l10n.translate("ExercisesScreen", QT_TRANSLATE_NOOP("ExercisesScreen", "Edit exercise"));
     };
-    edit.handler = withParamChecks(
-        edit.paramsSchema,
-        {nameCheck("exercises.edit_by_name")},
-        [self, db](McpJson params) { return runEditByName(self, db, std::move(params)); });
+    edit.handler = withParamChecks(edit.paramsSchema, {nameCheck("exercises.edit_by_name")},
+                                   [self, db](McpJson params) { return runEditByName(self, db, std::move(params)); });
 
     McpAction remove;
     remove.id = QStringLiteral("exercises.delete_by_name");
-    remove.description = QStringLiteral(
-        "Soft-delete an exercise by case-insensitive name match. Requires a \"name\" string parameter. "
-        "The deletion is reversible through the normal sync layer until next compaction.");
+    remove.description =
+        QStringLiteral("Soft-delete an exercise by case-insensitive name match. Requires a \"name\" string parameter. "
+                       "The deletion is reversible through the normal sync layer until next compaction.");
     remove.paramsSchema["name"] = nameSchema;
     remove.label = [](const AppLocalizations &l10n, const McpJson &) {
         return l10n.translate("ExercisesScreen", QT_TRANSLATE_NOOP("ExercisesScreen", "Delete exercise"));
     };
-    remove.handler = withParamChecks(
-        remove.paramsSchema,
-        {nameCheck("exercises.delete_by_name")},
-        [db](McpJson params) { return runDeleteByName(db, std::move(params)); });
+    remove.handler = withParamChecks(remove.paramsSchema, {nameCheck("exercises.delete_by_name")},
+                                     [db](McpJson params) { return runDeleteByName(db, std::move(params)); });
 
     return {create, edit, remove};
 }

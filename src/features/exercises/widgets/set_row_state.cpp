@@ -43,8 +43,8 @@ void SetRowState::setEditor(SetsForPhaseState *editor)
     if (editor) {
         m_shownConnection = connect(editor, &SetsForPhaseState::shownChanged, this, &SetRowState::refresh);
         if (editor->scope()) {
-            m_languageConnection = connect(editor->scope()->languageController(),
-                                           &LanguageController::languageChanged, this, &SetRowState::refresh);
+            m_languageConnection = connect(editor->scope()->languageController(), &LanguageController::languageChanged,
+                                           this, &SetRowState::refresh);
             m_settingsConnection = connect(editor->scope()->workoutSettingsProvider(),
                                            &WorkoutSettingsNotifier::valueChanged, this, &SetRowState::refresh);
         }
@@ -68,7 +68,8 @@ void SetRowState::setExerciseType(const QString &code)
         return;
     m_exerciseType = code;
     // The field keeps its text; from now on it is read as the new type's value.
-    if (const auto check = sets_editor::checkPrimary(kind(), m_primaryText, format(), localizations()); check.accepted())
+    if (const auto check = sets_editor::checkPrimary(kind(), m_primaryText, format(), localizations());
+        check.accepted())
         m_primaryValue = check.value;
     Q_EMIT changed();
     Q_EMIT validityChanged();
@@ -81,17 +82,21 @@ void SetRowState::setLoadUnit(const QString &code)
     const LoadUnit before = loadUnitFromCode(m_loadUnit);
     m_loadUnit = code;
     const sets_editor::NumberFormat f = format();
-    if (!m_intensityEdited && sets_editor::loadUnitShown(before, f).storedPerShown !=
-                                  sets_editor::loadUnitShown(loadUnitFromCode(code), f).storedPerShown) {
+    if (!m_intensityEdited
+        && sets_editor::loadUnitShown(before, f).storedPerShown
+               != sets_editor::loadUnitShown(loadUnitFromCode(code), f).storedPerShown) {
         // A load the user has not touched is shown afresh in the new unit (the form learns its
         // unit after the rows may have been made).
-        const QString text = m_intensityValue ? formatShown(*m_intensityValue, sets_editor::loadUnitShown(loadUnitFromCode(code), f), f.decimalPoint)
-                                              : QString();
+        const QString text =
+            m_intensityValue
+                ? formatShown(*m_intensityValue, sets_editor::loadUnitShown(loadUnitFromCode(code), f), f.decimalPoint)
+                : QString();
         if (text != m_intensityText) {
             m_intensityText = text;
             Q_EMIT intensityTextChanged();
         }
-    } else if (const auto check = sets_editor::checkIntensity(loadUnitFromCode(code), m_intensityText, f, localizations());
+    } else if (const auto check =
+                   sets_editor::checkIntensity(loadUnitFromCode(code), m_intensityText, f, localizations());
                check.accepted()) {
         m_intensityValue = check.value;
     }
@@ -134,7 +139,8 @@ QString SetRowState::intensityMessage() const
 {
     if (!showsLoad())
         return {};
-    return sets_editor::checkIntensity(loadUnitFromCode(m_loadUnit), m_intensityText, format(), localizations()).message;
+    return sets_editor::checkIntensity(loadUnitFromCode(m_loadUnit), m_intensityText, format(), localizations())
+        .message;
 }
 
 sets_editor::NumberFormat SetRowState::format() const
@@ -177,8 +183,8 @@ void SetRowState::refresh()
             m_textsFormat = now;
             QString primary = m_primaryText;
             QString intensity;
-            sets_editor::initFieldTexts(*set, exerciseTypeFromCode(m_exerciseType), loadUnitFromCode(m_loadUnit),
-                                        now, primary, intensity);
+            sets_editor::initFieldTexts(*set, exerciseTypeFromCode(m_exerciseType), loadUnitFromCode(m_loadUnit), now,
+                                        primary, intensity);
             setPrimaryText(primary);
             setIntensityText(intensity);
             // The exact stored values, not the rounded texts, are what is written back while a
@@ -221,22 +227,31 @@ sets_editor::RowKind SetRowState::kind() const
     return sets_editor::rowKind(setTypeOf(record()), exerciseTypeFromCode(m_exerciseType));
 }
 
-bool SetRowState::isRest() const { return setTypeOf(record()) == SetType::rest; }
+bool SetRowState::isRest() const
+{
+    return setTypeOf(record()) == SetType::rest;
+}
 
 bool SetRowState::isTimeRow() const
 {
     return sets_editor::isTimeRow(sets_editor::rowKind(setTypeOf(record()), exerciseTypeFromCode(m_exerciseType)));
 }
 
-QColor SetRowState::typeColor() const { return QColor::fromRgba(sets_editor::typeColor(setTypeOf(record()))); }
+QColor SetRowState::typeColor() const
+{
+    return QColor::fromRgba(sets_editor::typeColor(setTypeOf(record())));
+}
 
 QString SetRowState::primaryLabel() const
 {
-    return sets_editor::primaryLabel(
-        sets_editor::rowKind(setTypeOf(record()), exerciseTypeFromCode(m_exerciseType)), localizations());
+    return sets_editor::primaryLabel(sets_editor::rowKind(setTypeOf(record()), exerciseTypeFromCode(m_exerciseType)),
+                                     localizations());
 }
 
-QString SetRowState::primarySuffix() const { return sets_editor::primarySuffix(kind(), format()); }
+QString SetRowState::primarySuffix() const
+{
+    return sets_editor::primarySuffix(kind(), format());
+}
 
 bool SetRowState::primaryIsDecimal() const
 {
@@ -254,7 +269,10 @@ QString SetRowState::loadLabel() const
     return sets_editor::loadLabel(loadUnitFromCode(m_loadUnit), localizations());
 }
 
-QString SetRowState::loadSuffix() const { return sets_editor::loadSuffix(loadUnitFromCode(m_loadUnit), format()); }
+QString SetRowState::loadSuffix() const
+{
+    return sets_editor::loadSuffix(loadUnitFromCode(m_loadUnit), format());
+}
 
 QVariant SetRowState::targetSeconds() const
 {

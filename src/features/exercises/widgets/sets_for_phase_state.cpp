@@ -18,8 +18,7 @@ Q_LOGGING_CATEGORY(lcSetsEditor, "liftora.sets")
 
 SetListModel::SetListModel(QObject *parent)
     : KeyedListModel([](const db::ExercisePhaseSet &row) -> const QString & { return row.id; }, parent)
-{
-}
+{}
 
 QVariant SetListModel::data(const QModelIndex &index, int role) const
 {
@@ -53,8 +52,8 @@ void SetListModel::setSets(const QList<db::ExercisePhaseSet> &sets)
 // ---- SetsForPhaseState ----
 
 struct SetsForPhaseRun {
-    static QCoro::Task<void> lookUp(QPointer<SetsForPhaseState> self, int generation,
-                                    QString exerciseId, QString phaseId)
+    static QCoro::Task<void> lookUp(QPointer<SetsForPhaseState> self, int generation, QString exerciseId,
+                                    QString phaseId)
     {
         std::optional<db::ExercisePhaseConfig> config;
         try {
@@ -84,7 +83,8 @@ struct SetsForPhaseRun {
         const AppLocalizations l10n = self->scope()->languageController()->localizations();
         DialogRequest request;
         request.title = l10n.translate("SetsForPhase", QT_TRANSLATE_NOOP("SetsForPhase", "Delete set"));
-        request.message = l10n.translate("SetsForPhase", QT_TRANSLATE_NOOP("SetsForPhase", "Delete set %1?")).arg(number);
+        request.message =
+            l10n.translate("SetsForPhase", QT_TRANSLATE_NOOP("SetsForPhase", "Delete set %1?")).arg(number);
         request.cancelLabel = l10n.translate("SetsForPhase", QT_TRANSLATE_NOOP("SetsForPhase", "Cancel"));
         request.confirmLabel = l10n.translate("SetsForPhase", QT_TRANSLATE_NOOP("SetsForPhase", "Delete"));
         request.destructive = true;
@@ -207,9 +207,8 @@ void SetsForPhaseState::applyConfig(std::optional<db::ExercisePhaseConfig> confi
     if (m_config && !m_watch) {
         m_watch = database()->watchSetsForPhaseConfig(m_config->id);
         connect(m_watch.get(), &db::WatchBase::updated, this, &SetsForPhaseState::onSetsEmitted);
-        connect(m_watch.get(), &db::WatchBase::failed, this, [](const QString &error) {
-            qCWarning(lcSetsEditor) << "reading the sets failed:" << error;
-        });
+        connect(m_watch.get(), &db::WatchBase::failed, this,
+                [](const QString &error) { qCWarning(lcSetsEditor) << "reading the sets failed:" << error; });
     }
     Q_EMIT configChanged();
 }

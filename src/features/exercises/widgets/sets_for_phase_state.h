@@ -17,7 +17,8 @@ namespace liftora {
 
 namespace db {
 class AppDatabase;
-template <typename T> class Watch;
+template <typename T>
+class Watch;
 } // namespace db
 
 // The sets a sets editor shows, one row per set, in order. Rows keep their identity (and their

@@ -25,9 +25,15 @@ const QString kDeleteKind = QStringLiteral("phaseDelete");
 const QString kDeleteView = QStringLiteral("qrc:/qt/qml/Liftora/features/phases/screens/PhaseDeleteDialog.qml");
 
 // In the window's language (the installed catalogue).
-QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
+QString translated(const char *text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
 
-QString lastPhaseText() { return translated(QT_TRANSLATE_NOOP("PhasesScreen", "Cannot delete the last phase")); }
+QString lastPhaseText()
+{
+    return translated(QT_TRANSLATE_NOOP("PhasesScreen", "Cannot delete the last phase"));
+}
 
 // What the actions share with the tags screen's.
 using Shared = NameColorListState;
@@ -43,7 +49,10 @@ qint64 nextOrderIndex(const QList<db::Phase> &phases)
     return phases.isEmpty() ? 0 : phases.last().orderIndex + 1;
 }
 
-McpJson phaseResult(const QString &id, const QString &name) { return Shared::rowResult("phase_id", id, name); }
+McpJson phaseResult(const QString &id, const QString &name)
+{
+    return Shared::rowResult("phase_id", id, name);
+}
 
 // Inserts a phase at the end and gives every exercise a configuration for it. The store outlives
 // any screen, so the second step runs even when the screen closed meanwhile.
@@ -164,8 +173,7 @@ PhaseDialogState::PhaseDialogState(AppScope *scope, std::optional<db::Phase> pha
     : NameColorDialogState(scope, phase.has_value(), phase ? phase->name : QString(),
                            phase ? phase->color : std::nullopt, "phase", parent),
       m_phase(std::move(phase))
-{
-}
+{}
 
 QString PhaseDialogState::title() const
 {
@@ -179,8 +187,8 @@ QCoro::Task<bool> PhaseDialogState::store(QString name, TagColor color)
     QPointer<db::AppDatabase> database = scope()->databaseProvider();
     const std::optional<db::Phase> phase = m_phase;
     if (phase) {
-        QCoro::Task<bool> updating =
-            database->updatePhase(db::companions::phase(phase->id, name, Shared::storedValue(color), phase->orderIndex));
+        QCoro::Task<bool> updating = database->updatePhase(
+            db::companions::phase(phase->id, name, Shared::storedValue(color), phase->orderIndex));
         co_return co_await std::move(updating);
     }
     co_await insertPhaseAtEnd(database, name, color);
@@ -213,7 +221,10 @@ void PhasesScreenState::start()
     registerActions(buildActions());
 }
 
-bool PhasesScreenState::loading() const { return !m_phases || !m_phases->hasValue(); }
+bool PhasesScreenState::loading() const
+{
+    return !m_phases || !m_phases->hasValue();
+}
 
 const QList<db::Phase> &PhasesScreenState::phaseList() const
 {
@@ -285,8 +296,8 @@ bool PhasesScreenState::deleteDialogShown(const QString &phaseId) const
     if (!container() || !container()->dialogHost()->isOpen())
         return false;
     const QVariantMap current = container()->dialogHost()->current();
-    return current.value(QStringLiteral("kind")) == kDeleteKind &&
-           current.value(QStringLiteral("data")).toMap().value(QStringLiteral("phaseId")) == phaseId;
+    return current.value(QStringLiteral("kind")) == kDeleteKind
+           && current.value(QStringLiteral("data")).toMap().value(QStringLiteral("phaseId")) == phaseId;
 }
 
 void PhasesScreenState::deleteConfirmed(const QString &phaseId)
@@ -334,19 +345,16 @@ QList<McpAction> PhasesScreenState::buildActions()
 
     McpAction create;
     create.id = QStringLiteral("phases.create");
-    create.description = QStringLiteral(
-                             "Create a new workout phase. Requires a \"name\" string. Optionally accepts a "
-                             "\"color\" string (one of: %1). Defaults to cyan.")
+    create.description = QStringLiteral("Create a new workout phase. Requires a \"name\" string. Optionally accepts a "
+                                        "\"color\" string (one of: %1). Defaults to cyan.")
                              .arg(colors.join(QStringLiteral(", ")));
     create.paramsSchema["name"] =
         McpAction::param(QStringLiteral("string"), true, QStringLiteral("Phase name (1–50 chars)."));
-    create.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false,
-                                                    QStringLiteral("Color name. Defaults to cyan."), colors);
+    create.paramsSchema["color"] =
+        McpAction::param(QStringLiteral("string"), false, QStringLiteral("Color name. Defaults to cyan."), colors);
     create.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Create phase"));
-    create.handler = withParamChecks(
-        create.paramsSchema,
-        {Shared::nameCheck("phases.create")},
-        [self](McpJson params) { return runCreate(self, std::move(params)); });
+    create.handler = withParamChecks(create.paramsSchema, {Shared::nameCheck("phases.create")},
+                                     [self](McpJson params) { return runCreate(self, std::move(params)); });
 
     McpAction update;
     update.id = QStringLiteral("phases.update");
@@ -358,15 +366,13 @@ QList<McpAction> PhasesScreenState::buildActions()
         McpAction::param(QStringLiteral("string"), false, QStringLiteral("New name for the phase."));
     update.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false, QString(), colors);
     update.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Update phase"));
-    update.handler = withParamChecks(
-        update.paramsSchema,
-        {Shared::nameCheck("phases.update")},
-        [self](McpJson params) { return runUpdate(self, std::move(params)); });
+    update.handler = withParamChecks(update.paramsSchema, {Shared::nameCheck("phases.update")},
+                                     [self](McpJson params) { return runUpdate(self, std::move(params)); });
 
     const McpJson byName = [] {
         McpJson schema = McpJson::object();
-        schema["name"] = McpAction::param(QStringLiteral("string"), true,
-                                          QStringLiteral("Phase name (case-insensitive)."));
+        schema["name"] =
+            McpAction::param(QStringLiteral("string"), true, QStringLiteral("Phase name (case-insensitive)."));
         return schema;
     }();
 
@@ -375,20 +381,16 @@ QList<McpAction> PhasesScreenState::buildActions()
     remove.description = QStringLiteral("Soft-delete a phase by name. At least one phase must remain.");
     remove.paramsSchema = byName;
     remove.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Delete phase"));
-    remove.handler = withParamChecks(
-        remove.paramsSchema,
-        {Shared::nameCheck("phases.delete")},
-        [self](McpJson params) { return runDelete(self, std::move(params)); });
+    remove.handler = withParamChecks(remove.paramsSchema, {Shared::nameCheck("phases.delete")},
+                                     [self](McpJson params) { return runDelete(self, std::move(params)); });
 
     McpAction setActive;
     setActive.id = QStringLiteral("phases.set_active");
     setActive.description = QStringLiteral("Set a phase as the active workout phase by name.");
     setActive.paramsSchema = byName;
     setActive.label = label(QT_TRANSLATE_NOOP("PhasesScreen", "Set active phase"));
-    setActive.handler = withParamChecks(
-        setActive.paramsSchema,
-        {Shared::nameCheck("phases.set_active")},
-        [self](McpJson params) { return runSetActive(self, std::move(params)); });
+    setActive.handler = withParamChecks(setActive.paramsSchema, {Shared::nameCheck("phases.set_active")},
+                                        [self](McpJson params) { return runSetActive(self, std::move(params)); });
 
     McpAction list;
     list.id = QStringLiteral("phases.list");

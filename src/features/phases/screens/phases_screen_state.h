@@ -19,7 +19,8 @@
 namespace liftora {
 
 namespace db {
-template <typename T> class Watch;
+template <typename T>
+class Watch;
 }
 
 // The add-or-edit dialog of a phase.

@@ -71,7 +71,8 @@ QCoro::Task<void> UserProfileProvider::load(quint64 generation)
 {
     QPointer self(this);
     if (!m_auth->state().isAuthenticated()) {
-        publish(generation, AsyncValue<UserProfile>::error(Exception(failureText(FailureCode::notAuthenticated)).toDisplayString()));
+        publish(generation, AsyncValue<UserProfile>::error(
+                                Exception(failureText(FailureCode::notAuthenticated)).toDisplayString()));
         co_return;
     }
     AsyncValue<UserProfile> result;

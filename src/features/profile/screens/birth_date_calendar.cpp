@@ -18,7 +18,10 @@ BirthDateCalendar::BirthDateCalendar(QObject *parent) : QObject(parent)
     m_focused = today;
 }
 
-QLocale BirthDateCalendar::locale() const { return QLocale(m_language); }
+QLocale BirthDateCalendar::locale() const
+{
+    return QLocale(m_language);
+}
 
 void BirthDateCalendar::setLanguage(const QString &language)
 {
@@ -154,7 +157,8 @@ QList<BirthDateCalendar::Cell> BirthDateCalendar::monthCells(int year, int month
         Cell cell;
         cell.date = start.addDays(i - offset);
         cell.inMonth = cell.date.month() == month;
-        cell.pickable = cell.inMonth && (!first.isValid() || cell.date >= first) && (!last.isValid() || cell.date <= last);
+        cell.pickable =
+            cell.inMonth && (!first.isValid() || cell.date >= first) && (!last.isValid() || cell.date <= last);
         cells << cell;
     }
     return cells;

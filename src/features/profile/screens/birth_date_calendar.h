@@ -78,8 +78,7 @@ public:
 
     // The 42 days shown for `month` of `year`: from the first day of the week on or before the
     // 1st, in `locale`'s week.
-    static QList<Cell> monthCells(int year, int month, const QLocale &locale, const QDate &first,
-                                  const QDate &last);
+    static QList<Cell> monthCells(int year, int month, const QLocale &locale, const QDate &first, const QDate &last);
 
 Q_SIGNALS:
     void languageChanged();

@@ -176,7 +176,8 @@ EditProfileScreenState::~EditProfileScreenState()
 
 QString EditProfileScreenState::validateDisplayName(const QString &text)
 {
-    return text.trimmed().size() > 100 ? QCoreApplication::translate("EditProfileScreen", "At most 100 characters") : QString();
+    return text.trimmed().size() > 100 ? QCoreApplication::translate("EditProfileScreen", "At most 100 characters")
+                                       : QString();
 }
 
 QString EditProfileScreenState::validateBodyWeight(const QString &text, WeightUnit unit, QChar decimalPoint)
@@ -275,7 +276,10 @@ void EditProfileScreenState::setBodyWeight(const QString &text)
     Q_EMIT fieldsChanged();
 }
 
-QString EditProfileScreenState::bodyWeightSuffix() const { return shownUnit(weightUnit()).suffix; }
+QString EditProfileScreenState::bodyWeightSuffix() const
+{
+    return shownUnit(weightUnit()).suffix;
+}
 
 void EditProfileScreenState::setBodyWeightKg(double kg)
 {
@@ -327,8 +331,8 @@ void EditProfileScreenState::reformatBodyWeight()
 
 namespace {
 // The tags the window speaks, each named in its own language.
-const std::pair<const char *, const char *> kOfferedLocales[] = {{"de", "Deutsch"}, {"en", "English"},
-                                                                  {"fr", "Fran\u00E7ais"}};
+const std::pair<const char *, const char *> kOfferedLocales[] = {
+    {"de", "Deutsch"}, {"en", "English"}, {"fr", "Fran\u00E7ais"}};
 
 QStringList localeTags(const QString &loaded, const QString &current)
 {
@@ -352,7 +356,6 @@ void EditProfileScreenState::setLocale(const QString &text)
     if (listChanges)
         Q_EMIT localeChoicesChanged();
 }
-
 
 QVariantList EditProfileScreenState::localeChoices() const
 {
@@ -387,16 +390,17 @@ void EditProfileScreenState::setBirthDate(std::optional<QDate> date)
 
 QString EditProfileScreenState::shownErrorText() const
 {
-    return m_errorText.isEmpty() ? QString()
-                                 : QCoreApplication::translate("EditProfileScreen", "Saving failed: %1").arg(shownMessage(m_saveFailure));
+    return m_errorText.isEmpty()
+               ? QString()
+               : QCoreApplication::translate("EditProfileScreen", "Saving failed: %1").arg(shownMessage(m_saveFailure));
 }
 
 QString EditProfileScreenState::birthDateText() const
 {
     if (!m_birthDate)
         return QStringLiteral("—");
-    return formatLongDate(*m_birthDate, m_container ? m_container->languageController()->language()
-                                                    : QStringLiteral("de"));
+    return formatLongDate(*m_birthDate,
+                          m_container ? m_container->languageController()->language() : QStringLiteral("de"));
 }
 
 void EditProfileScreenState::pickBirthDate()
@@ -533,8 +537,8 @@ QList<McpAction> EditProfileScreenState::buildActions()
     McpAction name;
     name.id = QStringLiteral("edit_profile.set_display_name");
     name.description = QStringLiteral("Set the display name field. Pass empty string to clear.");
-    name.paramsSchema["name"] = McpAction::param(QStringLiteral("string"), true,
-                                                 QStringLiteral("New display name (max 100 chars). Pass \"\" to clear."));
+    name.paramsSchema["name"] = McpAction::param(
+        QStringLiteral("string"), true, QStringLiteral("New display name (max 100 chars). Pass \"\" to clear."));
     name.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set display name"));
     name.handler = withParamChecks(
         name.paramsSchema,
@@ -545,8 +549,8 @@ QList<McpAction> EditProfileScreenState::buildActions()
     birth.id = QStringLiteral("edit_profile.set_birth_date");
     birth.description =
         QStringLiteral("Set the birth date. Pass an ISO date string (yyyy-MM-dd) or \"clear\" to remove.");
-    birth.paramsSchema["date"] = McpAction::param(QStringLiteral("string"), true,
-                                                  QStringLiteral("ISO date string (yyyy-MM-dd) or \"clear\" to remove."));
+    birth.paramsSchema["date"] = McpAction::param(
+        QStringLiteral("string"), true, QStringLiteral("ISO date string (yyyy-MM-dd) or \"clear\" to remove."));
     birth.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set birth date"));
     birth.handler = withParamChecks(
         birth.paramsSchema,
@@ -556,8 +560,9 @@ QList<McpAction> EditProfileScreenState::buildActions()
     McpAction weight;
     weight.id = QStringLiteral("edit_profile.set_body_weight");
     weight.description = QStringLiteral("Set the body weight in kg. Pass \"clear\" to remove.");
-    weight.paramsSchema["weight"] = McpAction::param(
-        QStringLiteral("string"), true, QStringLiteral("Weight in kg as number string (20–400), or \"clear\" to remove."));
+    weight.paramsSchema["weight"] =
+        McpAction::param(QStringLiteral("string"), true,
+                         QStringLiteral("Weight in kg as number string (20–400), or \"clear\" to remove."));
     weight.label = label(QT_TRANSLATE_NOOP("EditProfileScreen", "Set body weight"));
     weight.handler = [self](McpJson params) { return runSetBodyWeight(self, std::move(params)); };
 

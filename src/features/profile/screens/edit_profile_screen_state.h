@@ -59,8 +59,7 @@ public:
                                       QChar decimalPoint = QLatin1Char('.'));
     // The PUT body: all four keys, null where empty; the weight sent in kilograms.
     static QJsonObject buildBody(const QString &displayName, const std::optional<QDate> &birthDate,
-                                 const QString &bodyWeight, const QString &locale,
-                                 WeightUnit unit = WeightUnit::kg);
+                                 const QString &bodyWeight, const QString &locale, WeightUnit unit = WeightUnit::kg);
     // A weight as the field shows it: in `unit`, one decimal, with `decimalPoint`.
     static QString formatBodyWeight(double kg, WeightUnit unit, QChar decimalPoint);
     // The picker's range and the day it opens on.

@@ -86,15 +86,30 @@ const std::optional<UserProfile> &ProfileScreenState::profile() const
     return m_provider ? m_provider->profile() : none;
 }
 
-bool ProfileScreenState::loading() const { return !m_provider || m_provider->value().isLoading(); }
+bool ProfileScreenState::loading() const
+{
+    return !m_provider || m_provider->value().isLoading();
+}
 
-bool ProfileScreenState::hasError() const { return m_provider && m_provider->value().hasError(); }
+bool ProfileScreenState::hasError() const
+{
+    return m_provider && m_provider->value().hasError();
+}
 
-QString ProfileScreenState::errorText() const { return hasError() ? m_provider->value().errorText() : QString(); }
+QString ProfileScreenState::errorText() const
+{
+    return hasError() ? m_provider->value().errorText() : QString();
+}
 
-QString ProfileScreenState::shownErrorText() const { return shownMessage(errorText()); }
+QString ProfileScreenState::shownErrorText() const
+{
+    return shownMessage(errorText());
+}
 
-bool ProfileScreenState::hasProfile() const { return m_provider && m_provider->value().hasData(); }
+bool ProfileScreenState::hasProfile() const
+{
+    return m_provider && m_provider->value().hasData();
+}
 
 std::optional<QString> ProfileScreenState::emailClaim() const
 {
@@ -109,24 +124,36 @@ QString ProfileScreenState::shownName() const
     return liftora::shownName(profile() ? profile()->displayName : std::nullopt, emailClaim());
 }
 
-QString ProfileScreenState::initials() const { return computeInitials(shownName()); }
+QString ProfileScreenState::initials() const
+{
+    return computeInitials(shownName());
+}
 
 QString ProfileScreenState::avatarUrl() const
 {
     // Only a picture fetched over https (or from this machine in a local build); any other
     // address, a local file or a resource among them, shows the initials.
-    return profile() && profile()->avatarUrl ? loadablePictureUrl(*profile()->avatarUrl, AppEnvironment::current()).toString() : QString();
+    return profile() && profile()->avatarUrl
+               ? loadablePictureUrl(*profile()->avatarUrl, AppEnvironment::current()).toString()
+               : QString();
 }
 
-QString ProfileScreenState::email() const { return emailClaim().value_or(QString()); }
+QString ProfileScreenState::email() const
+{
+    return emailClaim().value_or(QString());
+}
 
-bool ProfileScreenState::hasEmail() const { return emailClaim().has_value(); }
+bool ProfileScreenState::hasEmail() const
+{
+    return emailClaim().has_value();
+}
 
 bool ProfileScreenState::emailVerified() const
 {
     if (!m_container)
         return false;
-    const QJsonValue v = m_container->authServiceProvider()->currentUserClaims().value(QStringLiteral("email_verified"));
+    const QJsonValue v =
+        m_container->authServiceProvider()->currentUserClaims().value(QStringLiteral("email_verified"));
     return v.isBool() && v.toBool();
 }
 
@@ -151,8 +178,8 @@ QString ProfileScreenState::bodyWeight() const
         return {};
     // As the editor shows it: the preferred unit, one decimal, the window's decimal point.
     const WeightUnit unit = m_container->workoutSettingsProvider()->settingsOrDefaults().weightUnit;
-    return EditProfileScreenState::formatBodyWeight(*profile()->bodyWeightKg, unit, decimalPointFor(language())) +
-           QLatin1Char(' ') + shownUnit(unit).suffix;
+    return EditProfileScreenState::formatBodyWeight(*profile()->bodyWeightKg, unit, decimalPointFor(language()))
+           + QLatin1Char(' ') + shownUnit(unit).suffix;
 }
 
 QString ProfileScreenState::locale() const
@@ -175,8 +202,8 @@ void ProfileScreenState::openEdit()
 void ProfileScreenState::signOut()
 {
     // Both flows end in a defined state; a store failure inside the sign-out is only logged here.
-    auto task = logFailure(performSafeLogout(QPointer<QObject>(this), m_container), lcProfileScreen,
-                           "sign-out failed:");
+    auto task =
+        logFailure(performSafeLogout(QPointer<QObject>(this), m_container), lcProfileScreen, "sign-out failed:");
     Q_UNUSED(task)
 }
 

@@ -177,8 +177,9 @@ QCoro::Task<McpJson> discard(QPointer<RoutineEditorState> editor, McpJson)
 QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
 {
     QPointer<RoutineEditorState> self(editor);
-    const McpJson exerciseName = McpAction::param(
-        QStringLiteral("string"), true, QStringLiteral("Name of an exercise of this routine. Matched case-insensitively."));
+    const McpJson exerciseName =
+        McpAction::param(QStringLiteral("string"), true,
+                         QStringLiteral("Name of an exercise of this routine. Matched case-insensitively."));
 
     McpAction name;
     name.id = QStringLiteral("routine_form.set_name");
@@ -187,20 +188,21 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     name.paramsSchema["name"] =
         McpAction::param(QStringLiteral("string"), true, QStringLiteral("New routine name (1–100 characters)."));
     name.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Set routine name"));
-    name.handler = withParamChecks(
-        name.paramsSchema,
-        {nonBlankParam("name", QStringLiteral("routine_form.set_name requires a non-empty \"name\"."))},
-        [self](McpJson params) { return setName(self, std::move(params)); });
+    name.handler =
+        withParamChecks(name.paramsSchema,
+                        {nonBlankParam("name", QStringLiteral("routine_form.set_name requires a non-empty \"name\"."))},
+                        [self](McpJson params) { return setName(self, std::move(params)); });
 
     McpAction description;
     description.id = QStringLiteral("routine_form.set_description");
     description.description = QStringLiteral("Set the routine's description. Pass an empty string to clear.");
-    description.paramsSchema["description"] = McpAction::param(
-        QStringLiteral("string"), true, QStringLiteral("New description text. Pass \"\" to clear."));
+    description.paramsSchema["description"] =
+        McpAction::param(QStringLiteral("string"), true, QStringLiteral("New description text. Pass \"\" to clear."));
     description.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Set description"));
     description.handler = withParamChecks(
         description.paramsSchema,
-        {requiredParam("description", QStringLiteral("routine_form.set_description requires a \"description\" string."))},
+        {requiredParam("description",
+                       QStringLiteral("routine_form.set_description requires a \"description\" string."))},
         [self](McpJson params) { return setDescription(self, std::move(params)); });
 
     McpAction add;
@@ -213,7 +215,8 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     add.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Add exercise"));
     add.handler = withParamChecks(
         add.paramsSchema,
-        {nonBlankParam("exercise_name", QStringLiteral("routine_form.add_exercise requires a non-empty \"exercise_name\"."))},
+        {nonBlankParam("exercise_name",
+                       QStringLiteral("routine_form.add_exercise requires a non-empty \"exercise_name\"."))},
         [self](McpJson params) { return addExercise(self, std::move(params)); });
 
     McpAction remove;
@@ -223,11 +226,12 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     remove.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Remove exercise"));
     remove.handler = withParamChecks(
         remove.paramsSchema,
-        {nonBlankParam("exercise_name", QStringLiteral("routine_form.remove_exercise requires a non-empty \"exercise_name\"."))},
+        {nonBlankParam("exercise_name",
+                       QStringLiteral("routine_form.remove_exercise requires a non-empty \"exercise_name\"."))},
         [self](McpJson params) { return removeExercise(self, std::move(params)); });
 
-    const QString moveNeeds = QStringLiteral(
-        "routine_form.move_exercise requires a non-empty \"exercise_name\" and a \"to_position\" int.");
+    const QString moveNeeds =
+        QStringLiteral("routine_form.move_exercise requires a non-empty \"exercise_name\" and a \"to_position\" int.");
     McpAction move;
     move.id = QStringLiteral("routine_form.move_exercise");
     move.description = QStringLiteral(
@@ -236,10 +240,9 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     move.paramsSchema["to_position"] =
         McpAction::param(QStringLiteral("int"), true, QStringLiteral("1-based target position."));
     move.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Move exercise"));
-    move.handler = withParamChecks(
-        move.paramsSchema,
-        {nonBlankParam("exercise_name", moveNeeds), requiredParam("to_position", moveNeeds)},
-        [self](McpJson params) { return moveExercise(self, std::move(params)); });
+    move.handler = withParamChecks(move.paramsSchema,
+                                   {nonBlankParam("exercise_name", moveNeeds), requiredParam("to_position", moveNeeds)},
+                                   [self](McpJson params) { return moveExercise(self, std::move(params)); });
 
     McpAction targets;
     targets.id = QStringLiteral("routine_form.set_targets");
@@ -257,7 +260,8 @@ QList<McpAction> buildRoutineFormActions(RoutineEditorState *editor)
     targets.label = label(QT_TRANSLATE_NOOP("RoutineEditor", "Set targets"));
     targets.handler = withParamChecks(
         targets.paramsSchema,
-        {nonBlankParam("exercise_name", QStringLiteral("routine_form.set_targets requires a non-empty \"exercise_name\"."))},
+        {nonBlankParam("exercise_name",
+                       QStringLiteral("routine_form.set_targets requires a non-empty \"exercise_name\"."))},
         [self](McpJson params) { return setTargets(self, std::move(params)); });
 
     McpAction saveAction;

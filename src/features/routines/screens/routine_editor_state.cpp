@@ -53,7 +53,7 @@ QCoro::Task<void> discardDraft(QPointer<db::AppDatabase> db, QString planId)
     } catch (...) {
         // The app closing with the page: an empty routine with the default name stays behind.
         qCInfo(lcEditor).noquote() << "removing an untouched routine failed:"
-                                      << describeException(std::current_exception());
+                                   << describeException(std::current_exception());
     }
 }
 } // namespace
@@ -79,9 +79,9 @@ struct RoutineEditorRun {
             found = co_await db->updateRoutine(planId, name, description);
         } catch (const db::InvalidDataException &e) {
             if (editor)
-                editor->m_draft.refuseName(
-                    name, e.reasonFor(QStringLiteral("name")),
-                    localizationsOf(editor).translate(kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Name is required")));
+                editor->m_draft.refuseName(name, e.reasonFor(QStringLiteral("name")),
+                                           localizationsOf(editor).translate(
+                                               kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Name is required")));
             throw;
         }
         if (!found) {
@@ -134,8 +134,8 @@ struct RoutineEditorRun {
         const AppLocalizations l10n = localizationsOf(editor);
         DialogRequest request;
         request.title = l10n.translate(kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Remove exercise"));
-        request.message = l10n.translate(kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Remove \"%1\" from this routine?"))
-                              .arg(name);
+        request.message =
+            l10n.translate(kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Remove \"%1\" from this routine?")).arg(name);
         request.cancelLabel = l10n.translate(kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Cancel"));
         request.confirmLabel = l10n.translate(kContext, QT_TRANSLATE_NOOP("RoutineEditor", "Remove"));
         request.destructive = true;
@@ -222,8 +222,7 @@ void RoutineEditorState::start()
             &RoutineEditorState::rebuildRows);
     using db::tableBit;
     m_catalogue = scope()->databaseProvider()->watch<RoutineCatalogue>(
-        tableBit<db::Exercise>() | tableBit<db::ExerciseTag>() | tableBit<db::ExerciseTagAssignment>(),
-        &readCatalogue);
+        tableBit<db::Exercise>() | tableBit<db::ExerciseTag>() | tableBit<db::ExerciseTagAssignment>(), &readCatalogue);
     connect(m_catalogue.get(), &db::WatchBase::updated, this, [this] {
         const RoutineCatalogue &c = m_catalogue->value();
         m_picker.setCatalogue(c.exercises, c.tags, c.tagIdsByExercise);
@@ -242,9 +241,9 @@ void RoutineEditorState::reportRoute()
 void RoutineEditorState::watchDetail()
 {
     using db::tableBit;
-    const db::TableMask tables = tableBit<db::WorkoutPlan>() | tableBit<db::WorkoutPlanExercise>() |
-                                 tableBit<db::Exercise>() | tableBit<db::Phase>() |
-                                 tableBit<db::ExercisePhaseConfig>() | tableBit<db::ExercisePhaseSet>();
+    const db::TableMask tables = tableBit<db::WorkoutPlan>() | tableBit<db::WorkoutPlanExercise>()
+                                 | tableBit<db::Exercise>() | tableBit<db::Phase>()
+                                 | tableBit<db::ExercisePhaseConfig>() | tableBit<db::ExercisePhaseSet>();
     const QString phaseId = scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
     const QString planId = m_planId;
     m_detail = scope()->databaseProvider()->watch<std::optional<db::RoutineDetail>>(
@@ -522,7 +521,10 @@ void RoutineEditorState::finishDrag(double x, double y, int dropIndex)
     m_drag.end();
 }
 
-void RoutineEditorState::endDrag() { m_drag.end(); }
+void RoutineEditorState::endDrag()
+{
+    m_drag.end();
+}
 
 int RoutineEditorState::slotAt(double centerY, double pitch, int count)
 {

@@ -24,7 +24,8 @@
 namespace liftora {
 
 namespace db {
-template <typename T> class Watch;
+template <typename T>
+class Watch;
 }
 
 // What the editor's exercise picker reads: the catalogue with its tags.
@@ -167,8 +168,7 @@ private:
     void watchDetail();
     void onDetail();
     void rebuildRows();
-    void writeRowTargets(int row, std::optional<qint64> sets, std::optional<qint64> reps,
-                         std::optional<qint64> rest);
+    void writeRowTargets(int row, std::optional<qint64> sets, std::optional<qint64> reps, std::optional<qint64> rest);
     bool isUntouchedDraft() const;
     void reportRoute();
 

@@ -32,8 +32,19 @@ class RoutineRowsModel : public KeyedListModel<RoutineRow> {
     Q_OBJECT
 public:
     enum Role {
-        RowIdRole = Qt::UserRole + 1, ExerciseIdRole, NameRole, SymbolRole, SetsTextRole, RepsTextRole,
-        SetsInvalidRole, RepsInvalidRole, RestSecondsRole, NotesRole, HintRole, SetsMessageRole, RepsMessageRole
+        RowIdRole = Qt::UserRole + 1,
+        ExerciseIdRole,
+        NameRole,
+        SymbolRole,
+        SetsTextRole,
+        RepsTextRole,
+        SetsInvalidRole,
+        RepsInvalidRole,
+        RestSecondsRole,
+        NotesRole,
+        HintRole,
+        SetsMessageRole,
+        RepsMessageRole
     };
     explicit RoutineRowsModel(QObject *parent = nullptr);
 

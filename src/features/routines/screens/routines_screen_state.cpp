@@ -26,8 +26,8 @@ namespace {
 // The "name" parameter of an action, checked first: text that is not blank.
 std::pair<std::string, McpParamCheck> nameCheck(const char *actionId)
 {
-    return nonBlankParam("name", QStringLiteral("%1 requires a non-empty \"name\" string parameter.")
-                                     .arg(QLatin1String(actionId)));
+    return nonBlankParam(
+        "name", QStringLiteral("%1 requires a non-empty \"name\" string parameter.").arg(QLatin1String(actionId)));
 }
 
 Q_LOGGING_CATEGORY(lcRoutines, "liftora.routines")
@@ -82,7 +82,10 @@ QCoro::Task<void> askAndDelete(QPointer<RoutinesScreenState> screen, QString pla
 
 RoutinesScreenState::RoutinesScreenState(QObject *parent) : ScreenState(parent) {}
 
-RoutinesScreenState::~RoutinesScreenState() { m_actions.reset(); }
+RoutinesScreenState::~RoutinesScreenState()
+{
+    m_actions.reset();
+}
 
 void RoutinesScreenState::start()
 {
@@ -101,9 +104,9 @@ void RoutinesScreenState::start()
 void RoutinesScreenState::watchRoutines()
 {
     using db::tableBit;
-    const db::TableMask tables = tableBit<db::WorkoutPlan>() | tableBit<db::WorkoutPlanExercise>() |
-                                 tableBit<db::Exercise>() | tableBit<db::Phase>() |
-                                 tableBit<db::ExercisePhaseConfig>() | tableBit<db::ExercisePhaseSet>();
+    const db::TableMask tables = tableBit<db::WorkoutPlan>() | tableBit<db::WorkoutPlanExercise>()
+                                 | tableBit<db::Exercise>() | tableBit<db::Phase>()
+                                 | tableBit<db::ExercisePhaseConfig>() | tableBit<db::ExercisePhaseSet>();
     m_watchedPhaseId = scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
     const QString phaseId = m_watchedPhaseId;
     m_routines = scope()->databaseProvider()->watch<QList<db::RoutineSummary>>(
@@ -116,7 +119,10 @@ const QList<db::RoutineSummary> *RoutinesScreenState::summaries() const
     return m_routines && m_routines->hasValue() ? &m_routines->value() : nullptr;
 }
 
-bool RoutinesScreenState::loading() const { return summaries() == nullptr; }
+bool RoutinesScreenState::loading() const
+{
+    return summaries() == nullptr;
+}
 
 QVariantList RoutinesScreenState::routines() const
 {
@@ -184,7 +190,10 @@ void RoutinesScreenState::addRoutine()
     Q_UNUSED(task)
 }
 
-void RoutinesScreenState::editRoutine(const QString &planId) { openEditor(planId, false); }
+void RoutinesScreenState::editRoutine(const QString &planId)
+{
+    openEditor(planId, false);
+}
 
 void RoutinesScreenState::confirmDelete(const QString &planId)
 {
@@ -303,8 +312,8 @@ McpAction::Label label(const char *text)
 QList<McpAction> RoutinesScreenState::buildActions()
 {
     QPointer<RoutinesScreenState> self(this);
-    const McpJson nameSchema = McpAction::param(QStringLiteral("string"), true,
-                                                QStringLiteral("Name of an existing routine. Matched case-insensitively."));
+    const McpJson nameSchema = McpAction::param(
+        QStringLiteral("string"), true, QStringLiteral("Name of an existing routine. Matched case-insensitively."));
 
     McpAction create;
     create.id = QStringLiteral("routines.create");
@@ -312,8 +321,8 @@ QList<McpAction> RoutinesScreenState::buildActions()
         "Create a routine and open its editor (sub-route \"routine_form\"), so `routine_form.*` actions can fill it "
         "at once. \"name\" (1–100 characters) defaults to \"New routine\" in the window's language; \"description\" "
         "is optional. Returns \"routine_id\" and \"name\".");
-    create.paramsSchema["name"] =
-        McpAction::param(QStringLiteral("string"), false, QStringLiteral("Name of the new routine (1–100 characters)."));
+    create.paramsSchema["name"] = McpAction::param(QStringLiteral("string"), false,
+                                                   QStringLiteral("Name of the new routine (1–100 characters)."));
     create.paramsSchema["description"] =
         McpAction::param(QStringLiteral("string"), false, QStringLiteral("Optional description."));
     create.label = label(QT_TRANSLATE_NOOP("RoutinesScreen", "Create routine"));
@@ -326,10 +335,9 @@ QList<McpAction> RoutinesScreenState::buildActions()
         "Fails with the available names when none matches.");
     edit.paramsSchema["name"] = nameSchema;
     edit.label = label(QT_TRANSLATE_NOOP("RoutinesScreen", "Edit routine"));
-    edit.handler = withParamChecks(
-        edit.paramsSchema,
-        {nameCheck("routines.edit_by_name")},
-        [self](McpJson params) { return RoutinesScreenActions::edit(self, std::move(params)); });
+    edit.handler = withParamChecks(edit.paramsSchema, {nameCheck("routines.edit_by_name")}, [self](McpJson params) {
+        return RoutinesScreenActions::edit(self, std::move(params));
+    });
 
     McpAction remove;
     remove.id = QStringLiteral("routines.delete_by_name");
@@ -338,10 +346,9 @@ QList<McpAction> RoutinesScreenState::buildActions()
         "logged with it stay in the history.");
     remove.paramsSchema["name"] = nameSchema;
     remove.label = label(QT_TRANSLATE_NOOP("RoutinesScreen", "Delete routine"));
-    remove.handler = withParamChecks(
-        remove.paramsSchema,
-        {nameCheck("routines.delete_by_name")},
-        [self](McpJson params) { return RoutinesScreenActions::remove(self, std::move(params)); });
+    remove.handler =
+        withParamChecks(remove.paramsSchema, {nameCheck("routines.delete_by_name")},
+                        [self](McpJson params) { return RoutinesScreenActions::remove(self, std::move(params)); });
 
     McpAction start;
     start.id = QStringLiteral("routines.start_by_name");
@@ -352,10 +359,9 @@ QList<McpAction> RoutinesScreenState::buildActions()
         "workout is unfinished (use workout.continue) or when the routine has no exercises.");
     start.paramsSchema["name"] = nameSchema;
     start.label = label(QT_TRANSLATE_NOOP("RoutinesScreen", "Start routine"));
-    start.handler = withParamChecks(
-        start.paramsSchema,
-        {nameCheck("routines.start_by_name")},
-        [self](McpJson params) { return RoutinesScreenActions::start(self, std::move(params)); });
+    start.handler = withParamChecks(start.paramsSchema, {nameCheck("routines.start_by_name")}, [self](McpJson params) {
+        return RoutinesScreenActions::start(self, std::move(params));
+    });
 
     return {create, edit, remove, start};
 }

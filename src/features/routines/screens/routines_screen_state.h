@@ -14,7 +14,8 @@
 namespace liftora {
 
 namespace db {
-template <typename T> class Watch;
+template <typename T>
+class Watch;
 }
 
 // The Routines route: every routine with its description, exercise count and estimated length;

@@ -126,10 +126,9 @@ QList<McpAction> dataCardActions(QPointer<SettingsScreenState> screen)
         QStringLiteral("string"), true,
         QStringLiteral("Absolute path of the backup file to write, for example /home/me/liftora-backup.liftora.json."));
     exportBackup.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Export backup"));
-    exportBackup.handler = withParamChecks(
-        exportBackup.paramsSchema,
-        {pathCheck(QStringLiteral("settings.export_backup"))},
-        [screen](McpJson params) { return runExportBackup(screen, std::move(params)); });
+    exportBackup.handler =
+        withParamChecks(exportBackup.paramsSchema, {pathCheck(QStringLiteral("settings.export_backup"))},
+                        [screen](McpJson params) { return runExportBackup(screen, std::move(params)); });
 
     McpAction restoreBackup;
     restoreBackup.id = QStringLiteral("settings.restore_backup");
@@ -156,10 +155,9 @@ QList<McpAction> dataCardActions(QPointer<SettingsScreenState> screen)
     restoreBackup.paramsSchema["preview"] = McpAction::param(
         QStringLiteral("bool"), false, QStringLiteral("Only count what each mode would do; nothing is changed."));
     restoreBackup.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Restore backup"));
-    restoreBackup.handler = withParamChecks(
-        restoreBackup.paramsSchema,
-        {pathCheck(QStringLiteral("settings.restore_backup"))},
-        [screen](McpJson params) { return runRestoreBackup(screen, std::move(params)); });
+    restoreBackup.handler =
+        withParamChecks(restoreBackup.paramsSchema, {pathCheck(QStringLiteral("settings.restore_backup"))},
+                        [screen](McpJson params) { return runRestoreBackup(screen, std::move(params)); });
 
     return {exportBackup, restoreBackup};
 }

@@ -25,11 +25,14 @@ db::AppDatabase *storeOf(const QPointer<ScreenState> &screen)
 // The "path" parameter, checked first: a non-empty text.
 std::pair<std::string, McpParamCheck> pathCheck(const char *actionId)
 {
-    return nonBlankParam("path", QStringLiteral("%1 requires a non-empty \"path\" string parameter.")
-                                     .arg(QLatin1String(actionId)));
+    return nonBlankParam(
+        "path", QStringLiteral("%1 requires a non-empty \"path\" string parameter.").arg(QLatin1String(actionId)));
 }
 
-QString givenPath(const McpJson &params) { return QString::fromStdString(params.at("path").get<std::string>()); }
+QString givenPath(const McpJson &params)
+{
+    return QString::fromStdString(params.at("path").get<std::string>());
+}
 
 QCoro::Task<McpJson> runExport(QPointer<ScreenState> screen, McpJson params)
 {
@@ -162,10 +165,8 @@ QList<McpAction> historyCsvActions(QPointer<ScreenState> screen)
         QStringLiteral("string"), true,
         QStringLiteral("Full path of the CSV file to write, for example /home/me/liftora-history.csv."));
     exportAction.label = label(QT_TRANSLATE_NOOP("HistoryCsv", "Export history as CSV"));
-    exportAction.handler = withParamChecks(
-        exportAction.paramsSchema,
-        {pathCheck("settings.export_history_csv")},
-        [screen](McpJson params) { return runExport(screen, std::move(params)); });
+    exportAction.handler = withParamChecks(exportAction.paramsSchema, {pathCheck("settings.export_history_csv")},
+                                           [screen](McpJson params) { return runExport(screen, std::move(params)); });
 
     McpAction importAction;
     importAction.id = QStringLiteral("settings.import_history_csv");
@@ -185,8 +186,8 @@ QList<McpAction> historyCsvActions(QPointer<ScreenState> screen)
         "each one's type, \"workouts_already_present\", \"sets_already_present\", \"not_kept\" (rest rows, "
         "superset groups, categories) and \"unreadable_lines\"). Otherwise returns \"workouts_added\", "
         "\"sets_added\", \"exercises_created\" and \"workouts_skipped\".");
-    importAction.paramsSchema["path"] = McpAction::param(QStringLiteral("string"), true,
-                                                         QStringLiteral("Full path of the CSV file to read."));
+    importAction.paramsSchema["path"] =
+        McpAction::param(QStringLiteral("string"), true, QStringLiteral("Full path of the CSV file to read."));
     importAction.paramsSchema["dry_run"] =
         McpAction::param(QStringLiteral("bool"), false,
                          QStringLiteral("true: only report what the import would do, without writing anything."));
@@ -194,23 +195,26 @@ QList<McpAction> historyCsvActions(QPointer<ScreenState> screen)
         McpAction::param(QStringLiteral("string"), false,
                          QStringLiteral("The unit of the weights when the file names none (Strong's current export)."),
                          {QStringLiteral("kg"), QStringLiteral("lbs")});
-    importAction.paramsSchema["distance_unit"] =
-        McpAction::param(QStringLiteral("string"), false,
-                         QStringLiteral("The unit of the distances when the file names none (Strong's current export)."),
-                         {QStringLiteral("km"), QStringLiteral("mi"), QStringLiteral("m")});
-    importAction.paramsSchema["skip_unreadable"] =
-        McpAction::param(QStringLiteral("bool"), false,
-                         QStringLiteral("true: import the readable workouts and leave out the lines that cannot be read."));
+    importAction.paramsSchema["distance_unit"] = McpAction::param(
+        QStringLiteral("string"), false,
+        QStringLiteral("The unit of the distances when the file names none (Strong's current export)."),
+        {QStringLiteral("km"), QStringLiteral("mi"), QStringLiteral("m")});
+    importAction.paramsSchema["skip_unreadable"] = McpAction::param(
+        QStringLiteral("bool"), false,
+        QStringLiteral("true: import the readable workouts and leave out the lines that cannot be read."));
     importAction.label = label(QT_TRANSLATE_NOOP("HistoryCsv", "Import history from CSV"));
     importAction.handler = withParamChecks(
         importAction.paramsSchema,
         {pathCheck("settings.import_history_csv"),
          optionalParam("dry_run", QStringLiteral("settings.import_history_csv: \"dry_run\" must be true or false.")),
          {"weight_unit",
-          McpParamCheck{{}, QStringLiteral("Invalid weight_unit \"%1\". Must be \"kg\" or \"lbs\"."),
-                        QStringLiteral("settings.import_history_csv: \"weight_unit\" must be \"kg\" or \"lbs\"."), false}},
+          McpParamCheck{{},
+                        QStringLiteral("Invalid weight_unit \"%1\". Must be \"kg\" or \"lbs\"."),
+                        QStringLiteral("settings.import_history_csv: \"weight_unit\" must be \"kg\" or \"lbs\"."),
+                        false}},
          {"distance_unit",
-          McpParamCheck{{}, QStringLiteral("Invalid distance_unit \"%1\". Must be \"km\", \"mi\" or \"m\"."),
+          McpParamCheck{{},
+                        QStringLiteral("Invalid distance_unit \"%1\". Must be \"km\", \"mi\" or \"m\"."),
                         QStringLiteral("settings.import_history_csv: \"distance_unit\" must be \"km\", \"mi\" or "
                                        "\"m\"."),
                         false}},

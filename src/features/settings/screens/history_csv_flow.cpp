@@ -22,7 +22,10 @@ namespace {
 
 constexpr const char *kContext = "HistoryCsv";
 const QString kImportView = QStringLiteral("qrc:/qt/qml/Liftora/features/settings/screens/HistoryImportDialog.qml");
-QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
+QString translated(const char *text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
 
 QString failureText(std::exception_ptr error)
 {
@@ -39,7 +42,9 @@ QString failureText(std::exception_ptr error)
 
 QString exportedNotice(int workouts, int sets)
 {
-    return translated(QT_TRANSLATE_NOOP("HistoryCsv", "History exported: %1 workouts, %2 sets.")).arg(workouts).arg(sets);
+    return translated(QT_TRANSLATE_NOOP("HistoryCsv", "History exported: %1 workouts, %2 sets."))
+        .arg(workouts)
+        .arg(sets);
 }
 
 QString exportFailedNotice(const QString &reason)
@@ -59,9 +64,9 @@ QCoro::Task<void> exportToFile(QPointer<AppScope> scope, QString path, bool repl
     QString notice;
     bool ok = false;
     try {
-        auto exporting = transfer::exportHistoryCsv(
-            scope->databaseProvider(), path,
-            replaceAny ? transfer::ExistingFile::replace : transfer::ExistingFile::keepUnlessEarlierExport);
+        auto exporting = transfer::exportHistoryCsv(scope->databaseProvider(), path,
+                                                    replaceAny ? transfer::ExistingFile::replace
+                                                               : transfer::ExistingFile::keepUnlessEarlierExport);
         const transfer::HistoryExportSummary summary = co_await std::move(exporting);
         notice = exportedNotice(summary.workouts, summary.sets);
         ok = true;

@@ -22,7 +22,10 @@ Q_LOGGING_CATEGORY(lcHistoryImport, "liftora.transfer")
 namespace {
 
 constexpr const char *kContext = "HistoryCsv";
-QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
+QString translated(const char *text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
 
 QVariantMap countRow(const char *label, int value)
 {
@@ -59,7 +62,10 @@ bool HistoryImportDialogState::canImport() const
     return !m_importing && m_preview.workouts > m_preview.workoutsAlreadyPresent;
 }
 
-QString HistoryImportDialogState::fileName() const { return QFileInfo(m_path).fileName(); }
+QString HistoryImportDialogState::fileName() const
+{
+    return QFileInfo(m_path).fileName();
+}
 
 QString HistoryImportDialogState::preferredWeightUnit(AppScope *scope)
 {
@@ -109,7 +115,9 @@ QString HistoryImportDialogState::dateRange() const
     if (!m_preview.firstWorkout || !m_preview.lastWorkout)
         return {};
     const QLocale locale(m_scope ? m_scope->languageController()->localizations().localeName() : QStringLiteral("en"));
-    const auto shown = [&](const QDateTime &at) { return locale.toString(at.toLocalTime().date(), QLocale::ShortFormat); };
+    const auto shown = [&](const QDateTime &at) {
+        return locale.toString(at.toLocalTime().date(), QLocale::ShortFormat);
+    };
     return translated(QT_TRANSLATE_NOOP("HistoryCsv", "From %1 to %2"))
         .arg(shown(*m_preview.firstWorkout), shown(*m_preview.lastWorkout));
 }
@@ -158,7 +166,8 @@ QStringList HistoryImportDialogState::notKept() const
 {
     QStringList out;
     if (m_preview.restRowsSkipped > 0)
-        out << translated(QT_TRANSLATE_NOOP("HistoryCsv", "Rest timer rows passed over (they are pauses, not sets): %1"))
+        out << translated(
+                   QT_TRANSLATE_NOOP("HistoryCsv", "Rest timer rows passed over (they are pauses, not sets): %1"))
                    .arg(m_preview.restRowsSkipped);
     if (m_preview.supersetGroups > 0)
         out << translated(QT_TRANSLATE_NOOP("HistoryCsv",
@@ -166,7 +175,8 @@ QStringList HistoryImportDialogState::notKept() const
                    .arg(m_preview.setsInSupersets)
                    .arg(m_preview.supersetGroups);
     if (m_preview.categories > 0)
-        out << translated(QT_TRANSLATE_NOOP("HistoryCsv", "Exercise categories, not kept: %1")).arg(m_preview.categories);
+        out << translated(QT_TRANSLATE_NOOP("HistoryCsv", "Exercise categories, not kept: %1"))
+                   .arg(m_preview.categories);
     return out;
 }
 
@@ -180,11 +190,11 @@ QString HistoryImportDialogState::confirmLabel() const
 
 QVariantList HistoryImportDialogState::counts() const
 {
-    QVariantList rows{countRow(QT_TRANSLATE_NOOP("HistoryCsv", "Workouts"), m_preview.workouts),
-                      countRow(QT_TRANSLATE_NOOP("HistoryCsv", "Sets"), m_preview.sets),
-                      countRow(QT_TRANSLATE_NOOP("HistoryCsv", "Exercises"), m_preview.exercises),
-                      countRow(QT_TRANSLATE_NOOP("HistoryCsv", "Exercises already in your catalogue"),
-                               m_preview.exercisesMatched)};
+    QVariantList rows{
+        countRow(QT_TRANSLATE_NOOP("HistoryCsv", "Workouts"), m_preview.workouts),
+        countRow(QT_TRANSLATE_NOOP("HistoryCsv", "Sets"), m_preview.sets),
+        countRow(QT_TRANSLATE_NOOP("HistoryCsv", "Exercises"), m_preview.exercises),
+        countRow(QT_TRANSLATE_NOOP("HistoryCsv", "Exercises already in your catalogue"), m_preview.exercisesMatched)};
     if (m_preview.workoutsAlreadyPresent > 0)
         rows << countRow(QT_TRANSLATE_NOOP("HistoryCsv", "Workouts already in your history (skipped)"),
                          m_preview.workoutsAlreadyPresent);
@@ -197,15 +207,15 @@ QStringList HistoryImportDialogState::newExercises() const
     const AppLocalizations l10n = m_scope ? m_scope->languageController()->localizations() : AppLocalizations();
     const QString form = translated(QT_TRANSLATE_NOOP("HistoryCsv", "%1 (%2, %3)"));
     // A name the library knows becomes its entry: the list says which file name it stands for.
-    const QString fromLibrary =
-        translated(QT_TRANSLATE_NOOP("HistoryCsv", "%1 (from the library for “%2”: %3, %4)"));
+    const QString fromLibrary = translated(QT_TRANSLATE_NOOP("HistoryCsv", "%1 (from the library for “%2”: %3, %4)"));
     QStringList names;
     for (qsizetype i = 0; i < m_preview.created.size() && i < kShownNewExercises; ++i) {
         const transfer::NewExercise &made = m_preview.created[i];
         const QString type = localizedName(exerciseTypeFromCode(made.type), l10n);
         const QString unit = localizedName(loadUnitFromCode(made.intensityUnit), l10n);
         const bool renamed = made.libraryId && made.name.compare(made.importedName, Qt::CaseInsensitive) != 0;
-        names << (renamed ? fromLibrary.arg(made.name, made.importedName, type, unit) : form.arg(made.name, type, unit));
+        names << (renamed ? fromLibrary.arg(made.name, made.importedName, type, unit)
+                          : form.arg(made.name, type, unit));
     }
     if (m_preview.newExercises.size() > kShownNewExercises)
         names << translated(QT_TRANSLATE_NOOP("HistoryCsv", "and %1 more"))
@@ -307,8 +317,9 @@ void HistoryImportDialogState::closeDialog()
     if (m_dialogClosed || !m_scope)
         return;
     DialogHost *dialogs = m_scope->dialogHost();
-    if (dialogs->isOpen() &&
-        dialogs->current().value(QStringLiteral("data")).toMap().value(QStringLiteral("state")).value<QObject *>() == this)
+    if (dialogs->isOpen()
+        && dialogs->current().value(QStringLiteral("data")).toMap().value(QStringLiteral("state")).value<QObject *>()
+               == this)
         dialogs->dismiss();
 }
 
@@ -320,7 +331,8 @@ QCoro::Task<void> HistoryImportDialogState::runImport(QPointer<HistoryImportDial
     try {
         transfer::ImportOptions options = optionsFor(self->m_weightUnit, self->m_distanceUnit);
         options.library = self->m_library;
-        auto importing = transfer::importHistoryCsv(scope->databaseProvider(), self->m_parsed, self->m_control, options);
+        auto importing =
+            transfer::importHistoryCsv(scope->databaseProvider(), self->m_parsed, self->m_control, options);
         const transfer::HistoryImportResult result = co_await std::move(importing);
         notice = importedNotice(result);
         success = true;

@@ -77,8 +77,8 @@ QCoro::Task<void> applyChosenPhase(QPointer<SettingsScreenState> self, QPointer<
         co_return;
     const std::optional<QString> chosen = co_await self->selectActivePhase();
     if (chosen && settings) {
-        auto task = logFailure(settings->setActivePhaseId(*chosen), lcSettings,
-                               QStringLiteral("active phase not stored:"));
+        auto task =
+            logFailure(settings->setActivePhaseId(*chosen), lcSettings, QStringLiteral("active phase not stored:"));
         Q_UNUSED(task)
     }
 }
@@ -138,7 +138,8 @@ QCoro::Task<McpJson> runSetActivePhase(QPointer<SettingsScreenState> self, McpJs
         QStringList names;
         for (const db::Phase &phase : phases)
             names << phase.name;
-        throw Exception(QStringLiteral("No phase named \"%1\". Available: %2.").arg(wanted, names.join(QStringLiteral(", "))));
+        throw Exception(
+            QStringLiteral("No phase named \"%1\". Available: %2.").arg(wanted, names.join(QStringLiteral(", "))));
     }
     const db::Phase phase = *found;
     if (!settings)
@@ -248,7 +249,8 @@ QString SettingsScreenState::resolvedActivePhaseId() const
 {
     if (!hasPhases())
         return {};
-    return db::activePhaseIdIn(m_phases->value(), scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId);
+    return db::activePhaseIdIn(m_phases->value(),
+                               scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId);
 }
 
 QString SettingsScreenState::activePhaseName() const
@@ -388,9 +390,11 @@ QList<McpAction> SettingsScreenState::buildActions()
     theme.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Change theme"));
     theme.handler = withParamChecks(
         theme.paramsSchema,
-        {choiceCheck("mode", SettingsScreenState::themeModes(),
-                     QStringLiteral("settings.set_theme requires a \"mode\" string parameter (one of: \"system\", \"light\", \"dark\")."),
-                     QStringLiteral("Invalid mode"))},
+        {choiceCheck(
+            "mode", SettingsScreenState::themeModes(),
+            QStringLiteral(
+                "settings.set_theme requires a \"mode\" string parameter (one of: \"system\", \"light\", \"dark\")."),
+            QStringLiteral("Invalid mode"))},
         [self](McpJson params) { return runSetTheme(self, std::move(params)); });
 
     McpAction language;
@@ -405,9 +409,11 @@ QList<McpAction> SettingsScreenState::buildActions()
     language.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Change language"));
     language.handler = withParamChecks(
         language.paramsSchema,
-        {choiceCheck("code", SettingsScreenState::languageCodes(),
-                     QStringLiteral("settings.set_language requires a \"code\" string parameter (one of: \"en\", \"de\", \"fr\")."),
-                     QStringLiteral("Invalid language code"))},
+        {choiceCheck(
+            "code", SettingsScreenState::languageCodes(),
+            QStringLiteral(
+                "settings.set_language requires a \"code\" string parameter (one of: \"en\", \"de\", \"fr\")."),
+            QStringLiteral("Invalid language code"))},
         [self](McpJson params) { return runSetLanguage(self, std::move(params)); });
 
     McpAction weight;
@@ -422,9 +428,10 @@ QList<McpAction> SettingsScreenState::buildActions()
     weight.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Change weight unit"));
     weight.handler = withParamChecks(
         weight.paramsSchema,
-        {choiceCheck("unit", weightCodes(),
-                     QStringLiteral("settings.set_weight_unit requires a \"unit\" string parameter (one of: \"kg\", \"lbs\")."),
-                     QStringLiteral("Invalid unit"))},
+        {choiceCheck(
+            "unit", weightCodes(),
+            QStringLiteral("settings.set_weight_unit requires a \"unit\" string parameter (one of: \"kg\", \"lbs\")."),
+            QStringLiteral("Invalid unit"))},
         [self](McpJson params) { return runSetWeightUnit(self, std::move(params)); });
 
     McpAction activePhase;
@@ -437,11 +444,11 @@ QList<McpAction> SettingsScreenState::buildActions()
         stringParam(true, QStringLiteral("Name of an existing phase. Matched case-insensitively against the user's "
                                          "phase list."));
     activePhase.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Set active phase"));
-    activePhase.handler = withParamChecks(
-        activePhase.paramsSchema,
-        {nonBlankParam("phase_name", QStringLiteral("settings.set_active_phase requires a non-empty "
-                                                    "\"phase_name\" string parameter."))},
-        [self](McpJson params) { return runSetActivePhase(self, std::move(params)); });
+    activePhase.handler =
+        withParamChecks(activePhase.paramsSchema,
+                        {nonBlankParam("phase_name", QStringLiteral("settings.set_active_phase requires a non-empty "
+                                                                    "\"phase_name\" string parameter."))},
+                        [self](McpJson params) { return runSetActivePhase(self, std::move(params)); });
 
     McpAction distance;
     distance.id = QStringLiteral("settings.set_distance_unit");
@@ -454,25 +461,25 @@ QList<McpAction> SettingsScreenState::buildActions()
                                                                "feet."),
                                                 distanceCodes());
     distance.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Change distance unit"));
-    distance.handler = withParamChecks(
-        distance.paramsSchema,
-        {choiceCheck("unit", distanceCodes(),
-                     QStringLiteral("settings.set_distance_unit requires a \"unit\" string "
-                                    "parameter (one of: \"km\", \"meters\", \"miles\", \"feet\")."),
-                     QStringLiteral("Invalid unit"))},
-        [self](McpJson params) { return runSetDistanceUnit(self, std::move(params)); });
+    distance.handler =
+        withParamChecks(distance.paramsSchema,
+                        {choiceCheck("unit", distanceCodes(),
+                                     QStringLiteral("settings.set_distance_unit requires a \"unit\" string "
+                                                    "parameter (one of: \"km\", \"meters\", \"miles\", \"feet\")."),
+                                     QStringLiteral("Invalid unit"))},
+                        [self](McpJson params) { return runSetDistanceUnit(self, std::move(params)); });
 
     McpAction openPhasesAction;
     openPhasesAction.id = QStringLiteral("settings.open_phases");
-    openPhasesAction.description = QStringLiteral(
-        "Navigate to the Phases management screen where phases can be created, edited, and deleted.");
+    openPhasesAction.description =
+        QStringLiteral("Navigate to the Phases management screen where phases can be created, edited, and deleted.");
     openPhasesAction.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Open phases"));
     openPhasesAction.handler = [self](McpJson) { return runOpen(self, true); };
 
     McpAction openTagsAction;
     openTagsAction.id = QStringLiteral("settings.open_tags");
-    openTagsAction.description = QStringLiteral(
-        "Navigate to the Tags management screen where tags can be created, edited, and deleted.");
+    openTagsAction.description =
+        QStringLiteral("Navigate to the Tags management screen where tags can be created, edited, and deleted.");
     openTagsAction.label = label(QT_TRANSLATE_NOOP("SettingsScreen", "Open tags"));
     openTagsAction.handler = [self](McpJson) { return runOpen(self, false); };
 

@@ -16,7 +16,8 @@
 namespace liftora {
 
 namespace db {
-template <typename T> class Watch;
+template <typename T>
+class Watch;
 }
 
 // The settings route: theme, language, units and the active phase, each changed at once; the
@@ -43,7 +44,7 @@ public:
     explicit SettingsScreenState(QObject *parent = nullptr);
     ~SettingsScreenState() override;
 
-    static const QStringList &themeModes();    // system, light, dark
+    static const QStringList &themeModes(); // system, light, dark
     static const QStringList &languageCodes(); // en, de, fr
 
     int themeIndex() const;

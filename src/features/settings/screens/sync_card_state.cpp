@@ -29,14 +29,21 @@ void SyncCardState::start()
     Q_EMIT changed();
 }
 
-SyncStatus SyncCardState::status() const { return m_manager ? m_manager->status() : SyncStatus{}; }
+SyncStatus SyncCardState::status() const
+{
+    return m_manager ? m_manager->status() : SyncStatus{};
+}
 
 AppLocalizations SyncCardState::texts() const
 {
-    return scope() ? scope()->languageController()->localizations() : AppLocalizations::forLanguageCode(QStringLiteral("en"));
+    return scope() ? scope()->languageController()->localizations()
+                   : AppLocalizations::forLanguageCode(QStringLiteral("en"));
 }
 
-QString SyncCardState::formatTime(const QDateTime &time) { return time.toLocalTime().toString(QStringLiteral("HH:mm:ss")); }
+QString SyncCardState::formatTime(const QDateTime &time)
+{
+    return time.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+}
 
 QString SyncCardState::statusLine(const SyncStatus &status, const AppLocalizations &texts)
 {
@@ -48,7 +55,8 @@ QString SyncCardState::statusLine(const SyncStatus &status, const AppLocalizatio
     case SyncState::syncing:
         return text(texts, QT_TRANSLATE_NOOP("SyncCard", "Syncing…"));
     case SyncState::success:
-        return text(texts, QT_TRANSLATE_NOOP("SyncCard", "Successful — %1")).arg(status.lastSyncAt ? formatTime(*status.lastSyncAt) : QString());
+        return text(texts, QT_TRANSLATE_NOOP("SyncCard", "Successful — %1"))
+            .arg(status.lastSyncAt ? formatTime(*status.lastSyncAt) : QString());
     case SyncState::error:
         return text(texts, QT_TRANSLATE_NOOP("SyncCard", "Sync failed"));
     }
@@ -57,7 +65,8 @@ QString SyncCardState::statusLine(const SyncStatus &status, const AppLocalizatio
 
 QString SyncCardState::buttonLabel(const SyncStatus &status, const AppLocalizations &texts)
 {
-    return status.state == SyncState::syncing ? text(texts, QT_TRANSLATE_NOOP("SyncCard", "Syncing…")) : text(texts, QT_TRANSLATE_NOOP("SyncCard", "Sync now"));
+    return status.state == SyncState::syncing ? text(texts, QT_TRANSLATE_NOOP("SyncCard", "Syncing…"))
+                                              : text(texts, QT_TRANSLATE_NOOP("SyncCard", "Sync now"));
 }
 
 QString SyncCardState::symbol(SyncState state)
@@ -90,7 +99,10 @@ QString SyncCardState::stateName() const
     return {};
 }
 
-QString SyncCardState::statusLine() const { return statusLine(status(), texts()); }
+QString SyncCardState::statusLine() const
+{
+    return statusLine(status(), texts());
+}
 
 QString SyncCardState::errorText() const
 {
@@ -102,7 +114,10 @@ QString SyncCardState::errorText() const
                         QT_TRANSLATE_NOOP("ShownMessages", "Something went wrong. Try again later."));
 }
 
-QString SyncCardState::buttonLabel() const { return buttonLabel(status(), texts()); }
+QString SyncCardState::buttonLabel() const
+{
+    return buttonLabel(status(), texts());
+}
 
 void SyncCardState::syncNow()
 {

@@ -21,7 +21,10 @@ constexpr const char *kContext = "TagsScreen";
 const QString kDialogKind = QStringLiteral("tagDialog");
 
 // In the window's language (the installed catalogue).
-QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
+QString translated(const char *text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
 
 // What the actions share with the phases screen's.
 using Shared = NameColorListState;
@@ -31,7 +34,10 @@ const db::ExerciseTag &findTag(const QList<db::ExerciseTag> &tags, const QString
     return Shared::findNamed(tags, wanted, "tag");
 }
 
-McpJson tagResult(const QString &id, const QString &name) { return Shared::rowResult("tag_id", id, name); }
+McpJson tagResult(const QString &id, const QString &name)
+{
+    return Shared::rowResult("tag_id", id, name);
+}
 
 QPointer<db::AppDatabase> databaseOf(const QPointer<TagsScreenState> &state)
 {
@@ -116,11 +122,10 @@ McpAction::Label label(const char *text)
 // ---- the dialog ----
 
 TagDialogState::TagDialogState(AppScope *scope, std::optional<db::ExerciseTag> tag, QObject *parent)
-    : NameColorDialogState(scope, tag.has_value(), tag ? tag->name : QString(), tag ? tag->color : std::nullopt,
-                           "tag", parent),
+    : NameColorDialogState(scope, tag.has_value(), tag ? tag->name : QString(), tag ? tag->color : std::nullopt, "tag",
+                           parent),
       m_tag(std::move(tag))
-{
-}
+{}
 
 QString TagDialogState::title() const
 {
@@ -166,7 +171,10 @@ void TagsScreenState::start()
     registerActions(buildActions());
 }
 
-bool TagsScreenState::loading() const { return !m_tags || !m_tags->hasValue(); }
+bool TagsScreenState::loading() const
+{
+    return !m_tags || !m_tags->hasValue();
+}
 
 const QList<db::ExerciseTag> &TagsScreenState::tagList() const
 {
@@ -222,8 +230,8 @@ QCoro::Task<bool> TagsScreenState::askAndDelete(QString tagId)
     if (!confirmed || !container)
         co_return false;
     // The dialog is already closed; the store answers later.
-    auto task = logFailure(container->databaseProvider()->softDeleteTag(tagId), lcTags,
-                           QStringLiteral("tag not deleted:"));
+    auto task =
+        logFailure(container->databaseProvider()->softDeleteTag(tagId), lcTags, QStringLiteral("tag not deleted:"));
     Q_UNUSED(task)
     co_return true;
 }
@@ -235,34 +243,29 @@ QList<McpAction> TagsScreenState::buildActions()
 
     McpAction create;
     create.id = QStringLiteral("tags.create");
-    create.description = QStringLiteral(
-                             "Create a new exercise tag. Requires a \"name\" string. Optionally accepts a "
-                             "\"color\" string (one of: %1). Defaults to cyan.")
+    create.description = QStringLiteral("Create a new exercise tag. Requires a \"name\" string. Optionally accepts a "
+                                        "\"color\" string (one of: %1). Defaults to cyan.")
                              .arg(colors.join(QStringLiteral(", ")));
     create.paramsSchema["name"] =
         McpAction::param(QStringLiteral("string"), true, QStringLiteral("Tag name (1–50 chars)."));
-    create.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false,
-                                                    QStringLiteral("Color name. Defaults to cyan."), colors);
+    create.paramsSchema["color"] =
+        McpAction::param(QStringLiteral("string"), false, QStringLiteral("Color name. Defaults to cyan."), colors);
     create.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Create tag"));
-    create.handler = withParamChecks(
-        create.paramsSchema,
-        {Shared::nameCheck("tags.create")},
-        [self](McpJson params) { return runCreate(self, std::move(params)); });
+    create.handler = withParamChecks(create.paramsSchema, {Shared::nameCheck("tags.create")},
+                                     [self](McpJson params) { return runCreate(self, std::move(params)); });
 
     McpAction update;
     update.id = QStringLiteral("tags.update");
     update.description = QStringLiteral("Update an existing tag by case-insensitive name. Pass \"new_name\" "
                                         "and/or \"color\" to change.");
-    update.paramsSchema["name"] = McpAction::param(QStringLiteral("string"), true,
-                                                   QStringLiteral("Current tag name (case-insensitive lookup)."));
+    update.paramsSchema["name"] =
+        McpAction::param(QStringLiteral("string"), true, QStringLiteral("Current tag name (case-insensitive lookup)."));
     update.paramsSchema["new_name"] =
         McpAction::param(QStringLiteral("string"), false, QStringLiteral("New name for the tag."));
     update.paramsSchema["color"] = McpAction::param(QStringLiteral("string"), false, QString(), colors);
     update.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Update tag"));
-    update.handler = withParamChecks(
-        update.paramsSchema,
-        {Shared::nameCheck("tags.update")},
-        [self](McpJson params) { return runUpdate(self, std::move(params)); });
+    update.handler = withParamChecks(update.paramsSchema, {Shared::nameCheck("tags.update")},
+                                     [self](McpJson params) { return runUpdate(self, std::move(params)); });
 
     McpAction remove;
     remove.id = QStringLiteral("tags.delete");
@@ -270,10 +273,8 @@ QList<McpAction> TagsScreenState::buildActions()
     remove.paramsSchema["name"] =
         McpAction::param(QStringLiteral("string"), true, QStringLiteral("Tag name (case-insensitive)."));
     remove.label = label(QT_TRANSLATE_NOOP("TagsScreen", "Delete tag"));
-    remove.handler = withParamChecks(
-        remove.paramsSchema,
-        {Shared::nameCheck("tags.delete")},
-        [self](McpJson params) { return runDelete(self, std::move(params)); });
+    remove.handler = withParamChecks(remove.paramsSchema, {Shared::nameCheck("tags.delete")},
+                                     [self](McpJson params) { return runDelete(self, std::move(params)); });
 
     McpAction list;
     list.id = QStringLiteral("tags.list");

@@ -26,7 +26,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcWorkout)
 
 namespace {
 constexpr const char *kContext = "ExerciseProgress";
-QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
+QString translated(const char *text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
 
 } // namespace
 

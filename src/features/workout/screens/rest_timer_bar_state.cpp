@@ -15,7 +15,10 @@ void RestTimerBarState::start()
     Q_EMIT changed();
 }
 
-bool RestTimerBarState::running() const { return m_timer && m_timer->running(); }
+bool RestTimerBarState::running() const
+{
+    return m_timer && m_timer->running();
+}
 
 QString RestTimerBarState::remainingText() const
 {

@@ -25,7 +25,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcWorkout)
 
 namespace {
 constexpr const char *kContext = "WorkoutDetail";
-QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
+QString translated(const char *text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
 
 } // namespace
 
@@ -86,7 +89,10 @@ QCoro::Task<void> WorkoutDetailState::load()
     Q_EMIT changed();
 }
 
-QString WorkoutDetailState::name() const { return m_detail ? m_detail->session.name.value_or(QString()) : QString(); }
+QString WorkoutDetailState::name() const
+{
+    return m_detail ? m_detail->session.name.value_or(QString()) : QString();
+}
 
 QString WorkoutDetailState::date() const
 {
@@ -99,8 +105,8 @@ QString WorkoutDetailState::duration() const
 {
     if (!m_detail || !m_detail->session.finishedAt)
         return {};
-    return workout::elapsedText(m_detail->session.finishedAt->toSecsSinceEpoch() -
-                                m_detail->session.startedAt.toSecsSinceEpoch());
+    return workout::elapsedText(m_detail->session.finishedAt->toSecsSinceEpoch()
+                                - m_detail->session.startedAt.toSecsSinceEpoch());
 }
 
 QString WorkoutDetailState::notes() const
@@ -149,8 +155,8 @@ QVariantList WorkoutDetailState::exercises() const
     for (const db::WorkoutExercise &entry : m_detail->exercises) {
         QVariantList sets;
         for (const db::WorkoutSet &set : entry.sets) {
-            QString text = workout::setText(entry.exercise, set.reps, set.weight, set.durationSeconds,
-                                            set.distanceMeters, f);
+            QString text =
+                workout::setText(entry.exercise, set.reps, set.weight, set.durationSeconds, set.distanceMeters, f);
             if (set.rpe)
                 text = translated(QT_TRANSLATE_NOOP("WorkoutDetail", "%1 at RPE %2"))
                            .arg(text.isEmpty() ? QStringLiteral("—") : text,
@@ -204,8 +210,8 @@ QCoro::Task<void> WorkoutDetailState::deleteWorkout()
     QPointer<AppScope> container = scope();
     co_await container->databaseProvider()->softDeleteWorkout(m_workoutId);
     // The page shows nothing once its workout is gone.
-    if (self && container && container->navigator()->hasPushedPages() &&
-        container->navigator()->pushedPages().last().name == QLatin1String(kRoute))
+    if (self && container && container->navigator()->hasPushedPages()
+        && container->navigator()->pushedPages().last().name == QLatin1String(kRoute))
         container->navigator()->pop();
 }
 

@@ -25,7 +25,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcWorkout)
 
 namespace {
 constexpr const char *kContext = "WorkoutHistory";
-QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
+QString translated(const char *text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
 
 } // namespace
 
@@ -94,8 +97,7 @@ QVariantMap workoutOverviewFields(const db::WorkoutOverview &o, const QString &l
 
 WorkoutHistoryModel::WorkoutHistoryModel(QObject *parent)
     : KeyedListModel([](const db::WorkoutOverview &row) -> const QString & { return row.id; }, parent)
-{
-}
+{}
 
 QVariant WorkoutHistoryModel::data(const QModelIndex &index, int role) const
 {
@@ -105,7 +107,10 @@ QVariant WorkoutHistoryModel::data(const QModelIndex &index, int role) const
     return workoutOverviewFields(*row, m_language, m_format);
 }
 
-QHash<int, QByteArray> WorkoutHistoryModel::roleNames() const { return {{OverviewRole, "overview"}}; }
+QHash<int, QByteArray> WorkoutHistoryModel::roleNames() const
+{
+    return {{OverviewRole, "overview"}};
+}
 
 void WorkoutHistoryModel::setFormat(const QString &language, const workout::NumberFormat &format)
 {
@@ -226,8 +231,8 @@ QList<McpAction> WorkoutHistoryState::buildActions()
     open.description = QStringLiteral(
         "Open the detail page of a finished workout: its exercises with every set as done, duration, volume and "
         "notes. \"position\" counts the history from the newest (1).");
-    open.paramsSchema["position"] = McpAction::param(QStringLiteral("int"), true,
-                                                     QStringLiteral("1 for the newest workout, 2 for the one before, ..."));
+    open.paramsSchema["position"] = McpAction::param(
+        QStringLiteral("int"), true, QStringLiteral("1 for the newest workout, 2 for the one before, ..."));
     open.label = [](const AppLocalizations &l10n, const McpJson &) {
         return l10n.translate(kContext, QT_TRANSLATE_NOOP("WorkoutHistory", "Open workout"));
     };

@@ -36,9 +36,9 @@ struct WorkoutRow {
     bool firstOfExercise = false;
     bool lastOfExercise = false;
     QString setKind = QStringLiteral("working"); // warmup, working, drop, failure
-    QString setKindMark;                          // the number, or W, D, F
-    QString setKindName;                          // "Warm-up set", in the window's language
-    bool showsRpe = false;                        // "Track effort (RPE)" is on
+    QString setKindMark; // the number, or W, D, F
+    QString setKindName; // "Warm-up set", in the window's language
+    bool showsRpe = false; // "Track effort (RPE)" is on
     QString rpeText;
     QString rpeMessage;
     bool operator==(const WorkoutRow &) const = default;
@@ -51,11 +51,36 @@ class WorkoutRowsModel : public KeyedListModel<WorkoutRow> {
     Q_OBJECT
 public:
     enum Role {
-        SetIdRole = Qt::UserRole + 1, ExerciseIdRole, ExerciseNameRole, SymbolRole, LastTimeRole, SetNumberRole,
-        TargetRole, IsTimeRole, PrimaryLabelRole, PrimaryTextRole, PrimarySuffixRole, PrimaryIsDecimalRole,
-        PrimaryInvalidRole, ShowsLoadRole, LoadLabelRole, LoadTextRole, LoadSuffixRole, LoadInvalidRole,
-        SecondsRole, CompletedRole, FirstOfExerciseRole, LastOfExerciseRole, PrimaryMessageRole, LoadMessageRole,
-        SetKindRole, SetKindMarkRole, SetKindNameRole, ShowsRpeRole, RpeTextRole, RpeMessageRole
+        SetIdRole = Qt::UserRole + 1,
+        ExerciseIdRole,
+        ExerciseNameRole,
+        SymbolRole,
+        LastTimeRole,
+        SetNumberRole,
+        TargetRole,
+        IsTimeRole,
+        PrimaryLabelRole,
+        PrimaryTextRole,
+        PrimarySuffixRole,
+        PrimaryIsDecimalRole,
+        PrimaryInvalidRole,
+        ShowsLoadRole,
+        LoadLabelRole,
+        LoadTextRole,
+        LoadSuffixRole,
+        LoadInvalidRole,
+        SecondsRole,
+        CompletedRole,
+        FirstOfExerciseRole,
+        LastOfExerciseRole,
+        PrimaryMessageRole,
+        LoadMessageRole,
+        SetKindRole,
+        SetKindMarkRole,
+        SetKindNameRole,
+        ShowsRpeRole,
+        RpeTextRole,
+        RpeMessageRole
     };
 
     explicit WorkoutRowsModel(QObject *parent = nullptr);

@@ -58,15 +58,18 @@ WorkoutScreenState::WorkoutScreenState(QObject *parent) : ScreenState(parent)
     connect(m_picker, &ExercisePickerState::changed, this, &WorkoutScreenState::filterChanged);
 }
 
-WorkoutScreenState::~WorkoutScreenState() { m_actions.reset(); }
+WorkoutScreenState::~WorkoutScreenState()
+{
+    m_actions.reset();
+}
 
 void WorkoutScreenState::start()
 {
     using db::tableBit;
-    const db::TableMask tables = tableBit<db::Exercise>() | tableBit<db::ExerciseTag>() |
-                                 tableBit<db::ExerciseTagAssignment>() | tableBit<db::WorkoutSession>() |
-                                 tableBit<db::WorkoutSet>() | tableBit<db::WorkoutPlan>() |
-                                 tableBit<db::WorkoutPlanExercise>();
+    const db::TableMask tables = tableBit<db::Exercise>() | tableBit<db::ExerciseTag>()
+                                 | tableBit<db::ExerciseTagAssignment>() | tableBit<db::WorkoutSession>()
+                                 | tableBit<db::WorkoutSet>() | tableBit<db::WorkoutPlan>()
+                                 | tableBit<db::WorkoutPlanExercise>();
     startup::markOnce("workout route started");
     m_data = scope()->databaseProvider()->watch<WorkoutHomeData>(tables, &readHome);
     connect(m_data.get(), &db::WatchBase::updated, this, [this] {
@@ -103,13 +106,25 @@ const QList<McpAction> &WorkoutScreenState::actions() const
     return m_actions ? m_actions->actions() : none;
 }
 
-bool WorkoutScreenState::loading() const { return data() == nullptr; }
+bool WorkoutScreenState::loading() const
+{
+    return data() == nullptr;
+}
 
-bool WorkoutScreenState::catalogueEmpty() const { return m_picker->catalogueEmpty(); }
+bool WorkoutScreenState::catalogueEmpty() const
+{
+    return m_picker->catalogueEmpty();
+}
 
-bool WorkoutScreenState::noMatch() const { return m_picker->noMatch(); }
+bool WorkoutScreenState::noMatch() const
+{
+    return m_picker->noMatch();
+}
 
-bool WorkoutScreenState::hasUnfinished() const { return data() && data()->unfinished.has_value(); }
+bool WorkoutScreenState::hasUnfinished() const
+{
+    return data() && data()->unfinished.has_value();
+}
 
 QString WorkoutScreenState::unfinishedName() const
 {
@@ -130,7 +145,10 @@ QVariantList WorkoutScreenState::recent() const
     return out;
 }
 
-void WorkoutScreenState::toggleTag(const QString &tagId) { m_picker->toggleTag(tagId); }
+void WorkoutScreenState::toggleTag(const QString &tagId)
+{
+    m_picker->toggleTag(tagId);
+}
 
 void WorkoutScreenState::toggleExercise(const QString &exerciseId)
 {
@@ -238,7 +256,10 @@ void showShellRoute(AppScope *scope, const QString &route)
     Q_UNUSED(task)
 }
 
-void WorkoutScreenState::openExercises() { showShellRoute(scope(), QStringLiteral("exercises")); }
+void WorkoutScreenState::openExercises()
+{
+    showShellRoute(scope(), QStringLiteral("exercises"));
+}
 
 void WorkoutScreenState::openWorkout(const QString &workoutId)
 {
@@ -275,8 +296,8 @@ struct WorkoutScreenActions {
         for (const QString &name : std::as_const(names)) {
             const auto found = findByName(catalogue, name);
             if (!found)
-                throw Exception(
-                    QStringLiteral("No exercise named \"%1\". Available: %2.").arg(name, availableNames(catalogue, name)));
+                throw Exception(QStringLiteral("No exercise named \"%1\". Available: %2.")
+                                    .arg(name, availableNames(catalogue, name)));
             if (ids.contains(found->id))
                 continue;
             ids << found->id;
@@ -365,7 +386,8 @@ QList<McpAction> WorkoutScreenState::buildActions()
     progress.label = label(QT_TRANSLATE_NOOP("WorkoutScreen", "Open progress"));
     progress.handler = withParamChecks(
         progress.paramsSchema,
-        {nonBlankParam("exercise_name", QStringLiteral("workout.open_progress requires a non-empty \"exercise_name\"."))},
+        {nonBlankParam("exercise_name",
+                       QStringLiteral("workout.open_progress requires a non-empty \"exercise_name\"."))},
         [self](McpJson params) { return WorkoutScreenActions::progress(self, std::move(params)); });
 
     return {start, resume, history, progress};

@@ -21,7 +21,8 @@
 namespace liftora {
 
 namespace db {
-template <typename T> class Watch;
+template <typename T>
+class Watch;
 }
 
 // What the Workout route reads from the store: the catalogue with its tags, the unfinished

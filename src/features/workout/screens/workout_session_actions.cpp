@@ -55,8 +55,8 @@ std::optional<double> limitedParam(const McpJson &params, const char *key, limit
     if (!it->is_number())
         throw Exception(limits::refusal(quantity, key, givenIn));
     const double value = it->get<double>();
-    const double stored = quantity == limits::Quantity::weight && givenIn == WeightUnit::lbs ? value * kKilogramsPerPound
-                                                                                              : value;
+    const double stored =
+        quantity == limits::Quantity::weight && givenIn == WeightUnit::lbs ? value * kKilogramsPerPound : value;
     if (limits::check(quantity, stored, givenIn) != limits::Fault::none)
         throw Exception(limits::refusal(quantity, key, givenIn));
     return value;
@@ -71,12 +71,19 @@ std::pair<std::string, McpParamCheck> nameCheck(const char *actionId)
 
 std::pair<std::string, McpParamCheck> setNumberCheck(const char *actionId)
 {
-    return requiredParam("set_number", QStringLiteral("%1 requires a \"set_number\" int.").arg(QLatin1String(actionId)));
+    return requiredParam("set_number",
+                         QStringLiteral("%1 requires a \"set_number\" int.").arg(QLatin1String(actionId)));
 }
 
 // What the checks have let through.
-QString givenName(const McpJson &params) { return *textParam(params, "exercise_name"); }
-qint64 givenSetNumber(const McpJson &params) { return *wholeParam(params, "set_number"); }
+QString givenName(const McpJson &params)
+{
+    return *textParam(params, "exercise_name");
+}
+qint64 givenSetNumber(const McpJson &params)
+{
+    return *wholeParam(params, "set_number");
+}
 
 McpJson nameParam(const QString &description)
 {
@@ -141,15 +148,16 @@ struct WorkoutSessionActions {
         const QString given = givenName(params);
         const qint64 number = givenSetNumber(params);
         const auto unitText = textParam(params, "weight_unit");
-        if (params.contains("weight_unit") && (!unitText || (*unitText != QLatin1String("kg") &&
-                                                             *unitText != QLatin1String("lbs"))))
+        if (params.contains("weight_unit")
+            && (!unitText || (*unitText != QLatin1String("kg") && *unitText != QLatin1String("lbs"))))
             throw Exception(QStringLiteral("Invalid weight_unit \"%1\". Must be \"kg\" or \"lbs\".")
                                 .arg(unitText.value_or(QString::fromStdString(params["weight_unit"].dump()))));
         const auto kindText = textParam(params, "set_type");
-        if (params.contains("set_type") &&
-            (!kindText || !QStringList{QStringLiteral("warmup"), QStringLiteral("working"), QStringLiteral("drop"),
-                                       QStringLiteral("failure")}
-                               .contains(*kindText)))
+        if (params.contains("set_type")
+            && (!kindText
+                || !QStringList{QStringLiteral("warmup"), QStringLiteral("working"), QStringLiteral("drop"),
+                                QStringLiteral("failure")}
+                        .contains(*kindText)))
             throw Exception(QStringLiteral("Invalid set_type \"%1\". Must be \"warmup\", \"working\", \"drop\" or "
                                            "\"failure\".")
                                 .arg(kindText.value_or(QString::fromStdString(params["set_type"].dump()))));
@@ -168,9 +176,9 @@ struct WorkoutSessionActions {
         const auto reps = limitedParam(params, "reps", limits::Quantity::reps);
         const auto distance = limitedParam(params, "distance", limits::Quantity::distance);
         const auto seconds = limitedParam(params, "seconds", limits::Quantity::seconds);
-        auto weight = limitedParam(params, "weight",
-                                   loadUnit == LoadUnit::weight ? limits::Quantity::weight : limits::Quantity::otherLoad,
-                                   inPounds ? WeightUnit::lbs : WeightUnit::kg);
+        auto weight = limitedParam(
+            params, "weight", loadUnit == LoadUnit::weight ? limits::Quantity::weight : limits::Quantity::otherLoad,
+            inPounds ? WeightUnit::lbs : WeightUnit::kg);
         // The next number adds a set first, as the card's add button would.
         if (number == qint64(entry.sets.size()) + 1) {
             co_await self->scope()->databaseProvider()->addWorkoutSet(self->m_sessionId, entry.exercise.id);
@@ -242,8 +250,8 @@ struct WorkoutSessionActions {
         const QList<db::Exercise> catalogue = co_await scope->databaseProvider()->getAllExercises();
         const auto found = findByName(catalogue, given);
         if (!found)
-            throw Exception(
-                QStringLiteral("No exercise named \"%1\". Available: %2.").arg(given, availableNames(catalogue, given)));
+            throw Exception(QStringLiteral("No exercise named \"%1\". Available: %2.")
+                                .arg(given, availableNames(catalogue, given)));
         if (!self || !scope)
             throw Exception(QStringLiteral("The running workout is no longer shown."));
         const QString active = scope->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
@@ -294,7 +302,8 @@ struct WorkoutSessionActions {
                 timer->adjust(int(*seconds));
             }
         } else {
-            throw Exception(QStringLiteral("Invalid command \"%1\". Must be one of: start, skip, adjust.").arg(*command));
+            throw Exception(
+                QStringLiteral("Invalid command \"%1\". Must be one of: start, skip, adjust.").arg(*command));
         }
         McpJson result = McpJson::object();
         result["running"] = timer->running();
@@ -351,23 +360,22 @@ QList<McpAction> WorkoutSessionState::buildActions()
         "1000000 metres. Optional \"set_type\" (warmup, working, drop, failure; warm-ups count for neither records "
         "nor volume) and \"rpe\" (the effort, 1 to 10 in halves) mark the set.");
     log.paramsSchema["exercise_name"] = nameParam(nameHelp);
-    log.paramsSchema["set_number"] = McpAction::param(QStringLiteral("int"), true, QStringLiteral("1-based set number."));
+    log.paramsSchema["set_number"] =
+        McpAction::param(QStringLiteral("int"), true, QStringLiteral("1-based set number."));
     log.paramsSchema["reps"] = McpAction::param(QStringLiteral("int"), false, QStringLiteral("Repetitions done."));
     log.paramsSchema["weight"] = McpAction::param(QStringLiteral("double"), false, QStringLiteral("Load used."));
-    log.paramsSchema["weight_unit"] = McpAction::param(QStringLiteral("string"), false,
-                                                       QStringLiteral("Unit of \"weight\" for weight exercises. Defaults to kg."),
-                                                       {QStringLiteral("kg"), QStringLiteral("lbs")});
+    log.paramsSchema["weight_unit"] = McpAction::param(
+        QStringLiteral("string"), false, QStringLiteral("Unit of \"weight\" for weight exercises. Defaults to kg."),
+        {QStringLiteral("kg"), QStringLiteral("lbs")});
     log.paramsSchema["seconds"] = McpAction::param(QStringLiteral("int"), false, QStringLiteral("Seconds done."));
     log.paramsSchema["distance"] = McpAction::param(QStringLiteral("double"), false, QStringLiteral("Metres done."));
-    log.paramsSchema["set_type"] =
-        McpAction::param(QStringLiteral("string"), false, QStringLiteral("The kind of set. Defaults to the set's own."),
-                         {QStringLiteral("warmup"), QStringLiteral("working"), QStringLiteral("drop"),
-                          QStringLiteral("failure")});
+    log.paramsSchema["set_type"] = McpAction::param(
+        QStringLiteral("string"), false, QStringLiteral("The kind of set. Defaults to the set's own."),
+        {QStringLiteral("warmup"), QStringLiteral("working"), QStringLiteral("drop"), QStringLiteral("failure")});
     log.paramsSchema["rpe"] = McpAction::param(QStringLiteral("double"), false, QStringLiteral("Effort, 1 to 10."));
     log.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Log set"));
     log.handler = withParamChecks(
-        log.paramsSchema,
-        {nameCheck("workout_session.log_set"), setNumberCheck("workout_session.log_set")},
+        log.paramsSchema, {nameCheck("workout_session.log_set"), setNumberCheck("workout_session.log_set")},
         [self](McpJson params) { return WorkoutSessionActions::logSet(self, std::move(params)); });
 
     const McpJson bySet = [&] {
@@ -405,10 +413,9 @@ QList<McpAction> WorkoutSessionState::buildActions()
     addExercise.paramsSchema["exercise_name"] =
         nameParam(QStringLiteral("Name of an exercise of the catalogue (case-insensitive)."));
     addExercise.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Add exercise"));
-    addExercise.handler = withParamChecks(
-        addExercise.paramsSchema,
-        {nameCheck("workout_session.add_exercise")},
-        [self](McpJson params) { return WorkoutSessionActions::addExercise(self, std::move(params)); });
+    addExercise.handler =
+        withParamChecks(addExercise.paramsSchema, {nameCheck("workout_session.add_exercise")},
+                        [self](McpJson params) { return WorkoutSessionActions::addExercise(self, std::move(params)); });
 
     McpAction addSet;
     addSet.id = QStringLiteral("workout_session.add_set");
@@ -416,25 +423,25 @@ QList<McpAction> WorkoutSessionState::buildActions()
                                         "prefilled with the values of its last set.");
     addSet.paramsSchema["exercise_name"] = nameParam(nameHelp);
     addSet.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Add set"));
-    addSet.handler = withParamChecks(
-        addSet.paramsSchema,
-        {nameCheck("workout_session.add_set")},
-        [self](McpJson params) { return WorkoutSessionActions::addSet(self, std::move(params)); });
+    addSet.handler =
+        withParamChecks(addSet.paramsSchema, {nameCheck("workout_session.add_set")},
+                        [self](McpJson params) { return WorkoutSessionActions::addSet(self, std::move(params)); });
 
     McpAction rest;
     rest.id = QStringLiteral("workout_session.rest");
     rest.description = QStringLiteral("Control the rest timer: \"start\" a countdown of \"seconds\" (default 90), "
                                       "\"skip\" the running one, or \"adjust\" it by \"seconds\" (negative to "
                                       "shorten). Returns whether it runs and the seconds left.");
-    rest.paramsSchema["command"] = McpAction::param(QStringLiteral("string"), true, QStringLiteral("What to do."),
-                                                    {QStringLiteral("start"), QStringLiteral("skip"),
-                                                     QStringLiteral("adjust")});
-    rest.paramsSchema["seconds"] = McpAction::param(QStringLiteral("int"), false,
-                                                    QStringLiteral("Length for start, change for adjust."));
+    rest.paramsSchema["command"] =
+        McpAction::param(QStringLiteral("string"), true, QStringLiteral("What to do."),
+                         {QStringLiteral("start"), QStringLiteral("skip"), QStringLiteral("adjust")});
+    rest.paramsSchema["seconds"] =
+        McpAction::param(QStringLiteral("int"), false, QStringLiteral("Length for start, change for adjust."));
     rest.label = label(QT_TRANSLATE_NOOP("WorkoutSession", "Rest timer"));
     rest.handler = withParamChecks(
         rest.paramsSchema,
-        {requiredParam("command", QStringLiteral("workout_session.rest requires a \"command\" string (start, skip or adjust)."))},
+        {requiredParam("command",
+                       QStringLiteral("workout_session.rest requires a \"command\" string (start, skip or adjust)."))},
         [self](McpJson params) { return WorkoutSessionActions::rest(self, std::move(params)); });
 
     McpAction finish;

@@ -29,7 +29,10 @@ Q_LOGGING_CATEGORY(lcWorkout, "liftora.workout")
 namespace {
 
 constexpr const char *kContext = "WorkoutSession";
-QString translated(const char *text) { return QCoreApplication::translate(kContext, text); }
+QString translated(const char *text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
 
 // The set's kind as its number cell shows it: the number of a working set, W, D or F otherwise
 // (the marks other trackers use), and its name for the screen reader.
@@ -178,7 +181,10 @@ bool WorkoutSessionState::requestClose()
     return false;
 }
 
-void WorkoutSessionState::openExercises() { showShellRoute(scope(), QStringLiteral("exercises")); }
+void WorkoutSessionState::openExercises()
+{
+    showShellRoute(scope(), QStringLiteral("exercises"));
+}
 
 QCoro::Task<void> WorkoutSessionState::reloadCatalogue()
 {
@@ -198,7 +204,8 @@ QCoro::Task<void> WorkoutSessionState::load()
     if (!scope() || m_sessionId.isEmpty())
         co_return;
     const QString active = scope()->workoutSettingsProvider()->settingsOrDefaults().activePhaseId;
-    std::optional<db::WorkoutDetail> loaded = co_await scope()->databaseProvider()->getWorkoutDetail(m_sessionId, active);
+    std::optional<db::WorkoutDetail> loaded =
+        co_await scope()->databaseProvider()->getWorkoutDetail(m_sessionId, active);
     if (!self)
         co_return;
     const bool wasLoading = !m_detail;
@@ -247,7 +254,8 @@ WorkoutRow WorkoutSessionState::makeRow(const db::WorkoutExercise &entry, qsizet
     row.showsLoad = sets_editor::showsLoad(SetType::working, unit);
     row.loadLabel = sets_editor::loadLabel(unit, l10n);
     row.loadSuffix = sets_editor::loadSuffix(unit, f);
-    row.loadText = set.weight ? formatShown(*set.weight, sets_editor::loadUnitShown(unit, f), f.decimalPoint) : QString();
+    row.loadText =
+        set.weight ? formatShown(*set.weight, sets_editor::loadUnitShown(unit, f), f.decimalPoint) : QString();
     row.seconds = set.durationSeconds ? QVariant(*set.durationSeconds) : QVariant();
     row.completed = set.completedAt.has_value();
     markKind(row, set);
@@ -269,7 +277,8 @@ void WorkoutSessionState::rebuildRows()
             heads.insert(entry.exercise.id,
                          QVariantMap{{QStringLiteral("name"), entry.exercise.name},
                                      {QStringLiteral("symbol"), exerciseTypeSymbol(entry.exercise.type)},
-                                     {QStringLiteral("lastTime"), workout::lastTimeText(entry.exercise, entry.lastTime, format())}});
+                                     {QStringLiteral("lastTime"),
+                                      workout::lastTimeText(entry.exercise, entry.lastTime, format())}});
         }
     m_rows.apply(rows);
     if (heads != m_heads) {
@@ -316,8 +325,8 @@ int WorkoutSessionState::restSecondsAfter(int row) const
     if (!entry)
         return RestTimer::kDefaultSeconds;
     const qsizetype planIndex = m_rows.rows().at(row).setNumber - 1;
-    if (planIndex >= 0 && planIndex < entry->plan.size() && entry->plan[planIndex].restAfter &&
-        *entry->plan[planIndex].restAfter > 0)
+    if (planIndex >= 0 && planIndex < entry->plan.size() && entry->plan[planIndex].restAfter
+        && *entry->plan[planIndex].restAfter > 0)
         return int(*entry->plan[planIndex].restAfter);
     return RestTimer::kDefaultSeconds;
 }
@@ -355,8 +364,8 @@ void WorkoutSessionState::setLoadText(int row, const QString &text)
         return;
     WorkoutRow shown = m_rows.rows().at(row);
     shown.loadText = text;
-    const sets_editor::FieldCheck check = sets_editor::checkIntensity(
-        loadUnitFromCode(entry->exercise.intensityUnit), text, format(), localizations());
+    const sets_editor::FieldCheck check =
+        sets_editor::checkIntensity(loadUnitFromCode(entry->exercise.intensityUnit), text, format(), localizations());
     shown.loadMessage = check.message;
     shown.loadInvalid = !check.accepted();
     if (check.accepted())
@@ -417,8 +426,8 @@ void WorkoutSessionState::setRpeText(int row, const QString &text)
     bool ok = given.isEmpty();
     const double value = ok ? 0 : given.toDouble(&ok);
     ok = ok && (given.isEmpty() || (value >= 1 && value <= 10));
-    shown.rpeMessage = ok ? QString()
-                          : translated(QT_TRANSLATE_NOOP("WorkoutSession", "An RPE from 1 to 10, in halves."));
+    shown.rpeMessage =
+        ok ? QString() : translated(QT_TRANSLATE_NOOP("WorkoutSession", "An RPE from 1 to 10, in halves."));
     if (ok)
         set->rpe = given.isEmpty() ? std::nullopt : std::optional<double>(std::round(value * 2) / 2);
     m_rows.setRow(row, shown);
@@ -512,8 +521,8 @@ void WorkoutSessionState::rename(const QString &name)
     }
     m_detail->session.name = trimmed;
     Q_EMIT nameChanged();
-    auto task = logFailure(scope()->databaseProvider()->renameWorkout(m_sessionId, trimmed), lcWorkout,
-                           "renaming failed:");
+    auto task =
+        logFailure(scope()->databaseProvider()->renameWorkout(m_sessionId, trimmed), lcWorkout, "renaming failed:");
     Q_UNUSED(task)
 }
 
@@ -523,8 +532,8 @@ void WorkoutSessionState::setNotes(const QString &notes)
         return;
     m_detail->session.notes = notes.isEmpty() ? std::optional<QString>() : std::optional<QString>(notes);
     Q_EMIT notesChanged();
-    auto task = logFailure(scope()->databaseProvider()->setWorkoutNotes(m_sessionId, notes), lcWorkout,
-                           "saving notes failed:");
+    auto task =
+        logFailure(scope()->databaseProvider()->setWorkoutNotes(m_sessionId, notes), lcWorkout, "saving notes failed:");
     Q_UNUSED(task)
 }
 
