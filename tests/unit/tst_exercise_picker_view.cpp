@@ -74,6 +74,7 @@ private Q_SLOTS:
     // The running workout's add list closes once a row adds its exercise: a row added by Enter
     // leaves the keyboard on the page's first control, not on the closed list.
     void workoutAddByKeyboardKeepsTheKeyboardShown();
+    void runningWorkoutRowsAreInTheTabOrder();
 };
 
 void TestExercisePickerView::rowsAreMadeOnlyInViewAndAddFromTheFarEnd_data()
@@ -190,6 +191,62 @@ void TestExercisePickerView::workoutAddByKeyboardKeepsTheKeyboardShown()
     QTRY_VERIFY(window->activeFocusItem() && window->activeFocusItem()->isVisible()
                 && page->isAncestorOf(window->activeFocusItem())
                 && window->activeFocusItem()->objectName() == QLatin1String("backButton"));
+}
+
+// The running workout's list makes its header and footer before its rows: Tab from the name must
+// still meet the exercise's add-set button and its sets before "Add exercise", in reading order.
+void TestExercisePickerView::runningWorkoutRowsAreInTheTabOrder()
+{
+    QTemporaryDir dir;
+    const std::unique_ptr<AppScope> scope = test::makeScope({dir.path()});
+    db::AppDatabase *store = scope->databaseProvider();
+    const QString curl = await(store->insertExercise(db::companions::exercise({}, QStringLiteral("Curl"))));
+    const QString session = await(store->startWorkout(QStringLiteral("Today"), {curl}, QString()));
+    QQmlApplicationEngine engine;
+    scope->attachToEngine(&engine);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{"target", session}});
+    engine.loadData(harness(QStringLiteral("WorkoutSessionScreen"), QStringLiteral("sessionId")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickItem *page = test::findItem(window->contentItem(), QStringLiteral("page"));
+    QObject *state = page->property("screenState").value<QObject *>();
+    QVERIFY(state);
+    QTRY_VERIFY(test::findItem(page, QStringLiteral("addWorkoutSetButton")));
+    QMetaObject::invokeMethod(state, "addSet", Q_ARG(QString, curl));
+    const auto shownSets = [&] {
+        int n = 0;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            n += item->objectName() == QLatin1String("setKindButton") && item->isVisible();
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(page);
+        return n;
+    };
+    QTRY_VERIFY(shownSets() >= 2);
+    QQuickItem *name = test::findItem(page, QStringLiteral("workoutNameField"));
+    QVERIFY(name);
+    name->forceActiveFocus(Qt::TabFocusReason);
+    // The named items the keyboard passes, up to "Add exercise".
+    QStringList visited;
+    for (int press = 0; press < 20 && !visited.contains(QStringLiteral("addExerciseButton")); ++press) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        for (QQuickItem *at = window->activeFocusItem(); at && at != page; at = at->parentItem()) {
+            if (!at->objectName().isEmpty()) {
+                if (visited.isEmpty() || visited.last() != at->objectName())
+                    visited << at->objectName();
+                break;
+            }
+        }
+    }
+    const qsizetype add = visited.indexOf(QStringLiteral("addExerciseButton"));
+    QVERIFY2(add > 0, qPrintable(visited.join(u", ")));
+    const qsizetype addSet = visited.indexOf(QStringLiteral("addWorkoutSetButton"));
+    const qsizetype firstSet = visited.indexOf(QStringLiteral("setKindButton"));
+    QVERIFY2(addSet >= 0 && firstSet > addSet && firstSet < add, qPrintable(visited.join(u", ")));
+    QCOMPARE(visited.mid(0, add).count(QStringLiteral("setKindButton")), qsizetype(shownSets()));
 }
 
 QTEST_MAIN(TestExercisePickerView)

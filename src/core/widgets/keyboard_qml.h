@@ -2,6 +2,8 @@
 
 #include "keyboard_keys.h"
 
+#include <algorithm>
+
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -35,6 +37,24 @@ public:
     Q_INVOKABLE static bool removes(int key, int modifiers)
     {
         return keys::removes(key, Qt::KeyboardModifiers(modifiers));
+    }
+
+    // Puts the children of `parent` (a list's content item) into reading order, top to bottom and
+    // then left to right. Tab follows the order of the children, and a list makes its header and
+    // footer before its rows and a row as it scrolls in: without this the keyboard would pass
+    // from the header to the footer and meet the rows after it, or never.
+    Q_INVOKABLE static void orderChildrenByPosition(QQuickItem *parent)
+    {
+        if (!parent)
+            return;
+        QList<QQuickItem *> children = parent->childItems();
+        std::stable_sort(children.begin(), children.end(), [](const QQuickItem *a, const QQuickItem *b) {
+            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+        });
+        if (children == parent->childItems())
+            return;
+        for (qsizetype i = 1; i < children.size(); ++i)
+            children[i]->stackAfter(children[i - 1]);
     }
 
     // Moves the focus on from `item` as Tab (or Shift+Tab) does elsewhere: a text area would

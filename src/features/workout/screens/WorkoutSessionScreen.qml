@@ -113,6 +113,14 @@ PageFrame {
         ScrollBar.vertical: PageScrollBar { }
         readonly property real columnX: Theme.contentMargin(width)
         readonly property real columnWidth: Theme.contentWidth(width)
+        // The rows are made after the header and footer and as they scroll in: the keyboard
+        // meets them in reading order once they are put in it. The list's own arrow keys would
+        // move its current row and take the keyboard out of a field.
+        keyNavigationEnabled: false
+        function orderForKeyboard() { Keyboard.orderChildrenByPosition(list.contentItem) }
+        onCountChanged: Qt.callLater(orderForKeyboard)
+        onContentHeightChanged: Qt.callLater(orderForKeyboard)
+        onContentYChanged: Qt.callLater(orderForKeyboard)
 
         header: Column {
             x: list.columnX
