@@ -79,6 +79,10 @@ Item {
             shown: number.hovered
             text: row.setKindName
         }
+        FocusRing {
+            shown: number.activeFocus
+            targetRadius: 8
+        }
     }
 
     AppText {
