@@ -3,6 +3,7 @@
 // same list view over a model that resets on every delivery (what a naive model does), in the
 // same run. The summary gives the ratio differences/reset per kind of write and how many
 // delegates exist; nothing here asserts on time.
+#include "card_list_view.h"
 #include "features/exercises/screens/exercise_list_model.h"
 
 #include <benchmark/benchmark.h>
@@ -66,55 +67,6 @@ QList<db::Exercise> makeRows()
     return rows;
 }
 
-// A list view like the screen's: cards of 80 with 8 below, scrolled to the middle.
-struct View {
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
-    QQuickItem *list = nullptr;
-
-    explicit View(QAbstractItemModel *model)
-    {
-        QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            Window {
-                width: 800; height: 700
-                property alias list: list
-                ListView {
-                    id: list
-                    anchors.fill: parent
-                    model: listModel
-                    delegate: Rectangle {
-                        required property string name
-                        width: ListView.view.width; height: 88
-                        radius: 12; border.width: 1
-                        Text { anchors.centerIn: parent; text: parent.name }
-                    }
-                }
-            })",
-                          QUrl());
-        engine.rootContext()->setContextProperty(QStringLiteral("listModel"), model);
-        window.reset(qobject_cast<QQuickWindow *>(component.create()));
-        if (!window)
-            qFatal("view: %s", qPrintable(component.errorString()));
-        list = window->property("list").value<QQuickItem *>();
-        window->show();
-        settle();
-        list->setProperty("contentY", 88.0 * kExercises / 2);
-        settle();
-    }
-    // Lays out and renders one frame, as the window would before the next vsync.
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (QQuickItem *content = list ? list->property("contentItem").value<QQuickItem *>() : nullptr)
-            content->polish();
-        window->grabWindow();
-    }
-    int delegates() const { return int(list->property("contentItem").value<QQuickItem *>()->childItems().size()); }
-};
-
 std::map<std::string, double> g_nsPerWrite;
 std::map<std::string, int> g_delegates;
 const QList<db::Exercise> *g_rows = nullptr;
@@ -126,7 +78,7 @@ void runWrites(benchmark::State &state, const std::string &name,
 {
     Model model;
     model.apply(*g_rows);
-    View view(&model);
+    bench::CardListView view(&model, 88.0 * kExercises / 2);
     const QList<db::Exercise> changed = write(*g_rows);
     bool flip = false;
     for (auto _ : state) {

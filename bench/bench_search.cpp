@@ -9,6 +9,7 @@
 //
 //   bench_search            every size
 //   bench_search 30000      one size
+#include "card_list_view.h"
 #include "catalogue/exercise_filter.h"
 #include "catalogue/name_lookup.h"
 #include "catalogue/exercise_picker.h"
@@ -57,52 +58,6 @@ QList<db::Exercise> makeRows(int count)
     return rows;
 }
 
-// A list view like the screens': cards of 80 with 8 below.
-struct View {
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
-    QQuickItem *list = nullptr;
-
-    explicit View(QAbstractItemModel *model)
-    {
-        QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            Window {
-                width: 800; height: 700
-                property alias list: list
-                ListView {
-                    id: list
-                    anchors.fill: parent
-                    model: listModel
-                    delegate: Rectangle {
-                        required property string name
-                        width: ListView.view.width; height: 88
-                        radius: 12; border.width: 1
-                        Text { anchors.centerIn: parent; text: parent.name }
-                    }
-                }
-            })",
-                          QUrl());
-        engine.rootContext()->setContextProperty(QStringLiteral("listModel"), model);
-        window.reset(qobject_cast<QQuickWindow *>(component.create()));
-        if (!window)
-            qFatal("view: %s", qPrintable(component.errorString()));
-        list = window->property("list").value<QQuickItem *>();
-        window->show();
-        settle();
-    }
-    // Lays out and renders one frame, as the window would before the next vsync.
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (QQuickItem *content = list ? list->property("contentItem").value<QQuickItem *>() : nullptr)
-            content->polish();
-        window->grabWindow();
-    }
-};
-
 // Typing "curl" letter by letter, then deleting it again to the empty search.
 QStringList keystrokes()
 {
@@ -124,7 +79,7 @@ Figures type(const QList<db::Exercise> &rows, QAbstractItemModel *model,
              const std::function<void(const QList<db::Exercise> &)> &show)
 {
     show(rows);
-    View view(model);
+    bench::CardListView view(model);
     const QHash<QString, QSet<QString>> noTags;
     Figures f;
     const QStringList strokes = keystrokes();
